@@ -60,6 +60,24 @@ inline constexpr TVyMatrix IdentityMatrix{1.0, 0.0, 0.0,
                                           0.0, 1.0, 0.0,
                                           0.0, 0.0, 1.0};
 
+// Integer device point and rectangle (right and bottom exclusive, as the
+// device rectangles of the canvas).
+struct TPoint {
+  int32_t X;
+  int32_t Y;
+  bool operator==(const TPoint&) const = default;
+};
+
+struct TRect {
+  int32_t Left;
+  int32_t Top;
+  int32_t Right;
+  int32_t Bottom;
+  int32_t Width() const { return Right - Left; }
+  int32_t Height() const { return Bottom - Top; }
+  bool operator==(const TRect&) const = default;
+};
+
 using TVyPointArray = std::vector<TVyPoint>;
 using TVyRectArray = std::vector<TVyRect>;
 using TDoubleArray = std::vector<double>;
