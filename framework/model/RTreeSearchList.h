@@ -1,0 +1,30 @@
+// Result collector of one R-tree search: the record numbers reported, with
+// the smallest and largest seen. The results come out in ascending order
+// without duplicates; the memory used follows the number of hits, not the
+// size of the record numbers (which come from files).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class TSearchList {
+ public:
+  explicit TSearchList(int32_t capacity);
+
+  void Add(int32_t recNo) {
+    hits_.push_back(recNo);
+    if (recNo < smallest_) smallest_ = recNo;
+    if (recNo > largest_) largest_ = recNo;
+  }
+  // Number of additions (duplicates included).
+  int32_t Count() const { return int32_t(hits_.size()); }
+  int32_t Smallest() const { return smallest_; }
+  int32_t Largest() const { return largest_; }
+  // Appends the distinct record numbers in ascending order.
+  void AppendTo(std::vector<int32_t>& results);
+
+ private:
+  std::vector<int32_t> hits_;
+  int32_t smallest_;
+  int32_t largest_ = 0;
+};
