@@ -1,0 +1,26 @@
+// The entity classes of the map model, entered in the class registry on its
+// first use. The kinds of later modules add their lines here.
+
+#include "framework/model/VyArc.h"
+#include "framework/model/VyEllipse.h"
+#include "framework/model/VyEntityRegistry.h"
+#include "framework/model/VyPolyLine.h"
+#include "framework/model/VyPolygon.h"
+#include "framework/model/VyRectangle.h"
+
+namespace {
+template <class T>
+std::unique_ptr<TVyEntity> Make(int nPoints, bool canGrow)
+{
+    return std::make_unique<T>(nPoints, canGrow);
+}
+}  // namespace
+
+void RegisterBasicEntityClasses()
+{
+    RegisterEntityClass(idPolyline, &Make<TVyPolyLine>);
+    RegisterEntityClass(idPolygon, &Make<TVyPolygon>);
+    RegisterEntityClass(idRectangle, &Make<TVyRectangle>);
+    RegisterEntityClass(idArc, &Make<TVyArc>);
+    RegisterEntityClass(idEllipse, &Make<TVyEllipse>);
+}
