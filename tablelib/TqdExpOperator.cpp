@@ -147,8 +147,12 @@ void TqdExpOperator::evaluateNumeric(const TqdExpValue &l, int lType, const TqdE
             if (TqdExpIsBlankDate(a)) a = 0;
             if (TqdExpIsBlankDate(b)) b = 0;
         }
-        const double d = a - b;
-        value.SetLogical(compareResult(m_op, d > 0 ? 1 : (d < 0 ? -1 : 0)));
+        if (std::isnan(a) || std::isnan(b)) {
+            // Unordered: only "not equal" holds.
+            value.SetLogical(m_op == TqdExpOp::NotEqual);
+            return;
+        }
+        value.SetLogical(compareResult(m_op, a > b ? 1 : (a < b ? -1 : 0)));
         return;
     }
     switch (m_op) {

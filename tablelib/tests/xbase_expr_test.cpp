@@ -35,6 +35,12 @@ const Case OperatorCases[] = {
     {"2 ^ 1", "N:2"},
     {"2 ^ -1", "N:0.5"},
     {"5 ^ 0.5", "N:1"},
+    // Overflowing numbers: infinity compares, the undefined result only
+    // differs from everything.
+    {"10 ^ 400 = 10 ^ 400", "L:T"},
+    {"10 ^ 400 - 10 ^ 400 = 0", "L:F"},
+    {"10 ^ 400 - 10 ^ 400 # 0", "L:T"},
+    {"10 ^ 400 - 10 ^ 400 < 1", "L:F"},
     // NOT binds tighter than AND and OR, looser than comparisons.
     {".NOT. .T. .OR. .T.", "L:T"},
     {".T. .AND. .NOT. .T. .OR. .T.", "L:T"},
