@@ -1,6 +1,7 @@
 #include "tablelib/QDO_dBaseDBF.h"
 
 #include "tablelib/CorvelErrors.h"
+#include "tablelib/QDobjMemo.h"
 #include "tablelib/QdCipher.h"
 #include "tablelib/QdMessages.h"
 #include "tablelib/QdText.h"
@@ -162,6 +163,7 @@ void QDO_dBaseDBF::setPasswords(const std::string &reading, const std::string &w
 {
     m_readPassword = reading;
     m_writePassword = writing;
+    if (m_memo) m_memo->SetPasswords(reading, writing);
 }
 
 void QDO_dBaseDBF::Notify(int code, int)
@@ -348,7 +350,29 @@ void QDO_dBaseDBF::AppendRecord()
 void QDO_dBaseDBF::Flush()
 {
     QDO_DiskFile::Flush();
+    if (m_memo) m_memo->Flush();
     Notify(NotifyAfterFlush, 0);
+}
+
+bool QDO_dBaseDBF::Rename(const std::string &newName)
+{
+    QDO_DiskFile::Rename(newName);
+    m_alias = QdUpper(QdBaseName(FileName()));
+    if (m_hasMemo) {
+        if (QDobjMemo *memo = MemoFile()) memo->RenameWithTable(FileName());
+    }
+    return true;
+}
+
+QDobjMemo *QDO_dBaseDBF::MemoFile()
+{
+    if (!m_hasMemo) return nullptr;
+    if (!m_memo) {
+        m_memo = QdOpenMemo(m_version, IsShared(), IsReadWrite(), m_readPassword, FileName());
+        m_memo->SetPasswords(m_readPassword, m_writePassword);
+        m_memo->SetLockScheme(m_lockScheme);
+    }
+    return m_memo.get();
 }
 
 void QDO_dBaseDBF::SetLockScheme(int scheme)
@@ -374,6 +398,7 @@ void QDO_dBaseDBF::SetLockScheme(int scheme)
         break;
     }
     m_lockScheme = scheme & 0xFF;
+    if (m_memo) m_memo->SetLockScheme(m_lockScheme);
 }
 
 bool QDO_dBaseDBF::LockAppend()

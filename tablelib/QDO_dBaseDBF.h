@@ -6,8 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QDobjMemo;
 
 class QDO_dBaseDBF : public QDO_DiskFile {
 public:
@@ -41,6 +44,12 @@ public:
     virtual bool IndexOpen() const { return false; }
 
     void Flush() override;
+    // Renames the table and its memo file.
+    bool Rename(const std::string &newName) override;
+
+    // The memo file, opened on first need; nullptr for a table without one.
+    // Raises "File %s could not be found" when the memo file is missing.
+    QDobjMemo *MemoFile();
 
     void ReadHeader();
     void WriteHeader();
@@ -132,6 +141,7 @@ private:
     std::string m_readPassword;
     std::string m_writePassword;
     bool m_hasMemo = false;
+    std::unique_ptr<QDobjMemo> m_memo;
     int m_lockScheme = 0;
     uint64_t m_lockBase = 0x40000000;
     uint64_t m_lockHigh = 0x7FFFFFFE;
