@@ -1,0 +1,106 @@
+// Drawing of an entity's editing handles, and its script text.
+
+#include "framework/model/VyEntity.h"
+
+#include "framework/model/VyColor.h"
+#include "framework/model/VyFontFaces.h"
+#include "framework/model/VyGeometry.h"
+#include "framework/model/VyGrapher.h"
+#include "framework/model/VyIntegerList.h"
+#include "framework/model/VyPreferences.h"
+#include "framework/model/VyVector.h"
+
+#include <QPainter>
+
+void TVyEntity::DrawControlPoints(TVyGrapher &grapher, QPainter &canvas, bool hideNumbers,
+                                  bool defaultColours, bool transformHandles, const TVyRect &clip)
+{
+    const TVyPreferences &prefs = GlobalPreferences();
+    canvas.save();
+    QFont font(VyFontFamily(prefs.DefaultFont.Name));
+    font.setPointSizeF(6);
+    canvas.setFont(font);
+    const QColor textColour = VyToQColor(prefs.DefaultFont.Color);
+    if (defaultColours) {
+        canvas.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+        canvas.setBrush(QBrush(QColor(0, 255, 0)));
+    }
+
+    std::unique_ptr<TVyVector> handles = GetControlPoints(&grapher);
+    int count = handles->Count();
+    if (count >= 2 && FuzzEqualPoint2D(handles->GetPoint(0), handles->GetPoint(count - 1))) --count;
+
+    const int h = prefs.GripSize / 2;
+    const int enlarged = h * 4 / 3;
+    const TVyMatrix m = GetTransformMatrix();
+    const TVyEntityID kind = EntityID();
+    const bool numbered = !hideNumbers && kind != idPlace && kind != idJustifVectText &&
+                          kind != idFittedVectText;
+    bool moveDrawn = false;
+    QPoint movePos;
+    for (int i = 0; i < count; ++i) {
+        const TVyPoint p = TransformPoint2D(handles->GetPoint(i), m);
+        if (!PointInRect2D(p, clip)) continue;
+        const TPoint d = grapher.WorldToScreen(p);
+        const QPoint q(d.X, d.Y);
+        const TVyControlPointType type = GetControlPointType(i);
+        if ((type == cptMove || type == cptRotate) && !transformHandles) continue;
+        if (!FShownHandleTypes.Empty() && !FShownHandleTypes.Contains(type)) continue;
+        const bool selected = FSelectedVertices && FSelectedVertices->IndexOf(i) >= 0;
+        const int size = selected ? enlarged : h;
+        QPen pen = canvas.pen();
+        pen.setWidth(selected ? 3 : 1);
+        canvas.setPen(pen);
+        switch (type) {
+        case cptMove: {
+            QPen wide = pen;
+            wide.setWidth(2);
+            canvas.setPen(wide);
+            canvas.drawLine(q.x() - h, q.y() - h, q.x() + h, q.y() + h);
+            canvas.drawLine(q.x() - h, q.y() + h, q.x() + h, q.y() - h);
+            canvas.setPen(pen);
+            moveDrawn = true;
+            movePos = q;
+            break;
+        }
+        case cptRotate:
+            if (moveDrawn) {
+                canvas.drawEllipse(q, h, h);
+                canvas.drawLine(movePos, q);
+            }
+            break;
+        default:
+            canvas.drawRect(QRect(q.x() - size, q.y() - size, 2 * size, 2 * size));
+            break;
+        }
+        if (numbered && type == cptNode && !selected) {
+            const QPen old = canvas.pen();
+            canvas.setPen(textColour);
+            canvas.drawText(QPoint(q.x() + size + 1, q.y() + size + 1 + canvas.fontMetrics().ascent()),
+                            QString::number(i));
+            canvas.setPen(old);
+        }
+    }
+    canvas.restore();
+}
+
+QString TVyEntity::AsScript(bool withAttributes, bool withData,
+                            const std::vector<TVyScriptField> *table)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const bool data = withData && table;
+    QString text;
+    if (withAttributes) text += AttribsAsString() + crlf;
+    if (data) text += QStringLiteral("{") + crlf;
+    text += AsString() + crlf;
+    if (data) {
+        text += QStringLiteral("Data Info") + crlf;
+        for (const TVyScriptField &f : *table) {
+            if (f.Type == 'B' || f.Type == 'G' || f.Type == 'M') continue;
+            const QString value = f.Type == 'C' ? QLatin1Char('"') + f.Value + QLatin1Char('"') : f.Value;
+            text += QStringLiteral("%1 : %2 ").arg(f.Name, value) + crlf;
+        }
+        text += QStringLiteral("}") + crlf;
+    }
+    return text;
+}
