@@ -1,0 +1,210 @@
+#include "framework/model/VyEntity.h"
+#include "framework/model/VyErrors.h"
+#include "framework/model/VyGeometry.h"
+#include "framework/model/VyPolyLine.h"
+#include "framework/model/VyPolygon.h"
+#include "framework/model/VyRectangle.h"
+#include "framework/model/VyVector.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::unique_ptr<TVyPolygon> Box(double x1, double y1, double x2, double y2)
+{
+    auto e = std::make_unique<TVyPolygon>(2, true);
+    e->Points().AddPoints({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
+    return e;
+}
+
+std::unique_ptr<TVyPolyLine> Line(const TVyPointArray &pts)
+{
+    auto e = std::make_unique<TVyPolyLine>(2, true);
+    e->Points().AddPoints(pts);
+    return e;
+}
+
+// A single-point entity (a polyline of one point stands for the point kind
+// until that kind exists).
+std::unique_ptr<TVyPolyLine> Dot(double x, double y)
+{
+    return Line({{x, y}});
+}
+
+// Stand-in for the polygon clipper in these tests: the area common to the
+// extents, exact for axis-parallel boxes.
+double BoxIntersectionArea(TVyEntity &a, TVyEntity &b)
+{
+    const TVyRect r = IntersectRect2D(a.Extent(), b.Extent());
+    return std::max(0.0, r.X2 - r.X1) * std::max(0.0, r.Y2 - r.Y1);
+}
+
+class WithClipper : public ::testing::Test {
+protected:
+    void SetUp() override { SetIntersectionAreaFunction(&BoxIntersectionArea); }
+    void TearDown() override { SetIntersectionAreaFunction(nullptr); }
+};
+
+struct Case {
+    const char *name;
+    TVyEntity *a;
+    TVyEntity *b;
+    int code;
+    bool expected;
+};
+
+void Check(const std::vector<Case> &cases)
+{
+    for (const Case &c : cases)
+        EXPECT_EQ(c.a->SpatialRelation(*c.b, c.code), c.expected) << c.name << " code " << c.code;
+}
+}  // namespace
+
+TEST(EntityRelations, PointsAndAreasWithoutTheClipper)
+{
+    auto square = Box(0, 0, 10, 10);
+    auto inside = Dot(3, 4), outside = Dot(30, 4), same = Dot(3, 4);
+    auto across = Line({{-5, 5}, {15, 5}});
+    Check({
+        {"point in square", inside.get(), square.get(), 0, true},
+        {"point in square", inside.get(), square.get(), 1, true},
+        {"square contains point", square.get(), inside.get(), 2, true},
+        {"square contains point", square.get(), inside.get(), 3, true},
+        {"point outside", outside.get(), square.get(), 1, false},
+        {"square without the point", square.get(), outside.get(), 3, false},
+        {"equal points", inside.get(), same.get(), 1, true},
+        {"different points", inside.get(), outside.get(), 0, false},
+        {"first point in square", inside.get(), square.get(), 14, true},
+        {"first point outside", across.get(), square.get(), 14, false},
+        {"centroid inside", across.get(), square.get(), 15, true},
+        {"code 17", inside.get(), square.get(), 17, false},
+        {"negative code", inside.get(), square.get(), -1, false},
+    });
+}
+
+// A line against an area: a vertex inside and no crossing of the outline.
+TEST(EntityRelations, LinesAgainstAnArea)
+{
+    auto square = Box(0, 0, 10, 10);
+    auto within = Line({{2, 2}, {8, 8}});
+    auto crossing = Line({{5, 5}, {15, 5}});
+    auto touching = Line({{10, 5}, {15, 5}});
+    auto disjoint = Line({{20, 20}, {30, 30}});
+    auto around = Line({{-1, -1}, {11, -1}, {11, 11}});
+    Check({
+        {"within", within.get(), square.get(), 1, true},
+        {"within", within.get(), square.get(), 0, true},
+        {"crossing", crossing.get(), square.get(), 1, false},
+        {"crossing", crossing.get(), square.get(), 0, true},
+        {"touching end", touching.get(), square.get(), 1, false},
+        {"touching end", touching.get(), square.get(), 0, true},
+        {"disjoint", disjoint.get(), square.get(), 0, false},
+        {"around", around.get(), square.get(), 0, false},
+        {"crossing intersects", crossing.get(), square.get(), 10, true},
+        {"disjoint intersects", disjoint.get(), square.get(), 10, false},
+        {"square contains line", square.get(), within.get(), 3, true},
+        {"square contains line (4)", within.get(), square.get(), 4, true},
+        {"line inside crosses nothing (10)", within.get(), square.get(), 10, false},
+        {"boxes overlap", crossing.get(), square.get(), 7, true},
+        {"boxes apart", disjoint.get(), square.get(), 7, false},
+    });
+}
+
+TEST(EntityRelations, VerticesSegmentsAndIdentity)
+{
+    auto a = Line({{0, 0}, {5, 5}, {10, 0}});
+    auto b = Line({{10, 0}, {5, 5}, {5, 9}});  // shares segment (5,5)-(10,0) reversed
+    auto c = Line({{0, 1}, {5, 6}});
+    auto a2 = Line({{0, 0}, {5, 5}, {10, 0}});
+    auto across = Line({{0, 2}, {10, 2}});
+    auto far = Line({{0, 20}, {10, 20}});
+    auto touch = Line({{5, 5}, {5, 20}});
+    Check({
+        {"shared vertex", a.get(), b.get(), 8, true},
+        {"no shared vertex", a.get(), c.get(), 8, false},
+        {"shared reversed segment", a.get(), b.get(), 9, true},
+        {"no shared segment", a.get(), c.get(), 9, false},
+        {"identical", a.get(), a2.get(), 16, true},
+        {"not identical", a.get(), b.get(), 16, false},
+        {"vertex or intersection", a.get(), b.get(), 11, true},
+        {"crossing lines", a.get(), across.get(), 12, true},
+        {"lines apart", a.get(), far.get(), 12, false},
+        {"end touching a line", a.get(), touch.get(), 12, true},
+    });
+    // A pending matrix counts: moved onto c, a's first segment is c's.
+    auto moved = Line({{0, 0}, {5, 5}});
+    moved->Translate(0, 1);
+    EXPECT_TRUE(moved->SpatialRelation(*c, 9));
+    EXPECT_FALSE(moved->SpatialRelation(*c, 16));  // stored points differ
+}
+
+TEST(EntityRelations, TwoAreasNeedThePolygonClipper)
+{
+    SetIntersectionAreaFunction(nullptr);
+    auto a = Box(0, 0, 1, 1), b = Box(0, 0, 10, 10);
+    for (int code : {0, 1, 2, 3, 5, 6, 12}) {
+        try {
+            a->SpatialRelation(*b, code);
+            ADD_FAILURE() << "code " << code << " answered without the clipper";
+        } catch (const EVyError &e) {
+            EXPECT_STREQ(e.what(), SRelationNotAvailable);
+        }
+    }
+    // Relations that never compare two areas still answer.
+    EXPECT_TRUE(a->SpatialRelation(*b, 7));
+    EXPECT_TRUE(a->SpatialRelation(*b, 8));
+    EXPECT_TRUE(a->SpatialRelation(*b, 10));
+}
+
+TEST_F(WithClipper, NestedTouchingCrossingAndDisjointAreas)
+{
+    auto big = Box(0, 0, 10, 10);
+    auto nested = Box(2, 2, 4, 4);
+    auto crossing = Box(8, 8, 12, 12);
+    auto touching = Box(10, 0, 12, 10);
+    auto disjoint = Box(20, 20, 22, 22);
+    Check({
+        {"nested within", nested.get(), big.get(), 1, true},
+        {"nested partly", nested.get(), big.get(), 0, true},
+        {"big contains nested", big.get(), nested.get(), 3, true},
+        {"nested inside, no touch", nested.get(), big.get(), 5, true},
+        {"big contains, no touch", big.get(), nested.get(), 6, true},
+        {"nested intersects with containment", nested.get(), big.get(), 4, true},
+        {"nested boundaries apart", nested.get(), big.get(), 10, false},
+        {"crossing partly", crossing.get(), big.get(), 0, true},
+        {"crossing not entirely", crossing.get(), big.get(), 1, false},
+        {"crossing boundaries", crossing.get(), big.get(), 10, true},
+        {"crossing areas overlap: not cross-or-touch", crossing.get(), big.get(), 12, false},
+        {"touching not within", touching.get(), big.get(), 0, false},
+        {"touching touches", touching.get(), big.get(), 12, true},
+        {"touching shares vertices", touching.get(), big.get(), 8, true},
+        {"touching shares a segment", touching.get(), big.get(), 9, true},
+        {"disjoint", disjoint.get(), big.get(), 0, false},
+        {"disjoint", disjoint.get(), big.get(), 12, false},
+        {"disjoint", disjoint.get(), big.get(), 4, false},
+    });
+}
+
+TEST_F(WithClipper, EntirelyWithinComparesWholeAreaUnits)
+{
+    // Area 10.9, of which 10.2 lies in the other: 10 >= 10 counts.
+    auto a = Box(0, 0, 10.9, 1);
+    auto b = Box(0.7, -1, 20, 2);
+    EXPECT_TRUE(a->IsWithin(*b, true));
+    // A shape below one unit of area that does not touch the other is not
+    // within it (both truncated areas are 0).
+    auto tiny = Box(50, 50, 50.5, 50.5);
+    EXPECT_FALSE(tiny->IsWithin(*b, true));
+    EXPECT_FALSE(tiny->SpatialRelation(*b, 1));
+    EXPECT_FALSE(tiny->IsWithin(*b, false));
+    // ... while one that lies in it still is.
+    auto tinyInside = Box(1, 0, 1.5, 0.5);
+    EXPECT_TRUE(tinyInside->IsWithin(*b, true));
+}
+
+TEST_F(WithClipper, RectanglesCompareTheirOutlines)
+{
+    TVyRectangle r({2, 2}, {4, 4});
+    auto big = Box(0, 0, 10, 10);
+    EXPECT_TRUE(r.SpatialRelation(*big, 1));
+    EXPECT_TRUE(big->SpatialRelation(r, 3));
+}
