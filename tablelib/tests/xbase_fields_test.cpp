@@ -215,6 +215,22 @@ TEST(Cp949Text, CaseMappingKeepsTrailBytes)
     EXPECT_EQ(Eval("PROPER('a" + ddom + "B " + gak + "c')"), "C:A" + ddom + "b " + gak + "c");
 }
 
+TEST(Cp949Text, EveryLetterTrailByteSurvivesUpperAndLower)
+{
+    // Every double-byte character whose trail byte is an ASCII letter.
+    std::string all;
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+        for (int trail = 0x41; trail <= 0x7A; ++trail)
+            if (trail <= 0x5A || trail >= 0x61) {
+                all += static_cast<char>(lead);
+                all += static_cast<char>(trail);
+            }
+    EXPECT_EQ(Eval("UPPER('" + all + "')"), "C:" + all);
+    EXPECT_EQ(Eval("LOWER('" + all + "')"), "C:" + all);
+    EXPECT_EQ(Eval("PROPER('" + all + "')"), "C:" + all);
+    EXPECT_EQ(Eval("'" + all + "' = '" + all + "'", nullptr, true), "L:T");
+}
+
 TEST(Cp949Text, SearchesMatchWholeCharactersOnly)
 {
     const std::string ddom = "\x8C\x63", gak = "\x81\x41", ssya = "\x9B\x58";
