@@ -9,7 +9,10 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/model/VyIntegerList.h"
+#include "framework/model/VyPointList.h"
 #include "framework/model/VyPreferences.h"
+#include "framework/model/VyVector.h"
 
 namespace {
 
@@ -267,4 +270,39 @@ void TVyGrapher::RestoreCanvasState(QPainter& canvas) const {
   canvas.setCompositionMode(savedMode_);
   canvas.setPen(savedPen_);
   canvas.setBrush(savedBrush_);
+}
+
+// ---------------------------------------------------------------------------
+// Work buffers
+
+void TVyGrapher::AllocateBuffers(int n, int m) {
+  FreeBuffers();
+  n = std::max(n, 0);
+  m = std::max(m, 0);
+  workVector1_ = std::make_unique<TVyVector>(n);
+  workVector2_ = std::make_unique<TVyVector>(n);
+  workPoints_ = std::make_unique<TVyPointList>(n);
+  workParts_ = std::make_unique<TVyIntegerList>();
+  workParts_->SetCapacity(m);
+  workFlags_.assign(size_t(m), false);
+  buffersAllocated_ = true;
+}
+
+void TVyGrapher::ClearBuffers() {
+  if (!buffersAllocated_) return;
+  workVector1_->Clear();
+  workVector2_->Clear();
+  workPoints_->Clear();
+  workParts_->SetCount(0);
+  std::fill(workFlags_.begin(), workFlags_.end(), false);
+}
+
+void TVyGrapher::FreeBuffers() {
+  if (!buffersAllocated_) return;
+  workVector1_.reset();
+  workVector2_.reset();
+  workPoints_.reset();
+  workParts_.reset();
+  workFlags_.clear();
+  buffersAllocated_ = false;
 }

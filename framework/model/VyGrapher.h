@@ -18,6 +18,9 @@
 #include "framework/model/VyTypes.h"
 
 class QPaintDevice;
+class TVyIntegerList;
+class TVyPointList;
+class TVyVector;
 
 // Device rectangle as doubles: world X1 maps to Left, world Y2 to Top.
 struct TVyViewport {
@@ -83,6 +86,19 @@ class TVyGrapher {
   void SaveCanvasState(const QPainter& canvas);
   void RestoreCanvasState(QPainter& canvas) const;
 
+  // Work buffers of the point vector's clipping and drawing (the painter
+  // allocates them with N = 4096 and M = 50). The accessors need
+  // BuffersAllocated().
+  void AllocateBuffers(int n, int m);
+  void ClearBuffers();
+  void FreeBuffers();
+  bool BuffersAllocated() const { return buffersAllocated_; }
+  TVyVector& WorkVector1() { return *workVector1_; }
+  TVyVector& WorkVector2() { return *workVector2_; }
+  TVyPointList& WorkPoints() { return *workPoints_; }
+  TVyIntegerList& WorkParts() { return *workParts_; }
+  std::vector<bool>& WorkFlags() { return workFlags_; }
+
   TVyViewport Viewport;
   uint8_t ForPrinter = 0;
   TVyTransformParamsList History;
@@ -102,6 +118,12 @@ class TVyGrapher {
   QPen savedPen_;
   QBrush savedBrush_;
   QPainter::CompositionMode savedMode_ = QPainter::CompositionMode_SourceOver;
+  std::unique_ptr<TVyVector> workVector1_;
+  std::unique_ptr<TVyVector> workVector2_;
+  std::unique_ptr<TVyPointList> workPoints_;
+  std::unique_ptr<TVyIntegerList> workParts_;
+  std::vector<bool> workFlags_;
+  bool buffersAllocated_ = false;
 };
 
 // True when the system has at least one printer.

@@ -1,0 +1,6 @@
+#include "framework/model/VyLineStyleHooks.h"
+
+TVyLineStyleHooks& LineStyleHooks() {
+  static TVyLineStyleHooks hooks;
+  return hooks;
+}

@@ -1,0 +1,378 @@
+// Drawing of point vectors on a bitmap and on a PDF page, checked against a
+// golden PNG (with a tolerance) and by pixel probes.
+//
+// Regenerate the golden image after an intended change of the drawing with
+//   USTRAVI_UPDATE_GOLDEN=1 <build>/framework/model/model_vector_draw_test
+// and look at framework/model/tests/golden/vector_draw.png before
+// committing it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include "framework/model/VyColor.h"
+#include "framework/model/VyGrapher.h"
+#include "framework/model/VyHatches.h"
+#include "framework/model/VyLineStyleHooks.h"
+#include "framework/model/VyPreferences.h"
+#include "framework/model/VyStyleTools.h"
+#include "framework/model/VyVector.h"
+#include "framework/model/VyVectorDraw.h"
+#include "support/VyGuiTestApp.h"
+
+namespace {
+
+constexpr int kWidth = 480, kHeight = 360;  // pixels at 96 dpi
+constexpr TColor kBlue = 0xC00000, kGreen = 0x008000, kStripe = 0xFFE0C0, kPaper = 0xC0FFFF;
+
+// World coordinates are the pixels of the 96-dpi image with Y upwards.
+TVyPoint W(double x, double y) { return {x, kHeight - y}; }
+
+void AddBox(TVyVector& v, double x, double y, double w, double h) {
+  v.AddPoint(W(x, y));
+  v.AddPoint(W(x + w, y));
+  v.AddPoint(W(x + w, y + h));
+  v.AddPoint(W(x, y + h));
+}
+
+TVyPenTool Pen(int8_t style, TColor color, double width) {
+  TVyPenTool p;
+  p.Style = style;
+  p.Color = color;
+  p.Width = width;
+  return p;
+}
+
+TVyBrushTool Brush(int8_t pattern, TColor fore, TColor back, bool gradient = false,
+                   TVyFillDirection dir = fdTopBottom) {
+  TVyBrushTool b;
+  b.Pattern = pattern;
+  b.ForeColor = fore;
+  b.BackColor = back;
+  b.SetGradientFill(gradient);
+  b.SetGradientDirection(dir);
+  return b;
+}
+
+// Stand-ins for the line-type collections: a dashed line for raster line
+// types and a dash-dot line for the line-type library, so that the hooks'
+// output is visible.
+void InstallTestLineTypes() {
+  TVyLineStyleHooks& hooks = LineStyleHooks();
+  hooks.DrawRasterLine = [](int index, TVyDevicePoints points, TVyPartCounts, QPainter& canvas,
+                            TVyGrapher*, TColor color, int width, bool) {
+    if (index != 0) return;
+    QPolygon poly;
+    for (const TPoint& p : points) poly << QPoint(p.X, p.Y);
+    canvas.setPen(QPen(VyToQColor(color), width, Qt::DashLine, Qt::FlatCap));
+    canvas.drawPolyline(poly);
+  };
+  hooks.LineTypeCount = [] { return 1; };
+  hooks.DrawAlong = [](int, const TVyVector& v, QPainter& canvas, const TVyRect&, TVyGrapher& g,
+                       const TVyPenTool& pen, const TVyMatrix&, TVyDrawMode) {
+    QPolygon poly;
+    for (int i = 0; i < v.Count(); ++i) {
+      const TPoint p = g.WorldToScreen(v[i]);
+      poly << QPoint(p.X, p.Y);
+    }
+    canvas.setPen(QPen(VyToQColor(pen.Color), 2, Qt::DashDotLine, Qt::FlatCap));
+    canvas.drawPolyline(poly);
+  };
+}
+
+void RemoveTestLineTypes() { LineStyleHooks() = TVyLineStyleHooks(); }
+
+// The scene: pen styles in the top band, hatches opaque and transparent in
+// the middle, gradients, a polygon with a hole and a selected shape below.
+void DrawScene(QPainter& canvas, TVyGrapher& g) {
+  const TVyRect clip = g.Window();
+  const TVyMatrix& m = IdentityMatrix;
+
+  // Pen styles, one line each from x 20 to 220; the last one runs out of
+  // the view on the left and is clipped.
+  struct Line { TVyPenTool pen; TVyDrawMode mode; };
+  const Line lines[] = {
+      {Pen(0, clBlack, 0), dmNormal},    // no line
+      {Pen(1, clBlack, 0), dmNormal},    // 1 pixel
+      {Pen(1, kBlue, 3), dmNormal},      // 3 world units
+      {Pen(1, kGreen, -4), dmNormal},    // 4 points = 5 pixels at 96 dpi
+      {Pen(2, clBlack, 2), dmNormal},    // raster line type 0
+      {Pen(-1, kBlue, 0), dmNormal},     // line type 0 of the library
+      {Pen(1, clBlack, 0), dmSelection}, // selection pen: red, 4 pixels
+      {Pen(1, clBlack, 0), dmRubberPen}, // the canvas pen as it is
+  };
+  for (int i = 0; i < 8; ++i) {
+    // The rubber pen draws with whatever pen the canvas has.
+    if (lines[i].mode == dmRubberPen) canvas.setPen(QPen(QColor(255, 0, 255), 2, Qt::DotLine));
+    TVyVector v;
+    const double y = 16 + i * 14;
+    v.AddPoint(W(i == 7 ? -50 : 20, y));
+    v.AddPoint(W(120, y + 6));
+    v.AddPoint(W(220, y));
+    DrawOpened(v, canvas, clip, v.Extension(), g, lines[i].pen, m, lines[i].mode);
+  }
+
+  // Hatches 2..9: opaque on the left row, transparent over a stripe below.
+  {
+    TVyVector stripe;
+    AddBox(stripe, 240, 70, 230, 50);
+    DrawClosed(stripe, canvas, clip, stripe.Extension(), g, Pen(0, 0, 0), Brush(1, kStripe, 0), m, dmNormal);
+  }
+  for (int i = 0; i < 8; ++i) {
+    const int pattern = 2 + i * 11;  // a spread of the 88 patterns
+    const QImage bitmap = VyHatchBitmapForPattern(pattern);
+    TVyVector opaque, transparent;
+    AddBox(opaque, 244 + i * 28, 12, 24, 40);
+    AddBox(transparent, 244 + i * 28, 76, 24, 40);
+    DrawClosed(opaque, canvas, clip, opaque.Extension(), g, Pen(1, clBlack, 0), Brush(2, kBlue, kPaper), m,
+               dmNormal, &bitmap);
+    DrawClosed(transparent, canvas, clip, transparent.Extension(), g, Pen(0, 0, 0),
+               Brush(2, kGreen, clNone), m, dmNormal, &bitmap);
+  }
+
+  // Gradients from the back (white) to the fore colour.
+  const TVyFillDirection dirs[] = {fdTopBottom, fdLeftRight, fdFromCenter};
+  for (int i = 0; i < 3; ++i) {
+    TVyVector box;
+    AddBox(box, 20 + i * 80, 150, 70, 90);
+    DrawClosed(box, canvas, clip, box.Extension(), g, Pen(1, clBlack, 0), Brush(1, kBlue, clWhite, true, dirs[i]),
+               m, dmNormal);
+  }
+  // A polygon with a hole, solid.
+  {
+    TVyVector ring;
+    AddBox(ring, 270, 150, 90, 90);
+    ring.StartNewPart();
+    AddBox(ring, 295, 175, 40, 40);
+    DrawClosed(ring, canvas, clip, ring.Extension(), g, Pen(1, clBlack, 0), Brush(1, kGreen, 0), m, dmNormal);
+  }
+  // A selected triangle: selection brush (yellow) and pen (red).
+  {
+    TVyVector tri;
+    tri.AddPoint(W(380, 240));
+    tri.AddPoint(W(460, 240));
+    tri.AddPoint(W(420, 150));
+    DrawClosed(tri, canvas, clip, tri.Extension(), g, Pen(1, clBlack, 0), Brush(0, 0, 0), m, dmSelection);
+  }
+  // A hatched diamond larger than the view, clipped in world units.
+  {
+    TVyVector diamond;
+    diamond.AddPoint(W(240, 260));
+    diamond.AddPoint(W(600, 310));
+    diamond.AddPoint(W(240, 420));
+    diamond.AddPoint(W(-100, 310));
+    const QImage cross = VyHatchBitmapForPattern(6);
+    DrawClosed(diamond, canvas, clip, diamond.Extension(), g, Pen(1, clBlack, 2), Brush(6, clBlack, clWhite), m,
+               dmNormal, &cross);
+  }
+}
+
+QImage RenderScreen() {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter canvas(&image);
+  TVyGrapher g(false);
+  g.SetResolutionsFromDevice(image);
+  g.SetViewport(0, 0, kWidth, kHeight);
+  g.SetWindow(0, kWidth, 0, kHeight);
+  DrawScene(canvas, g);
+  return image;
+}
+
+QString GoldenPath() {
+  return QStringLiteral(USTRAVI_SOURCE_DIR "/framework/model/tests/golden/vector_draw.png");
+}
+
+QRgb Rgb(TColor c) { return VyToQColor(c).rgb(); }
+
+bool Near(QRgb a, QRgb b, int tolerance) {
+  return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+         std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+class VectorDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureGuiTestApp();
+    InstallTestLineTypes();
+  }
+  void TearDown() override { RemoveTestLineTypes(); }
+};
+
+}  // namespace
+
+TEST_F(VectorDrawTest, ScreenDrawingMatchesGolden) {
+  const QImage image = RenderScreen();
+  if (qEnvironmentVariableIsSet("USTRAVI_UPDATE_GOLDEN")) {
+    QDir().mkpath(QFileInfo(GoldenPath()).path());
+    ASSERT_TRUE(image.save(GoldenPath(), "PNG"));
+    GTEST_SKIP() << "golden image written to " << GoldenPath().toStdString();
+  }
+  const QImage golden = QImage(GoldenPath()).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(golden.isNull()) << "missing " << GoldenPath().toStdString();
+  ASSERT_EQ(golden.size(), image.size());
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (!Near(image.pixel(x, y), golden.pixel(x, y), 24)) ++differing;
+  EXPECT_LE(differing, kWidth * kHeight / 500) << "pixels off the golden image";
+  if (differing > 0) image.save(QStringLiteral(USTRAVI_BINARY_DIR "/vector_draw_actual.png"));
+}
+
+TEST_F(VectorDrawTest, PenStylesProbe) {
+  const QImage img = RenderScreen();
+  // Lines sit at y = 16 + 14 i at x 20 (left end) and x 220 (right end).
+  auto lineRowHas = [&](int i, QRgb colour) {
+    const int y = 16 + i * 14;
+    for (int dy = -3; dy <= 3; ++dy)
+      if (Near(img.pixel(60, y + dy + 2), colour, 40)) return true;
+    return false;
+  };
+  for (int dy = -3; dy <= 3; ++dy) EXPECT_EQ(img.pixel(60, 18 + dy), qRgb(255, 255, 255)) << "style 0 drew";
+  EXPECT_TRUE(lineRowHas(1, Rgb(clBlack)));
+  EXPECT_TRUE(lineRowHas(2, Rgb(kBlue)));
+  EXPECT_TRUE(lineRowHas(3, Rgb(kGreen)));
+  EXPECT_TRUE(lineRowHas(6, Rgb(clRed)));                 // selection pen
+  EXPECT_TRUE(lineRowHas(7, qRgb(255, 0, 255)));          // rubber: the canvas pen
+  // Widths: count the rows the line covers at its left end (a horizontal
+  // stretch near x = 30).
+  auto thickness = [&](int i, QRgb colour) {
+    int n = 0;
+    for (int y = 16 + i * 14 - 7; y <= 16 + i * 14 + 7; ++y) n += Near(img.pixel(30, y), colour, 60);
+    return n;
+  };
+  EXPECT_EQ(thickness(1, Rgb(clBlack)), 1);
+  EXPECT_EQ(thickness(2, Rgb(kBlue)), 3);
+  EXPECT_EQ(thickness(3, Rgb(kGreen)), 5);
+  EXPECT_GE(thickness(6, Rgb(clRed)), 4);
+  // The clipped line starts at the view's left edge.
+  EXPECT_TRUE(Near(img.pixel(1, 16 + 7 * 14 + 0), qRgb(255, 0, 255), 40) ||
+              Near(img.pixel(1, 16 + 7 * 14 - 1), qRgb(255, 0, 255), 40) ||
+              Near(img.pixel(1, 16 + 7 * 14 + 1), qRgb(255, 0, 255), 40));
+}
+
+TEST_F(VectorDrawTest, FillsProbe) {
+  const QImage img = RenderScreen();
+  // Opaque hatch: pattern 2 (horizontal lines every 8 rows) ink rows in the
+  // fore colour, the others in the back colour.
+  int ink = 0, paper = 0;
+  for (int y = 14; y < 50; ++y) {
+    const QRgb p = img.pixel(255, y);
+    ink += p == Rgb(kBlue);
+    paper += p == Rgb(kPaper);
+  }
+  EXPECT_GT(ink, 2);
+  EXPECT_GT(paper, 20);
+  EXPECT_EQ(ink + paper, 36);
+  // Transparent hatch: the stripe shows between the ink.
+  int green = 0, stripe = 0;
+  for (int y = 78; y < 114; ++y) {
+    const QRgb p = img.pixel(255, y);
+    green += p == Rgb(kGreen);
+    stripe += p == Rgb(kStripe);
+  }
+  EXPECT_GT(green, 2);
+  EXPECT_EQ(green + stripe, 36);
+  // Gradient top to bottom: white at the top, blue at the bottom.
+  EXPECT_TRUE(Near(img.pixel(55, 152), qRgb(255, 255, 255), 8));
+  EXPECT_TRUE(Near(img.pixel(55, 237), Rgb(kBlue), 8));
+  // Left to right.
+  EXPECT_TRUE(Near(img.pixel(102, 200), qRgb(255, 255, 255), 8));
+  EXPECT_TRUE(Near(img.pixel(168, 200), Rgb(kBlue), 8));
+  // From the centre: white border, blue middle.
+  EXPECT_TRUE(Near(img.pixel(181, 200), qRgb(255, 255, 255), 12));
+  EXPECT_TRUE(Near(img.pixel(215, 195), Rgb(kBlue), 12));
+  // The hole stays open.
+  EXPECT_EQ(img.pixel(315, 195), Rgb(clWhite));
+  EXPECT_EQ(img.pixel(280, 160), Rgb(kGreen));
+  // Selection: yellow fill.
+  EXPECT_EQ(img.pixel(420, 220), Rgb(clYellow));
+}
+
+TEST_F(VectorDrawTest, EmptyLineTypeCollectionsDrawNothing) {
+  RemoveTestLineTypes();
+  const QImage img = RenderScreen();
+  for (int i : {4, 5})
+    for (int dy = -3; dy <= 3; ++dy)
+      EXPECT_EQ(img.pixel(60, 16 + i * 14 + 2 + dy), qRgb(255, 255, 255)) << "line " << i;
+}
+
+TEST_F(VectorDrawTest, PdfAtPrinterResolutionShowsTheSameScene) {
+  const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+  if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm not installed";
+  QTemporaryDir dir;
+  const QString pdfPath = dir.filePath(QStringLiteral("scene.pdf"));
+  {
+    QPdfWriter pdf(pdfPath);
+    pdf.setResolution(300);
+    pdf.setPageSize(QPageSize(QSizeF(kWidth / 96.0, kHeight / 96.0), QPageSize::Inch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter canvas(&pdf);
+    TVyGrapher g(true);
+    g.SetResolutionsFromDevice(pdf);
+    ASSERT_EQ(g.DpiY(), 300);
+    g.ScreenDpiX = g.ScreenDpiY = 96;
+    g.SetViewport(0, 0, pdf.width(), pdf.height());
+    g.SetWindow(0, kWidth, 0, kHeight);
+    DrawScene(canvas, g);
+  }
+  QProcess proc;
+  proc.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                        QStringLiteral("-singlefile"), pdfPath, dir.filePath(QStringLiteral("page"))});
+  ASSERT_TRUE(proc.waitForFinished(60000));
+  ASSERT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+  const QImage page = QImage(dir.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(page.isNull());
+  EXPECT_NEAR(page.width(), kWidth, 1);
+  EXPECT_NEAR(page.height(), kHeight, 1);
+  if (qEnvironmentVariableIsSet("USTRAVI_UPDATE_GOLDEN"))
+    page.save(QStringLiteral(USTRAVI_BINARY_DIR "/vector_draw_pdf.png"));
+  // Same probes as on screen where the printer's enlarged patterns and
+  // widths do not matter.
+  EXPECT_TRUE(Near(page.pixel(55, 153), qRgb(255, 255, 255), 16));
+  EXPECT_TRUE(Near(page.pixel(55, 236), Rgb(kBlue), 16));
+  EXPECT_TRUE(Near(page.pixel(215, 195), Rgb(kBlue), 16));
+  EXPECT_TRUE(Near(page.pixel(315, 195), qRgb(255, 255, 255), 8));
+  EXPECT_TRUE(Near(page.pixel(280, 160), Rgb(kGreen), 8));
+  EXPECT_TRUE(Near(page.pixel(420, 220), Rgb(clYellow), 8));
+  for (int dy = -3; dy <= 3; ++dy) EXPECT_TRUE(Near(page.pixel(60, 18 + dy), qRgb(255, 255, 255), 8));
+  // Hatches: both ink and paper colours appear; the transparent ones show
+  // the stripe.
+  int ink = 0, paper = 0, green = 0, stripe = 0;
+  for (int y = 14; y < 50; ++y) {
+    ink += Near(page.pixel(255, y), Rgb(kBlue), 40);
+    paper += Near(page.pixel(255, y), Rgb(kPaper), 40);
+    green += Near(page.pixel(255, y + 64), Rgb(kGreen), 60);
+    stripe += Near(page.pixel(255, y + 64), Rgb(kStripe), 40);
+  }
+  EXPECT_GT(ink, 2);
+  EXPECT_GT(paper, 10);
+  EXPECT_GT(green, 2);
+  EXPECT_GT(stripe, 10);
+}
+
+TEST_F(VectorDrawTest, WorkBuffersAreReusedAndLeftEmpty) {
+  QImage image(50, 50, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter canvas(&image);
+  TVyGrapher g;
+  g.SetViewport(0, 0, 50, 50);
+  g.SetWindow(0, 50, 0, 50);
+  TVyVector v;
+  AddBox(v, 5, 5, 20, 20);
+  DrawClosed(v, canvas, g.Window(), v.Extension(), g, Pen(1, 0, 0), Brush(1, 0, 0), IdentityMatrix, dmNormal);
+  EXPECT_FALSE(g.BuffersAllocated());  // made for the draw and freed
+  g.AllocateBuffers(4096, 50);
+  DrawClosed(v, canvas, g.Window(), v.Extension(), g, Pen(1, 0, 0), Brush(1, 0, 0), IdentityMatrix, dmNormal);
+  ASSERT_TRUE(g.BuffersAllocated());
+  EXPECT_EQ(g.WorkVector1().Count(), 0);
+  EXPECT_EQ(g.WorkVector1().Capacity(), 4096);
+}
