@@ -46,8 +46,10 @@ uint32_t QDobjFXMemo20::AllocateBlocks(uint32_t size, uint32_t oldBlock, uint32_
     if (oldBlock != 0 && oldCount >= needed) return oldBlock;
     uint8_t header[4];
     if (ReadAt(0, header, 4) < 4) memoBad();
-    // Never inside the file header or the data already in the file.
-    const uint32_t next = std::max({QdGetU32BE(header), fileBlockCount(), blocksFor(FileHeaderBytes)});
+    // New blocks go where the data ends, never inside the file header; a
+    // header that points elsewhere is wrong (it would overwrite memos or
+    // leave a hole).
+    const uint32_t next = std::max(fileBlockCount(), blocksFor(FileHeaderBytes));
     QdPutU32BE(header, next + needed);
     WriteAt(0, header, 4);
     return next;

@@ -170,11 +170,12 @@ uint32_t QDobjMemo::AllocateBlocks(uint32_t size, uint32_t oldBlock, uint32_t ol
     if (oldBlock != 0 && oldCount >= needed) return oldBlock;
     uint8_t header[4];
     if (ReadAt(0, header, 4) < 4) memoBad();
-    // Never below the data already in the file, whatever the header says (a
-    // new file ends with a lone terminator byte in block 1).
+    // New blocks go where the data ends (a new file ends with a lone
+    // terminator byte in block 1). A header that points elsewhere is wrong:
+    // below the end it would overwrite memos, beyond it leave a hole.
     const uint64_t fileSize = GetFileSize();
     const uint64_t used = fileSize / m_blockSize + (fileSize % m_blockSize > 1 ? 1 : 0);
-    const uint32_t next = std::max({QdGetU32LE(header), static_cast<uint32_t>(std::min<uint64_t>(used, 0xFFFFFFFFu)), 1u});
+    const uint32_t next = static_cast<uint32_t>(std::clamp<uint64_t>(used, 1, 0xFFFFFFFFu - needed));
     QdPutU32LE(header, next + needed);
     WriteAt(0, header, 4);
     return next;
