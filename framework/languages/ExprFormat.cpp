@@ -182,9 +182,10 @@ std::string FormatSection(const std::string& f, double value, bool withSign)
   const int nInt = static_cast<int>(intDigits.size());
   int intSeen = 0, decSeen = 0;
   bool afterPoint = false;
+  bool exponentDone = false;
   quote = 0;
   auto emitInt = [&](int from, int to) {  // digits [from, to)
-    for (int k = from; k < to; ++k) {
+    for (int k = std::max(from, 0); k < to && k < nInt; ++k) {
       out += intDigits[k];
       if (thousands && nInt - 1 - k > 0 && (nInt - 1 - k) % 3 == 0) out += ',';
     }
@@ -197,8 +198,11 @@ std::string FormatSection(const std::string& f, double value, bool withSign)
     }
     if (c == '\'' || c == '"') {
       quote = c;
+    } else if (exponentDone) {
+      out += c;  // placeholders after the exponent are plain text
     } else if ((c == 'E' || c == 'e') && scientific && i + 1 < f.size() &&
                (f[i + 1] == '+' || f[i + 1] == '-')) {
+      exponentDone = true;
       out += c;
       if (exponent < 0) out += '-';
       else if (expPlus) out += '+';
