@@ -10,6 +10,7 @@
 #include "framework/model/VyVectorGeometry.h"
 #include "framework/model/VyPreferences.h"
 #include "framework/model/VyStream.h"
+#include "framework/model/VyStreamStrings.h"
 #include "framework/model/VyVector.h"
 
 #include <algorithm>
@@ -18,20 +19,6 @@
 namespace {
 TVyIntersectionArea gIntersectionArea = nullptr;
 
-// The length-prefixed text of the record: int32 length n, then n bytes; a
-// length of 0 or less is the empty text.
-void WriteRecordText(const QByteArray &text, TVyStream &s)
-{
-    s.WriteInt32(int32_t(text.size()));
-    s.WriteBytes(text);
-}
-
-QByteArray ReadRecordText(TVyStream &s)
-{
-    const int32_t n = s.ReadInt32();
-    if (n <= 0) return {};
-    return s.ReadBytes(n);
-}
 }  // namespace
 
 void SetIntersectionAreaFunction(TVyIntersectionArea fn)
@@ -168,7 +155,7 @@ void TVyEntity::SaveToStream(TVyStream &s)
     s.WriteInt32(FID);
     s.WriteByte(RecordVersion);
     s.WriteUInt32(FRecordTag);
-    WriteRecordText(FRecordText, s);
+    WriteRawStrToStream(FRecordText, s);
     FPoints->SaveToStream(s);
     s.WriteByte(FNodeAssocs ? 1 : 0);
     if (FNodeAssocs) FNodeAssocs->SaveToStream(s);
@@ -179,7 +166,7 @@ void TVyEntity::LoadFromStream(TVyStream &s)
     FID = s.ReadInt32();
     const uint8_t version = s.ReadByte();
     FRecordTag = s.ReadUInt32();
-    if (version > 19) FRecordText = ReadRecordText(s);
+    if (version > 19) FRecordText = ReadRawStrFromStream(s);
     FPoints->LoadFromStream(s);
     const uint8_t flag = s.ReadByte();
     FNodeAssocs.reset();
