@@ -391,17 +391,26 @@ uint32_t QDO_dBaseFld::MemoSaveN(int n, const void *buffer, uint32_t &size)
     const uint32_t old = memoBlock(n);
     uint32_t written = 0;
     if (memo->RewritesInPlace()) {
-        // dBase III and FoxPro: in place when the memo fits its blocks.
+        // dBase III and FoxPro: in place when the memo fits its blocks; the
+        // old text is kept until the record is written, so that dropping
+        // the record puts it back.
         if (size > 0) {
+            auto it = m_pendingMemos.find(n);
+            if (it == m_pendingMemos.end()) {
+                PendingMemo p{old, old, old ? memo->ReadMemoBytes(old) : std::string(), false};
+                it = m_pendingMemos.emplace(n, std::move(p)).first;
+            }
             uint32_t block = old;
             written = memo->WriteMemo(buffer, block, size);
+            it->second.current = written;
+            if (written != 0 && written == it->second.original) it->second.overwritten = true;
         }
     } else {
         // dBase IV: the old memo stays untouched until the record is
         // written; a memo written earlier for this same unwritten record is
         // not referenced by anything and goes back at once.
         auto it = m_pendingMemos.find(n);
-        if (it == m_pendingMemos.end()) it = m_pendingMemos.emplace(n, PendingMemo{old, 0}).first;
+        if (it == m_pendingMemos.end()) it = m_pendingMemos.emplace(n, PendingMemo{old, 0, {}, false}).first;
         if (size > 0) {
             uint32_t block = 0;
             written = memo->WriteMemo(buffer, block, size);
@@ -424,7 +433,7 @@ void QDO_dBaseFld::commitMemos()
     auto pending = std::move(m_pendingMemos);
     m_pendingMemos.clear();
     QDobjMemo *memo = pending.empty() ? nullptr : MemoFile();
-    if (!memo) return;
+    if (!memo || memo->RewritesInPlace()) return;
     for (const auto &[n, p] : pending) {
         if (p.original == 0 || p.original == p.current) continue;
         try {
@@ -440,14 +449,23 @@ void QDO_dBaseFld::rollbackMemos()
     auto pending = std::move(m_pendingMemos);
     m_pendingMemos.clear();
     if (pending.empty()) return;
+    QDobjMemo *memo = nullptr;
     try {
-        QDobjMemo *memo = MemoFile();
-        if (!memo) return;
-        for (const auto &[n, p] : pending) {
-            if (p.current != 0 && p.current != p.original) memo->ReleaseBlocks(p.current);
-        }
+        memo = MemoFile();
     } catch (const std::exception &) {
-        // Unreferenced blocks that cannot be released stay unused.
+    }
+    if (!memo) return;
+    for (const auto &[n, p] : pending) {
+        try {
+            if (memo->RewritesInPlace()) {
+                if (p.overwritten) memo->RestoreMemo(p.original, p.originalBytes);
+            } else if (p.current != 0 && p.current != p.original) {
+                memo->ReleaseBlocks(p.current);
+            }
+        } catch (const std::exception &) {
+            // Dropping a record must not fail; unreferenced blocks that
+            // cannot be released stay unused.
+        }
     }
 }
 

@@ -81,14 +81,18 @@ private:
     std::string fieldLabel(const TqdFieldDesc &f, const std::string &raw) const;
     void markChanged(const TqdFieldDesc &f);
     uint32_t memoBlock(int n);
-    // dBase IV memos written for the current record: their old blocks are
-    // released when the record is written, the new ones when it is dropped.
+    // Memos written for the current record before it is written: a dBase IV
+    // memo's old blocks are released when the record is written and the new
+    // ones when the record is dropped; a memo rewritten in its own blocks
+    // (dBase III, FoxPro) gets its old text back when the record is dropped.
     void commitMemos();
     void rollbackMemos();
 
     struct PendingMemo {
-        uint32_t original = 0;
-        uint32_t current = 0;
+        uint32_t original = 0;     // block of the memo as the record was read
+        uint32_t current = 0;      // block of the last memo written
+        std::string originalBytes; // the old text while it is overwritten in place
+        bool overwritten = false;
     };
     std::map<int, PendingMemo> m_pendingMemos;
     TqdExpUserLink m_link;

@@ -38,7 +38,7 @@ void QDobjFXMemo20::WriteBlockHeader(uint8_t *p, uint32_t size) const
     QdPutU32BE(p + 4, size);
 }
 
-void QDobjFXMemo20::WriteTerminator(std::vector<uint8_t> &) {}
+void QDobjFXMemo20::WriteTerminator(std::vector<uint8_t> &) const {}
 
 uint32_t QDobjFXMemo20::AllocateBlocks(uint32_t size, uint32_t oldBlock, uint32_t oldCount)
 {

@@ -150,18 +150,37 @@ uint32_t QDobjMemo::WriteMemo(const void *buffer, uint32_t &block, uint32_t &siz
             oldCount = blocksFor(oldLength);
         }
         first = AllocateBlocks(size, RewritesInPlace() ? block : 0, oldCount);
-
-        const uint32_t prefix = encryptedPrefix() ? 4 : m_headerLength;
-        std::vector<uint8_t> area(prefix + static_cast<size_t>(size));
-        if (m_headerLength) WriteBlockHeader(area.data(), size);
-        else if (prefix) QdPutU32LE(area.data(), size);
-        if (size) QdCipher(m_writePassword, buffer, area.data() + prefix, size, true);
-        WriteTerminator(area);
-        area.resize(static_cast<size_t>(blocksFor(area.size())) * m_blockSize, 0);
+        const std::vector<uint8_t> area = memoArea(buffer, size);
         WriteAt(blockOffset(first), area.data(), static_cast<uint32_t>(area.size()));
     });
     block = first;
     return first;
+}
+
+std::vector<uint8_t> QDobjMemo::memoArea(const void *buffer, uint32_t size) const
+{
+    const uint32_t prefix = encryptedPrefix() ? 4 : m_headerLength;
+    std::vector<uint8_t> area(prefix + static_cast<size_t>(size));
+    if (m_headerLength) WriteBlockHeader(area.data(), size);
+    else if (prefix) QdPutU32LE(area.data(), size);
+    if (size) QdCipher(m_writePassword, buffer, area.data() + prefix, size, true);
+    WriteTerminator(area);
+    area.resize(static_cast<size_t>(blocksFor(area.size())) * m_blockSize, 0);
+    return area;
+}
+
+void QDobjMemo::RestoreMemo(uint32_t block, const std::string &bytes)
+{
+    if (block == 0) return;
+    WithLock([&] {
+        std::vector<uint8_t> area = memoArea(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        // Only the bytes the memo had: its data and, for a dBase III memo
+        // found by its terminator, that one terminator byte. Padding could
+        // reach into the next memo.
+        const size_t prefix = encryptedPrefix() ? 4 : m_headerLength;
+        area.resize(prefix + bytes.size() + (prefix == 0 ? 1 : 0));
+        WriteAt(blockOffset(block), area.data(), static_cast<uint32_t>(area.size()));
+    });
 }
 
 uint32_t QDobjMemo::AllocateBlocks(uint32_t size, uint32_t oldBlock, uint32_t oldCount)
@@ -181,7 +200,7 @@ uint32_t QDobjMemo::AllocateBlocks(uint32_t size, uint32_t oldBlock, uint32_t ol
     return next;
 }
 
-void QDobjMemo::WriteTerminator(std::vector<uint8_t> &area)
+void QDobjMemo::WriteTerminator(std::vector<uint8_t> &area) const
 {
     area.push_back(Terminator);
     area.push_back(Terminator);

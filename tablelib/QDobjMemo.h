@@ -28,6 +28,9 @@ public:
     // block becomes the new place, which is also returned. The memo file
     // is locked while it is written (and unlocked when the write fails).
     uint32_t WriteMemo(const void *buffer, uint32_t &block, uint32_t &size);
+    // Writes a memo back into the blocks it came from: the bytes read from
+    // block before the memo was rewritten there in place.
+    void RestoreMemo(uint32_t block, const std::string &bytes);
     // Hands a memo's blocks back (dBase IV only; the others abandon them).
     virtual void ReleaseBlocks(uint32_t block);
     // True when WriteMemo may rewrite a memo in its own blocks.
@@ -59,7 +62,7 @@ protected:
     // Chooses the first block of a new memo of size bytes.
     virtual uint32_t AllocateBlocks(uint32_t size, uint32_t oldBlock, uint32_t oldCount);
     // Bytes that end a memo (dBase III: two 1Ah).
-    virtual void WriteTerminator(std::vector<uint8_t> &area);
+    virtual void WriteTerminator(std::vector<uint8_t> &area) const;
     // Data length at block (block > 0).
     virtual uint32_t ReadLength(uint32_t block);
     // Writes the block header of a memo of size bytes at p (8 bytes).
@@ -75,6 +78,8 @@ protected:
     uint32_t fileBlockCount();
     bool encryptedPrefix() const { return m_headerLength == 0 && !m_readPassword.empty(); }
     void lockMemo();
+    // The bytes that a memo of size bytes occupies on disk, whole blocks.
+    std::vector<uint8_t> memoArea(const void *buffer, uint32_t size) const;
 
     uint8_t m_version = 0;
     uint32_t m_blockSize = 512;

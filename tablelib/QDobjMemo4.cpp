@@ -51,7 +51,7 @@ void QDobjMemo4::WriteBlockHeader(uint8_t *p, uint32_t size) const
     QdPutU32LE(p + 4, size + 8);
 }
 
-void QDobjMemo4::WriteTerminator(std::vector<uint8_t> &) {}
+void QDobjMemo4::WriteTerminator(std::vector<uint8_t> &) const {}
 
 uint32_t QDobjMemo4::AllocateBlocks(uint32_t size, uint32_t, uint32_t)
 {

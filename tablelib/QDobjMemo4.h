@@ -17,7 +17,7 @@ public:
 
 protected:
     uint32_t AllocateBlocks(uint32_t size, uint32_t oldBlock, uint32_t oldCount) override;
-    void WriteTerminator(std::vector<uint8_t> &area) override;
+    void WriteTerminator(std::vector<uint8_t> &area) const override;
     uint32_t ReadLength(uint32_t block) override;
     void WriteBlockHeader(uint8_t *p, uint32_t size) const override;
 };

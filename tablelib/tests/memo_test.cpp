@@ -86,6 +86,32 @@ TEST(Memo3, RewriteInPlaceWhenItFits)
     EXPECT_GT(m.MemoSize(), size);
 }
 
+TEST(MemoFiles, EditThenCancelRestoresInPlaceRewrites)
+{
+    for (Kind kind : {Kind::dBase3, Kind::Fox}) {
+        MemoTable m(kind);
+        QDO_dBaseFld t(m.path, true, true);
+        appendWithMemo(t, std::string(700, 'o'), 1);
+        appendWithMemo(t, "neighbour", 2);
+        const std::string before = m.dir.ReadBytes(std::filesystem::path(m.memoPath).filename());
+        // Two saves (the first in place, the second too long for it), then cancel.
+        t.GoRecord(1);
+        t.StringPut("NOTE", "short");
+        t.StringPut("NOTE", std::string(3000, 'L'));
+        t.GoRecord(QDO_dBaseDBF::GoReread);
+        EXPECT_EQ(t.StringGet("NOTE"), std::string(700, 'o'));
+        t.GoRecord(2);
+        EXPECT_EQ(t.StringGet("NOTE"), "neighbour");
+        const std::string after = m.dir.ReadBytes(std::filesystem::path(m.memoPath).filename());
+        // Past the file header (its next free block moved) the old bytes are back.
+        EXPECT_EQ(after.substr(512, before.size() - 512), before.substr(512));
+        // Posting keeps the new text.
+        EXPECT_EQ(editMemo(t, 1, "posted", true), "posted");
+        t.GoRecord(2);
+        EXPECT_EQ(t.StringGet("NOTE"), "neighbour");
+    }
+}
+
 TEST(Memo3, LongMemosAndMissingTerminator)
 {
     MemoTable m(Kind::dBase3);
