@@ -66,6 +66,24 @@ TRTree::TRTree(TVyBaseLayer* owner, uint8_t kind, uint16_t fileMode)
 
 TRTree::~TRTree() = default;
 
+TRTree::TPooledNode::TPooledNode(TRTree& tree) : tree_(tree) {
+  if (tree.pool_.empty()) {
+    node_ = tree.NewNode();
+  } else {
+    node_ = std::move(tree.pool_.back());
+    tree.pool_.pop_back();
+  }
+}
+
+TRTree::TPooledNode::~TPooledNode() { tree_.pool_.push_back(std::move(node_)); }
+
+int TRTree::FindRef(const uint8_t* page, int32_t ref) {
+  const int n = GetI32(page, OffCount);
+  for (int i = 0; i < n; ++i)
+    if (GetRef(page, i) == ref) return i;
+  return -1;
+}
+
 TRTNode& TRTree::WorkNode() {
   if (!work_) work_ = NewNode();
   return *work_;
@@ -99,14 +117,15 @@ int TRTree::Insert(const TVyRect& box, int32_t recNo) { return InsertAtLevel(box
 
 int TRTree::InsertAtLevel(const TVyRect& box, int32_t ref, int level) {
   if (!open_ || root_ <= 0 || level < 0 || level > depth_) return -1;
-  auto node = NewNode();
-  LoadNode(*node, root_);
+  // Walk down on page views; only the node that takes the entry is read.
+  int32_t target = root_;
   int cur = depth_;
-  CheckLevel(node->Image(), cur);
+  const uint8_t* img = PeekPage(target);
+  CheckPage(img);
+  CheckLevel(img, cur);
   while (cur > level) {
     // Choose the subtree needing the least enlargement, then the smallest.
-    const uint8_t* img = node->Image();
-    const int n = node->Count();
+    const int n = GetI32(img, OffCount);
     TVyRect b = GetBox(img, 0);
     double bestArea = Area(b);
     double bestEnl = Area(Union(b, box)) - bestArea;
@@ -121,10 +140,14 @@ int TRTree::InsertAtLevel(const TVyRect& box, int32_t ref, int level) {
         bestArea = a;
       }
     }
-    LoadNode(*node, node->Child(best));
+    target = GetRef(img, best);
+    img = PeekPage(target);
+    CheckPage(img);
     --cur;
-    CheckLevel(node->Image(), cur);
+    CheckLevel(img, cur);
   }
+  TPooledNode node(*this);
+  LoadNode(*node, target);
   const int r = InsertIntoNode(*node, box, ref, nullptr);
   if (r < 0) return -1;
   if (r == 1) {
@@ -152,7 +175,7 @@ int TRTree::InsertIntoNode(TRTNode& node, const TVyRect& box, int32_t ref, int32
   node.SetCount(n + 1);
   node.WritePage();
   if (!node.IsLeaf()) {
-    auto child = NewNode();
+    TPooledNode child(*this);
     LoadNode(*child, ref);
     child->SetParent(node.Ref());
     child->WritePage();
@@ -166,16 +189,17 @@ int TRTree::InsertIntoNode(TRTNode& node, const TVyRect& box, int32_t ref, int32
 void TRTree::AdjustCovers(const TRTNode& node, TVyRect box) {
   int32_t childRef = node.Ref();
   int32_t parentRef = node.Parent();
-  if (parentRef == -1) return;
-  auto p = NewNode();
   for (int steps = 0; parentRef != -1; ++steps) {
     if (steps > MaxDepth) RaiseCorrupted();
-    LoadNode(*p, parentRef);
-    const int j = p->Find(childRef);
+    const uint8_t* view = PeekPage(parentRef);
+    CheckPage(view);
+    const int j = FindRef(view, childRef);
     if (j < 0) throw ERTreeError("propagate");
-    const TVyRect old = p->Box(j);
+    const TVyRect old = GetBox(view, j);
     const TVyRect grown = Union(old, box);
     if (SameBytes(grown, old)) return;
+    TPooledNode p(*this);
+    LoadNode(*p, parentRef);
     p->SetBox(j, grown);
     p->WritePage();
     box = grown;
@@ -201,7 +225,7 @@ struct SplitEntry {
 int TRTree::SplitNode(TRTNode& node, const TVyRect& box, int32_t ref, int32_t* sibling) {
   int result = 0;
   if (node.Parent() == -1) {
-    auto root = NewNode();
+    TPooledNode root(*this);
     root->Clear(false);
     root->SetCount(1);
     root->SetBox(0, NullBox);
@@ -210,14 +234,14 @@ int TRTree::SplitNode(TRTNode& node, const TVyRect& box, int32_t ref, int32_t* s
     node.SetParent(root->Ref());
     result = 1;
   }
-  auto sib = NewNode();
+  TPooledNode sib(*this);
   sib->Clear(node.IsLeaf());
   sib->SetParent(node.Parent());
   sib->AllocatePage();
   if (sibling) *sibling = sib->Ref();
 
   {
-    auto parent = NewNode();
+    TPooledNode parent(*this);
     LoadNode(*parent, node.Parent());
     const int j = parent->Find(node.Ref());
     if (j < 0) throw ERTreeError("Insert");
@@ -329,7 +353,7 @@ int TRTree::SplitNode(TRTNode& node, const TVyRect& box, int32_t ref, int32_t* s
     // Children moving to the sibling learn their new parent. Those in group
     // A already name node, except possibly the new entry's child (a subtree
     // reinserted after a deletion still names its released parent).
-    auto child = NewNode();
+    TPooledNode child(*this);
     for (int i = 0; i < nb; ++i) {
       LoadNode(*child, bRef[i]);
       child->SetParent(sib->Ref());

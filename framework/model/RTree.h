@@ -228,8 +228,27 @@ class TRTree {
   bool FindLeaf(int32_t ref, int level, const TVyRect& box, int32_t recNo, int32_t& leaf,
                 int64_t& budget);
   void CheckLevel(const uint8_t* page, int level) const;
+  // Index of the entry of page that refers to ref, -1 when none does.
+  static int FindRef(const uint8_t* page, int32_t ref);
   template <int Mode>
   void SearchFrom(int32_t ref, int level, const TVyRect& q, TSearchList& hits, int64_t& budget);
 
+  // A node object borrowed from the tree's pool for the length of a scope,
+  // so that the algorithms allocate no node objects in the steady state.
+  class TPooledNode {
+   public:
+    explicit TPooledNode(TRTree& tree);
+    ~TPooledNode();
+    TPooledNode(const TPooledNode&) = delete;
+    TPooledNode& operator=(const TPooledNode&) = delete;
+    TRTNode& operator*() const { return *node_; }
+    TRTNode* operator->() const { return node_.get(); }
+
+   private:
+    TRTree& tree_;
+    std::unique_ptr<TRTNode> node_;
+  };
+
   std::unique_ptr<TRTNode> work_;
+  std::vector<std::unique_ptr<TRTNode>> pool_;
 };

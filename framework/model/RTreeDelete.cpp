@@ -35,7 +35,7 @@ int TRTree::Delete(const TVyRect& box, int32_t recNo) {
   int32_t leaf = -1;
   if (!FindLeaf(root_, depth_, box, recNo, leaf, budget)) return -1;
 
-  auto node = NewNode();
+  TPooledNode node(*this);
   LoadNode(*node, leaf);
   TOList orphans;
   if (Condense(*node, recNo, 0, orphans) == 1) {
@@ -73,7 +73,7 @@ int TRTree::Condense(TRTNode& node, int32_t removed, int level, TOList& orphans)
     const int i = node.Find(removed);
     if (i < 0) throw ERTreeError("Unrecoverable error! Aborting.");
     if (!node.IsLeaf()) {
-      auto child = NewNode();
+      TPooledNode child(*this);
       LoadNode(*child, removed);
       child->ReleasePage();
     }
@@ -87,7 +87,7 @@ int TRTree::Condense(TRTNode& node, int32_t removed, int level, TOList& orphans)
     }
     if (node.Ref() == root_) {
       if (n == 1 && !node.IsLeaf()) {
-        auto child = NewNode();
+        TPooledNode child(*this);
         LoadNode(*child, node.Child(0));
         child->SetParent(-1);
         child->WritePage();
@@ -108,7 +108,7 @@ void TRTree::TightenCovers(const TRTNode& node) {
   int32_t childRef = node.Ref();
   int32_t parentRef = node.Parent();
   if (parentRef == -1) return;
-  auto p = NewNode();
+  TPooledNode p(*this);
   for (int steps = 0; parentRef != -1; ++steps) {
     if (steps > MaxDepth) RaiseCorrupted();
     LoadNode(*p, parentRef);

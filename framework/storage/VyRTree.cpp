@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,26 +62,36 @@ void TVyRTree::CheckRef(int32_t ref) const {
     RaiseCorrupted();
 }
 
+void TVyRTree::ReserveCache(int32_t pages) {
+  const int32_t wanted = pages + 1;
+  if (wanted <= cacheSlots_) return;
+  // Grow by a quarter at least; the memory is touched only as pages fill.
+  int64_t grown = std::max<int64_t>(wanted, int64_t(cacheSlots_) + cacheSlots_ / 4);
+  grown = std::min<int64_t>(grown, int64_t(MaxFilePages) + 1);
+  std::unique_ptr<uint8_t[]> buf(new uint8_t[size_t(grown) * PageSize]);
+  for (int32_t s = 1; s < cacheSlots_; ++s)
+    if (cached_[size_t(s)]) std::memcpy(buf.get() + size_t(s) * PageSize, cache_.get() + size_t(s) * PageSize, PageSize);
+  cache_ = std::move(buf);
+  cached_.resize(size_t(grown), false);
+  cacheSlots_ = int32_t(grown);
+}
+
+void TVyRTree::DropCache() {
+  cache_.reset();
+  cached_.clear();
+  cacheSlots_ = 0;
+}
+
 uint8_t* TVyRTree::CachedPage(int32_t ref) {
-  const size_t slot = size_t(ref / PageSize);
-  if (slot >= cache_.size()) cache_.resize(slot + 1);
-  if (!cache_[slot]) {
-    std::unique_ptr<uint8_t[]> page(new uint8_t[PageSize]);
-    ReadAt(page.get(), PageSize, ref);
-    cache_[slot] = std::move(page);
-    ++cached_;
+  const int32_t slot = ref / PageSize;
+  if (slot >= cacheSlots_) RaiseCorrupted();  // CheckRef keeps refs inside
+  uint8_t* page = cache_.get() + size_t(slot) * PageSize;
+  if (!cached_[size_t(slot)]) {
+    ReadAt(page, PageSize, ref);
+    cached_[size_t(slot)] = true;
   }
-  return cache_[slot].get();
+  return page;
 }
-
-void TVyRTree::TrimCache() {
-  if (cached_ >= CacheLimit) {
-    cache_.clear();
-    cached_ = 0;
-  }
-}
-
-void TVyRTree::SearchStarting() { TrimCache(); }
 
 const uint8_t* TVyRTree::PeekPage(int32_t ref) {
   CheckRef(ref);
@@ -89,21 +100,23 @@ const uint8_t* TVyRTree::PeekPage(int32_t ref) {
 
 void TVyRTree::ReadPageInto(int32_t ref, uint8_t* image) {
   CheckRef(ref);
-  // Node reads never hold page views, so the cache may start over here.
-  TrimCache();
   std::memcpy(image, CachedPage(ref), PageSize);
 }
 
 void TVyRTree::WritePageFrom(int32_t ref, const uint8_t* image) {
   CheckRef(ref);
   WriteAt(image, PageSize, ref);
-  const size_t slot = size_t(ref / PageSize);
-  if (slot < cache_.size() && cache_[slot]) std::memcpy(cache_[slot].get(), image, PageSize);
+  const int32_t slot = ref / PageSize;
+  std::memcpy(cache_.get() + size_t(slot) * PageSize, image, PageSize);
+  cached_[size_t(slot)] = true;
 }
 
 void TVyRTree::WriteHeader(const TRTreeHeader& header) {
   if (fd_ < 0) throw EVyStreamError(SStreamWriteError);
+  const int32_t pages = header.PageCount();
+  if (pages < 1 || pages > MaxFilePages) RaiseCorrupted();
   WriteAt(header.Bytes, HeaderSize, 0);
+  ReserveCache(pages);
   header_ = header;
 }
 
@@ -129,6 +142,7 @@ void TVyRTree::OpenFile(const QString& path, uint16_t mode) {
     const int32_t depth = header_.Depth();
     if (pages < 1 || (int64_t(pages) + 1) * PageSize > st.st_size) RaiseCorrupted();
     if (depth < 0 || depth > MaxDepth) RaiseCorrupted();
+    ReserveCache(pages);
     const int32_t root = header_.Root();
     CheckRef(root);
     root_ = root;
@@ -141,8 +155,7 @@ void TVyRTree::OpenFile(const QString& path, uint16_t mode) {
     fd_ = -1;
     root_ = -1;
     depth_ = 0;
-    cache_.clear();
-    cached_ = 0;
+    DropCache();
     throw;
   }
 }
@@ -180,8 +193,7 @@ void TVyRTree::CloseIndex() {
     ::close(fd_);
     fd_ = -1;
   }
-  cache_.clear();
-  cached_ = 0;
+  DropCache();
   root_ = -1;
   depth_ = 0;
   open_ = false;
@@ -220,6 +232,7 @@ void TVyRTNode::AllocatePage() {
   }
   SetRef(ref);
   // The page first, then the header that counts it.
+  tree_.ReserveCache(h.PageCount());
   tree_.header_ = h;
   tree_.WritePageFrom(ref, Image());
   tree_.WriteHeader(h);

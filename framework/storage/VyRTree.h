@@ -2,13 +2,15 @@
 // holds the 43-byte header, node page r lies at byte offset r (a multiple
 // of 2048), released pages are chained through their next-free field.
 //
-// Pages are read and written with pread/pwrite. Pages read or written are
-// kept in a cache so that searches touch no system call; writes go through
-// to the file at once, so the file is complete after every operation. Like
-// the root and depth the tree keeps, the cache assumes that no other
-// process changes the file while it is open.
+// Pages are read and written with pread/pwrite. Every page read or written
+// is kept in one contiguous cache over the file (a page slot is filled on
+// first use), so that searches make no system call; writes go through to
+// the file at once, so the file is complete after every operation. Like the
+// root and depth the tree keeps, the cache assumes that no other process
+// changes the file while it is open.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "framework/model/RTree.h"
@@ -36,13 +38,9 @@ class TVyRTree final : public TRTree {
   void ReadHeader(TRTreeHeader& header) override { header = header_; }
   void WriteHeader(const TRTreeHeader& header) override;
   void FlushIndex() override;
-  // Starts the page cache over when it has grown past CacheLimit.
-  void SearchStarting() override;
 
   // The ".RX2" path in use (kept after closing, for DropIndex).
   const QString& IndexPath() const { return path_; }
-  // Pages kept in memory before the cache starts over.
-  static constexpr size_t CacheLimit = 32768;
   // Pages a file can address after its header block (signed 32-bit offsets).
   static constexpr int32_t MaxFilePages = 1048575;
 
@@ -55,7 +53,10 @@ class TVyRTree final : public TRTree {
   friend class TVyRTNode;
   void CheckRef(int32_t ref) const;
   uint8_t* CachedPage(int32_t ref);
-  void TrimCache();
+  // Makes room in the cache for pages 1..pages (only while no page view
+  // is held: opening and allocation).
+  void ReserveCache(int32_t pages);
+  void DropCache();
   void ReadPageInto(int32_t ref, uint8_t* image);
   void WritePageFrom(int32_t ref, const uint8_t* image);
   void ReadAt(void* data, size_t size, int64_t offset) const;
@@ -65,8 +66,9 @@ class TVyRTree final : public TRTree {
   int fd_ = -1;
   QString path_;
   TRTreeHeader header_;
-  std::vector<std::unique_ptr<uint8_t[]>> cache_;
-  size_t cached_ = 0;
+  std::unique_ptr<uint8_t[]> cache_;  // slot s at s x 2048; slot 0 unused
+  std::vector<bool> cached_;
+  int32_t cacheSlots_ = 0;
 };
 
 class TVyRTNode final : public TRTNode {

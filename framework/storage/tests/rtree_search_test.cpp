@@ -192,10 +192,11 @@ INSTANTIATE_TEST_SUITE_P(Stores, RTreeTest, ::testing::Values(Store::Memory, Sto
 void ExpectSameAsBruteForce(TRTree& tree, const std::map<int32_t, TVyRect>& live,
                             const std::vector<TVyRect>& queries, const char* phase) {
   std::vector<int32_t> got;
+  const Records records(live.begin(), live.end());
   for (const TVyRect& q : queries) {
     for (uint8_t mode = 0; mode < 8; ++mode) {
       tree.Search(mode, q, true, int32_t(live.size()), got);
-      ASSERT_EQ(got, BruteForce(mode, q, live))
+      ASSERT_EQ(got, BruteForce(mode, q, records))
           << phase << ": mode " << int(mode) << " query " << q.X1 << "," << q.Y1 << ","
           << q.X2 << "," << q.Y2;
     }

@@ -52,6 +52,10 @@ std::vector<TVyRect> Queries(const std::vector<TVyRect>& boxes, size_t n, uint32
 
 std::vector<int32_t> BruteForce(uint8_t mode, const TVyRect& q,
                                 const std::map<int32_t, TVyRect>& records) {
+  return BruteForce(mode, q, Records(records.begin(), records.end()));
+}
+
+std::vector<int32_t> BruteForce(uint8_t mode, const TVyRect& q, const Records& records) {
   std::vector<int32_t> out;
   for (const auto& [recNo, e] : records) {
     bool hit = false;

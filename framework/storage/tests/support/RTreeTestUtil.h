@@ -21,7 +21,11 @@ std::vector<TVyRect> RandomBoxes(size_t n, uint32_t seed);
 // boxes, points at stored corners, windows sharing stored edges.
 std::vector<TVyRect> Queries(const std::vector<TVyRect>& boxes, size_t n, uint32_t seed);
 
-// The record numbers whose box satisfies mode's leaf test, ascending.
+using Records = std::vector<std::pair<int32_t, TVyRect>>;
+
+// The record numbers whose box satisfies mode's leaf test, in the order of
+// records (ascending when records come from a std::map).
+std::vector<int32_t> BruteForce(uint8_t mode, const TVyRect& q, const Records& records);
 std::vector<int32_t> BruteForce(uint8_t mode, const TVyRect& q,
                                 const std::map<int32_t, TVyRect>& records);
 
