@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -63,9 +62,9 @@ int QDO_dBaseFld::FieldNo(std::string_view name) const
 {
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     if (name.empty() || name.size() > 11) return 0;
-    const std::string wanted(name);
+    // Letters compare without case; CP949 trail bytes compare exactly.
     for (const TqdFieldDesc &f : Fields())
-        if (strcasecmp(f.name.c_str(), wanted.c_str()) == 0) return f.number;
+        if (QdCompareTextNoCase(f.name, name) == 0) return f.number;
     return 0;
 }
 

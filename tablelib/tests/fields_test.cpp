@@ -52,6 +52,7 @@ TEST_F(FieldTable, NamesAreFoundWithoutCaseAndTrailingBlanks)
     EXPECT_EQ(t->FieldNo("NAME  "), 1);
     EXPECT_EQ(t->FieldNo(" NAME"), 0);
     EXPECT_EQ(t->FieldNo("AVERYLONGNAME"), 0);
+    EXPECT_EQ(t->FieldNo("Amount"), 2);
     EXPECT_EQ(ErrorOf([&] { t->FieldGet("nothing"); }),
               "There is no field name " + t->FileName() + "->nothing");
     EXPECT_EQ(ErrorOf([&] { t->DateGet("name"); }), "Field name is the incorrect type");
@@ -305,6 +306,21 @@ TEST(FieldFixtures, MissingMemoFileIsReportedWhenAMemoIsRead)
     EXPECT_EQ(t.StringGet("NAME"), values[6].text);
     const std::string memo = std::filesystem::absolute(path).lexically_normal().replace_extension(".dbt").string();
     EXPECT_EQ(ErrorOf([&] { t.StringGet("DESC"); }), "File " + memo + " could not be found");
+}
+
+} // namespace
+
+namespace {
+
+TEST(FieldNames, KoreanNamesCompareTrailBytesExactly)
+{
+    TempFolder dir;
+    // Two CP949 names that differ only in the case of a trail byte
+    // ("\xB0\x61" and "\xB0\x41" are different characters).
+    dir.WriteBytes("K.DBF", MakeTableBytes(0x03, {{"\xB0\x61", 'C', 2, 0}, {"\xB0\x41", 'C', 2, 0}}, {"ab"}));
+    QDO_dBaseFld t(dir.File("K.DBF"), true, false);
+    EXPECT_EQ(t.FieldNo("\xB0\x41"), 2);
+    EXPECT_EQ(t.FieldNo("\xB0\x61"), 1);
 }
 
 } // namespace
