@@ -1,10 +1,11 @@
-// The LALR(1) driver over the tables generated from grammars/expr.y accepts
-// exactly the grammar's sentences: random derivations of the grammar, and
+// The LALR(1) driver over the tables generated from grammars/expr.y and
+// grammars/scr.y accepts exactly each grammar's sentences: random derivations of the grammar, and
 // single-token mutations of them judged by an independent Earley
 // recogniser, both written by tools/lalrgen.py at build time.
 #include "framework/languages/ExprLexRules.h"
 #include "framework/languages/ExprLexer.h"
 #include "framework/languages/ExprYaccRules.h"
+#include "framework/languages/ScrYaccRules.h"
 #include "framework/languages/YaccLib.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ class Recogniser : public TCustomParser {
  public:
   Recogniser()
       : TCustomParser(kExprYaccTables, ExprToken::Illegal, ExprToken::Comment, ExprToken::Newline) {}
+  // The script grammar: illegal character 275, skipped tokens 268 to 271.
+  explicit Recogniser(const TParseTables& tables) : TCustomParser(tables, 275, 268, 271) {}
 
  protected:
   void Action(int) override {}
@@ -46,10 +49,18 @@ int ParseCodes(const std::vector<int>& codes)
   return parser.Parse();
 }
 
-TEST(ParserDriver, AcceptsExactlyTheGrammarsSentences)
+int ParseScriptCodes(const std::vector<int>& codes)
 {
-  std::ifstream in(EXPR_SAMPLES_FILE);
-  ASSERT_TRUE(in) << EXPR_SAMPLES_FILE;
+  TokenFeed feed(codes);
+  Recogniser parser(kScrYaccTables);
+  parser.SetLexer(&feed);
+  return parser.Parse();
+}
+
+void CheckSamples(const char* file, int (*parse)(const std::vector<int>&))
+{
+  std::ifstream in(file);
+  ASSERT_TRUE(in) << file;
   std::string line;
   int accepted = 0, rejected = 0;
   while (std::getline(in, line)) {
@@ -60,12 +71,25 @@ TEST(ParserDriver, AcceptsExactlyTheGrammarsSentences)
     std::vector<int> codes;
     for (int c; words >> c;) codes.push_back(c);
     const bool inLanguage = mark == "A";
-    EXPECT_EQ(ParseCodes(codes), inLanguage ? 0 : 1) << line;
+    EXPECT_EQ(parse(codes), inLanguage ? 0 : 1) << line;
     (inLanguage ? accepted : rejected)++;
   }
   // The sample holds both kinds in numbers.
   EXPECT_GT(accepted, 300);
   EXPECT_GT(rejected, 150);
+}
+
+TEST(ParserDriver, AcceptsExactlyTheExpressionGrammarsSentences)
+{
+  CheckSamples(EXPR_SAMPLES_FILE, ParseCodes);
+}
+
+TEST(ParserDriver, AcceptsExactlyTheScriptGrammarsSentences)
+{
+  CheckSamples(SCR_SAMPLES_FILE, ParseScriptCodes);
+  EXPECT_EQ(kScrYaccTables.ruleCount, 148);
+  EXPECT_EQ(ScrYaccRule::TextNext, 148);
+  EXPECT_EQ(ScrYaccRule::NoneEntity, 70);
 }
 
 TEST(ParserDriver, TablesHaveTheGrammarsShape)
