@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "framework/model/VyColor.h"
+#include "framework/model/VyMessageFont.h"
+#include "framework/model/VyStartup.h"
 
-TVyPreferences::TVyPreferences() : HintColor(clInfoBk), HintFont(VyMessageFontName()) {
+TVyPreferences::TVyPreferences() : HintColor(clInfoBk), HintFont(NewMessageFont()) {
   ResetDefaults();
 }
 
@@ -15,7 +17,7 @@ void TVyPreferences::ResetDefaults() {
   DefaultSymbol.Height = -10.0;
   DefaultFont.Name = QStringLiteral("txt");
   DefaultFont.Height = 12.0;
-  DefaultTTFont.Name = VyMessageFontName();
+  DefaultTTFont.Name = DefaultFontName();
   DefaultTTFont.Height = 12.0;
   ShowTexts = true;
   SelectionPen = TVyPenTool();
@@ -41,6 +43,12 @@ std::unique_ptr<TVyPreferences>& Global() {
   static std::unique_ptr<TVyPreferences> instance;
   return instance;
 }
+
+// Start-up creates the preferences first and shutdown frees them first.
+const bool kRegistered = [] {
+  RegisterFrameworkGlobal(gsPreferences, CreateGlobalPreferences, FreeGlobalPreferences);
+  return true;
+}();
 }  // namespace
 
 TVyPreferences& GlobalPreferences() {

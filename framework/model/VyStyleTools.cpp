@@ -1,8 +1,9 @@
 #include "framework/model/VyStyleTools.h"
 
 #include "framework/model/VyCodec.h"
-#include "framework/model/VyFontFaces.h"
+#include "framework/model/VyMessageFont.h"
 #include "framework/model/VyStream.h"
+#include "framework/model/VyStreamStrings.h"
 
 void TVyBasePenTool::Assign(const TVyBasePenTool& source) {
   SetStyle(source.GetStyle());
@@ -92,9 +93,7 @@ void TVySymbolTool::SaveToStream(TVyStream& stream) const {
 // ---------------------------------------------------------------------------
 // Font
 
-QString VyMessageFontName() { return VyDefaultFontFamily(); }
-
-TVyFontTool::TVyFontTool() : Name(VyMessageFontName()) {}
+TVyFontTool::TVyFontTool() : Name(DefaultFontName()) {}
 
 namespace {
 
@@ -113,9 +112,7 @@ QByteArray CutName(const QByteArray& bytes, int limit) {
 }  // namespace
 
 void TVyFontTool::LoadFromStream(TVyStream& stream) {
-  const int32_t n = stream.ReadInt32();
-  QByteArray name;
-  if (n > 0) name = stream.ReadBytes(n);
+  const QByteArray name = ReadRawStrFromStream(stream);
   stream.CheckAvailable(1 + 1 + 4 + 4 + 8);
   Name = Cp949ToString(CutName(name, MaxFontNameBytes));
   CharSet = stream.ReadByte();
@@ -126,9 +123,7 @@ void TVyFontTool::LoadFromStream(TVyStream& stream) {
 }
 
 void TVyFontTool::SaveToStream(TVyStream& stream) const {
-  const QByteArray name = StringToCp949(Name);
-  stream.WriteInt32(static_cast<int32_t>(name.size()));
-  stream.WriteBytes(name);
+  WriteRawStrToStream(StringToCp949(Name), stream);
   stream.WriteByte(CharSet);
   stream.WriteByte(Style);
   stream.WriteInt32(Color);

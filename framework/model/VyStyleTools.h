@@ -173,7 +173,8 @@ class TVySymbolTool final : public TVyBaseSymbolTool {
 
 class TVyFontTool final : public TVyBaseFontTool {
  public:
-  // Name = the message font's family, CharSet 1 (default), Height 1.0.
+  // Name = the message font's name (DefaultFontName), CharSet 1 (default),
+  // Height 1.0.
   TVyFontTool();
 
   QString Name;
@@ -201,7 +202,3 @@ class TVyFontTool final : public TVyBaseFontTool {
   void LoadFromStream(TVyStream& stream);
   void SaveToStream(TVyStream& stream) const;
 };
-
-// The family name new font tools and the hint font start with (the
-// program's message font).
-QString VyMessageFontName();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/model/VyGridTools.h"
+#include "framework/model/VyMessageFont.h"
 #include "framework/model/VyPreferences.h"
 #include "framework/model/VyStream.h"
 #include "framework/model/VyStyleTools.h"
@@ -206,7 +207,7 @@ TEST(Preferences, DefaultsMatchTheTable) {
   EXPECT_EQ(p.DefaultSymbol.Height, -10.0);
   EXPECT_EQ(p.DefaultFont.Name, QStringLiteral("txt"));
   EXPECT_EQ(p.DefaultFont.Height, 12.0);
-  EXPECT_EQ(p.DefaultTTFont.Name, VyMessageFontName());
+  EXPECT_EQ(p.DefaultTTFont.Name, DefaultFontName());
   EXPECT_EQ(p.DefaultTTFont.Height, 12.0);
   EXPECT_EQ(p.SelectionPen.Style, 1);
   EXPECT_EQ(p.SelectionPen.Color, 0x0000FF);
