@@ -1,4 +1,5 @@
 // STR and STRZERO: numbers as fixed-point text of a given width.
+#include "tablelib/TqdExpHandler.h"
 #include "tablelib/TqdUDFBase.h"
 
 #include <charconv>
@@ -60,7 +61,9 @@ public:
         const double n = QdArgNumber(node, 0);
         int t = etEmpty;
         TqdExpValue arg = QdArgAny(node, 1, t);
-        const int64_t len = TqdExpIsNumeric(t) ? QdRoundCount(arg.AsNumber()) : 10;
+        const TqdExpUserLink *link = node.Handler().Link();
+        const int64_t len = TqdExpIsNumeric(t) ? QdRoundCount(arg.AsNumber())
+                                               : (link ? link->DefaultStrWidth() : 10);
         arg = QdArgAny(node, 2, t);
         int64_t dec = TqdExpIsNumeric(t) ? QdRoundCount(arg.AsNumber()) : 0;
         if (dec < 0) dec = 0;

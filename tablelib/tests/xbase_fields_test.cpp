@@ -87,6 +87,8 @@ TEST_F(FieldExpr, FieldVariablesReadTheCurrentRecord)
 {
     EXPECT_EQ(eval("NAME"), "C:ABC       ");
     EXPECT_EQ(eval("AMOUNT * 2"), "N:247");
+    EXPECT_EQ(eval("STR(AMOUNT)"), "C:       124");
+    EXPECT_EQ(eval("STR(AMOUNT, 8, 2)"), "C:  123.50");
     EXPECT_EQ(eval("BORN"), "D:2444240");
     EXPECT_EQ(eval("ACTIVE"), "L:T");
     EXPECT_EQ(eval("NOTES"), "C:memo");
