@@ -119,7 +119,7 @@ int TCustomParser::Parse()
             spanStart = startStack_[sp_ - reduceLength_ + 1];
             spanEnd = endStack_[sp_];
           } else {
-            spanStart = spanEnd = lexer_->TokenEnd();
+            spanStart = spanEnd = endStack_[sp_];  // empty, after the symbol before it
           }
           Action(rule);
           sp_ -= reduceLength_;
