@@ -1,15 +1,20 @@
 #include "framework/model/VyEntityCanvas.h"
 
-// Interim: the point vector's drawing has not landed yet; entities draw
-// nothing until these forward to it.
-void EntityDrawOpened(const TVyVector &, QPainter &, const TVyRect &, const TVyRect &,
-                      TVyGrapher &, const TVyPenTool &, const TVyMatrix &, TVyDrawMode,
-                      const QRegion *)
+#include "framework/model/VyVectorDraw.h"
+
+// The canvas's own clip region stays in force while the vector draws; the
+// region is passed for the fills that set and restore a clip of their own.
+void EntityDrawOpened(const TVyVector &v, QPainter &canvas, const TVyRect &clip,
+                      const TVyRect &extent, TVyGrapher &grapher, const TVyPenTool &pen,
+                      const TVyMatrix &matrix, TVyDrawMode mode, const QRegion *)
 {
+    DrawOpened(v, canvas, clip, extent, grapher, pen, matrix, mode);
 }
 
-void EntityDrawClosed(const TVyVector &, QPainter &, const TVyRect &, const TVyRect &,
-                      TVyGrapher &, const TVyPenTool &, const TVyBrushTool &, const TVyMatrix &,
-                      TVyDrawMode, const QImage *, const QRegion *)
+void EntityDrawClosed(const TVyVector &v, QPainter &canvas, const TVyRect &clip,
+                      const TVyRect &extent, TVyGrapher &grapher, const TVyPenTool &pen,
+                      const TVyBrushTool &brush, const TVyMatrix &matrix, TVyDrawMode mode,
+                      const QImage *bitmap, const QRegion *)
 {
+    DrawClosed(v, canvas, clip, extent, grapher, pen, brush, matrix, mode, bitmap);
 }
