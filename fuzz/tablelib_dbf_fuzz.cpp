@@ -1,5 +1,5 @@
-// Opens a table from arbitrary bytes and reads every record.
-#include "tablelib/QDO_dBaseDBF.h"
+// Opens a table from arbitrary bytes and reads every record and field.
+#include "tablelib/QDO_dBaseFld.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,16 +24,28 @@ const std::string &tablePath()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::string &path = tablePath();
+    // A fresh file each time: truncating and rewriting one would make the
+    // file system flush it on every close.
+    unlink(path.c_str());
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);
     try {
-        QDO_dBaseDBF table(path, false, false);
+        QDO_dBaseFld table(path, false, false);
         table.GoRecord(QDO_dBaseDBF::GoFirst);
         int guard = 0;
-        while (!table.Eof() && table.RecordCount() > 0 && ++guard < 100000)
+        while (!table.Eof() && table.RecordCount() > 0 && ++guard < 100000) {
+            for (int n = 1; guard <= 64 && n <= table.FieldCount(); ++n) {
+                try {
+                    table.StringGetN(n);
+                    table.FloatGetN(n);
+                    table.DateGetN(n);
+                } catch (const std::exception &) {
+                }
+            }
             table.GoRecord(QDO_dBaseDBF::GoNext);
+        }
         table.GoRecord(QDO_dBaseDBF::GoLast);
         table.GoRecord(QDO_dBaseDBF::GoPrior);
     } catch (const std::exception &) {

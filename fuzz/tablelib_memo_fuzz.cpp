@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <unistd.h>
 
 namespace {
 const std::string &folder()
@@ -24,6 +25,7 @@ const std::string &folder()
 
 void writeFile(const std::string &path, const uint8_t *data, size_t size)
 {
+    unlink(path.c_str()); // a fresh file: a truncated one is flushed on close
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) return;
     if (size) std::fwrite(data, 1, size, f);
