@@ -1,4 +1,6 @@
+#include "tablelib/QDO_DBFBuild.h"
 #include "tablelib/QDO_dBaseDBF.h"
+#include "tablelib/QDO_dBaseFld.h"
 #include "support/DbfTestUtil.h"
 #include "support/TempFolder.h"
 
@@ -148,6 +150,63 @@ TEST_F(SharedTable, ConcurrentAppendsNeverShareASlot)
     EXPECT_EQ(bytes.back(), '\x1a');
     EXPECT_EQ(static_cast<unsigned char>(bytes[4]) | static_cast<unsigned char>(bytes[5]) << 8,
               3 + 2 * PerProcess);
+}
+
+TEST(SharedMemos, ConcurrentWritersKeepEveryMemo)
+{
+    constexpr int PerProcess = 150;
+    for (int kind = 3; kind <= 5; ++kind) {
+        SCOPED_TRACE(kind);
+        TempFolder dir;
+        std::unique_ptr<QDO_DBFBuild> b;
+        if (kind == 3) b = std::make_unique<QDO_DBFBuild>(dir.File("memo.dbf"));
+        if (kind == 4) b = std::make_unique<QDO_DB4Build>(dir.File("memo.dbf"));
+        if (kind == 5) b = std::make_unique<QDO_DBFoxBuild>(dir.File("memo.dbf"));
+        b->AddField("WHO", 'C', 1, 0);
+        b->AddField("SEQ", 'N', 6, 0);
+        b->AddField("NOTE", 'M', 10, 0);
+        b->Write();
+        const std::string path = b->FileName();
+        auto text = [](char who, int i) { return std::string(static_cast<size_t>(i * 7 % 900 + 1), who) + std::to_string(i); };
+        pid_t children[2];
+        for (int c = 0; c < 2; ++c) {
+            children[c] = fork();
+            if (children[c] == 0) {
+                try {
+                    const char who = c == 0 ? 'X' : 'Y';
+                    QDO_dBaseFld t(path, true, true);
+                    for (int i = 1; i <= PerProcess; ++i) {
+                        t.BlankRecord();
+                        t.FieldPut("WHO", std::string(1, who));
+                        t.FloatPut("SEQ", i);
+                        t.StringPut("NOTE", text(who, i));
+                        t.AppendRecord();
+                        if (i % 10 == 0) { // rewrite an earlier memo of ours
+                            t.GoRecord(t.RecNo());
+                            t.StringPut("NOTE", text(who, i) + "!");
+                            t.WriteRecord(t.RecNo());
+                        }
+                    }
+                } catch (...) {
+                    _exit(1);
+                }
+                _exit(0);
+            }
+        }
+        for (pid_t pid : children) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        QDO_dBaseFld t(path, false, false);
+        ASSERT_EQ(t.RecordCount(), 2 * PerProcess);
+        for (int r = 1; r <= t.RecordCount(); ++r) {
+            t.GoRecord(r);
+            const char who = t.FieldGet("WHO")[0];
+            const int i = static_cast<int>(t.FloatGet("SEQ"));
+            EXPECT_EQ(t.StringGet("NOTE"), text(who, i) + (i % 10 == 0 ? "!" : "")) << r;
+        }
+    }
 }
 
 } // namespace
