@@ -160,8 +160,16 @@ std::string writeRows(const TempFolder &dir, const std::string &name, int kind, 
     // A rewritten memo: dBase IV reuses the freed blocks for the next one.
     if (withMemo) {
         t.GoRecord(3);
+        const std::string oldBlock = t.FieldGet("NOTE");
         t.StringPut("NOTE", "shorter now");
         t.WriteRecord(3);
+        t.BlankRecord();
+        t.StringPut("NAME", "Reuse");
+        t.StringPut("NOTE", "in freed blocks");
+        t.AppendRecord();
+        if (kind == 4) {
+            EXPECT_EQ(t.FieldGet("NOTE"), oldBlock);
+        }
     }
     return b->FileName();
 }
@@ -193,7 +201,7 @@ for r in t:
                                           missing);
         if (missing) GTEST_SKIP() << "python3-dbfread is not installed";
         const auto got = lines(out);
-        ASSERT_EQ(got.size(), 4u) << out;
+        ASSERT_EQ(got.size(), c.memo ? 5u : 4u) << out;
         char version[8];
         std::snprintf(version, sizeof version, "0x%x", c.version);
         EXPECT_EQ(got[0], version);
@@ -213,6 +221,14 @@ for r in t:
                 EXPECT_EQ(got[i + 1].substr(0, mine.size()), mine);
             } else {
                 EXPECT_EQ(got[i + 1], line);
+            }
+        }
+        if (c.memo) {
+            const std::string reuse = "('Reuse', 0.0, None, None, 'in freed blocks')";
+            if (c.kind == 4) {
+                EXPECT_EQ(got[4].substr(0, reuse.size() - 2), reuse.substr(0, reuse.size() - 2));
+            } else {
+                EXPECT_EQ(got[4], reuse);
             }
         }
     }
