@@ -11,6 +11,7 @@
 #include "framework/model/VyStream.h"
 #include "framework/model/VyVector.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -129,7 +130,9 @@ void TVyCurveSegments::Generate(TVyVector &points, TVyGrapher *grapher)
     const int arcCount = FArcs ? FArcs->Count() : 0;
     const int bezCount = FBeziers ? FBeziers->Count() : 0;
     const int n = points.Count();
-    const int capacity = arcCount * prefs.ArcPoints + bezCount * prefs.BezierPoints + n;
+    // Only curves that start at a vertex can be drawn: at most n of each.
+    const int capacity =
+        std::min(arcCount, n) * prefs.ArcPoints + std::min(bezCount, n) * prefs.BezierPoints + n;
     if (FCurve) {
         FCurve->Clear();
         FCurve->SetCapacity(capacity);

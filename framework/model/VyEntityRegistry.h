@@ -13,6 +13,9 @@ class TVyStream;
 // The "class" of a kind: its virtual constructor Create(NPoints, CanGrow).
 using TVyEntityClass = std::unique_ptr<TVyEntity> (*)(int nPoints, bool canGrow);
 
+// Name of the clipboard format of copied entities (kind byte + record).
+inline constexpr const char *ClipboardFormatName = "CF_VYGIS";
+
 // Message of a kind byte that names no entity class ("%d" is the byte).
 inline constexpr const char *SUnknownEntityKind = "Unknown entity kind %d";
 
