@@ -48,14 +48,21 @@ TVyIniFile::TVyIniFile(const QString& FileName) : fileName_(FileName) { Load(); 
 TVyIniFile::~TVyIniFile() = default;
 
 void TVyIniFile::Load() {
+  QFile file(fileName_);
+  LoadFromBytes(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+}
+
+void TVyIniFile::LoadFromBytes(const QByteArray& Bytes) {
   sections_.clear();
   auto pre = std::make_unique<Section>();
   pre->header = false;
   sections_.push_back(std::move(pre));
+  encoding_ = TVyIniEncoding::Utf8;  // also for a new file
+  bom_ = false;
+  crlf_ = false;
+  if (Bytes.isEmpty()) return;
 
-  QFile file(fileName_);
-  if (!file.open(QIODevice::ReadOnly)) return;  // a new file: UTF-8
-  QByteArray bytes = file.readAll();
+  QByteArray bytes = Bytes;
   if (bytes.startsWith("\xEF\xBB\xBF")) {
     bom_ = true;
     bytes.remove(0, 3);
@@ -74,7 +81,9 @@ void TVyIniFile::Load() {
   Section* current = sections_.front().get();
   for (qsizetype i = 0; i < lines.size(); ++i) {
     QString line = lines[i];
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    // Line ends are written back as read; stray carriage returns at the
+    // end of a line go, so that a rewrite cannot form new line ends.
+    while (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     if (i == lines.size() - 1 && line.isEmpty()) break;  // after the last line end
     const QString t = line.trimmed();
     if (t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'))) {
@@ -213,7 +222,7 @@ void TVyIniFile::Changed() {
   if (batch_ == 0) UpdateFile();
 }
 
-bool TVyIniFile::UpdateFile() {
+QByteArray TVyIniFile::ToBytes() const {
   const QString eol = crlf_ ? QStringLiteral("\r\n") : QStringLiteral("\n");
   QString text;
   for (const auto& s : sections_) {
@@ -223,7 +232,11 @@ bool TVyIniFile::UpdateFile() {
   }
   QByteArray bytes = encoding_ == TVyIniEncoding::Cp949 ? TVyCodec::FromUnicode(text) : text.toUtf8();
   if (bom_) bytes.prepend("\xEF\xBB\xBF");
+  return bytes;
+}
 
+bool TVyIniFile::UpdateFile() {
+  const QByteArray bytes = ToBytes();
   QSaveFile out(fileName_);
   lastWriteOk_ = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
   if (lastWriteOk_) dirty_ = false;

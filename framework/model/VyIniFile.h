@@ -46,6 +46,10 @@ class TVyIniFile {
 
   // Writes the file now (false when it could not be written).
   bool UpdateFile();
+  // Replaces the contents with those of these file bytes (encoding
+  // detected as when reading the file) / the bytes UpdateFile writes.
+  void LoadFromBytes(const QByteArray& Bytes);
+  QByteArray ToBytes() const;
   // False after a write that failed.
   bool LastWriteOk() const { return lastWriteOk_; }
 
