@@ -307,3 +307,40 @@ TEST_F(EntityRender, PrintingRestoresTheScreenSampling)
     EXPECT_EQ(line->DrawPoints().Count(), 52);
     EXPECT_EQ(GlobalPreferences().BezierPoints, 50);
 }
+
+// In rubber-band drawing the canvas pen draws; a rectangle draws dotted,
+// except as a transient feedback shape (ID -2), and an arc adds its two
+// dotted radii.
+TEST_F(EntityRender, RubberBandDecorations)
+{
+    auto render = [](TVyEntity &e) {
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter canvas(&image);
+        canvas.setPen(QPen(Qt::black, 1));
+        TVyGrapher g(false);
+        g.SetViewport(0, 0, 100, 100);
+        g.SetWindow(0, 100, 0, 100);
+        e.Draw(g, canvas, g.Window(), dmRubberPen, nullptr);
+        return image;
+    };
+    auto inkOnRow = [](const QImage &image, int y, int x1, int x2) {
+        int ink = 0;
+        for (int x = x1; x <= x2; ++x) ink += qGray(image.pixel(x, y)) < 128;
+        return ink;
+    };
+    TVyRectangle rect({10, 20}, {90, 80});
+    const QImage dotted = render(rect);
+    rect.SetID(-2);
+    const QImage solid = render(rect);
+    const int y = 100 - 20;  // the bottom edge
+    EXPECT_GE(inkOnRow(solid, y, 20, 80), 60);
+    EXPECT_LT(inkOnRow(dotted, y, 20, 80), 45);
+    EXPECT_GT(inkOnRow(dotted, y, 20, 80), 15);
+
+    TVyArc arc({80, 50}, {50, 80}, {20, 50});
+    const QImage withRadii = render(arc);
+    EXPECT_GT(inkOnRow(withRadii, 50, 25, 75), 10);  // the radii along y = 50
+    arc.SetID(-2);
+    EXPECT_EQ(inkOnRow(render(arc), 50, 25, 75), 0);
+}
