@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinterInfo>
 
 #include "framework/model/VyColor.h"
 #include "framework/model/VyErrors.h"
@@ -77,6 +78,8 @@ TColor InvertColor(TColor Color) {
   const int r = 255 - (c & 0xFF), g = 255 - ((c >> 8) & 0xFF), b = 255 - ((c >> 16) & 0xFF);
   return TColor(r | (g << 8) | (b << 16));
 }
+
+bool PrinterInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
 void RaiseGISError(const QString& Message) { throw EVyGISError(Message.toStdString()); }
 

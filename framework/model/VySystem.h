@@ -49,6 +49,9 @@ QString MakeValidLayerName(const QString& Name);
 // resolved first).
 TColor InvertColor(TColor Color);
 
+// True when the system knows at least one printer.
+bool PrinterInstalled();
+
 // Raises EVyGISError carrying Message.
 [[noreturn]] void RaiseGISError(const QString& Message);
 
