@@ -91,8 +91,10 @@ bool TVyEntity::IsWithin(TVyEntity &other, bool entirely)
             return PointInShape(theirs.GetPoint(0), *this);
     }
 
-    // 2. Two areas: compare the area of their intersection with this area.
-    if (thisClosed && otherClosed && DrawPoints().Count() > 2 && other.DrawPoints().Count() > 2) {
+    // 2. Two areas of more than two points each (rectangles and ellipses,
+    // defined by two points, take the vertex test below): compare the area
+    // of their intersection with this area.
+    if (thisClosed && otherClosed && mine.Count() > 2 && theirs.Count() > 2) {
         const TVyIntersectionArea areaOf = IntersectionAreaFunction();
         if (!areaOf) throw EVyError(SRelationNotAvailable);
         const double common = areaOf(*this, other);

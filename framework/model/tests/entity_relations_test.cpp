@@ -201,10 +201,19 @@ TEST_F(WithClipper, EntirelyWithinComparesWholeAreaUnits)
     EXPECT_TRUE(tinyInside->IsWithin(*b, true));
 }
 
-TEST_F(WithClipper, RectanglesCompareTheirOutlines)
+// Rectangles are defined by two points: they compare their outlines by the
+// vertex test, without the clipper.
+TEST(EntityRelations, RectanglesCompareTheirOutlines)
 {
+    SetIntersectionAreaFunction(nullptr);
     TVyRectangle r({2, 2}, {4, 4});
+    TVyRectangle apart({20, 2}, {24, 4});
     auto big = Box(0, 0, 10, 10);
     EXPECT_TRUE(r.SpatialRelation(*big, 1));
     EXPECT_TRUE(big->SpatialRelation(r, 3));
+    EXPECT_FALSE(apart.SpatialRelation(*big, 0));
+    TVyRectangle turned({-1, 4}, {11, 6});
+    turned.SetRotangle(0.5);  // pokes out of the square
+    EXPECT_FALSE(turned.SpatialRelation(*big, 1));
+    EXPECT_TRUE(turned.SpatialRelation(*big, 0));
 }
