@@ -367,12 +367,108 @@ TEST_F(VectorDrawTest, WorkBuffersAreReusedAndLeftEmpty) {
   g.SetViewport(0, 0, 50, 50);
   g.SetWindow(0, 50, 0, 50);
   TVyVector v;
-  AddBox(v, 5, 5, 20, 20);
+  for (const TVyPoint& p : {TVyPoint{5, 5}, TVyPoint{25, 5}, TVyPoint{25, 25}, TVyPoint{5, 25}}) v.AddPoint(p);
   DrawClosed(v, canvas, g.Window(), v.Extension(), g, Pen(1, 0, 0), Brush(1, 0, 0), IdentityMatrix, dmNormal);
+  EXPECT_EQ(image.pixel(15, 35), qRgb(0, 0, 0));
   EXPECT_FALSE(g.BuffersAllocated());  // made for the draw and freed
   g.AllocateBuffers(4096, 50);
   DrawClosed(v, canvas, g.Window(), v.Extension(), g, Pen(1, 0, 0), Brush(1, 0, 0), IdentityMatrix, dmNormal);
   ASSERT_TRUE(g.BuffersAllocated());
   EXPECT_EQ(g.WorkVector1().Count(), 0);
   EXPECT_EQ(g.WorkVector1().Capacity(), 4096);
+}
+
+TEST_F(VectorDrawTest, PenStylesChooseLineTypes) {
+  std::vector<int> raster, along;
+  LineStyleHooks().DrawRasterLine = [&](int index, TVyDevicePoints, TVyPartCounts parts, QPainter&, TVyGrapher*,
+                                        TColor, int, bool) {
+    EXPECT_EQ(parts.size(), 1u);
+    raster.push_back(index);
+  };
+  LineStyleHooks().LineTypeCount = [] { return 3; };
+  LineStyleHooks().DrawAlong = [&](int index, const TVyVector&, QPainter&, const TVyRect&, TVyGrapher&,
+                                   const TVyPenTool& pen, const TVyMatrix&, TVyDrawMode) {
+    EXPECT_EQ(pen.Style, 1);
+    along.push_back(index);
+  };
+  QImage image(50, 50, QImage::Format_RGB32);
+  QPainter canvas(&image);
+  TVyGrapher g;
+  g.SetViewport(0, 0, 50, 50);
+  g.SetWindow(0, 50, 0, 50);
+  TVyVector v;
+  for (const TVyPoint& p : {TVyPoint{5, 5}, TVyPoint{25, 5}, TVyPoint{25, 25}, TVyPoint{5, 25}}) v.AddPoint(p);
+  for (int8_t style : {2, 5, -1, -3, -4, -100}) {
+    DrawOpened(v, canvas, g.Window(), v.Extension(), g, Pen(style, 0, 0), IdentityMatrix, dmNormal);
+  }
+  // Closed shapes outline with line types too.
+  DrawClosed(v, canvas, g.Window(), v.Extension(), g, Pen(-2, 0, 0), Brush(0, 0, 0), IdentityMatrix, dmNormal);
+  EXPECT_EQ(raster, (std::vector<int>{0, 3}));
+  // -1 -> 0, -3 -> 2, -4 and -100 lie beyond the library -> 0, -2 -> 1.
+  EXPECT_EQ(along, (std::vector<int>{0, 2, 0, 0, 1}));
+}
+
+TEST_F(VectorDrawTest, ClippedPolygonsFillLikeUnclippedOnes) {
+  // A concave shape reaching far outside the view: clipped in world units
+  // (extent outside the clip box) against drawn whole (clip box around
+  // everything), the pixels agree except along a few edge pixels.
+  TVyVector shape;
+  for (const TVyPoint& p : {TVyPoint{-300, -40}, TVyPoint{90, 30}, TVyPoint{500, -200}, TVyPoint{220, 420},
+                            TVyPoint{110, 120}, TVyPoint{-50, 300}})
+    shape.AddPoint(p);
+  shape.StartNewPart();
+  for (const TVyPoint& p : {TVyPoint{100, 60}, TVyPoint{140, 60}, TVyPoint{140, 90}, TVyPoint{100, 90}})
+    shape.AddPoint(p);
+  auto render = [&](const TVyRect& clip) {
+    QImage image(200, 150, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter canvas(&image);
+    TVyGrapher g;
+    g.SetViewport(0, 0, 200, 150);
+    g.SetWindow(0, 200, 0, 150);
+    DrawClosed(shape, canvas, clip, shape.Extension(), g, Pen(0, 0, 0), Brush(1, kBlue, 0), IdentityMatrix,
+               dmNormal);
+    return image;
+  };
+  const QImage clipped = render({0, 0, 200, 150});
+  const QImage whole = render({-1000, -1000, 1000, 1000});
+  int differing = 0, filled = 0;
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x) {
+      differing += clipped.pixel(x, y) != whole.pixel(x, y);
+      filled += clipped.pixel(x, y) == Rgb(kBlue);
+    }
+  EXPECT_GT(filled, 5000);
+  EXPECT_LE(differing, 60);
+  EXPECT_EQ(clipped.pixel(120, 75), qRgb(255, 255, 255));  // the hole
+}
+
+TEST_F(VectorDrawTest, SelectionOnScreenLoadsTheHatchOfATransparentSelectionBrush) {
+  TVyPreferences& prefs = GlobalPreferences();
+  const TVyBrushTool saved = prefs.SelectionBrush;
+  prefs.SelectionBrush.Pattern = 2;  // horizontal lines
+  prefs.SelectionBrush.BackColor = clNone;
+  QImage image(40, 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter canvas(&image);
+    TVyGrapher g;
+    g.SetViewport(0, 0, 40, 40);
+    g.SetWindow(0, 40, 0, 40);
+    TVyVector v;
+    v.AddPoint({0, 0});
+    v.AddPoint({40, 0});
+    v.AddPoint({40, 40});
+    v.AddPoint({0, 40});
+    DrawClosed(v, canvas, g.Window(), v.Extension(), g, Pen(0, 0, 0), Brush(0, 0, 0), IdentityMatrix,
+               dmSelection);
+  }
+  prefs.SelectionBrush = saved;
+  int yellow = 0, white = 0;
+  for (int y = 6; y < 34; ++y) {
+    yellow += image.pixel(20, y) == Rgb(clYellow);
+    white += image.pixel(20, y) == qRgb(255, 255, 255);
+  }
+  EXPECT_GE(yellow, 3);
+  EXPECT_GE(white, 20);
 }
