@@ -105,6 +105,15 @@ public:
     uint64_t LockTableLength() const { return m_lockLength; }
 
 protected:
+    // For navigation and maintenance in derived tables: the position flags
+    // and the record count after the file was rewritten.
+    void setPosition(int recNo, bool eof, bool bof)
+    {
+        m_recNo = recNo;
+        m_eof = eof;
+        m_bof = bof;
+    }
+    void setRecordCount(int count) { m_recordCount = count; }
     void setPasswords(const std::string &reading, const std::string &writing);
     void setEncrypted(bool on) { m_encrypted = on; }
     [[noreturn]] void headerInvalid() const;

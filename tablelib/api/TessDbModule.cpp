@@ -1,0 +1,24 @@
+// Start and end of the library: the engine's shared services are made
+// when the library is loaded; files still open are closed when it is
+// unloaded (table objects still alive are not freed).
+#include "tablelib/QDO_DiskFile.h"
+#include "tablelib/QDobjFileColl.h"
+#include "tablelib/TqdDBFDate.h"
+#include "tablelib/TqdExpRegistry.h"
+
+namespace {
+
+__attribute__((constructor)) void tessdbStart()
+{
+    QdDate();            // the shared date converter, century on
+    QdOpenFiles();       // the list of open files
+    QdGlobalFunctions(); // the function library and system variables
+    QdGlobalVariables();
+}
+
+__attribute__((destructor)) void tessdbEnd()
+{
+    QDO_DiskFile::CloseAllFiles();
+}
+
+} // namespace

@@ -1,0 +1,368 @@
+// libtessdb10.so through dlopen and dlsym alone: its export list, a full
+// create/append/edit/delete/pack cycle, other readers' view of the files it
+// writes, and walking every fixture table field by field.
+#include "tablelib/api/TessDbError.h"
+#include "tablelib/api/tessdb10.h"
+#include "tablelib/tests/support/DbfTestUtil.h"
+#include "tablelib/tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <dlfcn.h>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string LibraryPath = std::string(USTRAVI_BINARY_DIR) + "/tablelib/libtessdb10.so";
+
+struct Api {
+#define TESSDB_POINTER(id, symbol, result, args) result(*id) args = nullptr;
+    TESSDB10_FUNCTIONS(TESSDB_POINTER)
+#undef TESSDB_POINTER
+};
+
+class Library {
+public:
+    Library()
+    {
+        m_handle = dlopen(LibraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!m_handle) return;
+#define TESSDB_BIND(id, symbol, result, args) \
+    api.id = reinterpret_cast<result(*) args>(dlsym(m_handle, symbol));
+        TESSDB10_FUNCTIONS(TESSDB_BIND)
+#undef TESSDB_BIND
+    }
+    ~Library()
+    {
+        if (m_handle) dlclose(m_handle);
+    }
+    bool Loaded() const { return m_handle != nullptr; }
+    void *Handle() const { return m_handle; }
+    Api api;
+
+private:
+    void *m_handle = nullptr;
+};
+
+Library &Lib()
+{
+    static Library library;
+    return library;
+}
+
+std::string ErrorText(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const ETessDbError &e) {
+        return e.what();
+    } catch (const std::exception &e) {
+        return std::string("(other error) ") + e.what();
+    }
+    return "(no error)";
+}
+
+class ApiTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(Lib().Loaded()) << dlerror(); }
+    const Api &A() const { return Lib().api; }
+    TempFolder dir;
+};
+
+const char *FieldList = "UID;N;11;0\\NAME;C;20;0\\D;D;8;0\\M;M;10;0\\";
+
+// Appends rows 1..n: UID = i, NAME = "row i", D = 2004-12-i, M = "memo i".
+void appendRows(const Api &a, TessHandle h, int n, int first = 1)
+{
+    for (int i = first; i < first + n; ++i) {
+        a.Append(h);
+        a.IntegerPut(h, "UID", i);
+        a.FieldPut(h, "NAME", ("row " + std::to_string(i)).c_str());
+        a.FieldPut(h, "D", ("200412" + std::string(i < 10 ? "0" : "") + std::to_string(i)).c_str());
+        const std::string memo = "memo " + std::to_string(i);
+        int32_t size = static_cast<int32_t>(memo.size());
+        a.MemoSave(h, "M", memo.data(), &size);
+        a.Post(h);
+    }
+}
+
+std::string dbfreadDump(const std::string &file)
+{
+    bool missing = false;
+    const std::string out = RunPython("import sys\n"
+                                      "try:\n"
+                                      "    import dbfread\n"
+                                      "except ImportError:\n"
+                                      "    sys.exit(3)\n"
+                                      "t = dbfread.DBF('" + file + "', load=True, char_decode_errors='replace')\n"
+                                      "for r in t.records:\n"
+                                      // dbfread takes a dBase IV memo's stored length (which
+                                      // counts the 8-byte block header) as its data length.
+                                      "    print('|'.join(str(v).rstrip('\\x00') for v in r.values()))\n"
+                                      "print('deleted', len(t.deleted))\n",
+                                      missing);
+    if (missing) return "(missing)";
+    return out;
+}
+
+} // namespace
+
+TEST_F(ApiTest, ExportsExactlyTheSeventySixFunctions)
+{
+    int code = 0;
+    const std::string out = RunCommand("nm -D --defined-only '" + LibraryPath + "'", code);
+    ASSERT_EQ(code, 0);
+    std::set<std::string> names;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t space = line.rfind(' ');
+        names.insert(line.substr(space + 1));
+    }
+    std::set<std::string> expected;
+#define TESSDB_NAME(id, symbol, result, args) expected.insert(symbol);
+    TESSDB10_FUNCTIONS(TESSDB_NAME)
+#undef TESSDB_NAME
+    EXPECT_EQ(expected.size(), 76u);
+    EXPECT_EQ(names, expected);
+    // Every one binds by name.
+#define TESSDB_CHECK(id, symbol, result, args) EXPECT_NE(A().id, nullptr) << symbol;
+    TESSDB10_FUNCTIONS(TESSDB_CHECK)
+#undef TESSDB_CHECK
+}
+
+TEST_F(ApiTest, CreateAppendReadPackCycleThroughPointers)
+{
+    const Api &a = A();
+    const std::string file = dir.File("cycle.dbf");
+    ASSERT_EQ(a.CreateDBF(file.c_str(), nullptr, 3, FieldList), 1);
+    TessHandle h = a.InitDBFTable(file.c_str(), "", 1, 0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(a.FieldCount(h), 4);
+    EXPECT_STREQ(a.Field(h, 2), "NAME");
+    EXPECT_EQ(a.FieldType(h, 4), 'M');
+    EXPECT_EQ(a.FieldLen(h, 1), 11);
+    appendRows(a, h, 10);
+    EXPECT_EQ(a.RecordCount(h), 10);
+
+    // Edit row 4, delete rows 2, 5 and 9.
+    a.Go(h, 4);
+    a.Edit(h);
+    a.FieldPut(h, "NAME", "changed");
+    a.Post(h);
+    for (int r : {2, 5, 9}) {
+        a.Go(h, r);
+        a.Delete(h);
+    }
+    a.Go(h, 5);
+    EXPECT_EQ(a.Deleted(h), 1);
+
+    a.Pack(h);
+    EXPECT_EQ(a.RecordCount(h), 7);
+    a.First(h);
+    std::vector<std::string> seen;
+    while (!a.EOF_(h)) {
+        // Each text result is copied before the next call on the handle.
+        std::string row = std::to_string(a.IntegerGet(h, "UID")) + ":";
+        row += a.StringGet(h, "NAME");
+        row += ":";
+        row += a.StringGet(h, "M");
+        seen.push_back(row);
+        a.Next(h);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:row 1:memo 1", "3:row 3:memo 3", "4:changed:memo 4",
+                                              "6:row 6:memo 6", "7:row 7:memo 7", "8:row 8:memo 8",
+                                              "10:row 10:memo 10"}));
+    a.ReleaseDBFTable(h);
+
+    // Header 5 x 32 + 1 bytes, record 1 + 11 + 20 + 8 + 10 = 50.
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 161 + 7 * 50 + 1);
+}
+
+TEST_F(ApiTest, OtherReadersSeeWhatTheLibraryWrote)
+{
+    const Api &a = A();
+    for (uint8_t type : {0, 2, 3}) {
+        SCOPED_TRACE(int(type));
+        const std::string file = dir.File("readers" + std::to_string(type) + ".dbf");
+        ASSERT_EQ(a.CreateDBF(file.c_str(), "", type, FieldList), 1);
+        TessHandle h = a.InitDBFTable(file.c_str(), "", 1, 0);
+        appendRows(a, h, 4);
+        a.Go(h, 2);
+        a.Edit(h);
+        a.FieldPut(h, "NAME", "edited");
+        a.Post(h);
+        a.Go(h, 3);
+        a.Delete(h);
+        a.Go(h, 4);
+        a.Delete(h);
+        a.Recall(h);
+        a.ReleaseDBFTable(h);
+
+        const std::string dump = dbfreadDump(file);
+        if (dump == "(missing)") GTEST_SKIP() << "python3-dbfread is missing";
+        EXPECT_EQ(dump, "1|row 1|2004-12-01|memo 1\n"
+                        "2|edited|2004-12-02|memo 2\n"
+                        "4|row 4|2004-12-04|memo 4\n"
+                        "deleted 1\n");
+
+        int code = 0;
+        const std::string shp = RunCommand("dbfdump '" + file + "' 2>&1", code);
+        if (code != 127) {
+            EXPECT_NE(shp.find("edited"), std::string::npos) << shp;
+            EXPECT_NE(shp.find("row 4"), std::string::npos) << shp;
+        }
+
+        // After Zap both readers see an empty table.
+        h = a.InitDBFTable(file.c_str(), "", 1, 0);
+        a.Zap(h);
+        EXPECT_EQ(a.RecordCount(h), 0);
+        EXPECT_EQ(a.EOF_(h), 1);
+        a.ReleaseDBFTable(h);
+        EXPECT_EQ(dbfreadDump(file), "deleted 0\n");
+    }
+}
+
+TEST_F(ApiTest, ErrorsCarryTheEngineText)
+{
+    const Api &a = A();
+    const std::string missing = dir.File("absent.dbf");
+    EXPECT_EQ(ErrorText([&] { a.InitDBFTable(missing.c_str(), "", 1, 0); }),
+              "File " + missing + " could not be found");
+    EXPECT_EQ(ErrorText([&] { a.CreateDBF(dir.File("x.dbf").c_str(), "", 3, "A;N;5;0\\\\B;C;4;0"); }),
+              "Field list is invalid");
+    a.ReleaseDBFTable(nullptr);
+
+    const std::string file = dir.File("big.dbf");
+    ASSERT_EQ(a.CreateDBF(file.c_str(), "", 3, "N;N;14;1\\"), 1);
+    TessHandle h = a.InitDBFTable(file.c_str(), "", 1, 0);
+    a.Append(h);
+    a.FloatPut(h, "N", 5000000000.7);
+    a.Post(h);
+    EXPECT_EQ(a.IntegerGetN(h, 1), 5000000000LL);
+    // The 32-bit result does not hide the overflow in its low bits.
+    try {
+        a.IntegerGet(h, "N");
+        ADD_FAILURE() << "no error";
+    } catch (const ETessDbError &e) {
+        EXPECT_EQ(e.ErrorKind(), ETessDbError::Range);
+        EXPECT_STREQ(e.what(), "Range check error");
+    }
+    EXPECT_EQ(ErrorText([&] { a.FieldPut(h, "N", "1"); }), "Dataset not in edit or insert mode");
+    EXPECT_EQ(ErrorText([&] { a.FloatGet(h, "NOPE"); }), "There is no field name " + file + "->NOPE");
+    // Index formats are not there yet: the file is not found.
+    EXPECT_EQ(ErrorText([&] { a.Index(h, "big.cdx", "N"); }), "File " + dir.File("big.cdx") + " could not be found");
+    EXPECT_NE(a.Index(h, "", ""), 0);
+    a.SetActive(h, 0);
+    EXPECT_EQ(a.GetActive(h), 0);
+    EXPECT_EQ(ErrorText([&] { a.First(h); }), "A table is not assigned to this object");
+    a.ReleaseDBFTable(h);
+}
+
+TEST_F(ApiTest, TextResultBelongsToTheHandle)
+{
+    const Api &a = A();
+    const std::string file = dir.File("text.dbf");
+    ASSERT_EQ(a.CreateDBF(file.c_str(), "", 3, "A;C;5;0\\B;C;5;0\\"), 1);
+    TessHandle h = a.InitDBFTable(file.c_str(), "", 1, 0);
+    a.Append(h);
+    a.FieldPut(h, "A", "one");
+    a.FieldPut(h, "B", "two");
+    a.Post(h);
+    const char *first = a.StringGet(h, "A");
+    EXPECT_STREQ(first, "one");
+    const char *second = a.StringGet(h, "B");
+    EXPECT_EQ(first, second);
+    EXPECT_STREQ(first, "two");
+    EXPECT_STREQ(a.FieldGet(h, "A"), "one  ");
+    a.ReleaseDBFTable(h);
+}
+
+TEST_F(ApiTest, PackOfATableAnotherProcessHoldsOpenIsRefused)
+{
+    const Api &a = A();
+    const std::string file = dir.File("held.dbf");
+    ASSERT_EQ(a.CreateDBF(file.c_str(), "", 3, FieldList), 1);
+    TessHandle h = a.InitDBFTable(file.c_str(), "", 1, 1);
+    appendRows(a, h, 3);
+    a.Go(h, 1);
+    a.Delete(h);
+
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The other process: holds the table open (shared) until told.
+        TessHandle other = Lib().api.InitDBFTable(file.c_str(), "", 1, 1);
+        char c = 1;
+        (void)!write(ready[1], &c, 1);
+        (void)!read(done[0], &c, 1);
+        Lib().api.ReleaseDBFTable(other);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(ErrorText([&] { a.Pack(h); }), "Pack requires full access to file " + file);
+    EXPECT_EQ(ErrorText([&] { a.Zap(h); }), "Zap requires full access to file " + file);
+    // Nor can this process take the table exclusively meanwhile.
+    EXPECT_EQ(ErrorText([&] { a.InitDBFTable(file.c_str(), "", 1, 0); }), "Access denied to file " + file);
+    (void)!write(done[1], &c, 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(a.RecordCount(h), 3);
+    a.ReleaseDBFTable(h);
+}
+
+TEST_F(ApiTest, EveryFixtureTableWalksToTheEnd)
+{
+    const Api &a = A();
+    const std::string root = std::string(USTRAVI_FIXTURES_DIR) + "/dbf";
+    int tables = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(root)) {
+        std::string ext = entry.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+        if (ext != ".dbf") continue;
+        // Read-only and shared: nothing is written to the fixtures.
+        const std::string copy = entry.path().string();
+        SCOPED_TRACE(entry.path().string());
+        TessHandle h = nullptr;
+        try {
+            h = a.InitDBFTable(copy.c_str(), "", 0, 1);
+        } catch (const ETessDbError &e) {
+            // Versions the engine does not open are refused with its text.
+            EXPECT_NE(std::string(e.what()).find("Table Header for"), std::string::npos) << e.what();
+            continue;
+        }
+        ++tables;
+        a.SetUseDeleted(h, 1);
+        a.First(h);
+        int records = 0, failures = 0;
+        while (!a.EOF_(h)) {
+            ++records;
+            for (int f = 1; f <= a.FieldCount(h); ++f) {
+                try {
+                    (void)a.FieldGetN(h, f);
+                    (void)a.StringGetN(h, f);
+                } catch (const ETessDbError &e) {
+                    // Damaged values and missing memo files raise, never crash.
+                    ++failures;
+                }
+            }
+            a.Next(h);
+        }
+        EXPECT_EQ(records, a.RecordCount(h));
+        a.ReleaseDBFTable(h);
+        (void)failures;
+    }
+    EXPECT_GT(tables, 10);
+}
