@@ -9,6 +9,9 @@
 #include <random>
 
 #include "framework/model/VyGrapher.h"
+#include "framework/model/VyIntegerList.h"
+#include "framework/model/VyPointList.h"
+#include "framework/model/VyVector.h"
 #include "framework/model/VyPreferences.h"
 #include "support/VyGuiTestApp.h"
 
@@ -239,4 +242,30 @@ TEST(Grapher, AssignCopiesViewButNotHistory) {
   EXPECT_EQ(b.PrinterDpiX, 600);
   EXPECT_EQ(b.Viewport.Right, 200);
   EXPECT_EQ(b.History.Count(), 0);
+}
+
+TEST(Grapher, WorkBuffersAllocateClearAndFree) {
+  TVyGrapher g;
+  EXPECT_FALSE(g.BuffersAllocated());
+  g.ClearBuffers();  // nothing to clear
+  g.AllocateBuffers(16, 3);
+  ASSERT_TRUE(g.BuffersAllocated());
+  EXPECT_EQ(g.WorkVector1().Capacity(), 16);
+  EXPECT_TRUE(g.WorkVector2().CanGrow);
+  EXPECT_EQ(g.WorkPoints().Capacity(), 16);
+  EXPECT_EQ(g.WorkParts().Capacity(), 3);
+  EXPECT_EQ(g.WorkFlags().size(), 3u);
+  g.WorkVector1().AddPoint({1, 2});
+  g.WorkPoints().Add({3, 4});
+  g.WorkParts().Add(7);
+  g.WorkFlags()[1] = true;
+  g.ClearBuffers();
+  EXPECT_EQ(g.WorkVector1().Count(), 0);
+  EXPECT_EQ(g.WorkPoints().Count(), 0);
+  EXPECT_EQ(g.WorkParts().Count(), 0);
+  EXPECT_FALSE(g.WorkFlags()[1]);
+  g.AllocateBuffers(4, 1);  // frees the old ones first
+  EXPECT_EQ(g.WorkVector1().Capacity(), 4);
+  g.FreeBuffers();
+  EXPECT_FALSE(g.BuffersAllocated());
 }
