@@ -16,6 +16,9 @@
 
 namespace {
 constexpr double RadToDeg = 180.0 / M_PI;
+// Upper bound of the samples generated for one arc: a stored count beyond
+// it is kept in the record but sampled at this many points.
+constexpr int MaxArcSamples = 10000;
 }
 
 TVyArc::TVyArc(int nPoints, bool canGrow) : TVyClosedEntity(nPoints, canGrow)
@@ -107,7 +110,8 @@ void TVyArc::CalcDrawPoints()
         drawn.Assign(Points());
     } else {
         const TVyVector &p = Points();
-        drawn.AddPoints(SampleThrough(p.GetPoint(0), p.GetPoint(1), p.GetPoint(2), FPointCount));
+        drawn.AddPoints(SampleThrough(p.GetPoint(0), p.GetPoint(1), p.GetPoint(2),
+                                      std::min<int>(FPointCount, MaxArcSamples)));
     }
     drawn.DisableEvents = saved;
 }

@@ -20,7 +20,7 @@ namespace {
 constexpr double RadToDeg = 180.0 / M_PI;
 // Upper bound of the samples generated for one ellipse: a stored count
 // beyond it is kept in the record but sampled at this many points.
-constexpr int32_t MaxEllipseSamples = 100000;
+constexpr int32_t MaxEllipseSamples = 10000;
 
 TVyPoint Mid(const TVyPoint &a, const TVyPoint &b)
 {

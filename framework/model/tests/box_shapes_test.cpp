@@ -239,8 +239,12 @@ TEST_F(BoxShapes, HugeStoredEllipseCountIsSampledWithinBounds)
 {
     TVyEllipse e({0, 0}, {10, 4});
     e.SetPointCount(0x7FFFFFF0);
-    EXPECT_LE(e.DrawPoints().Count(), 100001);
+    EXPECT_LE(e.DrawPoints().Count(), 10001);
     EXPECT_EQ(e.PointCount(), 0x7FFFFFF0);
     e.SetPointCount(-5);
     EXPECT_EQ(e.DrawPoints().Count(), 0);
+    TVyArc a({1, 0}, {0, 1}, {-1, 0});
+    a.SetPointCount(65535);
+    EXPECT_EQ(a.DrawPoints().Count(), 10000);
+    EXPECT_EQ(a.PointCount(), 65535);
 }
