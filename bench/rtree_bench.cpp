@@ -3,7 +3,9 @@
 // split, 56/20) and libspatialindex's R-tree (quadratic, 56, fill 20/56),
 // then prints the times and our ratios to the peers.
 //
-//   rtree_bench [boxes] [queries] [ours]   ("ours" skips the peers)
+//   rtree_bench [boxes] [queries] [memory|ours|boost]
+// ("memory" runs our memory store only, "ours" skips the peers, "boost"
+// skips libspatialindex)
 #include <QTemporaryDir>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
@@ -28,6 +30,15 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// Query phases are run this many times (environment USTRAVI_BENCH_RUNS,
+// default 5) and the fastest run counts, so that other load on the machine
+// disturbs the comparison less.
+const int QueryRuns = [] {
+  const char* v = std::getenv("USTRAVI_BENCH_RUNS");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : 5;
+}();
+
 struct Result {
   double build = 0, query = 0;
   long long hits = 0;
@@ -39,12 +50,16 @@ Result RunOurs(TRTree& tree, const std::vector<TVyRect>& boxes, const std::vecto
   for (size_t i = 0; i < boxes.size(); ++i) tree.Insert(boxes[i], int32_t(i + 1));
   r.build = Seconds(t);
   std::vector<int32_t> out;
-  t = Clock::now();
-  for (const TVyRect& q : qs) {
-    tree.Search(rsOverlap, q, true, int32_t(boxes.size()), out);
-    r.hits += static_cast<long long>(out.size());
+  for (int run = 0; run < QueryRuns; ++run) {
+    r.hits = 0;
+    t = Clock::now();
+    for (const TVyRect& q : qs) {
+      tree.Search(rsOverlap, q, true, int32_t(boxes.size()), out);
+      r.hits += static_cast<long long>(out.size());
+    }
+    const double s = Seconds(t);
+    if (run == 0 || s < r.query) r.query = s;
   }
-  r.query = Seconds(t);
   return r;
 }
 
@@ -61,13 +76,18 @@ Result RunBoost(const std::vector<TVyRect>& boxes, const std::vector<TVyRect>& q
   }
   r.build = Seconds(t);
   std::vector<Value> out;
-  t = Clock::now();
-  for (const TVyRect& q : qs) {
-    out.clear();
-    tree.query(bgi::intersects(Box(Point(q.X1, q.Y1), Point(q.X2, q.Y2))), std::back_inserter(out));
-    r.hits += static_cast<long long>(out.size());
+  for (int run = 0; run < QueryRuns; ++run) {
+    r.hits = 0;
+    t = Clock::now();
+    for (const TVyRect& q : qs) {
+      out.clear();
+      tree.query(bgi::intersects(Box(Point(q.X1, q.Y1), Point(q.X2, q.Y2))),
+                 std::back_inserter(out));
+      r.hits += static_cast<long long>(out.size());
+    }
+    const double s = Seconds(t);
+    if (run == 0 || s < r.query) r.query = s;
   }
-  r.query = Seconds(t);
   return r;
 }
 
@@ -105,7 +125,8 @@ Result RunLibSpatialIndex(SpatialIndex::IStorageManager& storage, const std::vec
 }
 
 void Print(const char* name, const Result& r) {
-  std::printf("%-28s build %8.3f s   queries %8.3f s   hits %lld\n", name, r.build, r.query,
+  std::printf("%-28s build %8.3f s   queries (best of %d) %8.3f s   hits %lld\n", name, r.build,
+              QueryRuns, r.query,
               r.hits);
 }
 
@@ -131,6 +152,7 @@ int main(int argc, char** argv) {
   mem.CreateIndex(QString());
   const Result ours = RunOurs(mem, boxes, qs);
   Print("ours, memory store", ours);
+  if (argc > 3 && std::string(argv[3]) == "memory") return 0;
 
   QTemporaryDir dir;
   TVyRTree disk;
@@ -142,6 +164,11 @@ int main(int argc, char** argv) {
 
   const Result boost = RunBoost(boxes, qs);
   Print("Boost.Geometry quadratic", boost);
+  if (argc > 3 && std::string(argv[3]) == "boost") {
+    std::printf("\nqueries, memory store / Boost quadratic: %6.2f\n", ours.query / boost.query);
+    std::printf("queries, disk store / Boost quadratic:   %6.2f\n", oursDisk.query / boost.query);
+    return 0;
+  }
 
   std::unique_ptr<SpatialIndex::IStorageManager> memStorage(
       SpatialIndex::StorageManager::createNewMemoryStorageManager());

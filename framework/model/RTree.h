@@ -231,7 +231,8 @@ class TRTree {
   // Index of the entry of page that refers to ref, -1 when none does.
   static int FindRef(const uint8_t* page, int32_t ref);
   template <int Mode>
-  void SearchFrom(int32_t ref, int level, const TVyRect& q, TSearchList& hits, int64_t& budget);
+  void SearchFrom(const uint8_t* page, int level, const TVyRect& q, TSearchList& hits,
+                  int64_t& budget);
 
   // A node object borrowed from the tree's pool for the length of a scope,
   // so that the algorithms allocate no node objects in the steady state.
@@ -251,4 +252,5 @@ class TRTree {
 
   std::unique_ptr<TRTNode> work_;
   std::vector<std::unique_ptr<TRTNode>> pool_;
+  std::vector<int32_t> hitBuffer_;
 };

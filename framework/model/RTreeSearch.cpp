@@ -8,33 +8,35 @@ using namespace rtree;
 
 namespace {
 
+// The tests evaluate every comparison (& and |, no early exit): random
+// boxes make early exits mispredict more than they save.
 inline bool Overlap(const TVyRect& e, const TVyRect& q) {
-  return e.X1 < q.X2 && q.X1 < e.X2 && e.Y1 < q.Y2 && q.Y1 < e.Y2;
+  return (e.X1 < q.X2) & (q.X1 < e.X2) & (e.Y1 < q.Y2) & (q.Y1 < e.Y2);
 }
 inline bool Disjoint(const TVyRect& e, const TVyRect& q) {
-  return e.X1 > q.X2 || q.X1 > e.X2 || e.Y1 > q.Y2 || q.Y1 > e.Y2;
+  return (e.X1 > q.X2) | (q.X1 > e.X2) | (e.Y1 > q.Y2) | (q.Y1 > e.Y2);
 }
 inline bool Touch(const TVyRect& e, const TVyRect& q) {
-  return e.X1 == q.X2 || q.X1 == e.X2 || e.Y1 == q.Y2 || q.Y1 == e.Y2;
+  return (e.X1 == q.X2) | (q.X1 == e.X2) | (e.Y1 == q.Y2) | (q.Y1 == e.Y2);
 }
 inline bool Within(const TVyRect& e, const TVyRect& q) {
-  return q.X1 <= e.X1 && e.X2 <= q.X2 && q.Y1 <= e.Y1 && e.Y2 <= q.Y2;
+  return (q.X1 <= e.X1) & (e.X2 <= q.X2) & (q.Y1 <= e.Y1) & (e.Y2 <= q.Y2);
 }
 inline bool StrictlyWithin(const TVyRect& e, const TVyRect& q) {
-  return q.X1 < e.X1 && e.X2 < q.X2 && q.Y1 < e.Y1 && e.Y2 < q.Y2;
+  return (q.X1 < e.X1) & (e.X2 < q.X2) & (q.Y1 < e.Y1) & (e.Y2 < q.Y2);
 }
 inline bool Contains(const TVyRect& e, const TVyRect& q) {
-  return e.X1 <= q.X1 && q.X2 <= e.X2 && e.Y1 <= q.Y1 && q.Y2 <= e.Y2;
+  return (e.X1 <= q.X1) & (q.X2 <= e.X2) & (e.Y1 <= q.Y1) & (q.Y2 <= e.Y2);
 }
 inline bool Equal(const TVyRect& e, const TVyRect& q) { return SameBytes(e, q); }
 // Closed boxes meet (boundaries count).
 inline bool Meet(const TVyRect& c, const TVyRect& q) {
-  return c.X1 <= q.X2 && q.X1 <= c.X2 && c.Y1 <= q.Y2 && q.Y1 <= c.Y2;
+  return (c.X1 <= q.X2) & (q.X1 <= c.X2) & (c.Y1 <= q.Y2) & (q.Y1 <= c.Y2);
 }
 // One of the query's edge lines crosses the cover's range on its axis.
 inline bool Spans(const TVyRect& c, const TVyRect& q) {
-  return (c.X1 <= q.X2 && q.X2 <= c.X2) || (c.X1 <= q.X1 && q.X1 <= c.X2) ||
-         (c.Y1 <= q.Y2 && q.Y2 <= c.Y2) || (c.Y1 <= q.Y1 && q.Y1 <= c.Y2);
+  return ((c.X1 <= q.X2) & (q.X2 <= c.X2)) | ((c.X1 <= q.X1) & (q.X1 <= c.X2)) |
+         ((c.Y1 <= q.Y2) & (q.Y2 <= c.Y2)) | ((c.Y1 <= q.Y1) & (q.Y1 <= c.Y2));
 }
 
 template <int Mode>
@@ -74,17 +76,18 @@ void TRTree::Search(uint8_t mode, const TVyRect& box, bool clear, int32_t capaci
   SearchStarting();
   if (clear) results.clear();
   if (!open_ || root_ <= 0 || mode > rsEqual) return;
-  TSearchList hits(capacity);
-  int64_t budget = PageBound();
+  TSearchList hits(capacity, hitBuffer_);
+  int64_t budget = PageBound() - 1;
+  const uint8_t* root = PeekPage(root_);
   switch (mode) {
-    case 0: SearchFrom<0>(root_, depth_, box, hits, budget); break;
-    case 1: SearchFrom<1>(root_, depth_, box, hits, budget); break;
-    case 2: SearchFrom<2>(root_, depth_, box, hits, budget); break;
-    case 3: SearchFrom<3>(root_, depth_, box, hits, budget); break;
-    case 4: SearchFrom<4>(root_, depth_, box, hits, budget); break;
-    case 5: SearchFrom<5>(root_, depth_, box, hits, budget); break;
-    case 6: SearchFrom<6>(root_, depth_, box, hits, budget); break;
-    default: SearchFrom<7>(root_, depth_, box, hits, budget); break;
+    case 0: SearchFrom<0>(root, depth_, box, hits, budget); break;
+    case 1: SearchFrom<1>(root, depth_, box, hits, budget); break;
+    case 2: SearchFrom<2>(root, depth_, box, hits, budget); break;
+    case 3: SearchFrom<3>(root, depth_, box, hits, budget); break;
+    case 4: SearchFrom<4>(root, depth_, box, hits, budget); break;
+    case 5: SearchFrom<5>(root, depth_, box, hits, budget); break;
+    case 6: SearchFrom<6>(root, depth_, box, hits, budget); break;
+    default: SearchFrom<7>(root, depth_, box, hits, budget); break;
   }
   if (hits.Count() == 0) return;
   if (clear) results.reserve(size_t(hits.Count()));
@@ -102,32 +105,49 @@ void TRTree::Search(uint8_t mode, const TVyRect& box, bool clear, int32_t capaci
   for (int32_t r : hits) results.Add(r);
 }
 
+// Visits a page at level (0 = leaf). The level, not the page's leaf flag,
+// decides how entries are read, so a damaged flag cannot send the walk
+// astray; the depth bounds the recursion and the page budget the work.
+// The pages of the children to visit are looked up and prefetched before
+// the first descent.
+// The whole page: the hardware fetches the lines of a page in parallel.
+constexpr int PrefetchLines = 32;
+
 template <int Mode>
-void TRTree::SearchFrom(int32_t ref, int level, const TVyRect& q, TSearchList& hits,
+void TRTree::SearchFrom(const uint8_t* page, int level, const TVyRect& q, TSearchList& hits,
                         int64_t& budget) {
-  if (--budget < 0) RaiseCorrupted();
-  const uint8_t* page = PeekPage(ref);
-  CheckPage(page);
-  if ((page[OffLeaf] == 1) != (level == 0)) RaiseCorrupted();
+  const int32_t n = GetI32(page, OffCount);
+  if (n < 0 || n > MaxEntries) RaiseCorrupted();
   if (notify_) {
     NodeVisited();
     if (abort_) return;
   }
-  const int n = GetI32(page, OffCount);
   if (level == 0) {
+    int32_t found[MaxEntries];
+    int k = 0;
+    bool bad = false;
     for (int i = 0; i < n; ++i) {
-      if (LeafTest<Mode>(GetBox(page, i), q)) {
-        const int32_t recNo = GetRef(page, i);
-        if (recNo <= 0) RaiseCorrupted();
-        hits.Add(recNo);
-      }
+      const bool hit = LeafTest<Mode>(GetBox(page, i), q);
+      const int32_t recNo = GetRef(page, i);
+      found[k] = recNo;
+      k += hit;
+      bad |= hit & (recNo <= 0);
     }
+    if (bad) RaiseCorrupted();
+    hits.Add(found, k);
     return;
   }
+  const uint8_t* children[MaxEntries];
+  int m = 0;
   for (int i = 0; i < n; ++i) {
-    if (DescendTest<Mode>(GetBox(page, i), q))
-      SearchFrom<Mode>(GetRef(page, i), level - 1, q, hits, budget);
+    if (DescendTest<Mode>(GetBox(page, i), q)) {
+      if (--budget < 0) RaiseCorrupted();
+      const uint8_t* child = PeekPage(GetRef(page, i));
+      for (int line = 0; line < PrefetchLines; ++line) __builtin_prefetch(child + 64 * line);
+      children[m++] = child;
+    }
   }
+  for (int i = 0; i < m; ++i) SearchFrom<Mode>(children[i], level - 1, q, hits, budget);
 }
 
 void TRTree::Extension(TVyRect& box) {

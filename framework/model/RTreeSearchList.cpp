@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <bit>
 
-TSearchList::TSearchList(int32_t capacity) : smallest_(capacity) {}
+TSearchList::TSearchList(int32_t capacity) : hits_(own_), smallest_(capacity) {}
+
+TSearchList::TSearchList(int32_t capacity, std::vector<int32_t>& buffer)
+    : hits_(buffer), smallest_(capacity) {
+  hits_.clear();
+}
 
 void TSearchList::AppendTo(std::vector<int32_t>& results) {
   if (hits_.empty()) return;

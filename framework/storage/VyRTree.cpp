@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,32 +65,38 @@ void TVyRTree::CheckRef(int32_t ref) const {
 }
 
 void TVyRTree::ReserveCache(int32_t pages) {
-  const int32_t wanted = pages + 1;
+  const size_t wanted = size_t(pages) + 1;
   if (wanted <= cacheSlots_) return;
-  // Grow by a quarter at least; the memory is touched only as pages fill.
-  int64_t grown = std::max<int64_t>(wanted, int64_t(cacheSlots_) + cacheSlots_ / 4);
-  grown = std::min<int64_t>(grown, int64_t(MaxFilePages) + 1);
-  std::unique_ptr<uint8_t[]> buf(new uint8_t[size_t(grown) * PageSize]);
-  for (int32_t s = 1; s < cacheSlots_; ++s)
-    if (cached_[size_t(s)]) std::memcpy(buf.get() + size_t(s) * PageSize, cache_.get() + size_t(s) * PageSize, PageSize);
-  cache_ = std::move(buf);
-  cached_.resize(size_t(grown), false);
-  cacheSlots_ = int32_t(grown);
+  // Doubling, in an anonymous mapping that the kernel fills only as pages
+  // are touched and moves without copying when it grows.
+  const size_t grown =
+      std::min(std::max({wanted, cacheSlots_ * 2, size_t(64)}), size_t(MaxFilePages) + 1);
+  const size_t bytes = grown * PageSize;
+  void* p = cache_ ? ::mremap(cache_, cacheSlots_ * PageSize, bytes, MREMAP_MAYMOVE)
+                   : ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  // Large pages where the system offers them: fewer TLB misses in searches.
+  ::madvise(p, bytes, MADV_HUGEPAGE);
+  cache_ = static_cast<uint8_t*>(p);
+  cached_.resize(grown, false);
+  cacheSlots_ = grown;
 }
 
 void TVyRTree::DropCache() {
-  cache_.reset();
+  if (cache_) ::munmap(cache_, cacheSlots_ * PageSize);
+  cache_ = nullptr;
   cached_.clear();
   cacheSlots_ = 0;
 }
 
 uint8_t* TVyRTree::CachedPage(int32_t ref) {
-  const int32_t slot = ref / PageSize;
+  const size_t slot = size_t(ref / PageSize);
   if (slot >= cacheSlots_) RaiseCorrupted();  // CheckRef keeps refs inside
-  uint8_t* page = cache_.get() + size_t(slot) * PageSize;
-  if (!cached_[size_t(slot)]) {
+  uint8_t* page = cache_ + slot * PageSize;
+  if (!cached_[slot]) {
     ReadAt(page, PageSize, ref);
-    cached_[size_t(slot)] = true;
+    cached_[slot] = true;
   }
   return page;
 }
@@ -106,9 +114,9 @@ void TVyRTree::ReadPageInto(int32_t ref, uint8_t* image) {
 void TVyRTree::WritePageFrom(int32_t ref, const uint8_t* image) {
   CheckRef(ref);
   WriteAt(image, PageSize, ref);
-  const int32_t slot = ref / PageSize;
-  std::memcpy(cache_.get() + size_t(slot) * PageSize, image, PageSize);
-  cached_[size_t(slot)] = true;
+  const size_t slot = size_t(ref / PageSize);
+  std::memcpy(cache_ + slot * PageSize, image, PageSize);
+  cached_[slot] = true;
 }
 
 void TVyRTree::WriteHeader(const TRTreeHeader& header) {

@@ -3,8 +3,8 @@
 // of 2048), released pages are chained through their next-free field.
 //
 // Pages are read and written with pread/pwrite. Every page read or written
-// is kept in one contiguous cache over the file (a page slot is filled on
-// first use), so that searches make no system call; writes go through to
+// is kept in one contiguous cache over the file (an anonymous mapping whose
+// page slots fill on first use), so that searches make no system call; writes go through to
 // the file at once, so the file is complete after every operation. Like the
 // root and depth the tree keeps, the cache assumes that no other process
 // changes the file while it is open.
@@ -66,9 +66,9 @@ class TVyRTree final : public TRTree {
   int fd_ = -1;
   QString path_;
   TRTreeHeader header_;
-  std::unique_ptr<uint8_t[]> cache_;  // slot s at s x 2048; slot 0 unused
+  uint8_t* cache_ = nullptr;  // slot s at s x 2048 (slot 0 unused); mmap'ed
   std::vector<bool> cached_;
-  int32_t cacheSlots_ = 0;
+  size_t cacheSlots_ = 0;
 };
 
 class TVyRTNode final : public TRTNode {

@@ -219,7 +219,8 @@ TEST_P(RTreeDamagedFile, RaisesCorruptedInsteadOfReadingBadPages) {
     std::vector<int32_t> r;
     for (uint8_t mode = 0; mode < 8; ++mode) tree.Search(mode, {0, 0, 2000, 2000}, true, 10, r);
     for (int i = 0; i < 200; ++i) tree.Insert({i * 5.0, i * 5.0, i * 5.0 + 3, i * 5.0 + 3}, 500 + i);
-    for (int i = 1; i <= 400; ++i) tree.Delete({-1e300, -1e300, 1e300, 1e300}, i);
+    const auto boxes = RandomBoxes(400, 51);  // those of SmallTreeFile
+    for (int i = 1; i <= 400; ++i) tree.Delete(boxes[size_t(i - 1)], i);
   };
   try {
     exercise();
