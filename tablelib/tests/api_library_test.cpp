@@ -323,6 +323,44 @@ TEST_F(ApiTest, PackOfATableAnotherProcessHoldsOpenIsRefused)
     a.ReleaseDBFTable(h);
 }
 
+TEST_F(ApiTest, CopyOntoATableAnotherProcessHoldsOpenLeavesItIntact)
+{
+    const Api &a = A();
+    const std::string source = dir.File("from.dbf"), target = dir.File("into.dbf");
+    ASSERT_EQ(a.CreateDBF(source.c_str(), "", 3, FieldList), 1);
+    ASSERT_EQ(a.CreateDBF(target.c_str(), "", 3, "B;N;5;0\\"), 1);
+    TessHandle h = a.InitDBFTable(source.c_str(), "", 1, 0);
+    appendRows(a, h, 2);
+    const std::string before = dir.ReadBytes("into.dbf");
+
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TessHandle other = Lib().api.InitDBFTable(target.c_str(), "", 0, 1);
+        char c = 1;
+        (void)!write(ready[1], &c, 1);
+        (void)!read(done[0], &c, 1);
+        Lib().api.ReleaseDBFTable(other);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(ErrorText([&] { a.CopyTo(h, target.c_str(), ""); }), "Access denied to file " + target);
+    (void)!write(done[1], &c, 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(dir.ReadBytes("into.dbf"), before);
+    for (const auto &entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_NE(entry.path().filename().string().front(), '~') << entry.path();
+    // Once free, the copy replaces it.
+    a.CopyTo(h, target.c_str(), "");
+    a.ReleaseDBFTable(h);
+    EXPECT_EQ(dbfreadDump(target).substr(0, 26), "1|row 1|2004-12-01|memo 1\n");
+}
+
 TEST_F(ApiTest, EveryFixtureTableWalksToTheEnd)
 {
     const Api &a = A();

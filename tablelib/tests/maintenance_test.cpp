@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -249,4 +250,30 @@ TEST(Maintenance, SetPasswordReenciphersRecordsAndMemos)
     plain.GoRecord(2);
     EXPECT_EQ(plain.StringGet("A"), "beta");
     EXPECT_EQ(plain.StringGet("M"), "memo of beta");
+}
+
+TEST(Maintenance, ACopyOntoATargetInUseLeavesTheTargetAndNoTemporaryFiles)
+{
+    TempFolder dir;
+    const std::string source = dir.File("src.dbf");
+    const std::string target = dir.File("dst.dbf");
+    ASSERT_TRUE(TqdDBFTable::CreateDBF(source, "", 3, {"A;C;4;0", "M;M;10;0"}));
+    ASSERT_TRUE(TqdDBFTable::CreateDBF(target, "", 3, {"B;N;5;0"}));
+    QDO_dBHandler t(source, false, true);
+    t.BlankRecord();
+    t.FieldPut("A", "new");
+    t.AppendRecord();
+    const std::string before = dir.ReadBytes("dst.dbf");
+    {
+        // Another handle holds the target open.
+        QDO_dBHandler user(target, true, false);
+        EXPECT_EQ(ErrorOf([&] { t.CopyTo(target, ""); }), "Could not create file " + target);
+    }
+    EXPECT_EQ(dir.ReadBytes("dst.dbf"), before);
+    int files = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(dir.Path())) {
+        EXPECT_NE(entry.path().filename().string().front(), '~') << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 3); // src.dbf, src.fpt, dst.dbf
 }
