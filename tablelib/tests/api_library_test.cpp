@@ -214,12 +214,40 @@ TEST_F(ApiTest, OtherReadersSeeWhatTheLibraryWrote)
                         "4|row 4|2004-12-04|memo 4\n"
                         "deleted 1\n");
 
+        // shapelib's dbfdump: one line per record, blanks collapsed; UID and
+        // NAME lead, "(DELETED)" ends a deleted record's line.
         int code = 0;
         const std::string shp = RunCommand("dbfdump '" + file + "' 2>&1", code);
         if (code != 127) {
-            EXPECT_NE(shp.find("edited"), std::string::npos) << shp;
-            EXPECT_NE(shp.find("row 4"), std::string::npos) << shp;
+            std::vector<std::string> lines;
+            std::istringstream in(shp);
+            std::string line;
+            std::getline(in, line); // the field names
+            while (std::getline(in, line)) {
+                std::string collapsed;
+                for (char ch : line)
+                    if (ch != ' ' || (!collapsed.empty() && collapsed.back() != ' ')) collapsed += ch;
+                lines.push_back(collapsed);
+            }
+            ASSERT_EQ(lines.size(), 4u) << shp;
+            const std::vector<std::pair<std::string, bool>> expected = {
+                {"1 row 1 ", false}, {"2 edited ", false}, {"3 row 3 ", true}, {"4 row 4 ", false}};
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_EQ(lines[i].rfind(expected[i].first, 0), 0u) << lines[i];
+                EXPECT_EQ(lines[i].find("(DELETED)") != std::string::npos, expected[i].second) << lines[i];
+            }
         }
+
+        // After Pack the deleted record is gone and the memos still match.
+        h = a.InitDBFTable(file.c_str(), "", 1, 0);
+        a.Pack(h);
+        a.ReleaseDBFTable(h);
+        EXPECT_EQ(dbfreadDump(file), "1|row 1|2004-12-01|memo 1\n"
+                                     "2|edited|2004-12-02|memo 2\n"
+                                     "4|row 4|2004-12-04|memo 4\n"
+                                     "deleted 0\n");
+        const std::string packed = RunCommand("dbfdump '" + file + "' 2>&1", code);
+        if (code != 127) EXPECT_EQ(std::count(packed.begin(), packed.end(), '\n'), 4) << packed;
 
         // After Zap both readers see an empty table.
         h = a.InitDBFTable(file.c_str(), "", 1, 0);
