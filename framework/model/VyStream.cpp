@@ -51,10 +51,15 @@ TVyMemoryStream::TVyMemoryStream(const void* data, int64_t size)
     : view_(static_cast<const uint8_t*>(data)), size_(size > 0 ? size : 0) {
   static const uint8_t none = 0;
   if (!view_) view_ = &none;
+  data_ = view_;
+  EnableFastReads();
 }
 
 TVyMemoryStream::TVyMemoryStream(const QByteArray& bytes)
-    : buf_(bytes.begin(), bytes.end()), size_(bytes.size()) {}
+    : buf_(bytes.begin(), bytes.end()), size_(bytes.size()) {
+  data_ = buf_.data();
+  EnableFastReads();
+}
 
 int64_t TVyMemoryStream::Read(void* buffer, int64_t count) {
   if (count <= 0 || pos_ >= size_) return 0;
@@ -73,6 +78,7 @@ int64_t TVyMemoryStream::Write(const void* buffer, int64_t count) {
     buf_.reserve(cap);
     buf_.resize(static_cast<size_t>(end));
   }
+  data_ = buf_.data();
   std::memcpy(buf_.data() + pos_, buffer, static_cast<size_t>(count));
   pos_ = end;
   if (end > size_) size_ = end;
@@ -92,6 +98,7 @@ int64_t TVyMemoryStream::Seek(int64_t offset, TVySeekOrigin origin) {
 void TVyMemoryStream::SetSize(int64_t size) {
   if (view_ || size < 0) throw EVyStreamError(SStreamWriteError);
   buf_.resize(static_cast<size_t>(size));
+  data_ = buf_.data();
   size_ = size;
   if (pos_ > size_) pos_ = size_;
 }
@@ -103,7 +110,8 @@ QByteArray TVyMemoryStream::ToByteArray() const {
 void TVyMemoryStream::Clear() {
   buf_.clear();
   buf_.shrink_to_fit();
-  if (view_) view_ = nullptr;
+  view_ = nullptr;
+  data_ = buf_.data();
   size_ = 0;
   pos_ = 0;
 }

@@ -40,7 +40,13 @@ class TVyStream {
 
   // Exactly count bytes or EVyStreamError ("Stream read error").
   void ReadBuffer(void* buffer, int64_t count) {
-    if (count > 0 && Read(buffer, count) != count) throw EVyStreamError(SStreamReadError);
+    if (count <= 0) return;
+    if (fastData_ && *fastPos_ >= 0 && *fastSize_ - *fastPos_ >= count) {
+      std::memcpy(buffer, *fastData_ + *fastPos_, static_cast<size_t>(count));
+      *fastPos_ += count;
+      return;
+    }
+    if (Read(buffer, count) != count) throw EVyStreamError(SStreamReadError);
   }
   // Exactly count bytes or EVyStreamError ("Stream write error").
   void WriteBuffer(const void* buffer, int64_t count) {
@@ -83,6 +89,13 @@ class TVyStream {
   // start). Returns the bytes copied; a short source is a read error.
   int64_t CopyFrom(TVyStream& source, int64_t count);
 
+ protected:
+  // A stream that holds its bytes in memory points these at its data
+  // pointer, position and size, so that the field helpers read inline.
+  const uint8_t* const* fastData_ = nullptr;
+  int64_t* fastPos_ = nullptr;
+  const int64_t* fastSize_ = nullptr;
+
  private:
   template <typename T>
   T ReadLE() {
@@ -114,7 +127,7 @@ class TVyStream {
 // read-only view over bytes the caller keeps alive (writes then fail).
 class TVyMemoryStream final : public TVyStream {
  public:
-  TVyMemoryStream() = default;
+  TVyMemoryStream() { EnableFastReads(); }
   TVyMemoryStream(const void* data, int64_t size);
   explicit TVyMemoryStream(const QByteArray& bytes);  // owning copy
 
@@ -125,14 +138,21 @@ class TVyMemoryStream final : public TVyStream {
   int64_t Size() override { return size_; }
   void SetSize(int64_t size) override;
 
-  const uint8_t* Memory() const { return view_ ? view_ : buf_.data(); }
+  const uint8_t* Memory() const { return data_; }
   QByteArray ToByteArray() const;
   bool IsReadOnly() const { return view_ != nullptr; }
   void Clear();
 
  private:
+  void EnableFastReads() {
+    fastData_ = &data_;
+    fastPos_ = &pos_;
+    fastSize_ = &size_;
+  }
+
   std::vector<uint8_t> buf_;
   const uint8_t* view_ = nullptr;
+  const uint8_t* data_ = nullptr;  // view_ or buf_.data()
   int64_t size_ = 0;
   int64_t pos_ = 0;
 };
