@@ -329,12 +329,25 @@ void QDO_dBHandler::CopyTo(const std::string &fileName, const std::string &passw
         copy.SetPassword(password);
         copy.LockWholeTable();
         QDobjMemo *memo = MemoFile();
-        const std::vector<int> memos = memoFields();
+        std::vector<int> memos;
+        bool sameLayout = copy.RecordLength() == RecordLength() && copy.FieldCount() == FieldCount();
+        for (int n = 1; sameLayout && n <= FieldCount(); ++n)
+            sameLayout = copy.FieldLen(n) == FieldLen(n) && copy.FieldType(n) == FieldType(n);
+        for (int n : memoFields())
+            if (n <= copy.FieldCount() && QdIsMemoType(copy.FieldType(n))) memos.push_back(n);
         try {
             GoRecord(GoFirst);
             while (!Eof() && RecordCount() > 0) {
                 Progress(ProgressCopy, RecNo(), 0);
-                std::memcpy(copy.RecordBuffer(), RecordBuffer(), static_cast<size_t>(RecordLength()));
+                if (sameLayout) {
+                    std::memcpy(copy.RecordBuffer(), RecordBuffer(), static_cast<size_t>(RecordLength()));
+                } else {
+                    // The builder normalised a field of a damaged or unusual
+                    // table: copy the fields one by one.
+                    copy.BlankRecord();
+                    for (int n = 1; n <= copy.FieldCount() && n <= FieldCount(); ++n)
+                        copy.FieldPutN(n, FieldGetN(n));
+                }
                 for (int n : memos) {
                     copy.FloatPutN(n, 0);
                     if (!memo) continue;

@@ -277,3 +277,23 @@ TEST(Maintenance, ACopyOntoATargetInUseLeavesTheTargetAndNoTemporaryFiles)
     }
     EXPECT_EQ(files, 3); // src.dbf, src.fpt, dst.dbf
 }
+
+TEST(Maintenance, CopyToOfAnUnusualLayoutCopiesFieldByField)
+{
+    TempFolder dir;
+    // A logical field three bytes wide: the copy's builder makes it one byte.
+    dir.WriteBytes("odd.dbf", MakeTableBytes(0x03, {{"A", 'C', 4, 0}, {"F", 'L', 3, 0}, {"N", 'N', 5, 0}},
+                                             {"abcdT     42", "wxyzF      7"}));
+    QDO_dBHandler t(dir.File("odd.dbf"), false, true);
+    t.CopyTo(dir.File("even.dbf"), "");
+    QDO_dBHandler copy(dir.File("even.dbf"), false, false);
+    EXPECT_EQ(copy.FieldLen(2), 1);
+    ASSERT_EQ(copy.RecordCount(), 2);
+    copy.GoRecord(1);
+    EXPECT_EQ(copy.FieldGet("A"), "abcd");
+    EXPECT_TRUE(copy.LogicGet("F"));
+    EXPECT_EQ(copy.FloatGet("N"), 42);
+    copy.GoRecord(2);
+    EXPECT_FALSE(copy.LogicGet("F"));
+    EXPECT_EQ(copy.FloatGet("N"), 7);
+}
