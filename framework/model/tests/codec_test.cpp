@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+
 #include "framework/model/VyCodec.h"
 
 // "하천관리" in CP949.
@@ -39,4 +43,39 @@ TEST(Codec, CaseMappingSkipsTrailBytes) {
   EXPECT_EQ(Cp949CompareText("\x8C\x63x", 3, "\x8C\x43X", 3), 1);
   EXPECT_EQ(Cp949CompareText("stv\x8C\x63", 5, "STV\x8C\x63", 5), 0);
   EXPECT_LT(Cp949CompareText("ab", 2, "ABC", 3), 0);
+}
+
+// Every name of a real CP949 table made by other software decodes as
+// dbfread (Python's cp949 codec) reads it, and encodes back to the same
+// bytes.
+TEST(Codec, AgreesWithPythonOnARealCp949Table) {
+  const QString dbf = QStringLiteral(USTRAVI_FIXTURES_DIR "/korea/skorea-municipalities-2012.dbf");
+  QFile file(dbf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray data = file.readAll();
+  ASSERT_GT(data.size(), 32);
+  const int headerLength = uint8_t(data[8]) | (uint8_t(data[9]) << 8);
+  const int recordLength = uint8_t(data[10]) | (uint8_t(data[11]) << 8);
+  const int records = int(uint8_t(data[4]) | (uint8_t(data[5]) << 8));
+  // Field "name": 254 bytes after the deletion flag and "code" (254).
+  QStringList ours;
+  for (int r = 0; r < records; ++r) {
+    const QByteArray raw = data.mid(headerLength + r * recordLength + 1 + 254, 254).trimmed();
+    const QString text = Cp949ToString(raw);
+    EXPECT_EQ(StringToCp949(text), raw) << r;
+    ours << text;
+  }
+
+  QProcess py;
+  py.start(QStringLiteral("/usr/bin/python3"),
+           {QStringLiteral("-c"),
+            QStringLiteral("import sys, dbfread\n"
+                           "for r in dbfread.DBF(sys.argv[1], encoding='cp949'):\n"
+                           "    sys.stdout.buffer.write((r['name'] + '\\n').encode('utf-8'))\n"),
+            dbf});
+  if (!py.waitForFinished(60000) || py.exitCode() != 0) GTEST_SKIP() << "python3 with dbfread is needed";
+  const QStringList theirs = QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(ours.size(), theirs.size());
+  EXPECT_EQ(ours, theirs);
+  EXPECT_TRUE(ours.contains(QStringLiteral("서귀포시")));
 }
