@@ -1,6 +1,6 @@
 // Opens a table from arbitrary bytes, walks it with deleted records hidden,
 // packs it (a rewrite through a replaced file) and copies it, then walks
-// the results.
+// the results; the copy is enciphered and walked again.
 #include "tablelib/QDO_dBHandler.h"
 
 #include <cstddef>
@@ -56,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         table.Pack();
         walk(table);
         table.CopyTo(copy, "");
-        QDO_dBHandler copied(copy, false, false);
+        QDO_dBHandler copied(copy, false, true);
+        walk(copied);
+        copied.SetPassword("key");
         walk(copied);
     } catch (const std::exception &) {
     }
