@@ -101,6 +101,9 @@ bool isFoxMemo(uint8_t version) { return version == 0x30 || version == 0xF5; }
 void QDO_dBHandler::requireFullAccess(const char *operation) const
 {
     if (IsShared()) QdRaise(qdmsg::FullAccessRequired, {operation, FileName()});
+    // The rewrite goes to a new file: a table opened read-only must refuse
+    // it as its own writes would.
+    if (!IsReadWrite()) QdRaise(qdmsg::WriteError, {FileName()});
 }
 
 std::vector<int> QDO_dBHandler::memoFields() const

@@ -178,6 +178,25 @@ TEST(Maintenance, SharedTablesAreRefused)
         EXPECT_EQ(ErrorOf(op), name + " requires full access to file " + file);
 }
 
+TEST(Maintenance, ReadOnlyTablesAreNotRewritten)
+{
+    TempFolder dir;
+    const std::string file = dir.File("ro.dbf");
+    ASSERT_TRUE(TqdDBFTable::CreateDBF(file, "", 3, {"A;C;4;0"}));
+    {
+        QDO_dBHandler w(file, false, true);
+        w.BlankRecord();
+        w.AppendRecord();
+        w.Delete();
+    }
+    const std::string before = dir.ReadBytes("ro.dbf");
+    QDO_dBHandler t(file, false, false);
+    for (const auto &op : std::vector<std::function<void()>>{
+             [&] { t.Pack(); }, [&] { t.Zap(); }, [&] { t.SetPassword("x"); }})
+        EXPECT_EQ(ErrorOf(op), "Error writing to " + file);
+    EXPECT_EQ(dir.ReadBytes("ro.dbf"), before);
+}
+
 TEST(Maintenance, CopiesOntoAnOpenFileAreRefused)
 {
     TempFolder dir;
