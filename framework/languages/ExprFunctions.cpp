@@ -222,6 +222,8 @@ TCaseWhenElseExpr::TCaseWhenElseExpr(TParamsPtr conditions, std::vector<TExprPtr
                                      TExprPtr elseValue)
     : TFunction(std::move(conditions)), thens_(std::move(thens)), else_(std::move(elseValue))
 {
+  for (const auto& t : thens_) AddChildDepth(t.get());
+  AddChildDepth(else_.get());
 }
 
 const TExpression* TCaseWhenElseExpr::Chosen() const

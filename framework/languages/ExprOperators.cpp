@@ -18,6 +18,7 @@ void RaiseIncompatible(TExprOperator op, TExprType type)
 TUnaryOp::TUnaryOp(TExprOperator op, TExprPtr operand)
     : operand_(std::move(operand)), operandType_(operand_->ExprType()), op_(op)
 {
+  AddChildDepth(operand_.get());
   if (op != opNot && op != opPlus && op != opMinus)
     throw EExpression(QStringLiteral("%1 is not simple unary operator").arg(OperatorName(op)));
 }
@@ -92,6 +93,8 @@ bool Allowed(TExprOperator op, TExprType t)
 TBinaryOp::TBinaryOp(TExprOperator op, TExprPtr left, TExprPtr right)
     : left_(std::move(left)), right_(std::move(right)), op_(op)
 {
+  AddChildDepth(left_.get());
+  AddChildDepth(right_.get());
   if (op == opNot || op >= opEq)
     throw EExpression(QStringLiteral("%1 is not a simple binary operator").arg(OperatorName(op)));
   common_ = CommonType(left_->ExprType(), right_->ExprType());
@@ -192,6 +195,8 @@ bool TBinaryOp::AsBoolean() const
 TRelationalOp::TRelationalOp(TExprOperator op, TExprPtr left, TExprPtr right)
     : left_(std::move(left)), right_(std::move(right)), op_(op)
 {
+  AddChildDepth(left_.get());
+  AddChildDepth(right_.get());
   if (op < opEq || op > opGTE)
     throw EExpression(QStringLiteral("%1 is not relational operator").arg(OperatorName(op)));
 }

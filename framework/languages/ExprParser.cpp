@@ -30,6 +30,13 @@ TExprPtr TExprParser::GetExpression()
   return node;
 }
 
+void TExprParser::Push(TExprPtr node)
+{
+  if (node && node->Depth() > TExpression::kMaxDepth)
+    throw EExpression("Expression is nested too deeply");
+  nodes_.push_back(std::move(node));
+}
+
 TExprPtr TExprParser::Pop()
 {
   if (nodes_.empty()) throw EExpression("Internal parser error. Code 1");

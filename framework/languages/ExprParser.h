@@ -56,7 +56,7 @@ class TExprParser : public TCustomParser {
 
   TExprPtr Pop();
   TParamsPtr PopNodes(int count);
-  void Push(TExprPtr node) { nodes_.push_back(std::move(node)); }
+  void Push(TExprPtr node);
   void PushBinary(TExprOperator op);
   void PushRelational(TExprOperator op);
   void PushUnary(TExprOperator op);

@@ -40,6 +40,20 @@ class TExpression {
   virtual bool AsBoolean() const;
   virtual TExprType ExprType() const = 0;
   virtual QString MaxString() const { return AsString(); }
+
+  // Levels of nodes from this one down to its deepest leaf (1 for a leaf).
+  // Evaluation recurses this deep, so the parser bounds it.
+  int Depth() const { return depth_; }
+  static constexpr int kMaxDepth = 2048;
+
+ protected:
+  void AddChildDepth(const TExpression* child)
+  {
+    if (child && child->depth_ + 1 > depth_) depth_ = child->depth_ + 1;
+  }
+
+ private:
+  int depth_ = 1;
 };
 
 using TExprPtr = std::unique_ptr<TExpression>;
@@ -95,7 +109,11 @@ using TParamsPtr = std::unique_ptr<TParameterList>;
 // without parentheses.
 class TFunction : public TExpression {
  public:
-  explicit TFunction(TParamsPtr params) : params_(std::move(params)) {}
+  explicit TFunction(TParamsPtr params) : params_(std::move(params))
+  {
+    if (params_)
+      for (const auto& p : *params_) AddChildDepth(p.get());
+  }
   int ParamCount() const { return params_ ? static_cast<int>(params_->size()) : 0; }
   // Argument i from 0; a missing argument raises "Missing argument".
   const TExpression& Param(int i) const;

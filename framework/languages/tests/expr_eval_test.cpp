@@ -343,6 +343,23 @@ TEST(ExprParse, DeepNestingStopsWithStackOverflow)
   EXPECT_EQ(CompileExpression(QString::fromStdString(fits))->AsInteger(), 1);
 }
 
+TEST(ExprParse, TreeDepthIsBounded)
+{
+  // Left-associative chains keep the parse stack flat but build deep trees;
+  // evaluating and freeing them recurses, so their depth is bounded.
+  std::string sum = "1";
+  for (int i = 1; i < 2000; ++i) sum += " + 1";
+  EXPECT_EQ(CompileExpression(QString::fromStdString(sum))->AsInteger(), 2000);
+  std::string huge = "1";
+  for (int i = 1; i < 100000; ++i) huge += " + 1";
+  try {
+    CompileExpression(QString::fromStdString(huge));
+    FAIL() << "no error";
+  } catch (const EExpression& e) {
+    EXPECT_STREQ(e.what(), "Expression is nested too deeply");
+  }
+}
+
 TEST(ExprParse, LongIdentifierStopsWithLexerMessage)
 {
   try {
