@@ -42,6 +42,25 @@ iconv_t Encoder() {
   return h.get();
 }
 
+// The user-defined characters of the Windows code page (lead byte C9 or
+// FE, trail A1..FE) map to the private use area U+E000..U+E0BB; iconv
+// does not know them.
+bool UserDefinedToUnicode(uint8_t lead, uint8_t trail, char16_t& out) {
+  if (trail < 0xA1 || trail > 0xFE) return false;
+  if (lead == 0xC9) out = char16_t(0xE000 + (trail - 0xA1));
+  else if (lead == 0xFE) out = char16_t(0xE05E + (trail - 0xA1));
+  else return false;
+  return true;
+}
+
+bool UserDefinedFromUnicode(char16_t u, char out[2]) {
+  if (u < 0xE000 || u > 0xE0BB) return false;
+  const int i = u - 0xE000;
+  out[0] = char(i < 94 ? 0xC9 : 0xFE);
+  out[1] = char(0xA1 + i % 94);
+  return true;
+}
+
 inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
@@ -74,14 +93,15 @@ QString TVyCodec::ToUnicode(const char* data, qsizetype length) {
   while (inLeft > 0) {
     if (iconv(cd, &in, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1)) break;
     if (errno == EILSEQ || errno == EINVAL) {
-      // Malformed or truncated character: one replacement, skip a byte.
       if (outLeft < sizeof(char16_t)) break;
-      const char16_t repl = 0xFFFD;
-      std::memcpy(outp, &repl, sizeof repl);
-      outp += sizeof repl;
-      outLeft -= sizeof repl;
-      ++in;
-      --inLeft;
+      char16_t unit = 0xFFFD;
+      size_t skip = 1;  // malformed or truncated: one replacement, skip a byte
+      if (inLeft >= 2 && UserDefinedToUnicode(uint8_t(in[0]), uint8_t(in[1]), unit)) skip = 2;
+      std::memcpy(outp, &unit, sizeof unit);
+      outp += sizeof unit;
+      outLeft -= sizeof unit;
+      in += skip;
+      inLeft -= skip;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
     } else {
       break;  // E2BIG cannot happen with the size above
@@ -111,14 +131,21 @@ QByteArray TVyCodec::FromUnicode(const QString& text) {
   size_t outLeft = static_cast<size_t>(out.size());
   while (inLeft > 0) {
     if (iconv(cd, &in, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1)) break;
-    if ((errno == EILSEQ || errno == EINVAL) && outLeft > 0) {
+    if ((errno == EILSEQ || errno == EINVAL) && outLeft > 1) {
       // Not representable (or a lone surrogate): "?" for the character.
       char16_t unit;
       std::memcpy(&unit, in, sizeof unit);
       size_t skip = sizeof(char16_t);
-      if (unit >= 0xD800 && unit <= 0xDBFF && inLeft >= 2 * sizeof(char16_t)) skip *= 2;
-      *outp++ = '?';
-      --outLeft;
+      char pair[2];
+      if (UserDefinedFromUnicode(unit, pair)) {
+        *outp++ = pair[0];
+        *outp++ = pair[1];
+        outLeft -= 2;
+      } else {
+        if (unit >= 0xD800 && unit <= 0xDBFF && inLeft >= 2 * sizeof(char16_t)) skip *= 2;
+        *outp++ = '?';
+        --outLeft;
+      }
       in += skip;
       inLeft -= skip;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include "framework/model/VyCodec.h"
@@ -26,6 +27,28 @@ TEST(Codec, MalformedBytesAndUnmappableCharacters) {
   EXPECT_EQ(Cp949ToString(QByteArray("\xFF" "B")), QStringLiteral("\uFFFD" "B"));
   EXPECT_EQ(StringToCp949(QStringLiteral("a\u0E01b")), QByteArray("a?b"));
   EXPECT_EQ(StringToCp949(QString::fromUcs4(U"x\U0001F600y")), QByteArray("x?y"));
+}
+
+// Every double-byte character agrees with ICU's Windows code page 949,
+// both ways, user-defined characters (private use area) included.
+TEST(Codec, AgreesWithIcuOnEveryDoubleByteCharacter) {
+  if (!QStringDecoder("windows-949").isValid()) GTEST_SKIP() << "Qt without ICU";
+  int checked = 0;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x41; trail <= 0xFE; ++trail) {
+      const char b[2] = {char(lead), char(trail)};
+      const QByteArray bytes(b, 2);
+      QStringDecoder icu("windows-949");
+      const QString expected = icu.decode(bytes);
+      if (expected.size() != 1 || expected[0] == QChar(0xFFFD)) continue;  // not a character
+      ASSERT_EQ(Cp949ToString(bytes), expected) << std::hex << lead << " " << trail;
+      ASSERT_EQ(StringToCp949(expected), bytes) << std::hex << lead << " " << trail;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 17000);
+  EXPECT_EQ(Cp949ToString(QByteArray("\xC9\xA1")), QString(QChar(0xE000)));
+  EXPECT_EQ(StringToCp949(QString(QChar(0xE0BB))), QByteArray("\xFE\xFE"));
 }
 
 TEST(Codec, Utf8Validation) {
