@@ -2,6 +2,7 @@
 
 #include "framework/languages/ExprFormat.h"
 #include "framework/languages/ExprText.h"
+#include "framework/model/VyCodec.h"
 
 #include <cmath>
 #include <limits>
@@ -401,10 +402,14 @@ TASCIIExpr::TASCIIExpr(TParamsPtr params) : TFunction(std::move(params))
     throw EExpression("ASCII: Incorrect argument");
 }
 
+// The code of the first byte of the text as the stored files hold it
+// (CP949), so a double-byte character gives its lead byte.
 int32_t TASCIIExpr::AsInteger() const
 {
   const QString s = Param(0).AsString();
-  return s.isEmpty() ? 0 : s[0].unicode();
+  if (s.isEmpty()) return 0;
+  const QByteArray bytes = StringToCp949(s.left(1));
+  return bytes.isEmpty() ? 0 : static_cast<unsigned char>(bytes[0]);
 }
 
 QString TLeftExpr::AsString() const

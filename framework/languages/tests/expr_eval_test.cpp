@@ -150,6 +150,7 @@ const ValueCase kValues[] = {
     {"RIGHT('abc', 5)", ttString, "abc"},
     {"ASCII('A')", ttInteger, "65"},
     {"ASCII('')", ttInteger, "0"},
+    {"ASCII('가나')", ttInteger, "176"},  // the lead byte of the character in CP949
     // conversions
     {"CAST(3.7 AS INTEGER)", ttInteger, "3"},
     {"CAST(-3.7 AS INTEGER)", ttInteger, "-3"},
