@@ -296,10 +296,20 @@ for i, (w, d, v) in enumerate(cases):
     b = open(path, 'rb').read()
     hl = int.from_bytes(b[8:10], 'little')
     print('[' + b[hl + 1:hl + 1 + w].decode('ascii') + ']')
+    t.open(dbf.READ_ONLY)
+    print(repr(float(t[0].f)))
+    t.close()
 )";
     bool missing = false;
-    const auto theirs = lines(RunPython(script, missing));
+    // Per case: the field text python3-dbf writes and the value it reads
+    // back from it (or OVERFLOW alone).
+    std::vector<std::string> theirs, readBack;
+    const auto out = lines(RunPython(script, missing));
     if (missing) GTEST_SKIP() << "python3-dbf is not installed";
+    for (size_t k = 0; k < out.size(); ++k) {
+        theirs.push_back(out[k]);
+        readBack.push_back(out[k] == "OVERFLOW" || k + 1 >= out.size() ? "" : out[++k]);
+    }
     ASSERT_EQ(theirs.size(), std::size(cases));
     TempFolder dir;
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -314,6 +324,17 @@ for i, (w, d, v) in enumerate(cases):
         }
         t.FloatPutN(1, c.value);
         EXPECT_EQ("[" + t.FieldGetN(1) + "]", theirs[i]);
+        // python3-dbf reads our field as it reads its own.
+        t.WriteRecord(1);
+        const std::string value = RunPython(R"(
+import dbf
+t = dbf.Table(')" + t.FileName() + R"(')
+t.open(dbf.READ_ONLY)
+print(repr(float(t[0].f)))
+t.close()
+)",
+                                            missing);
+        EXPECT_EQ(value, readBack[i] + "\n");
     }
 }
 
