@@ -336,3 +336,18 @@ TEST(EntityRecord, NodeAssociationCountBeyondTheRecordIsRefused)
     TVyMemoryStream in(WithInt32(r, flagAt + 2, 5000));
     EXPECT_THROW(ReadEntityRecord(idPolygon, in), EVyStreamError);
 }
+
+TEST(EntityRecord, TextIsStoredAsCp949BytesAndKeptVerbatim)
+{
+    TVyPolyLine e(2, true);
+    e.Points().AddPoints({{0, 0}, {1, 1}});
+    e.SetRecordText(QString::fromUtf8("한"));
+    EXPECT_EQ(e.RecordTextBytes(), QByteArray("\xC7\xD1"));
+    // Bytes that are no valid CP949 text still come back unchanged.
+    const QByteArray odd("\xFF\x80\x00z", 4);
+    e.SetRecordTextBytes(odd);
+    const QByteArray r = Record(e);
+    std::unique_ptr<TVyEntity> back = ReadBack(idPolyline, r);
+    EXPECT_EQ(back->RecordTextBytes(), odd);
+    EXPECT_EQ(Record(*back), r);
+}
