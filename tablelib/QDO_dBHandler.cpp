@@ -142,6 +142,9 @@ int QDO_dBHandler::goThroughSet(int code, bool &eof, bool &bof)
         from = RecNo() - 1;
         direction = -1;
         break;
+    case GoReread: // the current record when it is in the set, else the next
+        from = std::max(1, RecNo());
+        break;
     default: // next
         from = RecNo() + 1;
         break;

@@ -162,6 +162,10 @@ TEST_F(HandlerTest, FilterSetFollowsTheExpressionAndRecordWrites)
     t.FloatPut("UID", 30);
     t.WriteRecord(3);
     EXPECT_EQ(walk(t), (std::vector<int>{2, 30, 6, 8}));
+    // Reading again keeps a record of the set.
+    t.GoRecord(6);
+    t.GoRecord(QDO_dBaseDBF::GoReread);
+    EXPECT_EQ(t.RecNo(), 6);
     // A record outside the filter can be reached by number.
     t.GoRecord(7);
     EXPECT_TRUE(t.OutsideOrder());
