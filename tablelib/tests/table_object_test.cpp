@@ -186,3 +186,27 @@ TEST_F(TableObjectTest, CreateWithAPasswordMakesAnEncipheredTable)
     EXPECT_EQ(t.Assigned().StringGet("A"), "hidden");
     EXPECT_EQ(dir.ReadBytes("secret.dbf").find("hidden"), std::string::npos);
 }
+
+TEST_F(TableObjectTest, FilterOfTheTableObject)
+{
+    const std::string file = makeTable("filter.dbf", 4);
+    TqdDBFTable t(file, false, true, "");
+    t.SetFilter("NAME = 'ROW 3' .OR. UID = 1");
+    EXPECT_EQ(t.GetRecNo(), 1); // not filtered yet: nothing moves
+    t.SetFilterOptions(TqdDBFTable::FilterIgnoreCase);
+    t.SetFiltered(true);
+    std::vector<int64_t> seen;
+    for (t.First(); !t.EOF_(); t.Next()) seen.push_back(t.IntegerGetN(1));
+    EXPECT_EQ(seen, (std::vector<int64_t>{1, 3}));
+    t.SetFilterOptions(0); // case matters again: only UID = 1
+    seen.clear();
+    for (t.First(); !t.EOF_(); t.Next()) seen.push_back(t.IntegerGetN(1));
+    EXPECT_EQ(seen, (std::vector<int64_t>{1}));
+    t.Edit();
+    EXPECT_EQ(ErrorOf([&] { t.SetFiltered(false); }), "Dataset is not in browse mode");
+    t.Post();
+    t.SetFiltered(false);
+    seen.clear();
+    for (t.First(); !t.EOF_(); t.Next()) seen.push_back(t.IntegerGetN(1));
+    EXPECT_EQ(seen.size(), 4u);
+}
