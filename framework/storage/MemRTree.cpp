@@ -60,8 +60,14 @@ const uint8_t* TMemRTree::PeekPage(int32_t ref) { return pages_.Data(IndexOf(ref
 
 void TMemRTree::SaveToFile(const QString& name) const {
   const QString path = name + QStringLiteral(".RX2");
-  if (pages_.Count() > MaxFilePages || root_ <= 0)
-    throw EVyFileError(QStringLiteral("Cannot create file %1").arg(path).toStdString());
+  if (root_ <= 0)
+    throw EVyFileError(QStringLiteral("Cannot create file %1: the tree is closed").arg(path).toStdString());
+  if (pages_.Count() > MaxFilePages)
+    throw EVyFileError(
+        QStringLiteral("Cannot create file %1: the tree has more than %2 pages")
+            .arg(path)
+            .arg(MaxFilePages)
+            .toStdString());
 
   TRTreeHeader h = TRTreeHeader::NewFile(0, RTreeNowDateTime());
   h.SetRoot(ToOffset(root_));
