@@ -76,7 +76,6 @@ void TVyEntity::AddPoints(const TVyPointArray &points, bool canGrow)
 
 void TVyEntity::BeginUpdate()
 {
-    FSavedDisableEvents = FPoints->DisableEvents;
     FPoints->DisableEvents = true;
 }
 
@@ -96,7 +95,9 @@ TVyMatrix TVyEntity::GetTransformMatrix() const
 void TVyEntity::SetTransformMatrix(const TVyMatrix &m)
 {
     if (m == IdentityMatrix) {
-        FMatrix.reset();
+        // Dropping a pending matrix also brings the extent back to the
+        // stored points.
+        ResetTransform();
         return;
     }
     if (!FMatrix) FMatrix = std::make_unique<TVyMatrix>();
@@ -106,7 +107,9 @@ void TVyEntity::SetTransformMatrix(const TVyMatrix &m)
 
 void TVyEntity::ResetTransform()
 {
+    if (!FMatrix) return;
     FMatrix.reset();
+    UpdateExtension();
 }
 
 void TVyEntity::Translate(double dx, double dy)

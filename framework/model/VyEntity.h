@@ -167,7 +167,6 @@ private:
     std::unique_ptr<TVyVector> FPoints;
     TVyRect FExtent = EmptyRect;
     int32_t FID = 0;
-    bool FSavedDisableEvents = false;
 };
 
 // Hook through which the polygon clipper supplies the area of the

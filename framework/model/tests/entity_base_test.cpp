@@ -43,6 +43,11 @@ TEST_F(EntityBase, IdentityTransformIsNeverStored)
     e.Translate(1, 1);
     e.Translate(-1, -1);  // back to the identity
     EXPECT_FALSE(e.HasTransform());
+    // The extent follows the stored points again.
+    EXPECT_TRUE(e.Extent() == (TVyRect{0, 0, 2, 1}));
+    e.Rotate({0, 0}, 1);
+    e.ResetTransform();
+    EXPECT_TRUE(e.Extent() == (TVyRect{0, 0, 2, 1}));
 }
 
 TEST_F(EntityBase, TransformStepsApplyAfterThePendingOne)
