@@ -316,3 +316,24 @@ TEST(Maintenance, CopyToOfAnUnusualLayoutCopiesFieldByField)
     EXPECT_FALSE(copy.LogicGet("F"));
     EXPECT_EQ(copy.FloatGet("N"), 7);
 }
+
+TEST(Maintenance, ProgressOfPackAndCopy)
+{
+    TempFolder dir;
+    const std::string file = dir.File("prog.dbf");
+    ASSERT_TRUE(TqdDBFTable::CreateDBF(file, "", 3, {"A;C;4;0"}));
+    TqdDBFTable owner(file, false, true, "");
+    for (int i = 0; i < 3; ++i) {
+        owner.Append();
+        owner.Post();
+    }
+    std::vector<std::array<int, 3>> calls;
+    owner.Assigned().SetStatus([&](int kind, int value, int total) { calls.push_back({kind, value, total}); });
+    owner.Go(2);
+    owner.Delete();
+    owner.Pack();
+    EXPECT_EQ(calls, (std::vector<std::array<int, 3>>{{-1, 11, 3}, {11, 1, 0}, {11, 2, 0}, {11, 3, 0}, {0, 0, 0}}));
+    calls.clear();
+    owner.CopyTo(dir.File("prog2.dbf"), "");
+    EXPECT_EQ(calls, (std::vector<std::array<int, 3>>{{-1, 6, 2}, {6, 1, 0}, {6, 2, 0}, {0, 0, 0}}));
+}
