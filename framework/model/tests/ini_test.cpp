@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <locale>
+#include <string>
+
 #include "framework/model/VyCodec.h"
 #include "framework/model/VyIniFile.h"
 
@@ -119,6 +122,24 @@ TEST(IniNumbers, ReadersNeverFail) {
   EXPECT_EQ(ReadIniInteger(ini, QStringLiteral("S"), QStringLiteral("I"), 5), 255);
   ini.WriteString(QStringLiteral("S"), QStringLiteral("I"), QStringLiteral("99999999999"));
   EXPECT_EQ(ReadIniInteger(ini, QStringLiteral("S"), QStringLiteral("I"), 5), 0);
+}
+
+namespace {
+struct CommaDecimal : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+}  // namespace
+
+TEST(IniNumbers, IndependentOfTheGlobalCppLocale) {
+  const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+  EXPECT_EQ(FormatIniFloat(1234.5), QStringLiteral("1234.5000000000000000"));
+  double v = 0;
+  EXPECT_TRUE(ParseIniFloat(QStringLiteral("1234.25"), v));
+  EXPECT_EQ(v, 1234.25);
+  EXPECT_FALSE(ParseIniFloat(QStringLiteral("1234,25"), v));
+  std::locale::global(saved);
 }
 
 TEST(IniNumbers, IndependentOfTheProcessLocale) {

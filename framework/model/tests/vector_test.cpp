@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <locale>
 
 #include "framework/model/VyErrors.h"
 #include "framework/model/VyStream.h"
@@ -198,6 +199,14 @@ TEST(Vector, TextForm) {
   EXPECT_EQ(FormatFloat15(1.0 / 3.0), QStringLiteral("0.333333333333333"));
   EXPECT_EQ(FormatFloat15(123456789012.5), QStringLiteral("123456789012.5"));
   EXPECT_EQ(FormatFloat15(1e20), QStringLiteral("1E20"));
+
+  // A global locale with a decimal comma changes nothing.
+  struct Comma : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+  };
+  const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new Comma));
+  EXPECT_EQ(v.AsString(), QStringLiteral("(0, 0),\r\n(1, -1)\r\n;\r\n\r\n(0.1, 1E-7)\r\n"));
+  std::locale::global(saved);
 }
 
 TEST(Vector, SetAsStringUsesTheRegisteredParser) {
