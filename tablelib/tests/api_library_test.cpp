@@ -247,7 +247,9 @@ TEST_F(ApiTest, OtherReadersSeeWhatTheLibraryWrote)
                                      "4|row 4|2004-12-04|memo 4\n"
                                      "deleted 0\n");
         const std::string packed = RunCommand("dbfdump '" + file + "' 2>&1", code);
-        if (code != 127) EXPECT_EQ(std::count(packed.begin(), packed.end(), '\n'), 4) << packed;
+        if (code != 127) {
+            EXPECT_EQ(std::count(packed.begin(), packed.end(), '\n'), 4) << packed;
+        }
 
         // After Zap both readers see an empty table.
         h = a.InitDBFTable(file.c_str(), "", 1, 0);
@@ -431,4 +433,37 @@ TEST_F(ApiTest, EveryFixtureTableWalksToTheEnd)
         (void)failures;
     }
     EXPECT_GT(tables, 10);
+}
+
+TEST_F(ApiTest, KoreanTextCrossesAsItsStoredBytes)
+{
+    // Names in the Korean code page: the library hands the stored bytes
+    // through unchanged (dbfread decodes and re-encodes them for the check).
+    const Api &a = A();
+    const std::string file = std::string(USTRAVI_FIXTURES_DIR) + "/korea/skorea-municipalities-2012.dbf";
+    bool missing = false;
+    const std::string expected = RunPython("import sys\n"
+                                           "try:\n"
+                                           "    import dbfread\n"
+                                           "except ImportError:\n"
+                                           "    sys.exit(3)\n"
+                                           "t = dbfread.DBF('" + file + "', encoding='cp949')\n"
+                                           "for r in t:\n"
+                                           "    print(r['name'].encode('cp949').hex())\n",
+                                           missing);
+    if (missing) GTEST_SKIP() << "python3-dbfread is missing";
+    TessHandle h = a.InitDBFTable(file.c_str(), "", 0, 1);
+    std::string ours;
+    static const char digits[] = "0123456789abcdef";
+    for (a.First(h); !a.EOF_(h); a.Next(h)) {
+        for (const char *p = a.StringGet(h, "NAME"); *p; ++p) {
+            const auto byte = static_cast<unsigned char>(*p);
+            ours += digits[byte >> 4];
+            ours += digits[byte & 15];
+        }
+        ours += '\n';
+    }
+    EXPECT_EQ(a.RecordCount(h), 251);
+    a.ReleaseDBFTable(h);
+    EXPECT_EQ(ours, expected);
 }
