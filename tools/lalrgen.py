@@ -240,15 +240,62 @@ def build_dfa(rules):
             by_target[index[tgt]] |= b
         trans.append(sorted(by_target.items()))
     accept = [sorted({nfa.final[q] for q in st if q in nfa.final}) for st in order]
+    accept, trans = minimise(accept, trans)
     # State 1 is the start state used right after a line end: a copy of
     # state 0, since no rule is anchored to the line start.
     remap = lambda s: 0 if s == 0 else s + 1
     states = []
-    for i in range(len(order)):
+    for i in range(len(accept)):
         states.append((accept[i], [(m, remap(t)) for (t, m) in trans[i]]))
         if i == 0:
             states.append(states[0])
     return states
+
+
+def minimise(accept, trans):
+    """Merges equivalent DFA states (Moore's refinement); state 0 stays the
+    start state, the others are numbered in the order first reached."""
+    n = len(accept)
+
+    def target(s, c):
+        b = bit(c)
+        for t, m in trans[s]:
+            if m & b:
+                return t
+        return -1
+
+    targets = [[target(s, c) for c in range(256)] for s in range(n)]
+    keys = {}
+    cls = [keys.setdefault(tuple(accept[s]), len(keys)) for s in range(n)]
+    while True:
+        keys = {}
+        new = [keys.setdefault((cls[s],) + tuple(cls[t] if t >= 0 else -1 for t in targets[s]),
+                               len(keys)) for s in range(n)]
+        if len(keys) == len(set(cls)):
+            break
+        cls = new
+    # Renumber the classes breadth first from the start state.
+    rep = {}
+    for s in range(n):
+        rep.setdefault(cls[s], s)
+    order = [cls[0]]
+    index = {cls[0]: 0}
+    k = 0
+    while k < len(order):
+        s = rep[order[k]]
+        k += 1
+        for t, _ in trans[s]:
+            if cls[t] not in index:
+                index[cls[t]] = len(order)
+                order.append(cls[t])
+    new_accept = [accept[rep[c]] for c in order]
+    new_trans = []
+    for c in order:
+        merged = {}
+        for t, m in trans[rep[c]]:
+            merged[index[cls[t]]] = merged.get(index[cls[t]], 0) | m
+        new_trans.append(sorted(merged.items()))
+    return new_accept, new_trans
 
 
 def emit_lex(name, rules, out_dir):
