@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <clocale>
+#include <locale>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +29,22 @@ TEST(NumberFormat, LanguageNumbersIgnoreTheUsersLocale)
   EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
   EXPECT_EQ(std::localeconv()->decimal_point, cDecimal);
   QLocale::setDefault(saved);
+}
+
+struct CommaDecimal : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(NumberFormat, GlobalDecimalCommaLocaleChangesNothing)
+{
+  const std::locale saved =
+      std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+  EXPECT_EQ(CompileExpression("1.5 + 1")->AsString().toStdString(), "2.5");
+  EXPECT_EQ(CompileExpression("FORMAT('%.2f', 1234.5)")->AsString().toStdString(), "1234.50");
+  EXPECT_EQ(CompileExpression("CAST('0.25' AS FLOAT) * 2")->AsFloat(), 0.5);
+  std::locale::global(saved);
 }
 
 TEST(NumberFormat, FloatTextIsTheShortestGeneralForm)
