@@ -253,4 +253,5 @@ class TRTree {
   std::unique_ptr<TRTNode> work_;
   std::vector<std::unique_ptr<TRTNode>> pool_;
   std::vector<int32_t> hitBuffer_;
+  std::vector<int32_t> sortBuffer_;
 };

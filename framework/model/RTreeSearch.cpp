@@ -76,7 +76,7 @@ void TRTree::Search(uint8_t mode, const TVyRect& box, bool clear, int32_t capaci
   SearchStarting();
   if (clear) results.clear();
   if (!open_ || root_ <= 0 || mode > rsEqual) return;
-  TSearchList hits(capacity, hitBuffer_);
+  TSearchList hits(capacity, hitBuffer_, sortBuffer_);
   int64_t budget = PageBound() - 1;
   const uint8_t* root = PeekPage(root_);
   switch (mode) {

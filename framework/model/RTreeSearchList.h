@@ -12,7 +12,7 @@ class TSearchList {
   explicit TSearchList(int32_t capacity);
   // Collects into buffer (emptied first) and leaves the hits there, so
   // that a caller can keep one buffer across searches.
-  TSearchList(int32_t capacity, std::vector<int32_t>& buffer);
+  TSearchList(int32_t capacity, std::vector<int32_t>& buffer, std::vector<int32_t>& scratch);
 
   void Add(int32_t recNo) {
     hits_.push_back(recNo);
@@ -34,8 +34,12 @@ class TSearchList {
   void AppendTo(std::vector<int32_t>& results);
 
  private:
+  void RadixSort(std::vector<int32_t>& v);
+
   std::vector<int32_t> own_;
+  std::vector<int32_t> ownScratch_;
   std::vector<int32_t>& hits_;
+  std::vector<int32_t>& scratch_;
   int32_t smallest_;
   int32_t largest_ = 0;
 };

@@ -2,7 +2,9 @@
 // result collector and the box containment test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 
 #include "framework/model/DiskPageList.h"
 #include "framework/model/RTree.h"
@@ -70,6 +72,23 @@ TEST(SearchList, AscendingWithoutDuplicatesDenseOrSparse) {
     std::vector<int32_t> expected{-9};
     expected.insert(expected.end(), c.expected.begin(), c.expected.end());
     EXPECT_EQ(out, expected);
+  }
+}
+
+TEST(SearchList, ManyHitsComeOutSorted) {
+  std::mt19937 rng(7);
+  for (int32_t range : {200, 1000000, 2000000000}) {  // bit set, radix, radix
+    std::uniform_int_distribution<int32_t> pick(1, range);
+    std::vector<int32_t> added;
+    for (int i = 0; i < 3000; ++i) added.push_back(pick(rng));
+    added.push_back(added.front());  // a duplicate
+    TSearchList list(10);
+    for (int32_t r : added) list.Add(r);
+    std::vector<int32_t> out;
+    list.AppendTo(out);
+    std::sort(added.begin(), added.end());
+    added.erase(std::unique(added.begin(), added.end()), added.end());
+    EXPECT_EQ(out, added) << "range " << range;
   }
 }
 
