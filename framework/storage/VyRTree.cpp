@@ -60,7 +60,7 @@ void TVyRTree::WriteAt(const void* data, size_t size, int64_t offset) {
 // A node page lies at a multiple of 2048 from 2048 up to page count x 2048.
 void TVyRTree::CheckRef(int32_t ref) const {
   if (fd_ < 0) throw EVyStreamError(SStreamReadError);
-  if (ref < PageSize || ref % PageSize != 0 || ref / PageSize > header_.PageCount())
+  if (ref < PageSize || (ref & (PageSize - 1)) != 0 || (ref >> 11) > header_.PageCount())
     RaiseCorrupted();
 }
 
@@ -79,7 +79,7 @@ void TVyRTree::ReserveCache(int32_t pages) {
   // Large pages where the system offers them: fewer TLB misses in searches.
   ::madvise(p, bytes, MADV_HUGEPAGE);
   cache_ = static_cast<uint8_t*>(p);
-  cached_.resize(grown, false);
+  cached_.resize(grown, 0);
   cacheSlots_ = grown;
 }
 
@@ -96,7 +96,7 @@ uint8_t* TVyRTree::CachedPage(int32_t ref) {
   uint8_t* page = cache_ + slot * PageSize;
   if (!cached_[slot]) {
     ReadAt(page, PageSize, ref);
-    cached_[slot] = true;
+    cached_[slot] = 1;
   }
   return page;
 }
@@ -116,7 +116,7 @@ void TVyRTree::WritePageFrom(int32_t ref, const uint8_t* image) {
   WriteAt(image, PageSize, ref);
   const size_t slot = size_t(ref / PageSize);
   std::memcpy(cache_ + slot * PageSize, image, PageSize);
-  cached_[slot] = true;
+  cached_[slot] = 1;
 }
 
 void TVyRTree::WriteHeader(const TRTreeHeader& header) {

@@ -67,7 +67,7 @@ class TVyRTree final : public TRTree {
   QString path_;
   TRTreeHeader header_;
   uint8_t* cache_ = nullptr;  // slot s at s x 2048 (slot 0 unused); mmap'ed
-  std::vector<bool> cached_;
+  std::vector<uint8_t> cached_;  // 1 when the slot holds the page
   size_t cacheSlots_ = 0;
 };
 
