@@ -5,6 +5,7 @@
 #include <array>
 
 #include "framework/model/VyCursors.h"
+#include "framework/model/VyPolygonClip.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void RegisterFrameworkGlobal(TVyGlobalSlot Slot, std::function<void()> Create,
 
 void StartFramework() {
   if (g_started) return;
+  InstallPolygonClipper();
   try {
     for (TVyGlobalSlot slot : kStartOrder) {
       Registration& r = Registry()[size_t(slot)];

@@ -2,7 +2,8 @@
 // map model are created and freed in a fixed order, then the screen
 // cursors are loaded / freed. Each global's module registers its create
 // and free functions in its slot (before StartFramework); a slot nobody
-// registered is skipped.
+// registered is skipped. Start-up also installs the polygon clipper as the
+// entities' intersection-area hook.
 //
 //   start: Preferences, Symbols, VectorFonts, LineTypes, RasterLineTypes,
 //          HatchList, then the cursors (when a GUI application exists)
