@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include "framework/model/VyVector.h"
 
 #include <algorithm>
@@ -313,21 +314,31 @@ void TVyVector::LoadFromStream(TVyStream& Stream) {
 
 QString FormatFloat15(double Value) {
   if (Value == 0.0) return QStringLiteral("0");
+  if (!std::isfinite(Value)) return QStringLiteral("0");
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::general, 15);
   std::string s(buf, r.ptr);
-  // "1.5e-07" -> "1.5E-7", "1e+20" -> "1E20".
+  // The query language reads plain decimals only, so a value that the general
+  // form writes with an exponent ("1.5e-07", "1e+20") is spelled out in full
+  // ("0.00000015", "100000000000000000000") to read back as written.
   const auto e = s.find('e');
   if (e != std::string::npos) {
-    std::string mant = s.substr(0, e);
-    std::string exp = s.substr(e + 1);
-    bool neg = false;
-    if (!exp.empty() && (exp[0] == '+' || exp[0] == '-')) {
-      neg = exp[0] == '-';
-      exp.erase(0, 1);
+    const bool negative = s[0] == '-';
+    std::string mant = s.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+    int exp = std::atoi(s.c_str() + e + 1);
+    const auto dot = mant.find('.');
+    int intDigits = dot == std::string::npos ? int(mant.size()) : int(dot);
+    if (dot != std::string::npos) mant.erase(dot, 1);
+    const int point = intDigits + exp;  // digits before the decimal point
+    std::string out;
+    if (point <= 0) {
+      out = "0." + std::string(size_t(-point), '0') + mant;
+    } else if (point >= int(mant.size())) {
+      out = mant + std::string(size_t(point - int(mant.size())), '0');
+    } else {
+      out = mant.substr(0, size_t(point)) + "." + mant.substr(size_t(point));
     }
-    while (exp.size() > 1 && exp[0] == '0') exp.erase(0, 1);
-    s = mant + "E" + (neg ? "-" : "") + exp;
+    s = (negative ? "-" : "") + out;
   }
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }

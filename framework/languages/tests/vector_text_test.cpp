@@ -42,6 +42,16 @@ TEST_F(VectorText, RoundTripsPointsAndParts)
   EXPECT_EQ(singleBack.Parts().Count(), 0);
 }
 
+TEST_F(VectorText, RoundTripsVeryLargeAndSmallCoordinates)
+{
+  TVyVector v;
+  const TVyPoint pts[] = {{1e20, -1.5e-7}, {2.5e-12, 1.25e16}};
+  v.AddPoints(pts, 2);
+  TVyVector back;
+  back.SetAsString(v.AsString());
+  EXPECT_TRUE(back.IsEqual(v)) << v.AsString().toStdString();
+}
+
 TEST_F(VectorText, ReadsBareAndWrappedTexts)
 {
   TVyVector v;

@@ -195,17 +195,19 @@ TEST(Vector, TextForm) {
   Fill(v, {{1.5, 2}});
   EXPECT_EQ(v.AsString(), QStringLiteral("(1.5, 2)\r\n"));
   Fill(v, {{0, 0}, {1, -1}, {0.1, 1e-7}}, {0, 2});
-  EXPECT_EQ(v.AsString(), QStringLiteral("(0, 0),\r\n(1, -1)\r\n;\r\n\r\n(0.1, 1E-7)\r\n"));
+  EXPECT_EQ(v.AsString(), QStringLiteral("(0, 0),\r\n(1, -1)\r\n;\r\n\r\n(0.1, 0.0000001)\r\n"));
   EXPECT_EQ(FormatFloat15(1.0 / 3.0), QStringLiteral("0.333333333333333"));
   EXPECT_EQ(FormatFloat15(123456789012.5), QStringLiteral("123456789012.5"));
-  EXPECT_EQ(FormatFloat15(1e20), QStringLiteral("1E20"));
+  EXPECT_EQ(FormatFloat15(1e20), QStringLiteral("100000000000000000000"));
+  EXPECT_EQ(FormatFloat15(-1.5e-7), QStringLiteral("-0.00000015"));
+  EXPECT_EQ(FormatFloat15(1.25e16), QStringLiteral("12500000000000000"));
 
   // A global locale with a decimal comma changes nothing.
   struct Comma : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
   };
   const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new Comma));
-  EXPECT_EQ(v.AsString(), QStringLiteral("(0, 0),\r\n(1, -1)\r\n;\r\n\r\n(0.1, 1E-7)\r\n"));
+  EXPECT_EQ(v.AsString(), QStringLiteral("(0, 0),\r\n(1, -1)\r\n;\r\n\r\n(0.1, 0.0000001)\r\n"));
   std::locale::global(saved);
 }
 
