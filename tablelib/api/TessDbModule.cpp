@@ -3,6 +3,7 @@
 // unloaded (table objects still alive are not freed).
 #include "tablelib/QDO_DiskFile.h"
 #include "tablelib/QDobjFileColl.h"
+#include "tablelib/QdIndexFormatSet.h"
 #include "tablelib/TqdDBFDate.h"
 #include "tablelib/TqdExpRegistry.h"
 
@@ -14,6 +15,7 @@ __attribute__((constructor)) void tessdbStart()
     QdOpenFiles();       // the list of open files
     QdGlobalFunctions(); // the function library and system variables
     QdGlobalVariables();
+    QdUseEngineIndexFormats(); // the index formats behind the handler's slots
 }
 
 __attribute__((destructor)) void tessdbEnd()

@@ -1,0 +1,3 @@
+#pragma once
+// Makes the engine's index formats known to the table handler.
+void QdUseEngineIndexFormats();
