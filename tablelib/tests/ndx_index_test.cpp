@@ -336,6 +336,87 @@ TEST_F(NdxTest, UniqueTagKeepsOneKeyPerValue)
     EXPECT_EQ(records, (std::vector<int>{1, 2}));
 }
 
+uint32_t rootOf(const std::string &bytes)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes[static_cast<size_t>(i)]);
+    return v;
+}
+
+TEST_F(NdxTest, RootSplitKeepsTheRootPage)
+{
+    const std::string file = makeTable("r.dbf", {"M"});
+    QDO_dBHandler t(file, false, true);
+    t.IndexOn("r", "", "NAME", "", 1, 0);
+    const uint32_t root = rootOf(dir.ReadBytes("r.ndx"));
+    ASSERT_EQ(t.OpenIndexes("r", "r"), 0);
+    for (int i = 0; i < 80; ++i) {
+        t.BlankRecord();
+        t.FieldPut("NAME", "K" + std::to_string(1000 - i));
+        t.AppendRecord();
+    }
+    t.Flush();
+    const std::string bytes = dir.ReadBytes("r.ndx");
+    EXPECT_EQ(rootOf(bytes), root);
+    EXPECT_GT(bytes.size(), 4u * 512); // the tree has grown below the root
+    expectSameOrder(walk(t, "NAME", 'C'), bruteForce(t, "NAME", 'C'), 'C');
+}
+
+TEST_F(NdxTest, EmptiedPagesLeaveTheTree)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 90; ++i) names.push_back("A" + std::to_string(100 + i));
+    const std::string file = makeTable("d.dbf", names);
+    QDO_dBHandler t(file, false, true);
+    t.IndexOn("d", "", "NAME", "", 1, 0);
+    ASSERT_EQ(t.OpenIndexes("d", "d"), 0);
+    // Move the lowest keys to the top: the first leaves empty out, and the
+    // last key of a page changes.
+    for (int r = 1; r <= 60; ++r) {
+        t.GoRecord(r);
+        t.FieldPut("NAME", "Z" + std::to_string(r));
+        t.WriteRecord(r);
+    }
+    for (int r = 90; r >= 85; --r) {
+        t.GoRecord(r);
+        t.FieldPut("NAME", "B" + std::to_string(r));
+        t.WriteRecord(r);
+    }
+    const std::vector<Entry> want = bruteForce(t, "NAME", 'C');
+    expectSameOrder(walk(t, "NAME", 'C'), want, 'C');
+    expectSameOrder(walk(t, "NAME", 'C', true), want, 'C');
+    t.SetExact(true);
+    EXPECT_TRUE(t.Find("B88"));
+    EXPECT_EQ(t.RecNo(), 88);
+    EXPECT_FALSE(t.Find("A100"));
+}
+
+TEST_F(NdxTest, DateAndNumericKeysSortByValue)
+{
+    const std::string file = makeTable("t.dbf", {"a", "b", "c", "d", "e"});
+    QDO_dBHandler t(file, false, true);
+    const int32_t days[] = {2451545, 0, 2444240, 2460000, 2451000};
+    for (int r = 1; r <= 5; ++r) {
+        t.GoRecord(r);
+        t.DatePut("DAY", days[r - 1]);
+        t.FloatPut("NUM", 3.5 - r);
+        t.WriteRecord(r);
+    }
+    t.IndexOn("tday", "", "DAY", "", 1, 0);
+    t.IndexOn("tnum", "", "NUM", "", 1, 0);
+    ASSERT_EQ(t.OpenIndexes("tday,tnum", "tday"), 0);
+    std::vector<int> records;
+    for (const Entry &e : walk(t, "DAY", 'D')) records.push_back(e.record);
+    EXPECT_EQ(records, (std::vector<int>{3, 5, 1, 4, 2})); // the blank date last
+    t.SetTagTo("tnum", false);
+    records.clear();
+    for (const Entry &e : walk(t, "NUM", 'N')) records.push_back(e.record);
+    EXPECT_EQ(records, (std::vector<int>{5, 4, 3, 2, 1}));
+    t.SetExact(true);
+    EXPECT_TRUE(t.Find("-0.5"));
+    EXPECT_EQ(t.RecNo(), 4);
+}
+
 // ---- corrupted files
 
 void put32(std::string &b, size_t at, uint32_t v)
