@@ -23,13 +23,14 @@ public:
     }
 
     bool Create(QDO_dBHandler &table, const std::string &fileName, const std::string &,
-                const std::string &key, const std::string &, bool unique, int sortOrder) override
+                const std::string &key, const std::string &, bool unique, int) override
     {
         if (upperExtension(fileName) != ".NDX") return false;
-        if (sortOrder == 7) sortOrder = 0;
-        if (sortOrder == 8) sortOrder = 1;
+        // An NDX file has no order flag: every reader takes its keys as
+        // ascending, so a descending request is built ascending too rather
+        // than written in an order that seeks and upkeep would misread.
         QDobjNDXFile file(table, fileName, true);
-        file.AddTag(key, sortOrder == 0, unique);
+        file.AddTag(key, true, unique);
         return true;
     }
 };

@@ -417,6 +417,70 @@ TEST_F(NdxTest, DateAndNumericKeysSortByValue)
     EXPECT_EQ(t.RecNo(), 4);
 }
 
+TEST_F(NdxTest, DescendingRequestStillGivesAnAscendingFile)
+{
+    const std::string file = makeTable("s.dbf", {"B", "C", "A"});
+    QDO_dBHandler t(file, false, true);
+    t.IndexOn("s", "", "NAME", "", 1, 1);
+    ASSERT_EQ(t.OpenIndexes("s", "s"), 0);
+    std::vector<int> records;
+    for (const Entry &e : walk(t, "NAME", 'C')) records.push_back(e.record);
+    EXPECT_EQ(records, (std::vector<int>{3, 1, 2}));
+    t.SetExact(true);
+    EXPECT_TRUE(t.Find("C"));
+    EXPECT_EQ(t.RecNo(), 2);
+}
+
+TEST_F(NdxTest, PagesOfAnEncryptedTableAreEnciphered)
+{
+    const std::string file = dir.File("x.dbf");
+    ASSERT_TRUE(TqdDBFTable::CreateDBF(file, "secret", 3, {"NAME;C;10;0"}));
+    {
+        QDO_dBHandler t(file, false, true, "secret");
+        for (const char *name : {"PEAR", "APPLE", "PLUM"}) {
+            t.BlankRecord();
+            t.FieldPut("NAME", name);
+            t.AppendRecord();
+        }
+        t.IndexOn("x", "", "NAME", "", 1, 0);
+    }
+    std::string bytes = dir.ReadBytes("x.ndx");
+    EXPECT_EQ(bytes.find("APPLE"), std::string::npos);
+    EXPECT_EQ(bytes.find("NAME"), std::string::npos);
+    auto order = [&](const std::string &password) {
+        QDO_dBHandler t(file, false, true, password);
+        EXPECT_EQ(t.OpenIndexes("x", "x"), 0);
+        std::vector<int> records;
+        for (const Entry &e : walk(t, "NAME", 'C')) records.push_back(e.record);
+        return records;
+    };
+    EXPECT_EQ(order("secret"), (std::vector<int>{2, 1, 3}));
+    {
+        QDO_dBHandler t(file, false, true, "secret");
+        ASSERT_EQ(t.OpenIndexes("x", "x"), 0);
+        t.SetPassword("other");
+    }
+    EXPECT_EQ(order("other"), (std::vector<int>{2, 1, 3}));
+}
+
+TEST_F(NdxTest, PackRebuildsTheIndex)
+{
+    const std::string file = makeTable("k.dbf", {"D", "B", "C", "A"});
+    QDO_dBHandler t(file, false, true);
+    t.IndexOn("k", "", "NAME", "", 1, 0);
+    ASSERT_EQ(t.OpenIndexes("k", "k"), 0);
+    t.GoRecord(2);
+    t.RecordBuffer()[0] = '*';
+    t.WriteRecord(2);
+    t.Pack();
+    ASSERT_EQ(t.RecordCount(), 3);
+    expectSameOrder(walk(t, "NAME", 'C'), bruteForce(t, "NAME", 'C'), 'C');
+    t.Zap();
+    t.GoRecord(QDO_dBaseDBF::GoFirst);
+    EXPECT_TRUE(t.Eof());
+    EXPECT_EQ(dir.ReadBytes("k.ndx").size(), 1024u);
+}
+
 // ---- corrupted files
 
 void put32(std::string &b, size_t at, uint32_t v)
