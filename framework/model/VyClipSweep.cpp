@@ -428,13 +428,18 @@ void Sweep::BuildCrossings(double yb, double yt) {
   }
 }
 
+// The bundle of e1 (its tails, then e1) directly follows e0.
+bool Adjacent(const Edge* e0, const Edge* e1) {
+  const Edge* x = e0->next;
+  while (x && x != e1 && x->bstate[kAbove] == bsTail) x = x->next;
+  return x == e1;
+}
+
 // Exchanges the bundle of e0 (e0 and the tails directly before it) with the
 // bundle of e1, which must follow it directly. False when the table does not
 // hold them that way (nothing is changed then).
 bool Sweep::SwapBundles(Edge* e0, Edge* e1) {
-  Edge* x = e0->next;
-  while (x && x != e1 && x->bstate[kAbove] == bsTail) x = x->next;
-  if (x != e1) return false;
+  if (!Adjacent(e0, e1)) return false;
   Edge* prev = e0->prev;
   Edge* next = e1->next;
   if (e0->bstate[kAbove] == bsHead) {
@@ -457,7 +462,19 @@ bool Sweep::SwapBundles(Edge* e0, Edge* e1) {
 }
 
 void Sweep::ProcessCrossings(double yb) {
-  for (const Crossing& it : crossings_) {
+  for (size_t i = 0; i < crossings_.size(); ++i) {
+    // Crossings that round to nearly the same height (three edges through
+    // one point) may come in an order in which the two edges are not yet
+    // neighbours; a later crossing of neighbours goes first then, as the
+    // exchanges of neighbours reach the order at the band top. A crossing
+    // whose edges never become neighbours is passed over.
+    if (!Adjacent(crossings_[i].e0, crossings_[i].e1)) {
+      size_t j = i + 1;
+      while (j < crossings_.size() && !Adjacent(crossings_[j].e0, crossings_[j].e1)) ++j;
+      if (j == crossings_.size()) continue;
+      std::swap(crossings_[i], crossings_[j]);
+    }
+    const Crossing& it = crossings_[i];
     Edge* e0 = it.e0;
     Edge* e1 = it.e1;
     const bool a0[2] = {e0->bundle[kAbove][kClip], e0->bundle[kAbove][kSubj]};

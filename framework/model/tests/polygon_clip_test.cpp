@@ -123,6 +123,21 @@ TEST(ClipPolygons, EdgesWithinToleranceAreOneBundle) {
   EXPECT_NEAR(Clipped(pcInt, {Square(0, 0, 10, 10)}, {Square(10 + e, 0, 20, 10)}), 0, 1e-6);
 }
 
+// Two clip edges and a subject edge pass through one point, whose crossings
+// round to slightly different heights; the parts must still add up.
+TEST(ClipPolygons, ThreeEdgesThroughOnePoint) {
+  const std::vector<TVyPointArray> s = {{{0, 0}, {4, 0}, {10, 0}, {10, 0}},
+                                        {{7, 0}, {2, 4}, {0, 10}, {0, 4}}};
+  const std::vector<TVyPointArray> c = {{{0, 4}, {11, 2}, {2, 2}, {2, 0}, {4, 0}, {0, 10}}};
+  const double sArea = Clipped(pcUnion, s, {}), cArea = Clipped(pcUnion, c, {});
+  EXPECT_NEAR(sArea, 10, 1e-9);
+  const double d = Clipped(pcDiff, s, c), i = Clipped(pcInt, s, c);
+  const double x = Clipped(pcXor, s, c), u = Clipped(pcUnion, s, c);
+  EXPECT_NEAR(d + i, sArea, 1e-9);
+  EXPECT_NEAR(x + i, u, 1e-9);
+  EXPECT_NEAR(sArea + cArea, i + u, 1e-9);
+}
+
 TEST(ClipPolygons, InputsStayUnchangedAndResultsAreClosedRings) {
   TVyClipPolygon a, b, r;
   Fill(a, {Square(0, 0, 10, 10)});
