@@ -481,6 +481,20 @@ TEST_F(NdxTest, PackRebuildsTheIndex)
     EXPECT_EQ(dir.ReadBytes("k.ndx").size(), 1024u);
 }
 
+TEST_F(NdxTest, SecondWriterCannotLockTheIndex)
+{
+    const std::string file = makeTable("l.dbf", {"A", "B"});
+    {
+        QDO_dBHandler t(file, false, true);
+        t.IndexOn("l", "", "NAME", "", 1, 0);
+    }
+    QDO_dBHandler first(file, true, true), second(file, true, true);
+    ASSERT_EQ(first.OpenIndexes("l", "l"), 0);
+    ASSERT_EQ(second.OpenIndexes("l", "l"), 0);
+    first.LockIndexes();
+    EXPECT_EQ(ErrorOf([&] { second.LockIndexes(); }), "Can not Lock file " + dir.File("l.ndx"));
+}
+
 // ---- corrupted files
 
 void put32(std::string &b, size_t at, uint32_t v)
