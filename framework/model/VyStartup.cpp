@@ -6,6 +6,7 @@
 
 #include "framework/model/VyCursors.h"
 #include "framework/model/VyPolygonClip.h"
+#include "framework/model/VyRasterLineTypes.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void RegisterFrameworkGlobal(TVyGlobalSlot Slot, std::function<void()> Create,
 void StartFramework() {
   if (g_started) return;
   InstallPolygonClipper();
+  LinkRasterLineTypes();
   try {
     for (TVyGlobalSlot slot : kStartOrder) {
       Registration& r = Registry()[size_t(slot)];
