@@ -4,9 +4,11 @@
 #include "framework/model/VyArc.h"
 #include "framework/model/VyEllipse.h"
 #include "framework/model/VyEntityRegistry.h"
+#include "framework/model/VyMTrueTypeText.h"
 #include "framework/model/VyPolyLine.h"
 #include "framework/model/VyPolygon.h"
 #include "framework/model/VyRectangle.h"
+#include "framework/model/VyTrueTypeText.h"
 
 namespace {
 template <class T>
@@ -23,4 +25,6 @@ void RegisterBasicEntityClasses()
     RegisterEntityClass(idRectangle, &Make<TVyRectangle>);
     RegisterEntityClass(idArc, &Make<TVyArc>);
     RegisterEntityClass(idEllipse, &Make<TVyEllipse>);
+    RegisterEntityClass(idTrueTypeText, &Make<TVyTrueTypeText>);
+    RegisterEntityClass(idMTrueTypeText, &Make<TVyMTrueTypeText>);
 }
