@@ -41,7 +41,7 @@ int TVyScrLexer::Lex()
     if (!clockStarted_) {
       clockStarted_ = true;
       lastCheck_ = now;
-    } else if (now - lastCheck_ >= std::chrono::milliseconds(500)) {
+    } else if (now - lastCheck_ >= interval_) {
       lastCheck_ = now;
       if (cancelCheck_()) throw ELexFatal(SScriptCanceled);
     }

@@ -33,7 +33,12 @@ class TVyScrLexer : public TCustomLexer {
   // Asked, at most every 500 ms while blanks, tabs, line ends and comments
   // are skipped, whether the user pressed Escape; true stops the parse with
   // "Script canceled".
-  void SetCancelCheck(std::function<bool()> check) { cancelCheck_ = std::move(check); }
+  void SetCancelCheck(std::function<bool()> check,
+                      std::chrono::milliseconds interval = std::chrono::milliseconds(500))
+  {
+    cancelCheck_ = std::move(check);
+    interval_ = interval;
+  }
 
   int Lex() override;
 
@@ -44,6 +49,7 @@ class TVyScrLexer : public TCustomLexer {
   void QuotedText(char quote);
 
   std::function<bool()> cancelCheck_;
+  std::chrono::milliseconds interval_{500};
   bool clockStarted_ = false;
   std::chrono::steady_clock::time_point lastCheck_;
 };

@@ -52,7 +52,7 @@ int TVyScrParser::Parse()
 {
   if (auto* lexer = dynamic_cast<TVyScrLexer*>(Lexer())) {
     TVyScrContext* context = context_;
-    lexer->SetCancelCheck([context] { return context->EscapePressed(); });
+    lexer->SetCancelCheck([context] { return context->EscapePressed(); }, cancelInterval_);
   }
   return TCustomParser::Parse();
 }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 #include <memory>
 #include <vector>
 
@@ -37,6 +39,8 @@ class TVyScrParser : public TCustomParser {
 
   // Repaint the box of each entity added (the command line's fallback).
   void SetRepaint(bool on) { repaint_ = on; }
+  // How often the Escape key is looked for while blanks are skipped.
+  void SetCancelInterval(std::chrono::milliseconds interval) { cancelInterval_ = interval; }
 
   // Attaches the Escape check of the context to a script lexer, then
   // parses. Conversion errors (EScrConvertError) and a COLUMN beyond the
@@ -63,6 +67,7 @@ class TVyScrParser : public TCustomParser {
 
   TVyScrContext* context_;
   bool repaint_ = false;
+  std::chrono::milliseconds cancelInterval_{500};
   std::vector<TVyPoint> points_;
   std::vector<int32_t> parts_;
   TNewLayerFields fields_;
