@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -426,4 +427,56 @@ TEST_F(TrueTypeText, RubberPenDrawsTheGlyphOutlines)
         t.Draw(g, canvas, {0, 0, double(kW), double(kH)}, dmRubberPen, nullptr);
     }
     EXPECT_GT(CountInk(image), 20);
+}
+
+TEST_F(TrueTypeText, RecordsWrittenFieldByFieldElsewhereReadAndWriteBack)
+{
+    // Seeds of the entity fuzz target, written by a script from the record
+    // layout: kind byte, then the record.
+    struct Case {
+        const char *file;
+        TVyEntityID kind;
+    } cases[] = {{"truetypetext.bin", idTrueTypeText}, {"mtruetypetext.bin", idMTrueTypeText}};
+    for (const Case &c : cases) {
+        QFile f(QStringLiteral(USTRAVI_SOURCE_DIR "/fuzz/seeds/model_entity_fuzz/") +
+                QLatin1String(c.file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.file;
+        const QByteArray bytes = f.readAll();
+        ASSERT_EQ(uint8_t(bytes[0]), c.kind);
+        TVyMemoryStream in(bytes.mid(1));
+        auto e = ReadEntityRecord(c.kind, in);
+        EXPECT_EQ(in.Position(), in.Size()) << c.file;
+        auto &t = static_cast<TVyTrueTypeText &>(*e);
+        EXPECT_EQ(t.Text(), QString::fromUtf8("한강 제방\r\n2")) << c.file;
+        EXPECT_EQ(t.FontTool()->Name, QString::fromUtf8("굴림")) << c.file;
+        EXPECT_EQ(t.FontTool()->Height, 12) << c.file;
+        EXPECT_EQ(t.GetBasePoint().X, 10.5) << c.file;
+        EXPECT_EQ(Record(t), bytes.mid(1)) << c.file;
+    }
+}
+
+TEST_F(TrueTypeText, ShadowIsDrawnFirstInTheShadowColour)
+{
+    TVyPreferences &prefs = GlobalPreferences();
+    prefs.ShadowOffset = 3;
+    prefs.ShadowDirection = 0;
+    prefs.ShadowColor = 0x00FF00;
+    QImage image = Canvas();
+    {
+        QPainter canvas(&image);
+        TVyGrapher g;
+        SetView(g, image);
+        TVyTrueTypeText t({20, 100}, QStringLiteral("HH"), 30, 0);
+        t.FontTool()->Color = 0x0000FF;
+        t.SetShadow(true);
+        t.Draw(g, canvas, {0, 0, double(kW), double(kH)}, dmNormal, nullptr);
+    }
+    int green = 0, red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == qRgb(0, 255, 0)) ++green;
+            if (image.pixel(x, y) == qRgb(255, 0, 0)) ++red;
+        }
+    EXPECT_GT(green, 10);
+    EXPECT_GT(red, 10);
 }
