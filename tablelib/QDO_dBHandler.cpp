@@ -323,7 +323,9 @@ bool QDO_dBHandler::Find(std::string_view key)
             plainRead(m_tag->Record());
             while (!Eof() && (!AcceptRecord() || (IsDeleted() && !UseDeleted()))) Skip(1);
             if (!Eof()) {
-                const int c = m_tag->CompareCurrent(key);
+                // With exact off, a key that is a proper prefix of the
+                // tag's key counts as found.
+                const int c = m_tag->CompareCurrent(key, Exact() ? -1 : 0);
                 if (c == 0) m_found = true;
                 if (!m_found && !m_near) {
                     GoRecord(GoLast);

@@ -283,12 +283,12 @@ bool QDobjIndexTag::Seek(std::string_view text, bool exact)
     return KeyFind(key, exact) == 0;
 }
 
-int QDobjIndexTag::CompareCurrent(std::string_view text) const
+int QDobjIndexTag::CompareCurrent(std::string_view text, int prefixResult) const
 {
     TqdVariant key;
     key.SetText(text);
     KeyAdjust(key, true);
-    return compare(key, m_current, -1);
+    return compare(key, m_current, prefixResult);
 }
 
 int QDobjIndexTag::FindKey(std::string_view text)

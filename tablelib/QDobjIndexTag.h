@@ -71,7 +71,7 @@ public:
     bool Bof() const override { return m_bof; }
     void Resync(int record) override;
     bool Seek(std::string_view key, bool exact) override;
-    int CompareCurrent(std::string_view key) const override;
+    int CompareCurrent(std::string_view key, int prefixResult = -1) const override;
     int FindKey(std::string_view key) override;
 
 protected:

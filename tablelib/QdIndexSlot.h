@@ -34,8 +34,9 @@ public:
     // Seeks a text key; true when the tag stands on an entry afterwards.
     virtual bool Seek(std::string_view key, bool exact) = 0;
     // The given key, adjusted by the tag's key rules, compared byte-wise with
-    // the current key (a proper prefix compares lower: -1).
-    virtual int CompareCurrent(std::string_view key) const = 0;
+    // the current key; a proper prefix of the current key answers
+    // prefixResult (lower, -1, unless the caller counts prefixes as equal).
+    virtual int CompareCurrent(std::string_view key, int prefixResult = -1) const = 0;
     // Record of the key with exact comparison, without moving; 0 when absent.
     virtual int FindKey(std::string_view key) = 0;
 };

@@ -269,6 +269,24 @@ TEST_F(NdxTest, NonExactFindTakesTheFirstKeyWithThePrefix)
     EXPECT_EQ(t.FindInTag("P", "ZZ"), 0);
 }
 
+TEST_F(NdxTest, HandlerFindCountsAPrefixOnlyWhenExactIsOff)
+{
+    const std::string file = makeTable("q.dbf", {"ABC", "B"});
+    QDO_dBHandler t(file, false, true);
+    t.IndexOn("q", "", "NAME", "", 1, 0);
+    ASSERT_EQ(t.OpenIndexes("q", "q"), 0);
+    t.SetExact(false);
+    EXPECT_TRUE(t.Find("AB"));
+    EXPECT_EQ(t.RecNo(), 1);
+    t.SetExact(true);
+    EXPECT_FALSE(t.Find("AB"));
+    EXPECT_TRUE(t.Eof());
+    t.SetNear(true);
+    EXPECT_FALSE(t.Find("AB"));
+    EXPECT_FALSE(t.Eof());
+    EXPECT_EQ(t.RecNo(), 1); // near: on the next greater key
+}
+
 TEST_F(NdxTest, RecordWritesKeepTheIndexInOrder)
 {
     std::vector<std::string> names;
