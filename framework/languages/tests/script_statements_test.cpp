@@ -8,6 +8,7 @@
 #include "framework/languages/ScrText.h"
 #include "framework/languages/ScrYaccRules.h"
 #include "framework/languages/tests/support/ScriptRecorder.h"
+#include "framework/model/VyArc.h"
 #include "framework/model/VyPolyLine.h"
 #include "framework/model/VyStyleTools.h"
 
@@ -375,6 +376,54 @@ TEST_F(ScriptStatements, EscapeStopsTheScriptKeepingWhatWasDone)
   EXPECT_EQ(message, "Script canceled");
   ASSERT_GE(rec.added.size(), 1u);
   EXPECT_LT(rec.added.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TVyScrEntityArgs gSeen;
+
+std::unique_ptr<TVyEntity> Capture(const TVyScrEntityArgs& a, TVyScrContext&)
+{
+  gSeen.form = a.form;
+  gSeen.points = a.points;
+  gSeen.values = a.values;
+  gSeen.vectorFontName = a.vectorFontName;
+  return nullptr;
+}
+
+TEST_F(ScriptStatements, KindsOfLaterModulesGetTheirValuesInOrder)
+{
+  RegisterScriptEntityBuilder(ScrYaccRule::TrueTypeTextFXEntity, &Capture);
+  const QString before = GlobalPreferences().DefaultFont.Name;
+  ASSERT_EQ(Run("VECTORFONT 'ROMAN' TRUETYPETEXTFX (1,2), 'it''s', 2.5, 30, 7, (3,4), $FF, True, "
+                "0.5, 1.5, FALSE"),
+            0);
+  RegisterScriptEntityBuilder(ScrYaccRule::TrueTypeTextFXEntity, nullptr);
+  EXPECT_EQ(gSeen.form, ScrYaccRule::TrueTypeTextFXEntity);
+  EXPECT_EQ(gSeen.points, (TVyPointArray{{1, 2}, {3, 4}}));
+  EXPECT_EQ(gSeen.values.join(QLatin1Char('|')),
+            QStringLiteral("it's|2.5|30|7|255|True|0.5|1.5|FALSE"));
+  EXPECT_EQ(gSeen.vectorFontName, before);  // the name when the parser was made
+  EXPECT_TRUE(rec.added.empty());           // the builder made nothing: dropped
+}
+
+TEST_F(ScriptStatements, ArcFromCentreRadiusAndAngles)
+{
+  ASSERT_EQ(Run("ARC (0,0), 5, 0, 90, TRUE, 2 ARC (0,0), 5, 0, 90, FALSE, 0"), 0);
+  ASSERT_EQ(rec.added.size(), 2u);
+  const TVyPointArray& ccw = rec.added[0].points;
+  ASSERT_EQ(ccw.size(), 3u);
+  EXPECT_NEAR(ccw[0].X, 5, 1e-12);
+  EXPECT_NEAR(ccw[1].X, 5 * std::sqrt(0.5), 1e-12);
+  EXPECT_NEAR(ccw[1].Y, 5 * std::sqrt(0.5), 1e-12);
+  EXPECT_NEAR(ccw[2].Y, 5, 1e-12);
+  EXPECT_NEAR(rec.added[1].points[2].Y, -5, 1e-12);  // clockwise
+  TVyArc arc(3, true);
+  TVyMemoryStream s(rec.added[0].record);
+  arc.LoadFromStream(s);
+  EXPECT_EQ(arc.Kind(), 2);
 }
 
 }  // namespace
