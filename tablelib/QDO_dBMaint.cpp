@@ -488,11 +488,14 @@ void QDO_dBHandler::SetPassword(const std::string &password)
             newMemo->Flush();
             newMemo.reset();
         }
-        for (auto &slot : m_slots)
-            if (slot) slot->Reencipher(password);
         replaceFiles(tableTemp.name, memoTemp.name);
         tableTemp.name.clear();
         memoTemp.name.clear();
+        // The indexes follow only once the table itself carries the new
+        // password: a failed swap must not leave them under a password the
+        // table does not have.
+        for (auto &slot : m_slots)
+            if (slot) slot->Reencipher(password);
         setPasswords(password, password);
         setEncrypted(!password.empty());
         SetHeaderDirty();
