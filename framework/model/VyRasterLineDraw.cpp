@@ -39,18 +39,18 @@ int32_t ClampToInt(double v) {
 // as seen on the screen (device y grows downward).
 void MoveSideways(TPoint& a, TPoint& b, int32_t d) {
   if (a.X == b.X) {
-    const int32_t dx = b.Y >= a.Y ? d : -d;
-    a.X = ClampToInt(double(a.X) + dx);
-    b.X = ClampToInt(double(b.X) + dx);
+    const double dx = b.Y >= a.Y ? double(d) : -double(d);
+    a.X = ClampToInt(a.X + dx);
+    b.X = ClampToInt(b.X + dx);
   } else if (a.Y == b.Y) {
-    const int32_t dy = b.X > a.X ? -d : d;
-    a.Y = ClampToInt(double(a.Y) + dy);
-    b.Y = ClampToInt(double(b.Y) + dy);
+    const double dy = b.X > a.X ? -double(d) : double(d);
+    a.Y = ClampToInt(a.Y + dy);
+    b.Y = ClampToInt(b.Y + dy);
   } else {
     // Turned about a to lie along +x, moved to y - d, turned back: both
     // ends move by d * (sin, -cos) of the segment's angle.
     const double angle = Angle2D({double(a.X), double(a.Y)}, {double(b.X), double(b.Y)});
-    const double mx = d * std::sin(angle), my = -d * std::cos(angle);
+    const double mx = double(d) * std::sin(angle), my = -double(d) * std::cos(angle);
     a = {ClampToInt(a.X + mx), ClampToInt(a.Y + my)};
     b = {ClampToInt(b.X + mx), ClampToInt(b.Y + my)};
   }
@@ -72,6 +72,12 @@ class MaskStepper {
     int64_t x = a.X, y = a.Y;
     int64_t d = 2 * minor - major;
     const int64_t steps = std::min(major, kMaxSegmentPixels);
+    // Wholly beside the area: only the dash position moves on.
+    if ((a.X < area_.left() && b.X < area_.left()) || (a.X > area_.right() && b.X > area_.right()) ||
+        (a.Y < area_.top() && b.Y < area_.top()) || (a.Y > area_.bottom() && b.Y > area_.bottom())) {
+      index_ = (index_ + steps + 1) % int64_t(mask_.size());
+      return;
+    }
     for (int64_t i = 0; i <= steps; ++i) {
       if (mask_[size_t(index_)] && area_.contains(int(x), int(y))) pixels_.emplace_back(int(x), int(y));
       if (++index_ >= int64_t(mask_.size())) index_ = 0;

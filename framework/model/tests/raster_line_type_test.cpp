@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,15 @@ TEST(RasterLineTypeDraw, OffsetsLieLeftOfTheDirection) {
   EXPECT_TRUE(Inked(shallow, 2, 9));
   EXPECT_TRUE(Inked(shallow, 2, 11));
   EXPECT_FALSE(Inked(shallow, 2, 10));
+  // Extreme offsets (as a damaged file may hold) land off the canvas.
+  TVyRasterLineType far;
+  far.AddPattern(std::numeric_limits<int32_t>::min()).Solid = true;
+  TVyDashPattern& farDash = far.AddPattern(std::numeric_limits<int32_t>::max());
+  farDash.Runs.Add(1);
+  farDash.Runs.Add(1);
+  QImage empty = Paper(40, 40);
+  Draw(far, empty, {{2, 10}, {38, 14}, {38, 30}, {2, 30}}, 1, true);
+  EXPECT_EQ(empty, Paper(40, 40));
   // A one-run pattern off the line is skipped; a repeated point is no segment.
   TVyRasterLineType skipped;
   skipped.AddPattern(3).Runs.Add(4);
