@@ -84,6 +84,23 @@ void TVyEntity::DrawControlPoints(TVyGrapher &grapher, QPainter &canvas, bool hi
     canvas.restore();
 }
 
+// A field value as the script reader reads it back: text in double quotes
+// with quotes inside doubled, logical values by their names.
+static QString ScriptFieldValue(const TVyScriptField &f)
+{
+    if (f.Type == 'C') {
+        QString v = f.Value;
+        v.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + v + QLatin1Char('"');
+    }
+    if (f.Type == 'L') {
+        const QString v = f.Value.trimmed().toUpper();
+        const bool on = v == QLatin1String("T") || v == QLatin1String("Y") || v == QLatin1String("TRUE");
+        return on ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    return f.Value;
+}
+
 QString TVyEntity::AsScript(bool withAttributes, bool withData,
                             const std::vector<TVyScriptField> *table)
 {
@@ -97,8 +114,7 @@ QString TVyEntity::AsScript(bool withAttributes, bool withData,
         text += QStringLiteral("Data Info") + crlf;
         for (const TVyScriptField &f : *table) {
             if (f.Type == 'B' || f.Type == 'G' || f.Type == 'M') continue;
-            const QString value = f.Type == 'C' ? QLatin1Char('"') + f.Value + QLatin1Char('"') : f.Value;
-            text += QStringLiteral("%1 : %2 ").arg(f.Name, value) + crlf;
+            text += QStringLiteral("%1 : %2 ").arg(f.Name, ScriptFieldValue(f)) + crlf;
         }
         text += QStringLiteral("}") + crlf;
     }

@@ -154,6 +154,19 @@ TEST(ScriptRoundTripData, AttributeValuesAreWrittenIntoTheNewRow)
             QStringLiteral("add 5; attr NAME=Han river; attr CODE=12.5; attr OK=True"));
 }
 
+TEST(ScriptRoundTripData, QuotesInTextAndStoredLogicalLettersReadBack)
+{
+  auto e = Rectangle();
+  const std::vector<TVyScriptField> fields = {{QStringLiteral("NAME"), 'C', QStringLiteral("say \"hi\"")},
+                                              {QStringLiteral("OK"), 'L', QStringLiteral("T")},
+                                              {QStringLiteral("NO"), 'L', QStringLiteral("F")},
+                                              {QStringLiteral("UNSET"), 'L', QStringLiteral(" ")}};
+  TScriptRecorder rec;
+  ASSERT_EQ(RunScript(e->AsScript(false, true, &fields), &rec).code, 0);
+  EXPECT_EQ(rec.log.join(QStringLiteral("; ")),
+            QStringLiteral("add 5; attr NAME=say \"hi\"; attr OK=True; attr NO=False; attr UNSET=False"));
+}
+
 TEST(ScriptRoundTripLocale, NumbersReadTheSameUnderADecimalCommaLocale)
 {
   const char* saved = std::setlocale(LC_ALL, nullptr);
