@@ -480,3 +480,47 @@ TEST_F(TrueTypeText, ShadowIsDrawnFirstInTheShadowColour)
     EXPECT_GT(green, 10);
     EXPECT_GT(red, 10);
 }
+
+TEST_F(TrueTypeText, OutlinedTextFills)
+{
+    QImage tile(2, 2, QImage::Format_RGB32);
+    tile.fill(qRgb(255, 255, 0));
+    struct Case {
+        const char *what;
+        int8_t pattern;
+        bool gradient;
+        bool workingBitmap;
+        QRgb wanted;  // a colour that only the fill paints
+    } cases[] = {
+        {"solid", 1, false, false, qRgb(0, 255, 0)},
+        {"hatch", 2, false, false, qRgb(0, 255, 0)},
+        {"working bitmap", 0, false, true, qRgb(255, 255, 0)},
+        {"gradient start", 0, true, false, qRgb(0, 255, 0)},
+    };
+    for (const Case &c : cases) {
+        QImage image = Canvas();
+        {
+            QPainter canvas(&image);
+            TVyGrapher g;
+            SetView(g, image);
+            TVyTrueTypeText t({10, 150}, QString::fromUtf8("■■"), 80, 0);
+            t.BrushTool()->Pattern = c.pattern;
+            t.BrushTool()->ForeColor = 0x00FF00;
+            t.BrushTool()->BackColor = clNone;
+            t.BrushTool()->GradientFill = c.gradient ? 1 : 0;
+            t.BrushTool()->GradientDirection = fdLeftRight;
+            if (c.gradient) t.BrushTool()->BackColor = 0xFF0000;
+            if (c.workingBitmap) t.SetBitmap(1, &tile);
+            t.Draw(g, canvas, {0, 0, double(kW), double(kH)}, dmNormal, nullptr);
+        }
+        int hits = 0, outside = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (p == c.wanted || (c.gradient && qGreen(p) > 200 && qRed(p) == 0)) ++hits;
+                if (p != qRgb(255, 255, 255) && y > 110) ++outside;
+            }
+        EXPECT_GT(hits, 50) << c.what;
+        EXPECT_EQ(outside, 0) << c.what << ": the fill stays inside the glyphs";
+    }
+}
