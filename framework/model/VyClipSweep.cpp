@@ -33,13 +33,23 @@ struct OutVertex {
   OutVertex* next = nullptr;
 };
 
+// An output node whose chain was joined into another's points at that node
+// (its proxy); the proxy is found by walking these links to a node that
+// points at itself, which is also what marks a node as still active.
 struct OutNode {
   OutVertex* v[2] = {nullptr, nullptr};  // left, right end
-  int64_t active = 1;
   bool hole = false;
   OutNode* proxy = nullptr;
   OutNode* next = nullptr;
 };
+
+OutNode* Proxy(OutNode* p) {
+  while (p->proxy != p) {
+    p->proxy = p->proxy->proxy;  // path halving keeps the walks short
+    p = p->proxy;
+  }
+  return p;
+}
 
 struct Edge {
   TVyPoint bot{0, 0}, top{0, 0};
@@ -74,7 +84,6 @@ class Sweep {
   void AddRight(OutNode* p, double x, double y);
   void MergeLeft(OutNode* p, OutNode* q);
   void MergeRight(OutNode* p, OutNode* q);
-  void Redirect(OutNode* from, OutNode* to);
   void EdgePass(double yb);
   void RemoveFinished(double yb, double yt, bool hasTop);
   void BuildCrossings(double yb, double yt);
@@ -195,8 +204,9 @@ void Sweep::AddLeft(OutNode* p, double x, double y) {
   OutVertex& v = vertices_.emplace_back();
   v.x = x;
   v.y = y;
-  v.next = p->proxy->v[kLeft];
-  p->proxy->v[kLeft] = &v;
+  OutNode* r = Proxy(p);
+  v.next = r->v[kLeft];
+  r->v[kLeft] = &v;
 }
 
 void Sweep::AddRight(OutNode* p, double x, double y) {
@@ -204,34 +214,31 @@ void Sweep::AddRight(OutNode* p, double x, double y) {
   OutVertex& v = vertices_.emplace_back();
   v.x = x;
   v.y = y;
-  p->proxy->v[kRight]->next = &v;
-  p->proxy->v[kRight] = &v;
-}
-
-void Sweep::Redirect(OutNode* from, OutNode* to) {
-  for (OutNode* t = out_; t; t = t->next)
-    if (t->proxy == from) {
-      t->active = 0;
-      t->proxy = to;
-    }
+  OutNode* r = Proxy(p);
+  r->v[kRight]->next = &v;
+  r->v[kRight] = &v;
 }
 
 void Sweep::MergeLeft(OutNode* p, OutNode* q) {
   if (!p || !q) return;
-  q->proxy->hole = true;
-  if (p->proxy == q->proxy) return;
-  p->proxy->v[kRight]->next = q->proxy->v[kLeft];
-  q->proxy->v[kLeft] = p->proxy->v[kLeft];
-  Redirect(p->proxy, q->proxy);
+  OutNode* pr = Proxy(p);
+  OutNode* qr = Proxy(q);
+  qr->hole = true;
+  if (pr == qr) return;
+  pr->v[kRight]->next = qr->v[kLeft];
+  qr->v[kLeft] = pr->v[kLeft];
+  pr->proxy = qr;  // every node of pr's chain now leads to qr
 }
 
 void Sweep::MergeRight(OutNode* p, OutNode* q) {
   if (!p || !q) return;
-  q->proxy->hole = false;
-  if (p->proxy == q->proxy) return;
-  q->proxy->v[kRight]->next = p->proxy->v[kLeft];
-  q->proxy->v[kRight] = p->proxy->v[kRight];
-  Redirect(p->proxy, q->proxy);
+  OutNode* pr = Proxy(p);
+  OutNode* qr = Proxy(q);
+  qr->hole = false;
+  if (pr == qr) return;
+  qr->v[kRight]->next = pr->v[kLeft];
+  qr->v[kRight] = pr->v[kRight];
+  pr->proxy = qr;
 }
 
 // Combines the quadrant values of the two kinds by the operation.
@@ -412,10 +419,7 @@ void Sweep::BuildCrossings(double yb, double yt) {
         if (!place) {
           const double r = (e->xb - S.xb) / den;
           const Crossing c{S.e, e, S.xb + r * (S.xt - S.xb), r * dy};
-          // Ascending y; an equal y goes after.
-          auto at = std::upper_bound(crossings_.begin(), crossings_.end(), c.y,
-                                     [](double y, const Crossing& k) { return y < k.y; });
-          crossings_.insert(at, c);
+          crossings_.push_back(c);
           owner = s;
           continue;
         }
@@ -426,6 +430,10 @@ void Sweep::BuildCrossings(double yb, double yt) {
       break;
     }
   }
+  // Ascending y; crossings of equal y keep the order they were found in.
+  auto key = [](const Crossing& c) { return std::isnan(c.y) ? INFINITY : c.y; };
+  std::stable_sort(crossings_.begin(), crossings_.end(),
+                   [&](const Crossing& a, const Crossing& b) { return key(a) < key(b); });
 }
 
 // The bundle of e1 (its tails, then e1) directly follows e0.
@@ -586,17 +594,17 @@ void Sweep::Collect(TVyClipPolygon& result) {
   // mean a broken chain, and the contour is dropped.
   const size_t limit = vertices_.size();
   for (OutNode* p = out_; p; p = p->next) {
-    if (!p->active) continue;
+    if (Proxy(p) != p) continue;  // joined into another contour
     TVyPointArray pts;
     bool broken = false;
-    for (OutVertex* v = p->proxy->v[kLeft]; v; v = v->next) {
+    for (OutVertex* v = p->v[kLeft]; v; v = v->next) {
       if (pts.size() >= limit) { broken = true; break; }
       pts.push_back({v->x, v->y});
     }
     if (broken || pts.size() < 3) continue;
     std::reverse(pts.begin(), pts.end());
     const int32_t i = result.Add(TVyClipContour(std::move(pts)));
-    result.SetHole(i, p->proxy->hole);
+    result.SetHole(i, p->hole);
   }
 }
 
