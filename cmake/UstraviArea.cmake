@@ -39,7 +39,8 @@ function(ustravi_area)
     target_link_libraries(${support_target} PUBLIC ${A_NAME} ${A_TEST_LINK} GTest::gtest)
     target_compile_definitions(${support_target} PUBLIC
       USTRAVI_FIXTURES_DIR="${USTRAVI_FIXTURES_DIR}"
-      USTRAVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+      USTRAVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      USTRAVI_BINARY_DIR="${PROJECT_BINARY_DIR}")
   endif()
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp")
   foreach(t IN LISTS tests)

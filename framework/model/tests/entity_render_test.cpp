@@ -7,6 +7,7 @@
 //   USTRAVI_UPDATE_GOLDEN=1 ./model_entity_render_test
 // and look at framework/model/tests/golden/entities.png before committing.
 
+#include "framework/model/tests/support/VyGoldenImage.h"
 #include "framework/model/VyArc.h"
 #include "framework/model/VyColor.h"
 #include "framework/model/VyEllipse.h"
@@ -165,17 +166,6 @@ QImage RenderScreen()
     return image;
 }
 
-QString GoldenPath()
-{
-    return QStringLiteral(USTRAVI_SOURCE_DIR "/framework/model/tests/golden/entities.png");
-}
-
-bool Near(QRgb a, QRgb b, int tolerance)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
 QRgb Rgb(TColor c)
 {
     return VyToQColor(c).rgb();
@@ -206,21 +196,7 @@ protected:
 
 TEST_F(EntityRender, ScreenDrawingMatchesGolden)
 {
-    const QImage image = RenderScreen();
-    if (qEnvironmentVariableIsSet("USTRAVI_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(GoldenPath()).path());
-        ASSERT_TRUE(image.save(GoldenPath(), "PNG"));
-        GTEST_SKIP() << "golden image written to " << GoldenPath().toStdString();
-    }
-    const QImage golden = QImage(GoldenPath()).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(golden.isNull()) << "missing " << GoldenPath().toStdString();
-    ASSERT_EQ(golden.size(), image.size());
-    int differing = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (!Near(image.pixel(x, y), golden.pixel(x, y), 24)) ++differing;
-    EXPECT_LE(differing, image.width() * image.height() / 500) << "pixels off the golden image";
-    if (differing > 0) image.save(QStringLiteral(USTRAVI_BINARY_DIR "/entities_actual.png"));
+    ExpectMatchesGolden(RenderScreen(), QStringLiteral("entities.png"));
 }
 
 TEST_F(EntityRender, PixelProbes)
@@ -242,7 +218,7 @@ TEST_F(EntityRender, PixelProbes)
         {"selected ellipse: selection brush", At(kPanelW + 135, 128), Rgb(GlobalPreferences().SelectionBrush.ForeColor)},
     };
     for (const Probe &p : probes)
-        EXPECT_TRUE(Near(image.pixel(p.at), p.colour, 40))
+        EXPECT_TRUE(NearRgb(image.pixel(p.at), p.colour, 40))
             << p.what << " at " << p.at.x() << "," << p.at.y() << ": " << std::hex << image.pixel(p.at);
 }
 
@@ -277,9 +253,9 @@ TEST_F(EntityRender, PageprintsToPdf)
     const double k = 250.0 / kPanelW;
     const int margin = int(10 / 25.4 * 75 + 0.5);
     const QPoint ellipse(margin + int(155 * k), margin + int((kPanelH - 132) * k));
-    EXPECT_TRUE(Near(page.pixel(ellipse), Rgb(kCyan), 40)) << std::hex << page.pixel(ellipse);
+    EXPECT_TRUE(NearRgb(page.pixel(ellipse), Rgb(kCyan), 40)) << std::hex << page.pixel(ellipse);
     const QPoint hole(margin + int(127 * k), margin + int((kPanelH - 27) * k));
-    EXPECT_TRUE(Near(page.pixel(hole), Rgb(clWhite), 40)) << std::hex << page.pixel(hole);
+    EXPECT_TRUE(NearRgb(page.pixel(hole), Rgb(clWhite), 40)) << std::hex << page.pixel(hole);
     page.save(QStringLiteral(USTRAVI_BINARY_DIR "/entities_pdf_page.png"));
 }
 

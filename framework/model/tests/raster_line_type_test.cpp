@@ -6,6 +6,7 @@
 //   USTRAVI_UPDATE_GOLDEN=1 <build>/framework/model/model_raster_line_type_test
 // and look at framework/model/tests/golden/raster_line_types.png before
 // committing it.
+#include "framework/model/tests/support/VyGoldenImage.h"
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -366,21 +367,5 @@ TEST(RasterLineTypeDraw, MatchesGolden) {
     }
   }
   canvas.end();
-  const QString golden = QStringLiteral(USTRAVI_SOURCE_DIR "/framework/model/tests/golden/raster_line_types.png");
-  if (qEnvironmentVariableIsSet("USTRAVI_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(image.save(golden, "PNG"));
-    GTEST_SKIP() << "golden image written";
-  }
-  const QImage expected = QImage(golden).convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(expected.size(), image.size());
-  int differing = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb a = image.pixel(x, y), b = expected.pixel(x, y);
-      if (std::abs(qRed(a) - qRed(b)) > 24 || std::abs(qGreen(a) - qGreen(b)) > 24 ||
-          std::abs(qBlue(a) - qBlue(b)) > 24)
-        ++differing;
-    }
-  EXPECT_LE(differing, image.width() * image.height() / 500);
-  if (differing > 0) image.save(QStringLiteral(USTRAVI_BINARY_DIR "/raster_line_types_actual.png"));
+  ExpectMatchesGolden(image, QStringLiteral("raster_line_types.png"));
 }

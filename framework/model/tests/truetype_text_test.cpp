@@ -7,6 +7,7 @@
 // and look at framework/model/tests/golden/truetype_texts.png before
 // committing.
 
+#include "framework/model/tests/support/VyGoldenImage.h"
 #include "framework/model/VyCodec.h"
 #include "framework/model/VyColor.h"
 #include "framework/model/VyEntityRegistry.h"
@@ -349,34 +350,11 @@ QImage RenderTexts()
     return image;
 }
 
-QString GoldenPath()
-{
-    return QStringLiteral(USTRAVI_SOURCE_DIR "/framework/model/tests/golden/truetype_texts.png");
-}
-
-bool Near(QRgb a, QRgb b, int tolerance)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
 }  // namespace
 
 TEST_F(TrueTypeText, DrawingMatchesGolden)
 {
-    const QImage image = RenderTexts();
-    if (qEnvironmentVariableIsSet("USTRAVI_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(GoldenPath()).path());
-        ASSERT_TRUE(image.save(GoldenPath(), "PNG"));
-        GTEST_SKIP() << "golden image written to " << GoldenPath().toStdString();
-    }
-    const QImage golden = QImage(GoldenPath()).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(golden.isNull()) << "missing " << GoldenPath().toStdString();
-    ASSERT_EQ(golden.size(), image.size());
-    int differing = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (!Near(image.pixel(x, y), golden.pixel(x, y), 24)) ++differing;
-    EXPECT_LE(differing, image.width() * image.height() / 500) << "pixels off the golden image";
+    ExpectMatchesGolden(RenderTexts(), QStringLiteral("truetype_texts.png"));
 }
 
 TEST_F(TrueTypeText, TinyTextIsOnePixelInTheFontColour)

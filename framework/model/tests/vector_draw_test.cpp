@@ -5,6 +5,7 @@
 //   USTRAVI_UPDATE_GOLDEN=1 <build>/framework/model/model_vector_draw_test
 // and look at framework/model/tests/golden/vector_draw.png before
 // committing it.
+#include "framework/model/tests/support/VyGoldenImage.h"
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -187,16 +188,7 @@ QImage RenderScreen() {
   return image;
 }
 
-QString GoldenPath() {
-  return QStringLiteral(USTRAVI_SOURCE_DIR "/framework/model/tests/golden/vector_draw.png");
-}
-
 QRgb Rgb(TColor c) { return VyToQColor(c).rgb(); }
-
-bool Near(QRgb a, QRgb b, int tolerance) {
-  return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-         std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
 
 class VectorDrawTest : public ::testing::Test {
  protected:
@@ -210,21 +202,7 @@ class VectorDrawTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(VectorDrawTest, ScreenDrawingMatchesGolden) {
-  const QImage image = RenderScreen();
-  if (qEnvironmentVariableIsSet("USTRAVI_UPDATE_GOLDEN")) {
-    QDir().mkpath(QFileInfo(GoldenPath()).path());
-    ASSERT_TRUE(image.save(GoldenPath(), "PNG"));
-    GTEST_SKIP() << "golden image written to " << GoldenPath().toStdString();
-  }
-  const QImage golden = QImage(GoldenPath()).convertToFormat(QImage::Format_RGB32);
-  ASSERT_FALSE(golden.isNull()) << "missing " << GoldenPath().toStdString();
-  ASSERT_EQ(golden.size(), image.size());
-  int differing = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      if (!Near(image.pixel(x, y), golden.pixel(x, y), 24)) ++differing;
-  EXPECT_LE(differing, kWidth * kHeight / 500) << "pixels off the golden image";
-  if (differing > 0) image.save(QStringLiteral(USTRAVI_BINARY_DIR "/vector_draw_actual.png"));
+  ExpectMatchesGolden(RenderScreen(), QStringLiteral("vector_draw.png"));
 }
 
 TEST_F(VectorDrawTest, PenStylesProbe) {
@@ -233,7 +211,7 @@ TEST_F(VectorDrawTest, PenStylesProbe) {
   auto lineRowHas = [&](int i, QRgb colour) {
     const int y = 16 + i * 14;
     for (int dy = -3; dy <= 3; ++dy)
-      if (Near(img.pixel(60, y + dy + 2), colour, 40)) return true;
+      if (NearRgb(img.pixel(60, y + dy + 2), colour, 40)) return true;
     return false;
   };
   for (int dy = -3; dy <= 3; ++dy) EXPECT_EQ(img.pixel(60, 18 + dy), qRgb(255, 255, 255)) << "style 0 drew";
@@ -246,7 +224,7 @@ TEST_F(VectorDrawTest, PenStylesProbe) {
   // stretch near x = 30).
   auto thickness = [&](int i, QRgb colour) {
     int n = 0;
-    for (int y = 16 + i * 14 - 7; y <= 16 + i * 14 + 7; ++y) n += Near(img.pixel(30, y), colour, 60);
+    for (int y = 16 + i * 14 - 7; y <= 16 + i * 14 + 7; ++y) n += NearRgb(img.pixel(30, y), colour, 60);
     return n;
   };
   EXPECT_EQ(thickness(1, Rgb(clBlack)), 1);
@@ -254,9 +232,9 @@ TEST_F(VectorDrawTest, PenStylesProbe) {
   EXPECT_EQ(thickness(3, Rgb(kGreen)), 5);
   EXPECT_GE(thickness(6, Rgb(clRed)), 4);
   // The clipped line starts at the view's left edge.
-  EXPECT_TRUE(Near(img.pixel(1, 16 + 7 * 14 + 0), qRgb(255, 0, 255), 40) ||
-              Near(img.pixel(1, 16 + 7 * 14 - 1), qRgb(255, 0, 255), 40) ||
-              Near(img.pixel(1, 16 + 7 * 14 + 1), qRgb(255, 0, 255), 40));
+  EXPECT_TRUE(NearRgb(img.pixel(1, 16 + 7 * 14 + 0), qRgb(255, 0, 255), 40) ||
+              NearRgb(img.pixel(1, 16 + 7 * 14 - 1), qRgb(255, 0, 255), 40) ||
+              NearRgb(img.pixel(1, 16 + 7 * 14 + 1), qRgb(255, 0, 255), 40));
 }
 
 TEST_F(VectorDrawTest, FillsProbe) {
@@ -282,14 +260,14 @@ TEST_F(VectorDrawTest, FillsProbe) {
   EXPECT_GT(green, 2);
   EXPECT_EQ(green + stripe, 36);
   // Gradient top to bottom: white at the top, blue at the bottom.
-  EXPECT_TRUE(Near(img.pixel(55, 152), qRgb(255, 255, 255), 8));
-  EXPECT_TRUE(Near(img.pixel(55, 237), Rgb(kBlue), 8));
+  EXPECT_TRUE(NearRgb(img.pixel(55, 152), qRgb(255, 255, 255), 8));
+  EXPECT_TRUE(NearRgb(img.pixel(55, 237), Rgb(kBlue), 8));
   // Left to right.
-  EXPECT_TRUE(Near(img.pixel(102, 200), qRgb(255, 255, 255), 8));
-  EXPECT_TRUE(Near(img.pixel(168, 200), Rgb(kBlue), 8));
+  EXPECT_TRUE(NearRgb(img.pixel(102, 200), qRgb(255, 255, 255), 8));
+  EXPECT_TRUE(NearRgb(img.pixel(168, 200), Rgb(kBlue), 8));
   // From the centre: white border, blue middle.
-  EXPECT_TRUE(Near(img.pixel(181, 200), qRgb(255, 255, 255), 12));
-  EXPECT_TRUE(Near(img.pixel(215, 195), Rgb(kBlue), 12));
+  EXPECT_TRUE(NearRgb(img.pixel(181, 200), qRgb(255, 255, 255), 12));
+  EXPECT_TRUE(NearRgb(img.pixel(215, 195), Rgb(kBlue), 12));
   // The hole stays open.
   EXPECT_EQ(img.pixel(315, 195), Rgb(clWhite));
   EXPECT_EQ(img.pixel(280, 160), Rgb(kGreen));
@@ -337,21 +315,21 @@ TEST_F(VectorDrawTest, PdfAtPrinterResolutionShowsTheSameScene) {
     page.save(QStringLiteral(USTRAVI_BINARY_DIR "/vector_draw_pdf.png"));
   // Same probes as on screen where the printer's enlarged patterns and
   // widths do not matter.
-  EXPECT_TRUE(Near(page.pixel(55, 153), qRgb(255, 255, 255), 16));
-  EXPECT_TRUE(Near(page.pixel(55, 236), Rgb(kBlue), 16));
-  EXPECT_TRUE(Near(page.pixel(215, 195), Rgb(kBlue), 16));
-  EXPECT_TRUE(Near(page.pixel(315, 195), qRgb(255, 255, 255), 8));
-  EXPECT_TRUE(Near(page.pixel(280, 160), Rgb(kGreen), 8));
-  EXPECT_TRUE(Near(page.pixel(420, 220), Rgb(clYellow), 8));
-  for (int dy = -3; dy <= 3; ++dy) EXPECT_TRUE(Near(page.pixel(60, 18 + dy), qRgb(255, 255, 255), 8));
+  EXPECT_TRUE(NearRgb(page.pixel(55, 153), qRgb(255, 255, 255), 16));
+  EXPECT_TRUE(NearRgb(page.pixel(55, 236), Rgb(kBlue), 16));
+  EXPECT_TRUE(NearRgb(page.pixel(215, 195), Rgb(kBlue), 16));
+  EXPECT_TRUE(NearRgb(page.pixel(315, 195), qRgb(255, 255, 255), 8));
+  EXPECT_TRUE(NearRgb(page.pixel(280, 160), Rgb(kGreen), 8));
+  EXPECT_TRUE(NearRgb(page.pixel(420, 220), Rgb(clYellow), 8));
+  for (int dy = -3; dy <= 3; ++dy) EXPECT_TRUE(NearRgb(page.pixel(60, 18 + dy), qRgb(255, 255, 255), 8));
   // Hatches: both ink and paper colours appear; the transparent ones show
   // the stripe.
   int ink = 0, paper = 0, green = 0, stripe = 0;
   for (int y = 14; y < 50; ++y) {
-    ink += Near(page.pixel(255, y), Rgb(kBlue), 40);
-    paper += Near(page.pixel(255, y), Rgb(kPaper), 40);
-    green += Near(page.pixel(255, y + 64), Rgb(kGreen), 60);
-    stripe += Near(page.pixel(255, y + 64), Rgb(kStripe), 40);
+    ink += NearRgb(page.pixel(255, y), Rgb(kBlue), 40);
+    paper += NearRgb(page.pixel(255, y), Rgb(kPaper), 40);
+    green += NearRgb(page.pixel(255, y + 64), Rgb(kGreen), 60);
+    stripe += NearRgb(page.pixel(255, y + 64), Rgb(kStripe), 40);
   }
   EXPECT_GT(ink, 2);
   EXPECT_GT(paper, 10);
