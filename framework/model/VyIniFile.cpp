@@ -1,5 +1,6 @@
 #include "framework/model/VyIniFile.h"
 
+#include <QStringDecoder>
 #include <QFile>
 #include <QSaveFile>
 
@@ -63,14 +64,19 @@ void TVyIniFile::LoadFromBytes(const QByteArray& Bytes) {
   if (Bytes.isEmpty()) return;
 
   QByteArray bytes = Bytes;
-  if (bytes.startsWith("\xEF\xBB\xBF")) {
+  // The BOM bytes are also a CP949 character pair: they mark UTF-8 only
+  // when what follows is valid UTF-8.
+  if (bytes.startsWith("\xEF\xBB\xBF") &&
+      TVyCodec::IsValidUtf8(bytes.constData() + 3, bytes.size() - 3)) {
     bom_ = true;
     bytes.remove(0, 3);
   }
   QString text;
   if (bom_ || TVyCodec::IsValidUtf8(bytes.constData(), bytes.size())) {
     encoding_ = TVyIniEncoding::Utf8;
-    text = QString::fromUtf8(bytes);
+    // A second BOM is text (U+FEFF) and must survive a rewrite.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    text = utf8(bytes);
   } else {
     encoding_ = TVyIniEncoding::Cp949;
     text = TVyCodec::ToUnicode(bytes);
@@ -231,7 +237,10 @@ QByteArray TVyIniFile::ToBytes() const {
       text += (e.comment ? e.value : e.key + QLatin1Char('=') + e.value) + eol;
   }
   QByteArray bytes = encoding_ == TVyIniEncoding::Cp949 ? TVyCodec::FromUnicode(text) : text.toUtf8();
-  if (bom_) bytes.prepend("\xEF\xBB\xBF");
+  // UTF-8 text that itself begins with U+FEFF would read back as a BOM and
+  // lose that character: such text is written behind a BOM.
+  const bool textStartsWithBom = encoding_ == TVyIniEncoding::Utf8 && text.startsWith(QChar(0xFEFF));
+  if (bom_ || textStartsWithBom) bytes.prepend("\xEF\xBB\xBF");
   return bytes;
 }
 

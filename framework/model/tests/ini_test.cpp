@@ -71,6 +71,19 @@ TEST(IniFile, NewFilesAreUtf8AndUtf8FilesStayUtf8) {
   EXPECT_TRUE(ini.ReadSections().isEmpty());
 }
 
+TEST(IniFile, Cp949TextStartingWithTheBomBytesStaysCp949) {
+  // EF BB and BF BB are CP949 characters; what follows them is not UTF-8.
+  const QByteArray cp949("\xEF\xBB\xBF\xBB=1\n", 7);
+  TVyIniFile a(QStringLiteral("/nonexistent/a.ini"));
+  a.LoadFromBytes(cp949);
+  EXPECT_EQ(a.Encoding(), TVyIniEncoding::Cp949);
+  EXPECT_EQ(a.ToBytes(), cp949);
+  TVyIniFile b(QStringLiteral("/nonexistent/b.ini"));
+  b.LoadFromBytes(QByteArray("\xEF\xBB\xBF[s]\nk=1\n"));
+  EXPECT_EQ(b.Encoding(), TVyIniEncoding::Utf8);
+  EXPECT_EQ(b.ReadInteger(QStringLiteral("s"), QStringLiteral("k"), 0), 1);
+}
+
 TEST(IniFile, BatchWritesOnceAndQuotesAreStripped) {
   QTemporaryDir dir;
   const QString name = dir.filePath(QStringLiteral("b.ini"));
