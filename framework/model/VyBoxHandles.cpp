@@ -1,6 +1,7 @@
 #include "framework/model/VyBoxHandles.h"
 
 #include "framework/model/VyGeometry.h"
+#include "framework/model/VyVector.h"
 
 #include <algorithm>
 
@@ -68,4 +69,16 @@ TVyBoxShape BoxShapeFromOutline(const TVyBoxOutline &o)
     const double cx = (box.X1 + box.X2) / 2, cy = (box.Y1 + box.Y2) / 2;
     const double w = Dist2D(o[0], o[1]), h = Dist2D(o[0], o[3]);
     return {{cx - w / 2, cy - h / 2}, {cx + w / 2, cy + h / 2}, Angle2D(o[0], o[1])};
+}
+
+bool ReshapeStoredBoxOutline(TVyVector &pts, TVyBoxOutline &o, int handle, const TVyPoint &newPos,
+                             const TVyPoint &move, const TVyPoint &rotate)
+{
+    if (pts.Count() < 5) return false;
+    for (int i = 0; i < 5; ++i) o[i] = pts.GetPoint(i);
+    ReshapeBoxOutline(o, handle, newPos, move, rotate);
+    pts.DisableEvents = true;
+    for (int i = 0; i < 5; ++i) pts.PutPoint(i, o[i]);
+    pts.DisableEvents = false;
+    return true;
 }

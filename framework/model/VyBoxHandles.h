@@ -23,6 +23,14 @@ std::array<TVyPoint, 8> BoxEdgeHandles(const TVyBoxOutline &o);
 void ReshapeBoxOutline(TVyBoxOutline &o, int handle, const TVyPoint &newPos,
                        const TVyPoint &move, const TVyPoint &rotate);
 
+class TVyVector;
+
+// The same drag on a box stored as its five outline points in `pts`, written
+// back without change notifications; `o` receives the new outline. False
+// (nothing changed) when `pts` holds fewer than five points.
+bool ReshapeStoredBoxOutline(TVyVector &pts, TVyBoxOutline &o, int handle, const TVyPoint &newPos,
+                             const TVyPoint &move, const TVyPoint &rotate);
+
 // The unrotated box and rotation that an outline stands for: rotation
 // Angle2D(o0, o1); the box of width |o0 o1| and height |o0 o3| about the
 // centre of the outline's bounding box.

@@ -121,14 +121,8 @@ void TVyMTrueTypeText::UpdateControlPoint(int index, const TVyPoint &n, TVyGraph
     // Only the points change here; UpdateLayout takes the box from them.
     if (index < 0 || index > 9) return;
     const std::unique_ptr<TVyVector> handles = GetControlPoints(grapher);
-    if (Points().Count() < 5) return;
     TVyBoxOutline o;
-    for (int i = 0; i < 5; ++i) o[i] = Points().GetPoint(i);
-    ReshapeBoxOutline(o, index, n, handles->GetPoint(8), handles->GetPoint(9));
-    TVyVector &pts = Points();
-    pts.DisableEvents = true;
-    for (int i = 0; i < 5; ++i) pts.PutPoint(i, o[i]);
-    pts.DisableEvents = false;
+    if (!ReshapeStoredBoxOutline(Points(), o, index, n, handles->GetPoint(8), handles->GetPoint(9))) return;
 }
 
 void TVyMTrueTypeText::UpdateLayout(TVyGrapher *)

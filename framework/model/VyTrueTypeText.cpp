@@ -322,14 +322,8 @@ void TVyTrueTypeText::UpdateControlPoint(int index, const TVyPoint &n, TVyGraphe
 {
     if (index < 0 || index > 9) return;
     const std::unique_ptr<TVyVector> handles = GetControlPoints(grapher);
-    if (Points().Count() < 5) return;
     TVyBoxOutline o;
-    for (int i = 0; i < 5; ++i) o[i] = Points().GetPoint(i);
-    ReshapeBoxOutline(o, index, n, handles->GetPoint(8), handles->GetPoint(9));
-    TVyVector &pts = Points();
-    pts.DisableEvents = true;
-    for (int i = 0; i < 5; ++i) pts.PutPoint(i, o[i]);
-    pts.DisableEvents = false;
+    if (!ReshapeStoredBoxOutline(Points(), o, index, n, handles->GetPoint(8), handles->GetPoint(9))) return;
     if (index % 2 == 0 && index < 8) FontTool()->Height = Dist2D(o[0], o[1]);
     if (index == 3 || index == 7) FontTool()->Height = Dist2D(o[0], o[1]);
     if (index == 9) FontTool()->Angle = float(Angle2D(o[0], o[3]));
