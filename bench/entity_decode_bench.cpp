@@ -3,10 +3,10 @@
 // entity, side by side with shapelib reading the same geometry from a
 // shapefile. Prints both times and their ratio.
 
-#include "framework/model/VyEntityRegistry.h"
-#include "framework/model/VyPolyLine.h"
-#include "framework/model/VyStream.h"
-#include "framework/model/VyVector.h"
+#include "framework/model/entities/VyEntityRegistry.h"
+#include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/core/VyStream.h"
+#include "framework/model/core/VyVector.h"
 
 #include <benchmark/benchmark.h>
 #include <shapefil.h>

@@ -14,8 +14,8 @@
 #include <map>
 #include <string>
 
-#include "framework/model/VyCodec.h"
-#include "framework/model/VyStream.h"
+#include "framework/model/core/VyCodec.h"
+#include "framework/model/core/VyStream.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Arbitrary text through the expression compiler: every failure must be an
 // EExpression; a compiled tree is evaluated in every form.
-#include "framework/languages/ExprCompile.h"
-#include "framework/languages/ExprParser.h"
+#include "framework/languages/expr/ExprCompile.h"
+#include "framework/languages/expr/ExprParser.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 // Arbitrary text through the script reader with a command line and a
 // current layer attached: a parse ends with 0 or 1, or with the
 // conversion or list-index error that passes to the caller.
-#include "framework/languages/ScrContext.h"
-#include "framework/languages/ScrLexer.h"
-#include "framework/languages/ScrParser.h"
-#include "framework/languages/ScrText.h"
-#include "framework/model/VyEntity.h"
-#include "framework/model/VyErrors.h"
-#include "framework/model/VyVector.h"
+#include "framework/languages/script/ScrContext.h"
+#include "framework/languages/script/ScrLexer.h"
+#include "framework/languages/script/ScrParser.h"
+#include "framework/languages/script/ScrText.h"
+#include "framework/model/entities/VyEntity.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/core/VyVector.h"
 
 #include <cstddef>
 #include <cstdint>

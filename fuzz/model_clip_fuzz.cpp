@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/model/VyClipPolygon.h"
-#include "framework/model/VyPolygon.h"
-#include "framework/model/VyPolygonClip.h"
-#include "framework/model/VyVector.h"
+#include "framework/model/spatial/VyClipPolygon.h"
+#include "framework/model/entities/VyPolygon.h"
+#include "framework/model/spatial/VyPolygonClip.h"
+#include "framework/model/core/VyVector.h"
 
 namespace {
 

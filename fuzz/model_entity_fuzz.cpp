@@ -1,11 +1,11 @@
 // Reads an entity record of any kind from bytes: the first byte is the kind
 // byte, the rest the record. A record that reads is written again, read
 // again and must then write the same bytes.
-#include "framework/model/VyEntity.h"
-#include "framework/model/VyEntityRegistry.h"
-#include "framework/model/VyErrors.h"
-#include "framework/model/VyStream.h"
-#include "framework/model/VyVector.h"
+#include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyEntityRegistry.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/core/VyStream.h"
+#include "framework/model/core/VyVector.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "framework/model/VyErrors.h"
-#include "framework/model/VyGraphicLink.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/drawing/VyGraphicLink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static QTemporaryDir dir;

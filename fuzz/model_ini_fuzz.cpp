@@ -7,7 +7,7 @@
 
 #include <QByteArray>
 
-#include "framework/model/VyIniFile.h"
+#include "framework/model/system/VyIniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "framework/model/VyErrors.h"
-#include "framework/model/VyGrapher.h"
-#include "framework/model/VyRasterLineTypes.h"
-#include "framework/model/VyStream.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/drawing/VyRasterLineTypes.h"
+#include "framework/model/core/VyStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TVyRasterLineTypes types;

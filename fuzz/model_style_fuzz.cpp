@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "framework/model/VyErrors.h"
-#include "framework/model/VyStream.h"
-#include "framework/model/VyStyleTools.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/core/VyStream.h"
+#include "framework/model/drawing/VyStyleTools.h"
 
 namespace {
 

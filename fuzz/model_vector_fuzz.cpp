@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "framework/model/VyErrors.h"
-#include "framework/model/VyStream.h"
-#include "framework/model/VyVector.h"
-#include "framework/model/VyVectorGeometry.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/core/VyStream.h"
+#include "framework/model/core/VyVector.h"
+#include "framework/model/core/VyVectorGeometry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TVyMemoryStream in(data, static_cast<int64_t>(size));

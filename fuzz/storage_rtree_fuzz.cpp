@@ -2,7 +2,7 @@
 // searches in every mode, the extent, insertions and deletions. Every
 // failure must be one of the model's errors (a damaged file raises "Index
 // file ... is corrupted"); nothing may read outside a page or loop.
-#include "framework/model/VyErrors.h"
+#include "framework/model/core/VyErrors.h"
 #include "framework/storage/VyRTree.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // Random sequences of insertions, deletions and updates on an in-memory
 // R-tree, read from the bytes; after the sequence every search mode must
 // report exactly what a filter over the live records reports.
-#include "framework/model/VyErrors.h"
+#include "framework/model/core/VyErrors.h"
 #include "framework/storage/MemRTree.h"
 
 #include <cstddef>

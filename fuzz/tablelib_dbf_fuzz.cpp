@@ -1,5 +1,5 @@
 // Opens a table from arbitrary bytes and reads every record and field.
-#include "tablelib/QDO_dBaseFld.h"
+#include "tablelib/dbf/QDO_dBaseFld.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Opens a table from arbitrary bytes, walks it with deleted records hidden,
 // packs it (a rewrite through a replaced file) and copies it, then walks
 // the results; the copy is enciphered and walked again.
-#include "tablelib/QDO_dBHandler.h"
+#include "tablelib/dbf/QDO_dBHandler.h"
 
 #include <cstddef>
 #include <cstdint>

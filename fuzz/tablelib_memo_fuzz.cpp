@@ -1,8 +1,8 @@
 // Reads and writes memos of a memo file made of arbitrary bytes. The first
 // input byte chooses the format (dBase III, dBase IV, FoxPro); the rest is
 // the memo file. A small table with one memo field per record points into it.
-#include "tablelib/QDO_DBFBuild.h"
-#include "tablelib/QDO_dBaseFld.h"
+#include "tablelib/dbf/QDO_DBFBuild.h"
+#include "tablelib/dbf/QDO_dBaseFld.h"
 
 #include <cstddef>
 #include <cstdint>

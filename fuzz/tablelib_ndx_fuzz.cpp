@@ -1,8 +1,8 @@
 // Opens an NDX index from arbitrary bytes over a small table and walks it
 // both ways, with a few seeks.
-#include "tablelib/QDO_dBHandler.h"
-#include "tablelib/QdIndexFormatSet.h"
-#include "tablelib/TqdDBFTable.h"
+#include "tablelib/dbf/QDO_dBHandler.h"
+#include "tablelib/index/QdIndexFormatSet.h"
+#include "tablelib/dbf/TqdDBFTable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Parses and evaluates arbitrary xBase expression text, with and without a
 // table link (a one-record table in memory), and as a typed key.
-#include "tablelib/CorvelErrors.h"
-#include "tablelib/TqdDBFDate.h"
-#include "tablelib/TqdExpHandler.h"
-#include "tablelib/TqdExpTableLink.h"
-#include "tablelib/TqdVariant.h"
+#include "tablelib/core/CorvelErrors.h"
+#include "tablelib/core/TqdDBFDate.h"
+#include "tablelib/expr/TqdExpHandler.h"
+#include "tablelib/expr/TqdExpTableLink.h"
+#include "tablelib/core/TqdVariant.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include <QSaveFile>
 
-#include "framework/model/VyErrors.h"
+#include "framework/model/core/VyErrors.h"
 
 using namespace rtree;
 

@@ -3,8 +3,8 @@
 // native layers build a tree here and write it out as an ".RX2" file.
 #pragma once
 
-#include "framework/model/DiskPageList.h"
-#include "framework/model/RTree.h"
+#include "framework/model/spatial/DiskPageList.h"
+#include "framework/model/spatial/RTree.h"
 
 class TMemRTree final : public TRTree {
  public:

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "framework/model/VyErrors.h"
+#include "framework/model/core/VyErrors.h"
 
 using namespace rtree;
 

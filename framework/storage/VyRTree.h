@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/model/RTree.h"
+#include "framework/model/spatial/RTree.h"
 
 // File modes (the low two bits): read-only, or read and write.
 inline constexpr uint16_t rtOpenRead = 0x0000;

@@ -4,8 +4,8 @@
 #include "tablelib/api/TessDbError.h"
 #include "tablelib/api/tessdb10.h"
 
-#include "tablelib/CorvelErrors.h"
-#include "tablelib/TqdDBFTable.h"
+#include "tablelib/core/CorvelErrors.h"
+#include "tablelib/dbf/TqdDBFTable.h"
 
 #include <cmath>
 #include <limits>

@@ -1,11 +1,11 @@
 // Start and end of the library: the engine's shared services are made
 // when the library is loaded; files still open are closed when it is
 // unloaded (table objects still alive are not freed).
-#include "tablelib/QDO_DiskFile.h"
-#include "tablelib/QDobjFileColl.h"
-#include "tablelib/QdIndexFormatSet.h"
-#include "tablelib/TqdDBFDate.h"
-#include "tablelib/TqdExpRegistry.h"
+#include "tablelib/core/QDO_DiskFile.h"
+#include "tablelib/core/QDobjFileColl.h"
+#include "tablelib/index/QdIndexFormatSet.h"
+#include "tablelib/core/TqdDBFDate.h"
+#include "tablelib/expr/TqdExpRegistry.h"
 
 namespace {
 

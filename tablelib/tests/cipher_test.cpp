@@ -1,4 +1,4 @@
-#include "tablelib/QdCipher.h"
+#include "tablelib/core/QdCipher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "tablelib/CorvelErrors.h"
-#include "tablelib/TqdDBFDate.h"
+#include "tablelib/core/CorvelErrors.h"
+#include "tablelib/core/TqdDBFDate.h"
 
 #include <gtest/gtest.h>
 

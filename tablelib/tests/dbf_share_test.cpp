@@ -1,6 +1,6 @@
-#include "tablelib/QDO_DBFBuild.h"
-#include "tablelib/QDO_dBaseDBF.h"
-#include "tablelib/QDO_dBaseFld.h"
+#include "tablelib/dbf/QDO_DBFBuild.h"
+#include "tablelib/dbf/QDO_dBaseDBF.h"
+#include "tablelib/dbf/QDO_dBaseFld.h"
 #include "support/DbfTestUtil.h"
 #include "support/TempFolder.h"
 

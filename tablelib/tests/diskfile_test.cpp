@@ -1,6 +1,6 @@
-#include "tablelib/CorvelErrors.h"
-#include "tablelib/QDO_DiskFile.h"
-#include "tablelib/QDobjFileColl.h"
+#include "tablelib/core/CorvelErrors.h"
+#include "tablelib/core/QDO_DiskFile.h"
+#include "tablelib/core/QDobjFileColl.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

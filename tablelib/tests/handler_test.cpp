@@ -1,8 +1,8 @@
 // The table handler: natural-order navigation through the read-ahead
 // buffer, EOF/BOF rules, hidden deleted records, Find without a tag, the
 // filter set and index operations before any index format exists.
-#include "tablelib/QDO_dBHandler.h"
-#include "tablelib/TqdDBFTable.h"
+#include "tablelib/dbf/QDO_dBHandler.h"
+#include "tablelib/dbf/TqdDBFTable.h"
 #include "tablelib/tests/support/DbfTestUtil.h"
 #include "tablelib/tests/support/TempFolder.h"
 

@@ -1,8 +1,8 @@
 // Our tables read by other programs (python3-dbfread, python3-dbf, shapelib's
 // dbfdump) and their files read by us. Skipped when a tool is missing.
-#include "tablelib/QDO_DBFBuild.h"
-#include "tablelib/QDO_dBaseFld.h"
-#include "tablelib/TqdDBFDate.h"
+#include "tablelib/dbf/QDO_DBFBuild.h"
+#include "tablelib/dbf/QDO_dBaseFld.h"
+#include "tablelib/core/TqdDBFDate.h"
 #include "support/DbfFixtures.h"
 #include "support/DbfTestUtil.h"
 #include "support/TempFolder.h"

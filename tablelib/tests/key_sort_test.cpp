@@ -1,6 +1,6 @@
 // The key sort engine: trie, spilled runs and their merge.
-#include "tablelib/CorvelErrors.h"
-#include "tablelib/TqdSort.h"
+#include "tablelib/core/CorvelErrors.h"
+#include "tablelib/index/TqdSort.h"
 
 #include <gtest/gtest.h>
 

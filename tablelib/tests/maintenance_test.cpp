@@ -1,7 +1,7 @@
 // Whole-table maintenance: pack, zap, copies and re-enciphering.
-#include "tablelib/QDO_dBHandler.h"
-#include "tablelib/QDobjMemo.h"
-#include "tablelib/TqdDBFTable.h"
+#include "tablelib/dbf/QDO_dBHandler.h"
+#include "tablelib/memo/QDobjMemo.h"
+#include "tablelib/dbf/TqdDBFTable.h"
 #include "tablelib/tests/support/DbfTestUtil.h"
 #include "tablelib/tests/support/TempFolder.h"
 

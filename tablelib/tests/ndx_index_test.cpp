@@ -1,11 +1,11 @@
 // The NDX single index through the table handler: real files open and walk
 // in key order, seeks, creation, upkeep on every record write with page
 // splits, unique tags, and refusal of corrupted files.
-#include "tablelib/CorvelErrors.h"
-#include "tablelib/QDO_dBHandler.h"
-#include "tablelib/QDobjNDX.h"
-#include "tablelib/QdIndexFormatSet.h"
-#include "tablelib/TqdDBFTable.h"
+#include "tablelib/core/CorvelErrors.h"
+#include "tablelib/dbf/QDO_dBHandler.h"
+#include "tablelib/index/QDobjNDX.h"
+#include "tablelib/index/QdIndexFormatSet.h"
+#include "tablelib/dbf/TqdDBFTable.h"
 #include "tablelib/tests/support/DbfFixtures.h"
 #include "tablelib/tests/support/DbfTestUtil.h"
 #include "tablelib/tests/support/TempFolder.h"

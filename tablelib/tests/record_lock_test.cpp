@@ -1,7 +1,7 @@
 // Record locks and memo edits through the table object, as the program uses
 // them: Edit locks, Post writes and unlocks, Refresh cancels.
-#include "tablelib/QDO_DBFBuild.h"
-#include "tablelib/TqdDBFTable.h"
+#include "tablelib/dbf/QDO_DBFBuild.h"
+#include "tablelib/dbf/TqdDBFTable.h"
 #include "support/DbfTestUtil.h"
 #include "support/TempFolder.h"
 

@@ -1,8 +1,8 @@
 // The table object: states and their checks, posting, the insert-state
 // fault (Delete/Recall must act on the new record only) and the field-list
 // parser of CreateDBF.
-#include "tablelib/SysCorv.h"
-#include "tablelib/TqdDBFTable.h"
+#include "tablelib/core/SysCorv.h"
+#include "tablelib/dbf/TqdDBFTable.h"
 #include "tablelib/tests/support/DbfTestUtil.h"
 #include "tablelib/tests/support/TempFolder.h"
 

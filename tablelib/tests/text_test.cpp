@@ -1,6 +1,6 @@
-#include "tablelib/QdMessages.h"
-#include "tablelib/QdText.h"
-#include "tablelib/QdTool.h"
+#include "tablelib/core/QdMessages.h"
+#include "tablelib/core/QdText.h"
+#include "tablelib/core/QdTool.h"
 
 #include <gtest/gtest.h>
 

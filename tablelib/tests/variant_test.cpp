@@ -1,6 +1,6 @@
-#include "tablelib/CorvelErrors.h"
-#include "tablelib/TqdHugeSet.h"
-#include "tablelib/TqdVariant.h"
+#include "tablelib/core/CorvelErrors.h"
+#include "tablelib/core/TqdHugeSet.h"
+#include "tablelib/core/TqdVariant.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // Test helper: evaluates an xBase expression and renders the result as
 // "C:text", "N:number", "D:julian" (or "D:blank"), "L:T"/"L:F", or
 // "E:message" when the engine raises ECorvelExpression.
-#include "tablelib/CorvelErrors.h"
-#include "tablelib/TqdExpHandler.h"
-#include "tablelib/TqdExpValue.h"
+#include "tablelib/core/CorvelErrors.h"
+#include "tablelib/expr/TqdExpHandler.h"
+#include "tablelib/expr/TqdExpValue.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // handler's typed results.
 #include "xbase_eval.h"
 
-#include "tablelib/TqdExpParser.h"
-#include "tablelib/TqdVariant.h"
+#include "tablelib/expr/TqdExpParser.h"
+#include "tablelib/core/TqdVariant.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // interface, here a small in-memory table), and CP949 text.
 #include "xbase_eval.h"
 
-#include "tablelib/TqdDBFDate.h"
-#include "tablelib/TqdExpTableLink.h"
-#include "tablelib/TqdVariant.h"
+#include "tablelib/core/TqdDBFDate.h"
+#include "tablelib/expr/TqdExpTableLink.h"
+#include "tablelib/core/TqdVariant.h"
 
 #include <gtest/gtest.h>
 

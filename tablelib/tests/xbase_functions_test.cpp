@@ -1,7 +1,7 @@
 // The built-in functions of the expression language.
 #include "xbase_eval.h"
 
-#include "tablelib/TqdExpRegistry.h"
+#include "tablelib/expr/TqdExpRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Query texts compiled without a map and evaluated: types, values,
 // precedence, built-in functions, literals and the errors they raise.
-#include "framework/languages/ExprCompile.h"
-#include "framework/languages/ExprParser.h"
+#include "framework/languages/expr/ExprCompile.h"
+#include "framework/languages/expr/ExprParser.h"
 
 #include <gtest/gtest.h>
 

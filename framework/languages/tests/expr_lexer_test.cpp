@@ -1,5 +1,5 @@
 // The expression scanner: token rules, line handling, values and limits.
-#include "framework/languages/ExprLexer.h"
+#include "framework/languages/expr/ExprLexer.h"
 
 #include <gtest/gtest.h>
 

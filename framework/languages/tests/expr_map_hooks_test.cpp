@@ -1,9 +1,9 @@
 // What the parser asks of a map expression: names, entity nodes and the
 // spatial queries with their arguments in order. A stand-in map answers
 // with text nodes that describe each call.
-#include "framework/languages/ExprCompile.h"
-#include "framework/languages/ExprParser.h"
-#include "framework/languages/VectorExpr.h"
+#include "framework/languages/expr/ExprCompile.h"
+#include "framework/languages/expr/ExprParser.h"
+#include "framework/languages/expr/VectorExpr.h"
 
 #include <gtest/gtest.h>
 

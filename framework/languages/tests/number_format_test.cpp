@@ -1,8 +1,8 @@
 // Numbers in the expression language never depend on the user's number
 // settings, and compiling changes none of them.
-#include "framework/languages/ExprCompile.h"
-#include "framework/languages/ExprParser.h"
-#include "framework/languages/ExprText.h"
+#include "framework/languages/expr/ExprCompile.h"
+#include "framework/languages/expr/ExprParser.h"
+#include "framework/languages/expr/ExprText.h"
 
 #include <QLocale>
 

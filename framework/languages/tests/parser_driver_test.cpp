@@ -3,10 +3,10 @@
 // single-token mutations of them judged by an independent Earley
 // recogniser, both written by tools/lalrgen.py at build time.
 #include "framework/languages/ExprLexRules.h"
-#include "framework/languages/ExprLexer.h"
+#include "framework/languages/expr/ExprLexer.h"
 #include "framework/languages/ExprYaccRules.h"
 #include "framework/languages/ScrYaccRules.h"
-#include "framework/languages/YaccLib.h"
+#include "framework/languages/parsing/YaccLib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The script text that the entity kinds write (AsScript with their pen and
 // brush lines) reads back into an entity with the same record.
-#include "framework/languages/ScrRun.h"
+#include "framework/languages/script/ScrRun.h"
 #include "framework/languages/tests/support/ScriptRecorder.h"
-#include "framework/model/VyArc.h"
-#include "framework/model/VyBezierPointList.h"
-#include "framework/model/VyEllipse.h"
-#include "framework/model/VyIntegerList.h"
-#include "framework/model/VyPolyLine.h"
-#include "framework/model/VyPolygon.h"
-#include "framework/model/VyRectangle.h"
-#include "framework/model/VyStyleTools.h"
+#include "framework/model/entities/VyArc.h"
+#include "framework/model/entities/VyBezierPointList.h"
+#include "framework/model/entities/VyEllipse.h"
+#include "framework/model/core/VyIntegerList.h"
+#include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/entities/VyPolygon.h"
+#include "framework/model/entities/VyRectangle.h"
+#include "framework/model/drawing/VyStyleTools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // Statements of the script language against a recording context: input of
 // the running action, default styles, entities with attribute values,
 // groups, tables, layers, syntax and conversion errors, cancelling.
-#include "framework/languages/ScrEntityArgs.h"
-#include "framework/languages/ScrLexer.h"
-#include "framework/languages/ScrParser.h"
-#include "framework/languages/ScrRun.h"
-#include "framework/languages/ScrText.h"
+#include "framework/languages/script/ScrEntityArgs.h"
+#include "framework/languages/script/ScrLexer.h"
+#include "framework/languages/script/ScrParser.h"
+#include "framework/languages/script/ScrRun.h"
+#include "framework/languages/script/ScrText.h"
 #include "framework/languages/ScrYaccRules.h"
 #include "framework/languages/tests/support/ScriptRecorder.h"
-#include "framework/model/VyArc.h"
-#include "framework/model/VyPolyLine.h"
-#include "framework/model/VyStyleTools.h"
+#include "framework/model/entities/VyArc.h"
+#include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/drawing/VyStyleTools.h"
 
 #include <gtest/gtest.h>
 

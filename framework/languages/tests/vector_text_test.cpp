@@ -1,9 +1,9 @@
 // The point vector's text form read back through the expression parser,
 // and the shape literals that carry it.
-#include "framework/languages/ExprCompile.h"
-#include "framework/languages/VectorExpr.h"
-#include "framework/languages/VectorText.h"
-#include "framework/model/VyVector.h"
+#include "framework/languages/expr/ExprCompile.h"
+#include "framework/languages/expr/VectorExpr.h"
+#include "framework/languages/expr/VectorText.h"
+#include "framework/model/core/VyVector.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "framework/model/VyBaseLayer.h"
-#include "framework/model/VyBaseLayers.h"
-#include "framework/model/VyErrors.h"
-#include "framework/model/VyPolyLine.h"
-#include "framework/model/VySelection.h"
-#include "framework/model/VyVector.h"
+#include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/layers/VyBaseLayers.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/layers/VySelection.h"
+#include "framework/model/core/VyVector.h"
 #include "support/VyTestLayer.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "framework/model/VyBezierPointList.h"
-#include "framework/model/VyErrors.h"
-#include "framework/model/VyStream.h"
+#include "framework/model/entities/VyBezierPointList.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/core/VyStream.h"
 
 #include <gtest/gtest.h>
 

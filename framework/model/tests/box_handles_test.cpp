@@ -1,4 +1,4 @@
-#include "framework/model/VyBoxHandles.h"
+#include "framework/model/entities/VyBoxHandles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "framework/model/VyArc.h"
-#include "framework/model/VyEllipse.h"
-#include "framework/model/VyGeometry.h"
-#include "framework/model/VyPreferences.h"
-#include "framework/model/VyRectangle.h"
-#include "framework/model/VyStream.h"
-#include "framework/model/VyVector.h"
+#include "framework/model/entities/VyArc.h"
+#include "framework/model/entities/VyEllipse.h"
+#include "framework/model/core/VyGeometry.h"
+#include "framework/model/system/VyPreferences.h"
+#include "framework/model/entities/VyRectangle.h"
+#include "framework/model/core/VyStream.h"
+#include "framework/model/core/VyVector.h"
 
 #include <gtest/gtest.h>
 

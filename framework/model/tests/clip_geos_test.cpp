@@ -3,7 +3,7 @@
 // edges, shared edges and shared vertices. Several contours per side are
 // combined by parity, which GEOS gets as the symmetric difference of the
 // ring polygons.
-#include "framework/model/VyClipPolygon.h"
+#include "framework/model/spatial/VyClipPolygon.h"
 
 #include <geos_c.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 
-#include "framework/model/VyCodec.h"
+#include "framework/model/core/VyCodec.h"
 
 // "하천관리" in CP949.
 static const QByteArray kHacheon("\xC7\xCF\xC3\xB5\xB0\xFC\xB8\xAE");

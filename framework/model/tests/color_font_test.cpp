@@ -3,8 +3,8 @@
 #include <QFont>
 #include <QFontInfo>
 
-#include "framework/model/VyColor.h"
-#include "framework/model/VyFontFaces.h"
+#include "framework/model/drawing/VyColor.h"
+#include "framework/model/drawing/VyFontFaces.h"
 #include "support/VyGuiTestApp.h"
 
 TEST(VyColor, RgbValuesAreBgrOrdered) {

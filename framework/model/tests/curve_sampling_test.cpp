@@ -1,4 +1,4 @@
-#include "framework/model/VyCurveSampling.h"
+#include "framework/model/entities/VyCurveSampling.h"
 
 #include <gtest/gtest.h>
 

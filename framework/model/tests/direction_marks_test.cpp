@@ -1,4 +1,4 @@
-#include "framework/model/VyDirectionMarks.h"
+#include "framework/model/drawing/VyDirectionMarks.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // (turning, stretching, masked transparency). The polygon fills have their
 // own tests.
 
-#include "framework/model/VyBitmapTools.h"
-#include "framework/model/VyEntity.h"
-#include "framework/model/VyLabelText.h"
-#include "framework/model/VyPreferences.h"
-#include "framework/model/VyStyleTools.h"
-#include "framework/model/VyTrueTypeText.h"
-#include "framework/model/VyVector.h"
+#include "framework/model/drawing/VyBitmapTools.h"
+#include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyLabelText.h"
+#include "framework/model/system/VyPreferences.h"
+#include "framework/model/drawing/VyStyleTools.h"
+#include "framework/model/entities/VyTrueTypeText.h"
+#include "framework/model/core/VyVector.h"
 #include "framework/model/tests/support/VyGuiTestApp.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "framework/model/VyArc.h"
-#include "framework/model/VyGeometry.h"
-#include "framework/model/VyPolyLine.h"
-#include "framework/model/VyPolygon.h"
-#include "framework/model/VyPreferences.h"
-#include "framework/model/VyRectangle.h"
-#include "framework/model/VyStyleTools.h"
-#include "framework/model/VyVector.h"
+#include "framework/model/entities/VyArc.h"
+#include "framework/model/core/VyGeometry.h"
+#include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/entities/VyPolygon.h"
+#include "framework/model/system/VyPreferences.h"
+#include "framework/model/entities/VyRectangle.h"
+#include "framework/model/drawing/VyStyleTools.h"
+#include "framework/model/core/VyVector.h"
 
 #include <gtest/gtest.h>
 

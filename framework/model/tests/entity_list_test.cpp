@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "framework/model/VyEntityList.h"
-#include "framework/model/VyErrors.h"
-#include "framework/model/VyPolyLine.h"
+#include "framework/model/entities/VyEntityList.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/entities/VyPolyLine.h"
 
 namespace {
 

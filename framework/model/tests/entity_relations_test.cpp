@@ -1,10 +1,10 @@
-#include "framework/model/VyEntity.h"
-#include "framework/model/VyErrors.h"
-#include "framework/model/VyGeometry.h"
-#include "framework/model/VyPolyLine.h"
-#include "framework/model/VyPolygon.h"
-#include "framework/model/VyRectangle.h"
-#include "framework/model/VyVector.h"
+#include "framework/model/entities/VyEntity.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/core/VyGeometry.h"
+#include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/entities/VyPolygon.h"
+#include "framework/model/entities/VyRectangle.h"
+#include "framework/model/core/VyVector.h"
 
 #include <gtest/gtest.h>
 

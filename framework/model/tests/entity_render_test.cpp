@@ -8,16 +8,16 @@
 // and look at framework/model/tests/golden/entities.png before committing.
 
 #include "framework/model/tests/support/VyGoldenImage.h"
-#include "framework/model/VyArc.h"
-#include "framework/model/VyColor.h"
-#include "framework/model/VyEllipse.h"
-#include "framework/model/VyGrapher.h"
-#include "framework/model/VyPolyLine.h"
-#include "framework/model/VyPolygon.h"
-#include "framework/model/VyPreferences.h"
-#include "framework/model/VyRectangle.h"
-#include "framework/model/VyStyleTools.h"
-#include "framework/model/VyVector.h"
+#include "framework/model/entities/VyArc.h"
+#include "framework/model/drawing/VyColor.h"
+#include "framework/model/entities/VyEllipse.h"
+#include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/entities/VyPolygon.h"
+#include "framework/model/system/VyPreferences.h"
+#include "framework/model/entities/VyRectangle.h"
+#include "framework/model/drawing/VyStyleTools.h"
+#include "framework/model/core/VyVector.h"
 #include "framework/model/tests/support/VyGuiTestApp.h"
 
 #include <gtest/gtest.h>

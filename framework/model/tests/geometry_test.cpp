@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "framework/model/VyGeometry.h"
+#include "framework/model/core/VyGeometry.h"
 
 TEST(Geometry, BoxConstructionAndRelations) {
   // Boxes that touch along an edge intersect in that edge.

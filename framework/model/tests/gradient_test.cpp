@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/model/VyGradient.h"
+#include "framework/model/drawing/VyGradient.h"
 
 static TColor RGBColor(int r, int g, int b) { return TColor(r | (g << 8) | (b << 16)); }
 

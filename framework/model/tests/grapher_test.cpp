@@ -8,11 +8,11 @@
 #include <cstring>
 #include <random>
 
-#include "framework/model/VyGrapher.h"
-#include "framework/model/VyIntegerList.h"
-#include "framework/model/VyPointList.h"
-#include "framework/model/VyVector.h"
-#include "framework/model/VyPreferences.h"
+#include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/core/VyIntegerList.h"
+#include "framework/model/core/VyPointList.h"
+#include "framework/model/core/VyVector.h"
+#include "framework/model/system/VyPreferences.h"
 #include "support/VyGuiTestApp.h"
 
 namespace {

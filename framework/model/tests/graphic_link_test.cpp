@@ -8,9 +8,9 @@
 
 #include <tiffio.h>
 
-#include "framework/model/VyColor.h"
-#include "framework/model/VyErrors.h"
-#include "framework/model/VyGraphicLink.h"
+#include "framework/model/drawing/VyColor.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/drawing/VyGraphicLink.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "framework/model/VyHatches.h"
+#include "framework/model/drawing/VyHatches.h"
 
 namespace {
 std::string Rows(const QImage& img) {

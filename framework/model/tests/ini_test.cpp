@@ -6,8 +6,8 @@
 #include <locale>
 #include <string>
 
-#include "framework/model/VyCodec.h"
-#include "framework/model/VyIniFile.h"
+#include "framework/model/core/VyCodec.h"
+#include "framework/model/system/VyIniFile.h"
 
 namespace {
 

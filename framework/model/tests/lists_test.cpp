@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "framework/model/VyIntegerList.h"
-#include "framework/model/VyRecordList.h"
-#include "framework/model/VyStream.h"
+#include "framework/model/core/VyIntegerList.h"
+#include "framework/model/core/VyRecordList.h"
+#include "framework/model/core/VyStream.h"
 
 TEST(DoubleList, GrowthSteps) {
   TVyDoubleList list;

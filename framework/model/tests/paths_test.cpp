@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "framework/model/VyErrors.h"
-#include "framework/model/VyPathResolver.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/system/VyPathResolver.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "framework/model/VyClipPolygon.h"
-#include "framework/model/VyEntity.h"
-#include "framework/model/VyPolygon.h"
-#include "framework/model/VyPolygonClip.h"
-#include "framework/model/VyStartup.h"
-#include "framework/model/VyVector.h"
+#include "framework/model/spatial/VyClipPolygon.h"
+#include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyPolygon.h"
+#include "framework/model/spatial/VyPolygonClip.h"
+#include "framework/model/system/VyStartup.h"
+#include "framework/model/core/VyVector.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "framework/model/VyColor.h"
-#include "framework/model/VyGradient.h"
-#include "framework/model/VyHatches.h"
-#include "framework/model/VyPolygonFills.h"
-#include "framework/model/VyPreferences.h"
-#include "framework/model/VyStartup.h"
+#include "framework/model/drawing/VyColor.h"
+#include "framework/model/drawing/VyGradient.h"
+#include "framework/model/drawing/VyHatches.h"
+#include "framework/model/drawing/VyPolygonFills.h"
+#include "framework/model/system/VyPreferences.h"
+#include "framework/model/system/VyStartup.h"
 
 namespace {
 

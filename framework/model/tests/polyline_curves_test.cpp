@@ -1,12 +1,12 @@
-#include "framework/model/VyBezierPointList.h"
-#include "framework/model/VyGeometry.h"
-#include "framework/model/VyGrapher.h"
-#include "framework/model/VyIntegerList.h"
-#include "framework/model/VyPolyLine.h"
-#include "framework/model/VyPolygon.h"
-#include "framework/model/VyPreferences.h"
-#include "framework/model/VyStream.h"
-#include "framework/model/VyVector.h"
+#include "framework/model/entities/VyBezierPointList.h"
+#include "framework/model/core/VyGeometry.h"
+#include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/core/VyIntegerList.h"
+#include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/entities/VyPolygon.h"
+#include "framework/model/system/VyPreferences.h"
+#include "framework/model/core/VyStream.h"
+#include "framework/model/core/VyVector.h"
 
 #include <gtest/gtest.h>
 

@@ -20,15 +20,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/model/VyColor.h"
-#include "framework/model/VyGrapher.h"
-#include "framework/model/VyLineStyleHooks.h"
-#include "framework/model/VyRasterLineTypes.h"
-#include "framework/model/VyStartup.h"
-#include "framework/model/VyStream.h"
-#include "framework/model/VyStyleTools.h"
-#include "framework/model/VyVector.h"
-#include "framework/model/VyVectorDraw.h"
+#include "framework/model/drawing/VyColor.h"
+#include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/drawing/VyLineStyleHooks.h"
+#include "framework/model/drawing/VyRasterLineTypes.h"
+#include "framework/model/system/VyStartup.h"
+#include "framework/model/core/VyStream.h"
+#include "framework/model/drawing/VyStyleTools.h"
+#include "framework/model/core/VyVector.h"
+#include "framework/model/drawing/VyVectorDraw.h"
 #include "support/VyGuiTestApp.h"
 
 namespace {

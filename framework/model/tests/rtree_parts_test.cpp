@@ -6,9 +6,9 @@
 #include <cstring>
 #include <random>
 
-#include "framework/model/DiskPageList.h"
-#include "framework/model/RTree.h"
-#include "framework/model/RTreeSearchList.h"
+#include "framework/model/spatial/DiskPageList.h"
+#include "framework/model/spatial/RTree.h"
+#include "framework/model/spatial/RTreeSearchList.h"
 
 using namespace rtree;
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "framework/model/VyBaseLayers.h"
-#include "framework/model/VyGrapher.h"
-#include "framework/model/VyPolyLine.h"
-#include "framework/model/VySelection.h"
-#include "framework/model/VyVector.h"
+#include "framework/model/layers/VyBaseLayers.h"
+#include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/layers/VySelection.h"
+#include "framework/model/core/VyVector.h"
 #include "support/VyGuiTestApp.h"
 #include "support/VyTestLayer.h"
 

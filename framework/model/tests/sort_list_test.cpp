@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/model/VySortList.h"
+#include "framework/model/core/VySortList.h"
 
 namespace {
 

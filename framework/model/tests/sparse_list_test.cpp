@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/model/VySparseList.h"
-#include "framework/model/VyStream.h"
+#include "framework/model/core/VySparseList.h"
+#include "framework/model/core/VyStream.h"
 
 namespace {
 

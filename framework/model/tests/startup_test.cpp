@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/model/VyCursors.h"
-#include "framework/model/VyDialogs.h"
-#include "framework/model/VyStartup.h"
+#include "framework/model/system/VyCursors.h"
+#include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyStartup.h"
 
 namespace {
 

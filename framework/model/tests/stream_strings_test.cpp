@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "framework/model/VyBufferedRead.h"
-#include "framework/model/VyCodec.h"
-#include "framework/model/VyStream.h"
-#include "framework/model/VyStreamStrings.h"
+#include "framework/model/core/VyBufferedRead.h"
+#include "framework/model/core/VyCodec.h"
+#include "framework/model/core/VyStream.h"
+#include "framework/model/core/VyStreamStrings.h"
 
 TEST(StreamStrings, RoundTripInCp949) {
   TVyMemoryStream s;

@@ -2,7 +2,7 @@
 
 #include <QTemporaryDir>
 
-#include "framework/model/VyStream.h"
+#include "framework/model/core/VyStream.h"
 
 TEST(MemoryStream, LittleEndianRoundTripIsByteExact) {
   TVyMemoryStream s;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "framework/model/VyGridTools.h"
-#include "framework/model/VyMessageFont.h"
-#include "framework/model/VyPreferences.h"
-#include "framework/model/VyStream.h"
-#include "framework/model/VyStyleTools.h"
+#include "framework/model/drawing/VyGridTools.h"
+#include "framework/model/drawing/VyMessageFont.h"
+#include "framework/model/system/VyPreferences.h"
+#include "framework/model/core/VyStream.h"
+#include "framework/model/drawing/VyStyleTools.h"
 
 namespace {
 

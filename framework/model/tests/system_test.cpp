@@ -6,9 +6,9 @@
 
 #include <sys/stat.h>
 
-#include "framework/model/VyErrors.h"
-#include "framework/model/VySystem.h"
-#include "framework/model/VyVector.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/system/VySystem.h"
+#include "framework/model/core/VyVector.h"
 
 namespace {
 void Touch(const QString& name) {

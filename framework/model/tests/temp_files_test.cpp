@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-#include "framework/model/VyTempFiles.h"
+#include "framework/model/system/VyTempFiles.h"
 
 TEST(TempFiles, PrivateFolderAndUniqueNames) {
   const QString folder = PrivateTempFolder();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/model/VyTypes.h"
+#include "framework/model/core/VyTypes.h"
 
 TEST(Types, EqualityIsByteForByte) {
   EXPECT_TRUE((TVyPoint{1.5, 2.0} == TVyPoint{1.5, 2.0}));

@@ -19,14 +19,14 @@
 
 #include <functional>
 
-#include "framework/model/VyColor.h"
-#include "framework/model/VyGrapher.h"
-#include "framework/model/VyHatches.h"
-#include "framework/model/VyLineStyleHooks.h"
-#include "framework/model/VyPreferences.h"
-#include "framework/model/VyStyleTools.h"
-#include "framework/model/VyVector.h"
-#include "framework/model/VyVectorDraw.h"
+#include "framework/model/drawing/VyColor.h"
+#include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/drawing/VyHatches.h"
+#include "framework/model/drawing/VyLineStyleHooks.h"
+#include "framework/model/system/VyPreferences.h"
+#include "framework/model/drawing/VyStyleTools.h"
+#include "framework/model/core/VyVector.h"
+#include "framework/model/drawing/VyVectorDraw.h"
 #include "support/VyGuiTestApp.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "framework/model/VyErrors.h"
-#include "framework/model/VyGeometry.h"
-#include "framework/model/VyPointList.h"
-#include "framework/model/VyVector.h"
-#include "framework/model/VyVectorGeometry.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/core/VyGeometry.h"
+#include "framework/model/core/VyPointList.h"
+#include "framework/model/core/VyVector.h"
+#include "framework/model/core/VyVectorGeometry.h"
 
 namespace {
 void Fill(TVyVector& v, std::initializer_list<TVyPoint> pts, std::initializer_list<int32_t> parts = {}) {

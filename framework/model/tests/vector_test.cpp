@@ -3,9 +3,9 @@
 #include <cmath>
 #include <locale>
 
-#include "framework/model/VyErrors.h"
-#include "framework/model/VyStream.h"
-#include "framework/model/VyVector.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/core/VyStream.h"
+#include "framework/model/core/VyVector.h"
 
 namespace {
 

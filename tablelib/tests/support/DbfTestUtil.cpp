@@ -1,6 +1,6 @@
 #include "DbfTestUtil.h"
 
-#include "tablelib/QDO_dBaseDBF.h"
+#include "tablelib/dbf/QDO_dBaseDBF.h"
 
 #include <cstdio>
 #include <cstring>

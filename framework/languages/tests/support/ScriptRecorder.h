@@ -2,11 +2,11 @@
 // entities added to the "current layer", attribute values and layers.
 #pragma once
 
-#include "framework/languages/ScrContext.h"
-#include "framework/model/VyEntity.h"
-#include "framework/model/VyPreferences.h"
-#include "framework/model/VyStream.h"
-#include "framework/model/VyVector.h"
+#include "framework/languages/script/ScrContext.h"
+#include "framework/model/entities/VyEntity.h"
+#include "framework/model/system/VyPreferences.h"
+#include "framework/model/core/VyStream.h"
+#include "framework/model/core/VyVector.h"
 
 #include <QStringList>
 

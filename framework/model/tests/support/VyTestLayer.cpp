@@ -1,7 +1,7 @@
 #include "VyTestLayer.h"
 
-#include "framework/model/VyErrors.h"
-#include "framework/model/VyIntegerList.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/core/VyIntegerList.h"
 
 // ---------------------------------------------------------------------------
 // TVyTestHost

@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "framework/model/VyBaseLayer.h"
-#include "framework/model/VyBaseLayerInfo.h"
-#include "framework/model/VyBaseLayers.h"
-#include "framework/model/VyEntity.h"
-#include "framework/model/VyLayerHost.h"
+#include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/layers/VyBaseLayerInfo.h"
+#include "framework/model/layers/VyBaseLayers.h"
+#include "framework/model/entities/VyEntity.h"
+#include "framework/model/layers/VyLayerHost.h"
 
 // One raised event: its name, the sender and the layer name or record.
 struct TVyTestEvent {

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "framework/model/RTree.h"
+#include "framework/model/spatial/RTree.h"
 
 namespace rtreetest {
 

@@ -1,6 +1,0 @@
-#include "framework/model/VyLineStyleHooks.h"
-
-TVyLineStyleHooks& LineStyleHooks() {
-  static TVyLineStyleHooks hooks;
-  return hooks;
-}

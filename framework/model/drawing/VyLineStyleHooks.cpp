@@ -1,0 +1,6 @@
+#include "framework/model/drawing/VyLineStyleHooks.h"
+
+TVyLineStyleHooks& LineStyleHooks() {
+  static TVyLineStyleHooks hooks;
+  return hooks;
+}

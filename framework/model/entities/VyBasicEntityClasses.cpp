@@ -1,0 +1,30 @@
+// The entity classes of the map model, entered in the class registry on its
+// first use. The kinds of later modules add their lines here.
+
+#include "framework/model/entities/VyArc.h"
+#include "framework/model/entities/VyEllipse.h"
+#include "framework/model/entities/VyEntityRegistry.h"
+#include "framework/model/entities/VyMTrueTypeText.h"
+#include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/entities/VyPolygon.h"
+#include "framework/model/entities/VyRectangle.h"
+#include "framework/model/entities/VyTrueTypeText.h"
+
+namespace {
+template <class T>
+std::unique_ptr<TVyEntity> Make(int nPoints, bool canGrow)
+{
+    return std::make_unique<T>(nPoints, canGrow);
+}
+}  // namespace
+
+void RegisterBasicEntityClasses()
+{
+    RegisterEntityClass(idPolyline, &Make<TVyPolyLine>);
+    RegisterEntityClass(idPolygon, &Make<TVyPolygon>);
+    RegisterEntityClass(idRectangle, &Make<TVyRectangle>);
+    RegisterEntityClass(idArc, &Make<TVyArc>);
+    RegisterEntityClass(idEllipse, &Make<TVyEllipse>);
+    RegisterEntityClass(idTrueTypeText, &Make<TVyTrueTypeText>);
+    RegisterEntityClass(idMTrueTypeText, &Make<TVyMTrueTypeText>);
+}

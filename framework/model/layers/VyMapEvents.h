@@ -1,0 +1,43 @@
+// Event types of the map component, its layers and its views' selections.
+// Every event is called with the sender first; a veto is a bool& that the
+// handler clears. The sender is untyped because its kind depends on the
+// event (the map component, the layer list, a layer's settings object, a
+// view or a selection); each raiser documents which one it passes.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "framework/model/core/VyTypes.h"
+
+class QPainter;
+class TVyBaseLayer;
+class TVyEntity;
+class TVyEntityList;
+class TVyGrapher;
+
+using TVyNotifyEvent = std::function<void(void* Sender)>;
+using TVyLayerEvent = std::function<void(void* Sender, const QString& LayerName)>;
+using TVyEntityEvent = std::function<void(void* Sender, TVyBaseLayer* Layer, int32_t Recno)>;
+using TVyEntityAcceptEvent =
+    std::function<void(void* Sender, TVyBaseLayer* Layer, int32_t Recno, bool& Accept)>;
+using TVyBeforeInsertEvent =
+    std::function<void(void* Sender, TVyBaseLayer* Layer, TVyEntity* Entity, bool& Accept)>;
+
+// Views' selection events (the view is the sender).
+using TVyBeforeSelectEvent =
+    std::function<void(void* Sender, TVyBaseLayer* Layer, int32_t Recno, bool& CanSelect)>;
+using TVyEntitySelectEvent = std::function<void(void* Sender, TVyBaseLayer* Layer, int32_t Recno)>;
+
+// Painter hooks of a layer (the sender is the map component).
+using TVyAfterPaintEntityEvent =
+    std::function<void(void* Sender, TVyBaseLayer* Layer, int32_t Recno, TVyEntity* Entity,
+                       TVyGrapher& Grapher, QPainter& Canvas, const TVyRect& Clip,
+                       TVyDrawMode DrawMode)>;
+using TVyBeforePaintEntityEvent =
+    std::function<void(void* Sender, TVyBaseLayer* Layer, int32_t Recno, TVyEntity* Entity,
+                       TVyGrapher& Grapher, QPainter& Canvas, const TVyRect& Clip,
+                       TVyDrawMode DrawMode, bool& CanShow, TVyEntityList*& EntList,
+                       bool& Autofree)>;

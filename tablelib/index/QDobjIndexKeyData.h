@@ -1,0 +1,22 @@
+#pragma once
+// One index key: the typed value with the record it belongs to and the link
+// (a leaf's record number again, an interior entry's child page, a search
+// key's record hint with -1 for any record).
+#include "tablelib/core/TqdVariant.h"
+
+#include <cstdint>
+#include <vector>
+
+struct QDobjIndexKeyData {
+    TqdVariant value;
+    int32_t record = 0;
+    uint32_t link = 0;
+};
+
+// One loaded index page as a list of keys in page order.
+struct QDobjIndexKey {
+    uint32_t page = 0;   // 0: not yet on disk
+    bool leaf = true;
+    std::vector<QDobjIndexKeyData> keys;
+    int current = -1;
+};

@@ -1,0 +1,497 @@
+#include "tablelib/index/QDobjIndexTag.h"
+
+#include "tablelib/dbf/QDO_dBHandler.h"
+#include "tablelib/index/QDobjIndexFile.h"
+#include "tablelib/expr/TqdExpHandler.h"
+
+#include <cstring>
+#include <utility>
+
+QDobjIndexTag::QDobjIndexTag(QDobjIndexFile &file) : m_file(file) {}
+
+QDobjIndexTag::~QDobjIndexTag() = default;
+
+void QDobjIndexTag::KeyExprCompile()
+{
+    m_keyHandler.reset();
+    m_keyHandler = std::make_unique<TqdExpHandler>(&m_file.Table().ExpLink(), false, m_keyExpr);
+}
+
+bool QDobjIndexTag::KeyEvaluate(TqdVariant &key)
+{
+    if (!m_keyHandler || !m_keyHandler->HasTree()) return false;
+    key.Clear();
+    m_keyHandler->EvaluateTyped(key);
+    return true;
+}
+
+int QDobjIndexTag::compare(const TqdVariant &search, const QDobjIndexKeyData &entry, int prefix) const
+{
+    int matched = 0;
+    return search.Compare(&entry.value, matched, nullptr, prefix);
+}
+
+// ---- the page path
+
+void QDobjIndexTag::ReleasePages()
+{
+    m_path.clear();
+}
+
+void QDobjIndexTag::RootLoad(int mode)
+{
+    m_path.clear();
+    QDobjIndexKey root;
+    PageRead(m_root, root);
+    m_path.push_back(std::move(root));
+    if (mode == 0) {
+        TagSkip(-3);
+    } else if (mode == 1) {
+        const QDO_dBHandler &t = m_file.Table();
+        TqdVariant key;
+        if (t.RecNo() >= 1 && t.RecNo() <= t.RecordCount() && !m_path[0].keys.empty() && KeyEvaluate(key)) {
+            KeyAdjust(key, true);
+            const int r = seekFrom(0, key, t.RecNo(), -1);
+            if (r == 0) {
+                takeCurrent();
+                m_bof = m_eof = false;
+                return;
+            }
+        }
+        TagSkip(-3);
+    }
+}
+
+void QDobjIndexTag::Load()
+{
+    RootLoad(0);
+}
+
+void QDobjIndexTag::descend(size_t level)
+{
+    QDobjIndexKey &parent = m_path[level];
+    if (m_path.size() >= MaxDepth) m_file.Corrupted();
+    const uint32_t child = parent.keys[static_cast<size_t>(parent.current)].link;
+    m_path.resize(level + 1);
+    QDobjIndexKey page;
+    PageRead(child, page);
+    // Below an interior page there is never an empty page.
+    if (page.keys.empty()) m_file.Corrupted();
+    m_path.push_back(std::move(page));
+}
+
+void QDobjIndexTag::takeCurrent()
+{
+    const QDobjIndexKey &leaf = m_path.back();
+    const QDobjIndexKeyData &entry = leaf.keys[static_cast<size_t>(leaf.current)];
+    m_current = entry;
+    m_current.record = static_cast<int32_t>(entry.link);
+}
+
+bool QDobjIndexTag::toFirst()
+{
+    m_path.resize(1);
+    for (size_t level = 0;; ++level) {
+        QDobjIndexKey &page = m_path[level];
+        if (page.keys.empty()) {
+            page.current = -1;
+            return false;
+        }
+        page.current = 0;
+        if (page.leaf) return true;
+        descend(level);
+    }
+}
+
+bool QDobjIndexTag::toLast()
+{
+    m_path.resize(1);
+    for (size_t level = 0;; ++level) {
+        QDobjIndexKey &page = m_path[level];
+        if (page.keys.empty()) {
+            page.current = -1;
+            return false;
+        }
+        page.current = static_cast<int>(page.keys.size()) - 1;
+        if (page.leaf) {
+            page.current = static_cast<int>(page.keys.size()) - 1;
+            return true;
+        }
+        descend(level);
+    }
+}
+
+bool QDobjIndexTag::stepNext()
+{
+    if (m_path.empty()) return false;
+    QDobjIndexKey &leaf = m_path.back();
+    if (leaf.current + 1 < static_cast<int>(leaf.keys.size())) {
+        ++leaf.current;
+        return true;
+    }
+    // The deepest interior level that can still move on.
+    size_t level = m_path.size() - 1;
+    while (level > 0) {
+        --level;
+        const QDobjIndexKey &page = m_path[level];
+        if (page.current + 1 < static_cast<int>(page.keys.size())) break;
+        if (level == 0) {
+            leaf.current = static_cast<int>(leaf.keys.size());
+            return false;
+        }
+    }
+    if (m_path.size() == 1) {
+        leaf.current = static_cast<int>(leaf.keys.size());
+        return false;
+    }
+    ++m_path[level].current;
+    for (;; ++level) {
+        descend(level);
+        QDobjIndexKey &page = m_path[level + 1];
+        page.current = 0;
+        if (page.leaf) return true;
+    }
+}
+
+bool QDobjIndexTag::stepPrior()
+{
+    if (m_path.empty()) return false;
+    QDobjIndexKey &leaf = m_path.back();
+    if (leaf.current > 0) {
+        --leaf.current;
+        return true;
+    }
+    size_t level = m_path.size() - 1;
+    while (level > 0) {
+        --level;
+        if (m_path[level].current > 0) break;
+        if (level == 0) {
+            leaf.current = -1;
+            return false;
+        }
+    }
+    if (m_path.size() == 1) {
+        leaf.current = -1;
+        return false;
+    }
+    --m_path[level].current;
+    for (;; ++level) {
+        descend(level);
+        QDobjIndexKey &page = m_path[level + 1];
+        page.current = static_cast<int>(page.keys.size()) - 1;
+        if (page.leaf) return true;
+    }
+}
+
+// ---- seeking
+
+int QDobjIndexTag::seekFrom(size_t level, const TqdVariant &key, int32_t hint, int prefix)
+{
+    m_path.resize(level + 1);
+    QDobjIndexKey &page = m_path[level];
+    const int count = static_cast<int>(page.keys.size());
+    if (count == 0) {
+        page.current = 0;
+        return 1;
+    }
+    int result = 1;
+    for (int i = 0; i < count; ++i) {
+        QDobjIndexKey &here = m_path[level];
+        here.current = i;
+        result = compare(key, here.keys[static_cast<size_t>(i)], prefix);
+        if (result == 0 && hint == MaxHint) result = 1;
+        if (!here.leaf) {
+            if (result <= 0 || i == count - 1) {
+                descend(level);
+                result = seekFrom(level + 1, key, hint, prefix);
+                if (result <= 0) return result;
+            }
+            continue;
+        }
+        if (result == 0 && hint != -1 && static_cast<uint32_t>(hint) != here.keys[static_cast<size_t>(i)].link)
+            result = 1;
+        if (result <= 0) return result;
+    }
+    m_path[level].current = count;
+    return 1;
+}
+
+int QDobjIndexTag::KeyFind(const TqdVariant &searchKey, bool exact, int32_t hint)
+{
+    RootLoad(2);
+    TqdVariant key = searchKey;
+    KeyAdjust(key, true);
+    m_bof = m_eof = false;
+    const int r = seekFrom(0, key, hint, (exact || m_building) ? -1 : 0);
+    if (r == 1) {
+        m_eof = true;
+        // Stand after the last key so that a step back reaches it.
+        if (toLast()) ++m_path.back().current;
+        return 1;
+    }
+    takeCurrent();
+    return r;
+}
+
+int QDobjIndexTag::TagSkip(int how)
+{
+    if (how < -5 || how > -1) return 0;
+    if (m_path.empty()) return 0;
+    const bool wasOff = m_bof || m_eof;
+    m_bof = m_eof = false;
+    bool on = false;
+    switch (how) {
+    case -1:
+        on = stepNext();
+        if (!on) m_eof = true;
+        break;
+    case -2:
+        on = stepPrior();
+        if (!on) m_bof = true;
+        break;
+    case -3:
+        RootLoad(2);
+        on = toFirst();
+        if (!on) m_bof = m_eof = true;
+        break;
+    case -4:
+        RootLoad(2);
+        on = toLast();
+        if (!on) m_bof = m_eof = true;
+        break;
+    case -5: {
+        const QDobjIndexKey &leaf = m_path.back();
+        on = !wasOff && leaf.current >= 0 && leaf.current < static_cast<int>(leaf.keys.size());
+        if (!on) m_bof = m_eof = true;
+        break;
+    }
+    }
+    if (on) takeCurrent();
+    return Record();
+}
+
+void QDobjIndexTag::Resync(int record)
+{
+    if (!m_bof && !m_eof && m_current.record == record && !m_path.empty()) return;
+    RootLoad(1);
+}
+
+bool QDobjIndexTag::Seek(std::string_view text, bool exact)
+{
+    TqdVariant key;
+    key.SetText(text);
+    return KeyFind(key, exact) == 0;
+}
+
+int QDobjIndexTag::CompareCurrent(std::string_view text, int prefixResult) const
+{
+    TqdVariant key;
+    key.SetText(text);
+    KeyAdjust(key, true);
+    return compare(key, m_current, prefixResult);
+}
+
+int QDobjIndexTag::FindKey(std::string_view text)
+{
+    // Find without disturbing the position: the path is reloaded afterwards.
+    const QDobjIndexKeyData saved = m_current;
+    const bool bof = m_bof, eof = m_eof, loaded = !m_path.empty();
+    TqdVariant key;
+    key.SetText(text);
+    int record = 0;
+    try {
+        if (KeyFind(key, true) == 0) record = m_current.record;
+    } catch (...) {
+        m_path.clear();
+        m_current = saved;
+        m_bof = bof;
+        m_eof = eof;
+        throw;
+    }
+    m_path.clear();
+    m_current = saved;
+    m_bof = bof;
+    m_eof = eof;
+    if (loaded) {
+        if (!bof && !eof) {
+            RootLoad(2);
+            if (seekFrom(0, saved.value, static_cast<int32_t>(saved.link), -1) == 0) takeCurrent();
+        } else {
+            RootLoad(2);
+        }
+    }
+    return record;
+}
+
+// ---- changing keys
+
+void QDobjIndexTag::writeLevel(size_t level)
+{
+    PageWrite(m_path[level]);
+}
+
+void QDobjIndexTag::fixOverflow(size_t level)
+{
+    for (;;) {
+        QDobjIndexKey &page = m_path[level];
+        if (static_cast<int>(page.keys.size()) <= m_maxKeys) {
+            writeLevel(level);
+            return;
+        }
+        const size_t leftCount = (page.keys.size() + 1) / 2;
+        QDobjIndexKey left;
+        left.leaf = page.leaf;
+        left.keys.assign(page.keys.begin(), page.keys.begin() + static_cast<std::ptrdiff_t>(leftCount));
+        page.keys.erase(page.keys.begin(), page.keys.begin() + static_cast<std::ptrdiff_t>(leftCount));
+        left.page = m_file.NewPage();
+        PageWrite(left);
+        QDobjIndexKeyData separator = left.keys.back();
+        separator.record = 0;
+        separator.link = left.page;
+        if (level == 0) {
+            // A new root keeps the root's page; the old root moves away.
+            page.page = m_file.NewPage();
+            PageWrite(page);
+            QDobjIndexKey root;
+            root.page = m_root;
+            root.leaf = false;
+            root.keys.push_back(separator);
+            QDobjIndexKeyData high;
+            high.value = HighKey();
+            high.link = page.page;
+            root.keys.push_back(std::move(high));
+            PageWrite(root);
+            m_path.clear();
+            return;
+        }
+        PageWrite(page);
+        QDobjIndexKey &parent = m_path[level - 1];
+        parent.keys.insert(parent.keys.begin() + parent.current, std::move(separator));
+        m_path.resize(level);
+        --level;
+    }
+}
+
+bool QDobjIndexTag::KeyAdd(const TqdVariant &value, int32_t record)
+{
+    RootLoad(2);
+    TqdVariant key = value;
+    KeyAdjust(key, true);
+    m_bof = m_eof = false;
+    if (m_unique && seekFrom(0, key, -1, -1) == 0) return false;
+    seekFrom(0, key, MaxHint, -1);
+    QDobjIndexKey &leaf = m_path.back();
+    QDobjIndexKeyData entry;
+    entry.value = key;
+    entry.record = record;
+    entry.link = static_cast<uint32_t>(record);
+    leaf.keys.insert(leaf.keys.begin() + leaf.current, std::move(entry));
+    fixOverflow(m_path.size() - 1);
+    m_path.clear();
+    if (!m_building) {
+        RootLoad(2);
+        if (seekFrom(0, key, record, -1) == 0) takeCurrent();
+    }
+    return true;
+}
+
+void QDobjIndexTag::removeAt(size_t level)
+{
+    for (;;) {
+        QDobjIndexKey &page = m_path[level];
+        const bool wasLast = page.current == static_cast<int>(page.keys.size()) - 1;
+        page.keys.erase(page.keys.begin() + page.current);
+        if (level == 0) {
+            if (page.keys.empty()) page.leaf = true;
+            writeLevel(0);
+            return;
+        }
+        QDobjIndexKey &parent = m_path[level - 1];
+        if (page.keys.empty()) {
+            // The emptied page leaves its parent; its space is not reused.
+            m_path.resize(level);
+            --level;
+            continue;
+        }
+        if (!page.leaf && wasLast) page.keys.back().value = HighKey();
+        writeLevel(level);
+        const bool parentLast = parent.current == static_cast<int>(parent.keys.size()) - 1;
+        if (wasLast && page.leaf && !parentLast) {
+            parent.keys[static_cast<size_t>(parent.current)].value = page.keys.back().value;
+            writeLevel(level - 1);
+        }
+        return;
+    }
+}
+
+bool QDobjIndexTag::KeyDelete(const TqdVariant &value, int32_t record)
+{
+    RootLoad(2);
+    TqdVariant key = value;
+    KeyAdjust(key, true);
+    if (seekFrom(0, key, record, -1) != 0) return false;
+    removeAt(m_path.size() - 1);
+    m_path.clear();
+    return true;
+}
+
+bool QDobjIndexTag::KeyUpdate(int record, bool isAppend)
+{
+    QDO_dBHandler &t = m_file.Table();
+    const size_t length = static_cast<size_t>(t.RecordLength());
+    if (!isAppend && std::memcmp(t.SavedRecord(), t.RecordBuffer(), length) == 0) return false;
+    const bool loaded = !m_path.empty();
+    const QDobjIndexKeyData position = m_current;
+    bool updated = false;
+    m_building = true;
+    try {
+        TqdVariant key;
+        if (!KeyEvaluate(key)) {
+            m_building = false;
+            return false;
+        }
+        if (isAppend) {
+            KeyAdd(key, record);
+            updated = true;
+        } else {
+            std::vector<uint8_t> current(t.RecordBuffer(), t.RecordBuffer() + length);
+            std::memcpy(t.RecordBuffer(), t.SavedRecord(), length);
+            TqdVariant old;
+            try {
+                KeyEvaluate(old);
+            } catch (...) {
+                std::memcpy(t.RecordBuffer(), current.data(), length);
+                throw;
+            }
+            std::memcpy(t.RecordBuffer(), current.data(), length);
+            TqdVariant a = key, b = old;
+            KeyAdjust(a, true);
+            KeyAdjust(b, true);
+            int matched = 0;
+            const bool same = a.Type() == b.Type() && a.Compare(&b, matched, nullptr, -1) == 0;
+            if (same) {
+                // An unchanged key stays where it is; one missing from the
+                // tag is added.
+                RootLoad(2);
+                const bool found = seekFrom(0, a, record, -1) == 0;
+                m_path.clear();
+                if (!found) updated = KeyAdd(key, record);
+            } else {
+                KeyDelete(old, record);
+                KeyAdd(key, record);
+                updated = true;
+            }
+        }
+    } catch (...) {
+        m_building = false;
+        m_path.clear();
+        throw;
+    }
+    m_building = false;
+    m_path.clear();
+    if (loaded) {
+        RootLoad(2);
+        m_current = position;
+    }
+    return updated;
+}

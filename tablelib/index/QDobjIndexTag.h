@@ -1,0 +1,108 @@
+#pragma once
+// One ordered key sequence over a table (an index tag): its key expression,
+// the loaded root-to-leaf page path, seeks, moves, key insertion and removal
+// with page splits, and the key upkeep that runs on every record write. A
+// format supplies its key form and its page and header layouts.
+#include "tablelib/index/QDobjIndexKeyData.h"
+#include "tablelib/index/QdIndexSlot.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QDobjIndexFile;
+class TqdExpHandler;
+
+class QDobjIndexTag : public QdIndexTag {
+public:
+    static constexpr int32_t MaxHint = 0x7FFFFFFF;
+    // Deepest page path accepted from a file.
+    static constexpr size_t MaxDepth = 32;
+
+    explicit QDobjIndexTag(QDobjIndexFile &file);
+    ~QDobjIndexTag() override;
+
+    // Format operations.
+    virtual void KeyAdjust(TqdVariant &key, bool trim) const = 0;
+    virtual void PageRead(uint32_t page, QDobjIndexKey &list) = 0;
+    virtual void PageWrite(QDobjIndexKey &list) = 0;
+    virtual void HeaderWrite() = 0;
+    // The key that stands for "above everything" in an interior page's
+    // last entry.
+    virtual TqdVariant HighKey() const = 0;
+    int MaxKeys() const { return m_maxKeys; }
+
+    // Evaluates the key expression for the table's current record.
+    bool KeyEvaluate(TqdVariant &key);
+    void KeyExprCompile();
+
+    // Finds a key (prefix result -1 when exact, 0 otherwise); -1 positioned
+    // on the next greater key, 0 on an equal key, 1 past the end.
+    int KeyFind(const TqdVariant &key, bool exact, int32_t hint = -1);
+    // Moves: -1 next, -2 prior, -3 top, -4 bottom, -5 re-read. Returns the
+    // record under the position, 0 with BOF or EOF set.
+    int TagSkip(int how);
+    // Inserts a key for a record; false when a unique tag already has it.
+    bool KeyAdd(const TqdVariant &key, int32_t record);
+    // Removes the entry of key and record; false when there is none.
+    bool KeyDelete(const TqdVariant &key, int32_t record);
+    // Maintains the tag after a record write; true when it changed.
+    bool KeyUpdate(int record, bool isAppend);
+    // Releases the path and loads the root; mode 0 then goes to the top,
+    // mode 1 to the table's current record, mode 2 stays at the root.
+    void RootLoad(int mode);
+    const QDobjIndexKeyData &CurrentKey() const { return m_current; }
+    char KeyType() const { return m_keyType; }
+
+    // QdIndexTag
+    std::string TagName() const override { return m_name; }
+    std::string KeyExpression() const override { return m_keyExpr; }
+    std::string ForExpression() const override { return {}; }
+    bool Ascending() const override { return m_ascending; }
+    bool Unique() const override { return m_unique; }
+    bool HasScope() const override { return false; }
+    void ClearScope() override {}
+    void ReleasePages() override;
+    void Load() override;
+    void Move(int code) override { TagSkip(code); }
+    int Record() const override { return (m_bof || m_eof) ? 0 : m_current.record; }
+    bool Eof() const override { return m_eof; }
+    bool Bof() const override { return m_bof; }
+    void Resync(int record) override;
+    bool Seek(std::string_view key, bool exact) override;
+    int CompareCurrent(std::string_view key, int prefixResult = -1) const override;
+    int FindKey(std::string_view key) override;
+
+protected:
+    QDobjIndexFile &m_file;
+    std::string m_name;
+    std::string m_keyExpr;
+    uint16_t m_keyLength = 0;
+    uint16_t m_entrySize = 0;
+    uint16_t m_maxKeys = 0;
+    uint32_t m_root = 0;
+    bool m_ascending = true;
+    bool m_unique = false;
+    char m_keyType = 'C';
+    bool m_building = false;
+    std::unique_ptr<TqdExpHandler> m_keyHandler;
+
+private:
+    int compare(const TqdVariant &search, const QDobjIndexKeyData &entry, int prefix) const;
+    void descend(size_t level);
+    int seekFrom(size_t level, const TqdVariant &key, int32_t hint, int prefix);
+    bool toFirst();
+    bool toLast();
+    bool stepNext();
+    bool stepPrior();
+    void takeCurrent();
+    void writeLevel(size_t level);
+    void fixOverflow(size_t level);
+    void removeAt(size_t level);
+
+    std::vector<QDobjIndexKey> m_path;
+    QDobjIndexKeyData m_current;
+    bool m_bof = true;
+    bool m_eof = true;
+};
