@@ -28,7 +28,8 @@ bool bind(Api &api)
 {
     void *lib = dlopen(TESSDB10_PATH, RTLD_NOW | RTLD_LOCAL);
     if (!lib) return false;
-#define BENCH_BIND(id, symbol, result, args) api.id = reinterpret_cast<result(*) args>(dlsym(lib, symbol));
+#define BENCH_BIND(id, symbol, result, args)                                                       \
+    api.id = reinterpret_cast<result(*) args>(dlsym(lib, symbol));
     TESSDB10_FUNCTIONS(BENCH_BIND)
 #undef BENCH_BIND
     return true;
@@ -131,8 +132,10 @@ double readOurs(const Api &a, const std::string &file, double &check)
     for (int f = 1; f <= fields; ++f) types[f] = static_cast<char>(a.FieldType(h, f));
     for (a.First(h); !a.EOF_(h); a.Next(h)) {
         for (int f = 1; f <= fields; ++f) {
-            if (types[f] == 'N') check += a.FloatGetN(h, f);
-            else check += static_cast<double>(a.StringGetN(h, f)[0]);
+            if (types[f] == 'N')
+                check += a.FloatGetN(h, f);
+            else
+                check += static_cast<double>(a.StringGetN(h, f)[0]);
         }
     }
     a.ReleaseDBFTable(h);
@@ -148,8 +151,10 @@ double readShapelib(const std::string &file, double &check)
     for (int f = 0; f < fields; ++f) types[f] = DBFGetNativeFieldType(d, f);
     for (int r = 0; r < records; ++r) {
         for (int f = 0; f < fields; ++f) {
-            if (types[f] == 'N') check += DBFReadDoubleAttribute(d, r, f);
-            else check += static_cast<double>(DBFReadStringAttribute(d, r, f)[0]);
+            if (types[f] == 'N')
+                check += DBFReadDoubleAttribute(d, r, f);
+            else
+                check += static_cast<double>(DBFReadStringAttribute(d, r, f)[0]);
         }
     }
     DBFClose(d);
@@ -159,7 +164,8 @@ double readShapelib(const std::string &file, double &check)
 double readGdal(const std::string &file, double &check)
 {
     const auto start = std::chrono::steady_clock::now();
-    GDALDatasetH ds = GDALOpenEx(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+    GDALDatasetH ds =
+        GDALOpenEx(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
     if (!ds) return -1;
     OGRLayerH layer = GDALDatasetGetLayer(ds, 0);
     OGRFeatureDefnH defn = OGR_L_GetLayerDefn(layer);
@@ -172,8 +178,10 @@ double readGdal(const std::string &file, double &check)
     OGR_L_ResetReading(layer);
     while (OGRFeatureH feature = OGR_L_GetNextFeature(layer)) {
         for (int f = 0; f < fields; ++f) {
-            if (numeric[f]) check += OGR_F_GetFieldAsDouble(feature, f);
-            else check += static_cast<double>(OGR_F_GetFieldAsString(feature, f)[0]);
+            if (numeric[f])
+                check += OGR_F_GetFieldAsDouble(feature, f);
+            else
+                check += static_cast<double>(OGR_F_GetFieldAsString(feature, f)[0]);
         }
         OGR_F_Destroy(feature);
     }
@@ -181,7 +189,7 @@ double readGdal(const std::string &file, double &check)
     return seconds(start);
 }
 
-} // namespace
+}  // namespace
 
 int main()
 {
@@ -191,15 +199,16 @@ int main()
         return 1;
     }
     GDALAllRegister();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("dbfbench" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("dbfbench" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string ours = (dir / "ours.dbf").string(), theirs = (dir / "shapelib.dbf").string();
 
     std::printf("Appending %d rows of 10 fields\n", Rows);
     const double tAppendOurs = appendOurs(api, ours);
     const double tAppendShp = appendShapelib(theirs);
-    std::printf("  tessdb10 %.3f s   shapelib %.3f s   ratio shapelib/tessdb10 %.2f\n", tAppendOurs, tAppendShp,
-                tAppendShp / tAppendOurs);
+    std::printf("  tessdb10 %.3f s   shapelib %.3f s   ratio shapelib/tessdb10 %.2f\n", tAppendOurs,
+                tAppendShp, tAppendShp / tAppendOurs);
 
     std::printf("Reading every field of every record (file written by shapelib)\n");
     double c1 = 0, c2 = 0, c3 = 0;
@@ -209,7 +218,8 @@ int main()
     const double tReadOurs = readOurs(api, theirs, c1);
     const double tReadShp = readShapelib(theirs, c2);
     const double tReadGdal = readGdal(theirs, c3);
-    std::printf("  tessdb10 %.3f s   shapelib %.3f s   GDAL/OGR %.3f s\n", tReadOurs, tReadShp, tReadGdal);
+    std::printf("  tessdb10 %.3f s   shapelib %.3f s   GDAL/OGR %.3f s\n", tReadOurs, tReadShp,
+                tReadGdal);
     std::printf("  ratio shapelib/tessdb10 %.2f   ratio GDAL/tessdb10 %.2f\n", tReadShp / tReadOurs,
                 tReadGdal / tReadOurs);
     std::printf("  checksums %.6g %.6g %.6g\n", c1, c2, c3);

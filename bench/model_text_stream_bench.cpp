@@ -21,78 +21,87 @@ namespace {
 
 constexpr int kFields = 1000000;
 
-const QString& Text() {
-  static const QString text = QStringLiteral("하천관리시스템 제방 STV012 서귀포시 ").repeated(32);
-  return text;
+const QString &Text()
+{
+    static const QString text = QStringLiteral("하천관리시스템 제방 STV012 서귀포시 ").repeated(32);
+    return text;
 }
 
-const QByteArray& Cp949() {
-  static const QByteArray bytes = StringToCp949(Text());
-  return bytes;
+const QByteArray &Cp949()
+{
+    static const QByteArray bytes = StringToCp949(Text());
+    return bytes;
 }
 
-const QByteArray& Fields() {
-  static const QByteArray bytes = [] {
-    TVyMemoryStream s;
-    for (int i = 0; i < kFields; ++i) {
-      s.WriteInt32(i);
-      s.WriteDouble(i * 0.5);
+const QByteArray &Fields()
+{
+    static const QByteArray bytes = [] {
+        TVyMemoryStream s;
+        for (int i = 0; i < kFields; ++i) {
+            s.WriteInt32(i);
+            s.WriteDouble(i * 0.5);
+        }
+        return s.ToByteArray();
+    }();
+    return bytes;
+}
+
+void BM_VyDecode(benchmark::State &state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(Cp949ToString(Cp949()));
+    state.SetBytesProcessed(state.iterations() * Cp949().size());
+}
+
+void BM_QtDecode(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QStringDecoder d("windows-949");
+        benchmark::DoNotOptimize(QString(d.decode(Cp949())));
     }
-    return s.ToByteArray();
-  }();
-  return bytes;
+    state.SetBytesProcessed(state.iterations() * Cp949().size());
 }
 
-void BM_VyDecode(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(Cp949ToString(Cp949()));
-  state.SetBytesProcessed(state.iterations() * Cp949().size());
+void BM_VyEncode(benchmark::State &state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(StringToCp949(Text()));
 }
 
-void BM_QtDecode(benchmark::State& state) {
-  for (auto _ : state) {
-    QStringDecoder d("windows-949");
-    benchmark::DoNotOptimize(QString(d.decode(Cp949())));
-  }
-  state.SetBytesProcessed(state.iterations() * Cp949().size());
-}
-
-void BM_VyEncode(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(StringToCp949(Text()));
-}
-
-void BM_QtEncode(benchmark::State& state) {
-  for (auto _ : state) {
-    QStringEncoder e("windows-949");
-    benchmark::DoNotOptimize(QByteArray(e.encode(Text())));
-  }
-}
-
-void BM_VyFields(benchmark::State& state) {
-  for (auto _ : state) {
-    TVyMemoryStream s(Fields().constData(), Fields().size());
-    double sum = 0;
-    for (int i = 0; i < kFields; ++i) {
-      sum += s.ReadInt32();
-      sum += s.ReadDouble();
+void BM_QtEncode(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QStringEncoder e("windows-949");
+        benchmark::DoNotOptimize(QByteArray(e.encode(Text())));
     }
-    benchmark::DoNotOptimize(sum);
-  }
 }
 
-void BM_QtFields(benchmark::State& state) {
-  for (auto _ : state) {
-    QDataStream s(Fields());
-    s.setByteOrder(QDataStream::LittleEndian);
-    s.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    double sum = 0;
-    for (int i = 0; i < kFields; ++i) {
-      qint32 n;
-      double d;
-      s >> n >> d;
-      sum += n + d;
+void BM_VyFields(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TVyMemoryStream s(Fields().constData(), Fields().size());
+        double sum = 0;
+        for (int i = 0; i < kFields; ++i) {
+            sum += s.ReadInt32();
+            sum += s.ReadDouble();
+        }
+        benchmark::DoNotOptimize(sum);
     }
-    benchmark::DoNotOptimize(sum);
-  }
+}
+
+void BM_QtFields(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QDataStream s(Fields());
+        s.setByteOrder(QDataStream::LittleEndian);
+        s.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        double sum = 0;
+        for (int i = 0; i < kFields; ++i) {
+            qint32 n;
+            double d;
+            s >> n >> d;
+            sum += n + d;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
 }
 
 BENCHMARK(BM_VyDecode);
@@ -103,31 +112,33 @@ BENCHMARK(BM_VyFields)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtFields)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.iterations > 0) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (r.iterations > 0) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
 };
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Cp949();
-  Fields();
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* label, const char* ours, const char* peer) {
-    const double a = reporter.seconds[ours], b = reporter.seconds[peer];
-    if (a > 0 && b > 0) std::printf("%s: ratio %.2f (ours / Qt)\n", label, a / b);
-  };
-  std::printf("\n");
-  ratio("CP949 decode", "BM_VyDecode", "BM_QtDecode");
-  ratio("CP949 encode", "BM_VyEncode", "BM_QtEncode");
-  ratio("int32 + double fields", "BM_VyFields", "BM_QtFields");
-  benchmark::Shutdown();
-  return 0;
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Cp949();
+    Fields();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ratio = [&](const char *label, const char *ours, const char *peer) {
+        const double a = reporter.seconds[ours], b = reporter.seconds[peer];
+        if (a > 0 && b > 0) std::printf("%s: ratio %.2f (ours / Qt)\n", label, a / b);
+    };
+    std::printf("\n");
+    ratio("CP949 decode", "BM_VyDecode", "BM_QtDecode");
+    ratio("CP949 encode", "BM_VyEncode", "BM_QtEncode");
+    ratio("int32 + double fields", "BM_VyFields", "BM_QtFields");
+    benchmark::Shutdown();
+    return 0;
 }

@@ -32,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TVyMemoryStream second;
         again->SaveToStream(second);
         if (first.ToByteArray() != second.ToByteArray()) std::abort();
-    } catch (const EVyError &) {
-    }
+    } catch (const EVyError &) {}
     return 0;
 }

@@ -9,25 +9,26 @@
 
 #include "framework/model/system/VyIniFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  TVyIniFile a(QStringLiteral("/nonexistent/fuzz.ini"));
-  a.LoadFromBytes(bytes);
-  const QByteArray once = a.ToBytes();
-  TVyIniFile b(QStringLiteral("/nonexistent/fuzz.ini"));
-  b.LoadFromBytes(once);
-  if (b.ToBytes() != once) std::abort();
-  TVyIniFile c(QStringLiteral("/nonexistent/fuzz.ini"));
-  c.LoadFromBytes(b.ToBytes());
-  const TVyIniFile& first = a.Encoding() == TVyIniEncoding::Utf8 ? a : b;
-  if (first.ReadSections() != c.ReadSections()) std::abort();
-  for (const QString& s : a.ReadSections()) {
-    if (first.ReadSectionValues(s) != c.ReadSectionValues(s)) std::abort();
-    for (const QString& k : a.ReadSection(s)) {
-      double d;
-      (void)ParseIniFloat(a.ReadString(s, k, QString()), d);
-      (void)ReadIniInteger(a, s, k, 0);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    TVyIniFile a(QStringLiteral("/nonexistent/fuzz.ini"));
+    a.LoadFromBytes(bytes);
+    const QByteArray once = a.ToBytes();
+    TVyIniFile b(QStringLiteral("/nonexistent/fuzz.ini"));
+    b.LoadFromBytes(once);
+    if (b.ToBytes() != once) std::abort();
+    TVyIniFile c(QStringLiteral("/nonexistent/fuzz.ini"));
+    c.LoadFromBytes(b.ToBytes());
+    const TVyIniFile &first = a.Encoding() == TVyIniEncoding::Utf8 ? a : b;
+    if (first.ReadSections() != c.ReadSections()) std::abort();
+    for (const QString &s : a.ReadSections()) {
+        if (first.ReadSectionValues(s) != c.ReadSectionValues(s)) std::abort();
+        for (const QString &k : a.ReadSection(s)) {
+            double d;
+            (void)ParseIniFloat(a.ReadString(s, k, QString()), d);
+            (void)ReadIniInteger(a, s, k, 0);
+        }
     }
-  }
-  return 0;
+    return 0;
 }

@@ -19,7 +19,7 @@ const std::string &tablePath()
     }();
     return path;
 }
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -41,14 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     table.StringGetN(n);
                     table.FloatGetN(n);
                     table.DateGetN(n);
-                } catch (const std::exception &) {
-                }
+                } catch (const std::exception &) {}
             }
             table.GoRecord(QDO_dBaseDBF::GoNext);
         }
         table.GoRecord(QDO_dBaseDBF::GoLast);
         table.GoRecord(QDO_dBaseDBF::GoPrior);
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     return 0;
 }

@@ -31,13 +31,12 @@ void walk(QDO_dBHandler &table)
         for (int n = 1; guard <= 32 && n <= table.FieldCount(); ++n) {
             try {
                 table.StringGetN(n);
-            } catch (const std::exception &) {
-            }
+            } catch (const std::exception &) {}
         }
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -60,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         walk(copied);
         copied.SetPassword("key");
         walk(copied);
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     return 0;
 }

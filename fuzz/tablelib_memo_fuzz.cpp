@@ -25,13 +25,13 @@ const std::string &folder()
 
 void writeFile(const std::string &path, const uint8_t *data, size_t size)
 {
-    unlink(path.c_str()); // a fresh file: a truncated one is flushed on close
+    unlink(path.c_str());  // a fresh file: a truncated one is flushed on close
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) return;
     if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);
 }
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -61,10 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     t.StringPut("NOTE", memo.substr(0, memo.size() / 2) + "new text");
                     t.WriteRecord(r);
                 }
-            } catch (const std::exception &) {
-            }
+            } catch (const std::exception &) {}
         }
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     return 0;
 }

@@ -33,7 +33,7 @@ const std::string &folder()
     }();
     return path;
 }
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -48,16 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QDO_dBHandler t(dir + "/FUZZ.DBF", false, false);
         t.OpenIndexes("FUZZ.NDX", "FUZZ");
         int guard = 0;
-        for (t.GoRecord(QDO_dBaseDBF::GoFirst); !t.Eof() && ++guard < 5000;) t.GoRecord(QDO_dBaseDBF::GoNext);
+        for (t.GoRecord(QDO_dBaseDBF::GoFirst); !t.Eof() && ++guard < 5000;)
+            t.GoRecord(QDO_dBaseDBF::GoNext);
         guard = 0;
-        for (t.GoRecord(QDO_dBaseDBF::GoLast); !t.Bof() && ++guard < 5000;) t.GoRecord(QDO_dBaseDBF::GoPrior);
+        for (t.GoRecord(QDO_dBaseDBF::GoLast); !t.Bof() && ++guard < 5000;)
+            t.GoRecord(QDO_dBaseDBF::GoPrior);
         for (const char *key : {"1", "5", "22", "Z"}) {
             try {
                 t.Find(key);
-            } catch (const std::exception &) {
-            }
+            } catch (const std::exception &) {}
         }
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     return 0;
 }

@@ -53,11 +53,10 @@ void run(TqdExpUserLink *link, const std::string &text, bool options)
         TqdVariant typed;
         h.EvaluateTyped(typed);
     } catch (const ECorvelExpression &) {
-    } catch (const ECorvelError &) {
-    }
+    } catch (const ECorvelError &) {}
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -42,17 +42,17 @@ bool VyDbfLibrary::Load(const std::string &folder)
     m_loadError.clear();
     Functions api;
     const char *missing = nullptr;
-#define VY_DBF_BIND(id, symbol, result, args)                                      \
-    if (!missing && std::strcmp(symbol, "IndexCurrent") != 0) {                    \
-        api.id = reinterpret_cast<result(*) args>(dlsym(m_handle, symbol));        \
-        if (!api.id) missing = symbol;                                             \
+#define VY_DBF_BIND(id, symbol, result, args)                                                      \
+    if (!missing && std::strcmp(symbol, "IndexCurrent") != 0) {                                    \
+        api.id = reinterpret_cast<result(*) args>(dlsym(m_handle, symbol));                        \
+        if (!api.id) missing = symbol;                                                             \
     }
     TESSDB10_FUNCTIONS(VY_DBF_BIND)
 #undef VY_DBF_BIND
     if (missing) {
         Unload();
-        throw std::logic_error(std::string("Assertion failed (VyImpl): ") + missing + " is missing from " +
-                               TESSDB10_LIBRARY_NAME);
+        throw std::logic_error(std::string("Assertion failed (VyImpl): ") + missing +
+                               " is missing from " + TESSDB10_LIBRARY_NAME);
     }
     m_api = api;
     return true;

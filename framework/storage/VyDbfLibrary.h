@@ -28,10 +28,19 @@ public:
     bool Load(const std::string &folder);
     void Unload();
 
-    bool Loaded() const { return m_handle != nullptr; }
-    const Functions &Api() const { return m_api; }
+    bool Loaded() const
+    {
+        return m_handle != nullptr;
+    }
+    const Functions &Api() const
+    {
+        return m_api;
+    }
     // Why the last Load failed (the loader's own text).
-    const std::string &LoadError() const { return m_loadError; }
+    const std::string &LoadError() const
+    {
+        return m_loadError;
+    }
 
     // "VyGIS: Unable to load required libtessdb10.so".
     static std::string MissingMessage();

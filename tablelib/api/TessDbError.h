@@ -10,15 +10,16 @@
 class __attribute__((visibility("default"))) ETessDbError : public std::runtime_error {
 public:
     enum Kind {
-        General = 0,    // ECorvelError: tables, fields, files, locks
-        Encryption = 1, // ECorvelEncryption: passwords
-        Expression = 2, // ECorvelExpression: keys, filters
-        Range = 3,      // a value or count out of range
-        Conversion = 4, // a text that is no number or date
-        Other = 5,      // any other failure (out of memory, ...)
+        General = 0,     // ECorvelError: tables, fields, files, locks
+        Encryption = 1,  // ECorvelEncryption: passwords
+        Expression = 2,  // ECorvelExpression: keys, filters
+        Range = 3,       // a value or count out of range
+        Conversion = 4,  // a text that is no number or date
+        Other = 5,       // any other failure (out of memory, ...)
     };
 
-    ETessDbError(Kind kind, const std::string &message) : std::runtime_error(message), m_kind(kind) {}
+    ETessDbError(Kind kind, const std::string &message) : std::runtime_error(message), m_kind(kind)
+    {}
     Kind ErrorKind() const { return m_kind; }
 
 private:

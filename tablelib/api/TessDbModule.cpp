@@ -11,11 +11,11 @@ namespace {
 
 __attribute__((constructor)) void tessdbStart()
 {
-    QdDate();            // the shared date converter, century on
-    QdOpenFiles();       // the list of open files
-    QdGlobalFunctions(); // the function library and system variables
+    QdDate();             // the shared date converter, century on
+    QdOpenFiles();        // the list of open files
+    QdGlobalFunctions();  // the function library and system variables
     QdGlobalVariables();
-    QdUseEngineIndexFormats(); // the index formats behind the handler's slots
+    QdUseEngineIndexFormats();  // the index formats behind the handler's slots
 }
 
 __attribute__((destructor)) void tessdbEnd()
@@ -23,4 +23,4 @@ __attribute__((destructor)) void tessdbEnd()
     QDO_DiskFile::CloseAllFiles();
 }
 
-} // namespace
+}  // namespace

@@ -13,85 +13,90 @@ typedef unsigned char TessBool;
 /* X(identifier, exported name, result, arguments): the identifier differs
    from the exported name only for EOF, which the C library takes as a
    macro. */
-#define TESSDB10_FUNCTIONS(X)                                                                       \
-    X(InitDBFTable, "InitDBFTable", TessHandle, (const char *FileName, const char *Password, TessBool ReadWrite,    \
-                                 TessBool Shared))                                                  \
-    X(CreateDBF, "CreateDBF", int32_t, (const char *FileName, const char *Password, uint8_t TableType,          \
-                           const char *FieldList))                                                  \
-    X(ReleaseDBFTable, "ReleaseDBFTable", void, (TessHandle h))                                                        \
-    X(GetActive, "GetActive", TessBool, (TessHandle h))                                                          \
-    X(SetActive, "SetActive", void, (TessHandle h, TessBool Active))                                             \
-    X(GetRecNo, "GetRecNo", int32_t, (TessHandle h))                                                            \
-    X(SetRecNo, "SetRecNo", void, (TessHandle h, int32_t RecNo))                                                \
-    X(Append, "Append", void, (TessHandle h))                                                                 \
-    X(BOF, "BOF", TessBool, (TessHandle h))                                                                \
-    X(EOF_, "EOF", TessBool, (TessHandle h))                                                                \
-    X(DateGet, "DateGet", int32_t, (TessHandle h, const char *Name))                                           \
-    X(DateGetN, "DateGetN", int32_t, (TessHandle h, int32_t FieldNo))                                           \
-    X(Deleted, "Deleted", TessBool, (TessHandle h))                                                            \
-    X(Field, "Field", const char *, (TessHandle h, int32_t FieldNo))                                         \
-    X(FieldCount, "FieldCount", int32_t, (TessHandle h))                                                          \
-    X(FieldDec, "FieldDec", int32_t, (TessHandle h, int32_t FieldNo))                                           \
-    X(FieldGet, "FieldGet", const char *, (TessHandle h, const char *Name))                                     \
-    X(FieldGetN, "FieldGetN", const char *, (TessHandle h, int32_t FieldNo))                                     \
-    X(FieldLen, "FieldLen", int32_t, (TessHandle h, int32_t FieldNo))                                           \
-    X(FieldNo, "FieldNo", int32_t, (TessHandle h, const char *Name))                                           \
-    X(FieldType, "FieldType", uint8_t, (TessHandle h, int32_t FieldNo))                                          \
-    X(Find, "Find", TessBool, (TessHandle h, const char *Key, TessBool Exact, TessBool Near))               \
-    X(FloatGet, "FloatGet", double, (TessHandle h, const char *Name))                                           \
-    X(FloatGetN, "FloatGetN", double, (TessHandle h, int32_t FieldNo))                                           \
-    X(IndexCount, "IndexCount", int32_t, (TessHandle h))                                                          \
-    X(IndexAscending, "IndexAscending", TessBool, (TessHandle h, int32_t TagNo))                                      \
-    X(Index, "Index", int32_t, (TessHandle h, const char *FileNames, const char *TagName))                   \
-    X(IndexCurrent, "IndexCurrent", const char *, (TessHandle h))                                                   \
-    X(IndexUnique, "IndexUnique", TessBool, (TessHandle h, int32_t TagNo))                                         \
-    X(IndexExpression, "IndexExpression", const char *, (TessHandle h, int32_t TagNo))                                 \
-    X(IndexTagName, "IndexTagName", const char *, (TessHandle h, int32_t TagNo))                                    \
-    X(IndexFilter, "IndexFilter", const char *, (TessHandle h, int32_t TagNo))                                     \
-    X(IntegerGet, "IntegerGet", int32_t, (TessHandle h, const char *Name))                                        \
-    X(IntegerGetN, "IntegerGetN", int64_t, (TessHandle h, int32_t FieldNo))                                        \
-    X(LogicGet, "LogicGet", TessBool, (TessHandle h, const char *Name))                                         \
-    X(LogicGetN, "LogicGetN", TessBool, (TessHandle h, int32_t FieldNo))                                         \
-    X(MemoSave, "MemoSave", int32_t, (TessHandle h, const char *Name, const void *Buffer, int32_t *Size))       \
-    X(MemoSaveN, "MemoSaveN", int32_t, (TessHandle h, int32_t FieldNo, const void *Buffer, int32_t *Size))       \
-    X(MemoSize, "MemoSize", int32_t, (TessHandle h, const char *Name))                                          \
-    X(MemoSizeN, "MemoSizeN", int32_t, (TessHandle h, int32_t FieldNo))                                          \
-    X(RecordCount, "RecordCount", int32_t, (TessHandle h))                                                         \
-    X(StringGet, "StringGet", const char *, (TessHandle h, const char *Name))                                    \
-    X(StringGetN, "StringGetN", const char *, (TessHandle h, int32_t FieldNo))                                    \
-    X(CopyStructure, "CopyStructure", void, (TessHandle h, const char *FileName, const char *Password))              \
-    X(CopyTo, "CopyTo", void, (TessHandle h, const char *FileName, const char *Password))                     \
-    X(DatePut, "DatePut", void, (TessHandle h, const char *Name, int32_t Julian))                              \
-    X(DatePutN, "DatePutN", TessBool, (TessHandle h, int32_t FieldNo, int32_t Julian))                          \
-    X(Delete, "Delete", void, (TessHandle h))                                                                 \
-    X(Edit, "Edit", void, (TessHandle h))                                                                   \
-    X(FieldPut, "FieldPut", void, (TessHandle h, const char *Name, const char *Text))                           \
-    X(FieldPutN, "FieldPutN", void, (TessHandle h, int32_t FieldNo, const char *Text))                           \
-    X(First, "First", void, (TessHandle h))                                                                  \
-    X(FloatPut, "FloatPut", void, (TessHandle h, const char *Name, double Value))                               \
-    X(FloatPutN, "FloatPutN", TessBool, (TessHandle h, int32_t FieldNo, double Value))                           \
-    X(FlushDBF, "FlushDBF", void, (TessHandle h))                                                               \
-    X(Go, "Go", void, (TessHandle h, int32_t RecNo))                                                      \
-    X(IndexOn, "IndexOn", void, (TessHandle h, const char *IndexFile, const char *TagName, const char *KeyExpr, \
-                      const char *ForExpr, uint8_t Unique, uint8_t SortOrder))                      \
-    X(IntegerPut, "IntegerPut", void, (TessHandle h, const char *Name, int32_t Value))                            \
-    X(IntegerPutN, "IntegerPutN", TessBool, (TessHandle h, int32_t FieldNo, int32_t Value))                        \
-    X(Last, "Last", void, (TessHandle h))                                                                   \
-    X(LogicPut, "LogicPut", void, (TessHandle h, const char *Name, TessBool Value))                             \
-    X(LogicPutN, "LogicPutN", TessBool, (TessHandle h, int32_t FieldNo, TessBool Value))                         \
-    X(MemoLoad, "MemoLoad", void, (TessHandle h, const char *Name, void *Buffer, int32_t *Size))                \
-    X(MemoLoadN, "MemoLoadN", TessBool, (TessHandle h, int32_t FieldNo, void *Buffer, int32_t *Size))            \
-    X(Next, "Next", void, (TessHandle h))                                                                   \
-    X(Pack, "Pack", void, (TessHandle h))                                                                   \
-    X(Post, "Post", void, (TessHandle h))                                                                   \
-    X(Prior, "Prior", void, (TessHandle h))                                                                  \
-    X(Recall, "Recall", void, (TessHandle h))                                                                 \
-    X(Refresh, "Refresh", void, (TessHandle h))                                                                \
-    X(Reindex, "Reindex", void, (TessHandle h))                                                                \
-    X(SetTagTo, "SetTagTo", void, (TessHandle h, const char *TagName))                                          \
-    X(SetUseDeleted, "SetUseDeleted", void, (TessHandle h, TessBool UseDeleted))                                     \
-    X(StringPut, "StringPut", void, (TessHandle h, const char *Name, const char *Text))                          \
-    X(StringPutN, "StringPutN", void, (TessHandle h, int32_t FieldNo, const char *Text))                          \
+#define TESSDB10_FUNCTIONS(X)                                                                      \
+    X(InitDBFTable, "InitDBFTable", TessHandle,                                                    \
+      (const char *FileName, const char *Password, TessBool ReadWrite, TessBool Shared))           \
+    X(CreateDBF, "CreateDBF", int32_t,                                                             \
+      (const char *FileName, const char *Password, uint8_t TableType, const char *FieldList))      \
+    X(ReleaseDBFTable, "ReleaseDBFTable", void, (TessHandle h))                                    \
+    X(GetActive, "GetActive", TessBool, (TessHandle h))                                            \
+    X(SetActive, "SetActive", void, (TessHandle h, TessBool Active))                               \
+    X(GetRecNo, "GetRecNo", int32_t, (TessHandle h))                                               \
+    X(SetRecNo, "SetRecNo", void, (TessHandle h, int32_t RecNo))                                   \
+    X(Append, "Append", void, (TessHandle h))                                                      \
+    X(BOF, "BOF", TessBool, (TessHandle h))                                                        \
+    X(EOF_, "EOF", TessBool, (TessHandle h))                                                       \
+    X(DateGet, "DateGet", int32_t, (TessHandle h, const char *Name))                               \
+    X(DateGetN, "DateGetN", int32_t, (TessHandle h, int32_t FieldNo))                              \
+    X(Deleted, "Deleted", TessBool, (TessHandle h))                                                \
+    X(Field, "Field", const char *, (TessHandle h, int32_t FieldNo))                               \
+    X(FieldCount, "FieldCount", int32_t, (TessHandle h))                                           \
+    X(FieldDec, "FieldDec", int32_t, (TessHandle h, int32_t FieldNo))                              \
+    X(FieldGet, "FieldGet", const char *, (TessHandle h, const char *Name))                        \
+    X(FieldGetN, "FieldGetN", const char *, (TessHandle h, int32_t FieldNo))                       \
+    X(FieldLen, "FieldLen", int32_t, (TessHandle h, int32_t FieldNo))                              \
+    X(FieldNo, "FieldNo", int32_t, (TessHandle h, const char *Name))                               \
+    X(FieldType, "FieldType", uint8_t, (TessHandle h, int32_t FieldNo))                            \
+    X(Find, "Find", TessBool, (TessHandle h, const char *Key, TessBool Exact, TessBool Near))      \
+    X(FloatGet, "FloatGet", double, (TessHandle h, const char *Name))                              \
+    X(FloatGetN, "FloatGetN", double, (TessHandle h, int32_t FieldNo))                             \
+    X(IndexCount, "IndexCount", int32_t, (TessHandle h))                                           \
+    X(IndexAscending, "IndexAscending", TessBool, (TessHandle h, int32_t TagNo))                   \
+    X(Index, "Index", int32_t, (TessHandle h, const char *FileNames, const char *TagName))         \
+    X(IndexCurrent, "IndexCurrent", const char *, (TessHandle h))                                  \
+    X(IndexUnique, "IndexUnique", TessBool, (TessHandle h, int32_t TagNo))                         \
+    X(IndexExpression, "IndexExpression", const char *, (TessHandle h, int32_t TagNo))             \
+    X(IndexTagName, "IndexTagName", const char *, (TessHandle h, int32_t TagNo))                   \
+    X(IndexFilter, "IndexFilter", const char *, (TessHandle h, int32_t TagNo))                     \
+    X(IntegerGet, "IntegerGet", int32_t, (TessHandle h, const char *Name))                         \
+    X(IntegerGetN, "IntegerGetN", int64_t, (TessHandle h, int32_t FieldNo))                        \
+    X(LogicGet, "LogicGet", TessBool, (TessHandle h, const char *Name))                            \
+    X(LogicGetN, "LogicGetN", TessBool, (TessHandle h, int32_t FieldNo))                           \
+    X(MemoSave, "MemoSave", int32_t,                                                               \
+      (TessHandle h, const char *Name, const void *Buffer, int32_t *Size))                         \
+    X(MemoSaveN, "MemoSaveN", int32_t,                                                             \
+      (TessHandle h, int32_t FieldNo, const void *Buffer, int32_t *Size))                          \
+    X(MemoSize, "MemoSize", int32_t, (TessHandle h, const char *Name))                             \
+    X(MemoSizeN, "MemoSizeN", int32_t, (TessHandle h, int32_t FieldNo))                            \
+    X(RecordCount, "RecordCount", int32_t, (TessHandle h))                                         \
+    X(StringGet, "StringGet", const char *, (TessHandle h, const char *Name))                      \
+    X(StringGetN, "StringGetN", const char *, (TessHandle h, int32_t FieldNo))                     \
+    X(CopyStructure, "CopyStructure", void,                                                        \
+      (TessHandle h, const char *FileName, const char *Password))                                  \
+    X(CopyTo, "CopyTo", void, (TessHandle h, const char *FileName, const char *Password))          \
+    X(DatePut, "DatePut", void, (TessHandle h, const char *Name, int32_t Julian))                  \
+    X(DatePutN, "DatePutN", TessBool, (TessHandle h, int32_t FieldNo, int32_t Julian))             \
+    X(Delete, "Delete", void, (TessHandle h))                                                      \
+    X(Edit, "Edit", void, (TessHandle h))                                                          \
+    X(FieldPut, "FieldPut", void, (TessHandle h, const char *Name, const char *Text))              \
+    X(FieldPutN, "FieldPutN", void, (TessHandle h, int32_t FieldNo, const char *Text))             \
+    X(First, "First", void, (TessHandle h))                                                        \
+    X(FloatPut, "FloatPut", void, (TessHandle h, const char *Name, double Value))                  \
+    X(FloatPutN, "FloatPutN", TessBool, (TessHandle h, int32_t FieldNo, double Value))             \
+    X(FlushDBF, "FlushDBF", void, (TessHandle h))                                                  \
+    X(Go, "Go", void, (TessHandle h, int32_t RecNo))                                               \
+    X(IndexOn, "IndexOn", void,                                                                    \
+      (TessHandle h, const char *IndexFile, const char *TagName, const char *KeyExpr,              \
+       const char *ForExpr, uint8_t Unique, uint8_t SortOrder))                                    \
+    X(IntegerPut, "IntegerPut", void, (TessHandle h, const char *Name, int32_t Value))             \
+    X(IntegerPutN, "IntegerPutN", TessBool, (TessHandle h, int32_t FieldNo, int32_t Value))        \
+    X(Last, "Last", void, (TessHandle h))                                                          \
+    X(LogicPut, "LogicPut", void, (TessHandle h, const char *Name, TessBool Value))                \
+    X(LogicPutN, "LogicPutN", TessBool, (TessHandle h, int32_t FieldNo, TessBool Value))           \
+    X(MemoLoad, "MemoLoad", void, (TessHandle h, const char *Name, void *Buffer, int32_t *Size))   \
+    X(MemoLoadN, "MemoLoadN", TessBool,                                                            \
+      (TessHandle h, int32_t FieldNo, void *Buffer, int32_t *Size))                                \
+    X(Next, "Next", void, (TessHandle h))                                                          \
+    X(Pack, "Pack", void, (TessHandle h))                                                          \
+    X(Post, "Post", void, (TessHandle h))                                                          \
+    X(Prior, "Prior", void, (TessHandle h))                                                        \
+    X(Recall, "Recall", void, (TessHandle h))                                                      \
+    X(Refresh, "Refresh", void, (TessHandle h))                                                    \
+    X(Reindex, "Reindex", void, (TessHandle h))                                                    \
+    X(SetTagTo, "SetTagTo", void, (TessHandle h, const char *TagName))                             \
+    X(SetUseDeleted, "SetUseDeleted", void, (TessHandle h, TessBool UseDeleted))                   \
+    X(StringPut, "StringPut", void, (TessHandle h, const char *Name, const char *Text))            \
+    X(StringPutN, "StringPutN", void, (TessHandle h, int32_t FieldNo, const char *Text))           \
     X(Zap, "Zap", void, (TessHandle h))
 
 /* The file name of the library and the number of its exports. */

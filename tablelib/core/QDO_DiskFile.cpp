@@ -11,12 +11,14 @@
 #include <unistd.h>
 
 namespace {
-bool statOf(const std::string &path, struct stat &st) { return ::stat(path.c_str(), &st) == 0; }
-} // namespace
+bool statOf(const std::string &path, struct stat &st)
+{
+    return ::stat(path.c_str(), &st) == 0;
+}
+}  // namespace
 
 QDO_DiskFile::QDO_DiskFile(const std::string &fileName, bool shared, bool readWrite)
-    : m_fileName(SysCorv::ResolveCase(SysCorv::ExpandFileName(fileName))),
-      m_shared(shared),
+    : m_fileName(SysCorv::ResolveCase(SysCorv::ExpandFileName(fileName))), m_shared(shared),
       m_readWrite(readWrite)
 {
     m_exists = SysCorv::FileExists(m_fileName);
@@ -43,8 +45,7 @@ void QDO_DiskFile::openHandle(bool createMode)
             fd = ::open(m_fileName.c_str(), O_RDONLY | O_CLOEXEC);
         } while (fd == -1 && errno == EINTR);
     }
-    if (fd == -1)
-        QdRaise(createMode ? qdmsg::CreateError : qdmsg::AccessDenied, {m_fileName});
+    if (fd == -1) QdRaise(createMode ? qdmsg::CreateError : qdmsg::AccessDenied, {m_fileName});
 
     // Share modes: an exclusive user holds a write lock on the share range,
     // every shared user a read lock, so each refuses the other.
@@ -91,7 +92,8 @@ void QDO_DiskFile::CreateNew()
 bool QDO_DiskFile::IsSameFile(const std::string &path) const
 {
     if (m_fd < 0) return false;
-    struct stat mine {}, other {};
+    struct stat mine {
+    }, other{};
     if (fstat(m_fd, &mine) != 0) return false;
     if (!statOf(SysCorv::ResolveCase(SysCorv::ExpandFileName(path)), other)) return false;
     return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
@@ -103,7 +105,8 @@ uint32_t QDO_DiskFile::ReadAt(uint64_t offset, void *buffer, uint32_t count)
     uint32_t done = 0;
     auto *out = static_cast<unsigned char *>(buffer);
     while (done < count) {
-        const ssize_t r = ::pread(m_fd, out + done, count - done, static_cast<off_t>(offset + done));
+        const ssize_t r =
+            ::pread(m_fd, out + done, count - done, static_cast<off_t>(offset + done));
         if (r < 0) {
             if (errno == EINTR) continue;
             QdRaise(qdmsg::ReadError, {m_fileName});
@@ -123,7 +126,8 @@ void QDO_DiskFile::WriteAt(uint64_t offset, const void *buffer, uint32_t count)
     uint32_t done = 0;
     const auto *in = static_cast<const unsigned char *>(buffer);
     while (done < count) {
-        const ssize_t r = ::pwrite(m_fd, in + done, count - done, static_cast<off_t>(offset + done));
+        const ssize_t r =
+            ::pwrite(m_fd, in + done, count - done, static_cast<off_t>(offset + done));
         if (r < 0) {
             if (errno == EINTR) continue;
             QdRaise(qdmsg::WriteError, {m_fileName});
@@ -162,15 +166,16 @@ bool QDO_DiskFile::Rename(const std::string &newName)
     if (!Close()) QdRaise(qdmsg::CloseError, {m_fileName});
     const std::string target = SysCorv::ExpandFileName(newName);
     const std::string existing = SysCorv::ResolveCase(target);
-    struct stat mine {}, other {};
+    struct stat mine {
+    }, other{};
     const bool sameFile = statOf(m_fileName, mine) && statOf(existing, other) &&
                           mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
     // Renaming never replaces another file.
-    if ((!sameFile && SysCorv::FileExists(existing)) || std::rename(m_fileName.c_str(), target.c_str()) != 0) {
+    if ((!sameFile && SysCorv::FileExists(existing)) ||
+        std::rename(m_fileName.c_str(), target.c_str()) != 0) {
         try {
             Open();
-        } catch (...) {
-        }
+        } catch (...) {}
         QdRaise(qdmsg::RenameError, {m_fileName});
     }
     m_fileName = target;
@@ -182,7 +187,8 @@ bool QDO_DiskFile::Rename(const std::string &newName)
 void QDO_DiskFile::closeHandle()
 {
     if (m_closed && m_fd < 0) return;
-    if (m_lockCount > 0 && m_fd >= 0 && m_shared) SysCorv::UnlockRange(m_fd, m_lockOffset, m_lockLength);
+    if (m_lockCount > 0 && m_fd >= 0 && m_shared)
+        SysCorv::UnlockRange(m_fd, m_lockOffset, m_lockLength);
     m_lockCount = 0;
     QdOpenFiles().Remove(this);
     if (m_fd >= 0) ::close(m_fd);

@@ -9,7 +9,8 @@ std::string QdFormat(std::string_view message, std::initializer_list<std::string
     auto arg = args.begin();
     for (size_t i = 0; i < message.size(); ++i) {
         const char c = message[i];
-        if (c == '%' && i + 1 < message.size() && (message[i + 1] == 's' || message[i + 1] == 'd')) {
+        if (c == '%' && i + 1 < message.size() &&
+            (message[i + 1] == 's' || message[i + 1] == 'd')) {
             if (arg != args.end()) {
                 out.append(*arg);
                 ++arg;

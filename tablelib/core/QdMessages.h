@@ -14,7 +14,8 @@ inline constexpr const char *RecordNotInTable = "Record number %d is not in tabl
 inline constexpr const char *HeaderInvalid = "Table Header for %s is invalid";
 inline constexpr const char *IndexCorrupted = "Index file %s is corrupted";
 inline constexpr const char *NoIndexTag = "Cannot find index tag %s";
-inline constexpr const char *PasswordForUnencrypted = "A Password is included for unencrypted file %s";
+inline constexpr const char *PasswordForUnencrypted =
+    "A Password is included for unencrypted file %s";
 inline constexpr const char *NoPassword = "No Password for encrypted file %s";
 inline constexpr const char *InvalidPassword = "Invalid Password for encrypted file %s";
 inline constexpr const char *ValueRequired = "A value is required for %s";
@@ -29,7 +30,8 @@ inline constexpr const char *SyntaxError = "Syntax Error in expression \"%s\"";
 inline constexpr const char *VariantMismatch = "Variant types mismatch for compare";
 inline constexpr const char *VariantNotSortable = "Variant type cannot be sorted";
 inline constexpr const char *SortKeyLength = "Sort key length must be 1-%d bytes, is %d";
-inline constexpr const char *SortKeysAfterRetrieval = "Cannot add sort keys after beginning retrieval";
+inline constexpr const char *SortKeysAfterRetrieval =
+    "Cannot add sort keys after beginning retrieval";
 inline constexpr const char *InvalidNumeric = "Invalid numeric value in field %s";
 inline constexpr const char *NumericTooBig = "numeric value too big in field %s";
 inline constexpr const char *FileNotFound = "File %s could not be found";
@@ -58,14 +60,15 @@ inline constexpr const char *ReadOnlyDataset = "Cannot modify a read-only datase
 inline constexpr const char *FileSizeError = "Error getting FileSize for file %s";
 inline constexpr const char *FlushError = "Error on Flush for file %s";
 inline constexpr const char *CannotLock = "Can not Lock file %s";
-} // namespace qdmsg
+}  // namespace qdmsg
 
 // Fills the "%s" and "%d" place holders of a message in order with the
 // given texts (numbers are passed already formatted, e.g. std::to_string).
 std::string QdFormat(std::string_view message, std::initializer_list<std::string_view> args = {});
 
 // Raises ECorvelError with the filled message.
-[[noreturn]] void QdRaise(std::string_view message, std::initializer_list<std::string_view> args = {});
+[[noreturn]] void QdRaise(std::string_view message,
+                          std::initializer_list<std::string_view> args = {});
 
 // Engine constants.
 inline constexpr int QdLockWaitTotalMs = 5000;

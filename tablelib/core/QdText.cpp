@@ -4,26 +4,37 @@
 
 namespace {
 
-template <typename Map>
-void mapCase(std::string &text, Map map)
+template <typename Map> void mapCase(std::string &text, Map map)
 {
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (QdIsLeadByte(c) && i + 1 < text.size()) {
-            ++i; // the trail byte stays as it is
+            ++i;  // the trail byte stays as it is
             continue;
         }
         text[i] = static_cast<char>(map(c));
     }
 }
 
-unsigned char up(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-unsigned char low(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+unsigned char up(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? c - 32 : c;
+}
+unsigned char low(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+}
 
-} // namespace
+}  // namespace
 
-void QdUpperCase(std::string &text) { mapCase(text, up); }
-void QdLowerCase(std::string &text) { mapCase(text, low); }
+void QdUpperCase(std::string &text)
+{
+    mapCase(text, up);
+}
+void QdLowerCase(std::string &text)
+{
+    mapCase(text, low);
+}
 
 std::string QdUpper(std::string_view text)
 {
@@ -76,7 +87,7 @@ bool QdParseNumber(std::string_view text, double &value)
     while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value,
-                                   std::chars_format::general);
+    const auto r =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }

@@ -6,7 +6,10 @@
 #include <string_view>
 
 // True for a lead byte of a CP949 double-byte character.
-inline bool QdIsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+inline bool QdIsLeadByte(unsigned char c)
+{
+    return c >= 0x81 && c <= 0xFE;
+}
 
 void QdUpperCase(std::string &text);
 void QdLowerCase(std::string &text);

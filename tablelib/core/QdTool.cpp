@@ -6,7 +6,7 @@ size_t nameStart(std::string_view name)
     const size_t sep = name.find_last_of("/\\:");
     return sep == std::string_view::npos ? 0 : sep + 1;
 }
-} // namespace
+}  // namespace
 
 std::string QdDefaultExtension(std::string_view name, std::string_view extension)
 {

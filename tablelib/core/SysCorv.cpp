@@ -21,14 +21,14 @@ bool setLock(int fd, short type, uint64_t offset, uint64_t length)
     fl.l_whence = SEEK_SET;
     fl.l_start = static_cast<off_t>(offset);
     fl.l_len = static_cast<off_t>(length);
-    fl.l_pid = 0; // required for open-file-description locks
+    fl.l_pid = 0;  // required for open-file-description locks
     int r;
     do {
         r = fcntl(fd, F_OFD_SETLK, &fl);
     } while (r == -1 && errno == EINTR);
     return r == 0;
 }
-} // namespace
+}  // namespace
 
 bool LockRange(int fd, uint64_t offset, uint64_t length, bool exclusive)
 {
@@ -40,7 +40,10 @@ bool UnlockRange(int fd, uint64_t offset, uint64_t length)
     return setLock(fd, F_UNLCK, offset, length);
 }
 
-bool FlushHandle(int fd) { return fsync(fd) == 0; }
+bool FlushHandle(int fd)
+{
+    return fsync(fd) == 0;
+}
 
 bool TruncateHandle(int fd, uint64_t size)
 {
@@ -51,7 +54,10 @@ bool TruncateHandle(int fd, uint64_t size)
     return r == 0;
 }
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 bool RetryLock(const std::function<bool()> &attempt)
 {
@@ -91,7 +97,7 @@ std::string findNoCase(const std::string &folder, const std::string &name)
     closedir(dir);
     return found;
 }
-} // namespace
+}  // namespace
 
 std::string ResolveCase(const std::string &path)
 {
@@ -131,4 +137,4 @@ std::string ExpandFileName(const std::string &name)
     return abs.lexically_normal().string();
 }
 
-} // namespace SysCorv
+}  // namespace SysCorv

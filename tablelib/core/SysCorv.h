@@ -32,4 +32,4 @@ std::string ExpandFileName(const std::string &name);
 
 bool FileExists(const std::string &path);
 
-} // namespace SysCorv
+}  // namespace SysCorv

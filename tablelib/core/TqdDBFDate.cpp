@@ -38,10 +38,11 @@ constexpr int64_t UnixEpochJulian = 2440588;
 
 const char *const MonthShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char *const MonthLong[] = {"January", "February", "March", "April", "May", "June", "July",
-                                 "August", "September", "October", "November", "December"};
+const char *const MonthLong[] = {"January",   "February", "March",    "April",
+                                 "May",       "June",     "July",     "August",
+                                 "September", "October",  "November", "December"};
 const char *const DayShort[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char *const DayLong[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+const char *const DayLong[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                "Thursday", "Friday", "Saturday"};
 
 std::string padded(int value, int width)
@@ -56,7 +57,7 @@ std::string padded(int value, int width)
     throw EqdConvertError("'" + std::string(text) + "' is not a valid date");
 }
 
-} // namespace
+}  // namespace
 
 bool TqdDBFDate::IsValidDate(int year, int month, int day)
 {
@@ -69,8 +70,9 @@ bool TqdDBFDate::IsValidDate(int year, int month, int day)
 
 int32_t TqdDBFDate::DateToJulian(int year, int month, int day)
 {
-    return static_cast<int32_t>(daysFromCivil(year, static_cast<unsigned>(month),
-                                              static_cast<unsigned>(day)) + UnixEpochJulian);
+    return static_cast<int32_t>(
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+        UnixEpochJulian);
 }
 
 TqdYMD TqdDBFDate::JulianToDate(int32_t j) const
@@ -123,16 +125,24 @@ std::string TqdDBFDate::DTOC(int32_t j) const
         if (c == 'Y') {
             out += run <= 2 ? padded(d.year % 100, 2) : padded(d.year, 4);
         } else if (c == 'M') {
-            if (run == 1) out += std::to_string(d.month);
-            else if (run == 2) out += padded(d.month, 2);
-            else if (run == 3) out += MonthShort[d.month - 1];
-            else out += MonthLong[d.month - 1];
+            if (run == 1)
+                out += std::to_string(d.month);
+            else if (run == 2)
+                out += padded(d.month, 2);
+            else if (run == 3)
+                out += MonthShort[d.month - 1];
+            else
+                out += MonthLong[d.month - 1];
         } else if (c == 'D') {
             const int dow = DayOfWeek(j) - 1;
-            if (run == 1) out += std::to_string(d.day);
-            else if (run == 2) out += padded(d.day, 2);
-            else if (run == 3) out += DayShort[dow];
-            else out += DayLong[dow];
+            if (run == 1)
+                out += std::to_string(d.day);
+            else if (run == 2)
+                out += padded(d.day, 2);
+            else if (run == 3)
+                out += DayShort[dow];
+            else
+                out += DayLong[dow];
         } else {
             out.append(run, c);
         }
@@ -191,7 +201,7 @@ int32_t TqdDBFDate::CTOD(std::string_view text) const
             if ((sep >= '0' && sep <= '9') || sep == ' ') notADate(text);
             ++pos;
             while (pos < text.size() && text[pos] == ' ') ++pos;
-            if (pos >= text.size()) break; // a trailing separator is allowed
+            if (pos >= text.size()) break;  // a trailing separator is allowed
         }
     }
     if (count < 2) notADate(text);
@@ -223,8 +233,10 @@ int32_t TqdDBFDate::CTOD(std::string_view text) const
         // of the current one.
         const int current = JulianToDate(Today()).year;
         int full = (current / 100) * 100 + y;
-        if (full > current + 50) full -= 100;
-        else if (full <= current - 50) full += 100;
+        if (full > current + 50)
+            full -= 100;
+        else if (full <= current - 50)
+            full += 100;
         y = full;
     }
     if (!IsValidDate(y, m, d)) notADate(text);

@@ -24,7 +24,7 @@ public:
     static bool IsValidDate(int year, int month, int day);
 
     int32_t Today() const;
-    int DayOfWeek(int32_t j) const; // 1 Sunday .. 7 Saturday; 0 when j <= 0
+    int DayOfWeek(int32_t j) const;  // 1 Sunday .. 7 Saturday; 0 when j <= 0
     std::string DTOS(int32_t j) const;
     std::string DTOC(int32_t j) const;
     // Raises EqdConvertError for a text that does not read as a date.

@@ -17,9 +17,12 @@ void TqdHugeSet::Change(int64_t n, int operation)
     }
     uint8_t &byte = (*m_pages[page])[static_cast<size_t>((n / 8) % PageBytes)];
     const auto bit = static_cast<uint8_t>(1u << (n % 8));
-    if (operation == OpClear) byte &= static_cast<uint8_t>(~bit);
-    else if (operation == OpSet) byte |= bit;
-    else if (operation == OpToggle) byte ^= bit;
+    if (operation == OpClear)
+        byte &= static_cast<uint8_t>(~bit);
+    else if (operation == OpSet)
+        byte |= bit;
+    else if (operation == OpToggle)
+        byte ^= bit;
     if (n > m_highest) m_highest = n;
 }
 

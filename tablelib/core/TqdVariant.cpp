@@ -45,9 +45,12 @@ void putDouble(std::string &out, double x)
     for (int i = 0; i < 8; ++i) out[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
 
-int sign(long long v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int sign(long long v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
 
-} // namespace
+}  // namespace
 
 void TqdVariant::Clear()
 {
@@ -114,19 +117,15 @@ std::string TqdVariant::AsText() const
     if (m_data.empty()) return {};
     switch (m_type) {
     case TqdVarType::Text:
-    case TqdVarType::Raw:
-        return m_data;
+    case TqdVarType::Raw: return m_data;
     case TqdVarType::Float: {
         char buf[64];
         const auto r = std::to_chars(buf, buf + sizeof buf, readDouble(m_data));
         return std::string(buf, r.ptr);
     }
-    case TqdVarType::Date:
-        return QdDate().DTOC(readInt32LE(m_data));
-    case TqdVarType::Logical:
-        return m_data[0] ? "T" : "F";
-    case TqdVarType::None:
-        break;
+    case TqdVarType::Date: return QdDate().DTOC(readInt32LE(m_data));
+    case TqdVarType::Logical: return m_data[0] ? "T" : "F";
+    case TqdVarType::None: break;
     }
     return {};
 }
@@ -142,14 +141,10 @@ double TqdVariant::AsFloat() const
         return v;
     }
     case TqdVarType::Float:
-    case TqdVarType::Raw:
-        return readDouble(m_data);
-    case TqdVarType::Date:
-        return readInt32LE(m_data);
-    case TqdVarType::Logical:
-        return m_data[0] ? 1 : 0;
-    case TqdVarType::None:
-        break;
+    case TqdVarType::Raw: return readDouble(m_data);
+    case TqdVarType::Date: return readInt32LE(m_data);
+    case TqdVarType::Logical: return m_data[0] ? 1 : 0;
+    case TqdVarType::None: break;
     }
     return 0;
 }
@@ -158,18 +153,15 @@ int32_t TqdVariant::AsJulian() const
 {
     if (m_data.empty()) return 0;
     switch (m_type) {
-    case TqdVarType::Text:
-        return QdDate().CTOD(m_data);
+    case TqdVarType::Text: return QdDate().CTOD(m_data);
     case TqdVarType::Float: {
         const double d = readDouble(m_data);
         if (!(d > 0) || d >= 2147483648.0) return 0;
         return static_cast<int32_t>(std::trunc(d));
     }
     case TqdVarType::Date:
-    case TqdVarType::Raw:
-        return readInt32LE(m_data);
-    default:
-        return 0;
+    case TqdVarType::Raw: return readInt32LE(m_data);
+    default: return 0;
     }
 }
 
@@ -179,13 +171,10 @@ bool TqdVariant::AsBoolean() const
     switch (m_type) {
     case TqdVarType::Text:
         return std::strchr(QdTrueLetters, m_data[0]) != nullptr && m_data[0] != '\0';
-    case TqdVarType::Float:
-        return std::trunc(readDouble(m_data)) != 0;
+    case TqdVarType::Float: return std::trunc(readDouble(m_data)) != 0;
     case TqdVarType::Logical:
-    case TqdVarType::Raw:
-        return m_data[0] != 0;
-    default:
-        return false;
+    case TqdVarType::Raw: return m_data[0] != 0;
+    default: return false;
     }
 }
 
@@ -211,8 +200,10 @@ int TqdVariant::compareAs(TqdVarType selfType, const TqdVariant *other, int &mat
 
     TqdVarType type = selfType;
     if (selfType != other->m_type) {
-        if (selfType == TqdVarType::Raw) type = other->m_type;
-        else if (other->m_type != TqdVarType::Raw) QdRaise(qdmsg::VariantMismatch);
+        if (selfType == TqdVarType::Raw)
+            type = other->m_type;
+        else if (other->m_type != TqdVarType::Raw)
+            QdRaise(qdmsg::VariantMismatch);
     }
 
     const bool selfEmpty = IsEmpty(), otherEmpty = other->IsEmpty();
@@ -239,7 +230,8 @@ int TqdVariant::compareAs(TqdVarType selfType, const TqdVariant *other, int &mat
         }
         matched = static_cast<int>(common + 1);
         if (m_data.size() < other->m_data.size() && type == TqdVarType::Text) return prefixResult;
-        return sign(static_cast<long long>(m_data.size()) - static_cast<long long>(other->m_data.size()));
+        return sign(static_cast<long long>(m_data.size()) -
+                    static_cast<long long>(other->m_data.size()));
     }
     case TqdVarType::Float: {
         const double x = readDouble(m_data), y = readDouble(other->m_data);

@@ -36,8 +36,8 @@ public:
     void CutBlanks();
 
     std::string AsText() const;
-    double AsFloat() const;     // raises EqdConvertError for a text that is no number
-    int32_t AsJulian() const;   // raises EqdConvertError for a text that is no date
+    double AsFloat() const;    // raises EqdConvertError for a text that is no number
+    int32_t AsJulian() const;  // raises EqdConvertError for a text that is no date
     bool AsBoolean() const;
 
     // -1, 0 or 1. matched receives the number of bytes compared for texts.

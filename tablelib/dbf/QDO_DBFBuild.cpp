@@ -36,7 +36,7 @@ void writeFile(const std::string &name, const std::vector<uint8_t> &bytes)
     file.Close();
 }
 
-} // namespace
+}  // namespace
 
 std::string QdMemoFileName(const std::string &tableFile, const std::string &extension)
 {
@@ -52,16 +52,14 @@ QDO_DBFBuild::QDO_DBFBuild(const std::string &fileName) : QDO_DBFBuild(fileName,
 
 QDO_DBFBuild::QDO_DBFBuild(const std::string &fileName, uint8_t memoVersion)
     : m_memoVersion(memoVersion), m_fileName(QdDefaultExtension(trimControl(fileName), ".DBF"))
-{
-}
+{}
 
 QDO_DBFBuild::~QDO_DBFBuild()
 {
     if (m_written) return;
     try {
         Write();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void QDO_DBFBuild::AddField(const std::string &name, char type, int length, int decimals)
@@ -91,8 +89,7 @@ void QDO_DBFBuild::AddField(const std::string &name, char type, int length, int 
         length = 1;
         decimals = 0;
         break;
-    default:
-        break;
+    default: break;
     }
     if (length < 0 || length > 255 || decimals < 0 || decimals > 255)
         throw std::out_of_range("Range check error");

@@ -27,7 +27,10 @@ public:
     bool HasMemo() const { return m_hasMemo; }
     int RecordLength() const { return m_recordLength; }
     int FieldCount() const { return static_cast<int>(m_fields.size()); }
-    const std::array<uint8_t, 32> &Descriptor(int index) const { return m_fields[static_cast<size_t>(index)]; }
+    const std::array<uint8_t, 32> &Descriptor(int index) const
+    {
+        return m_fields[static_cast<size_t>(index)];
+    }
     uint8_t MemoVersion() const { return m_memoVersion; }
     bool Written() const { return m_written; }
 

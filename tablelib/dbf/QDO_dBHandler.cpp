@@ -27,7 +27,10 @@ std::string_view trimControl(std::string_view s)
     return s;
 }
 
-bool hasFolder(std::string_view name) { return name.find('/') != std::string_view::npos; }
+bool hasFolder(std::string_view name)
+{
+    return name.find('/') != std::string_view::npos;
+}
 
 std::string extensionOf(std::string_view name)
 {
@@ -37,10 +40,16 @@ std::string extensionOf(std::string_view name)
     return QdUpper(name.substr(dot));
 }
 
-} // namespace
+}  // namespace
 
-QdIndexFormats *QdRegisteredIndexFormats() { return formatsSlot(); }
-void QdRegisterIndexFormats(QdIndexFormats *formats) { formatsSlot() = formats; }
+QdIndexFormats *QdRegisteredIndexFormats()
+{
+    return formatsSlot();
+}
+void QdRegisterIndexFormats(QdIndexFormats *formats)
+{
+    formatsSlot() = formats;
+}
 
 QDO_dBHandler::QDO_dBHandler(const std::string &fileName, bool shared, bool readWrite,
                              const std::string &password)
@@ -61,8 +70,7 @@ QDO_dBHandler::~QDO_dBHandler()
     for (auto &slot : m_slots) {
         try {
             slot.reset();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -88,7 +96,8 @@ void QDO_dBHandler::EnableReadAhead(bool on)
 uint32_t QDO_dBHandler::ReadAt(uint64_t offset, void *buffer, uint32_t count)
 {
     const auto len = static_cast<uint32_t>(RecordLength());
-    if (!m_readAheadOn || m_bypassBuffer || count != len || offset < static_cast<uint64_t>(HeaderLength()))
+    if (!m_readAheadOn || m_bypassBuffer || count != len ||
+        offset < static_cast<uint64_t>(HeaderLength()))
         return QDO_dBaseFld::ReadAt(offset, buffer, count);
     const auto pos = static_cast<int64_t>(offset);
     if (!(m_bufStart >= 0 && pos >= m_bufStart && pos + len <= m_bufEnd)) {
@@ -135,24 +144,24 @@ int QDO_dBHandler::goThroughSet(int code, bool &eof, bool &bof)
         from = highest;
         direction = -1;
         break;
-    case GoFirst:
-        from = 1;
-        break;
+    case GoFirst: from = 1; break;
     case GoPrior:
         from = RecNo() - 1;
         direction = -1;
         break;
-    case GoReread: // the current record when it is in the set, else the next
+    case GoReread:  // the current record when it is in the set, else the next
         from = std::max(1, RecNo());
         break;
-    default: // next
+    default:  // next
         from = RecNo() + 1;
         break;
     }
     for (int64_t n = from; n >= 1 && n <= highest; n += direction)
         if (m_filterSet->Test(n)) return static_cast<int>(n);
-    if (direction < 0) bof = true;
-    else eof = true;
+    if (direction < 0)
+        bof = true;
+    else
+        eof = true;
     return 0;
 }
 
@@ -168,8 +177,10 @@ void QDO_dBHandler::GoRecord(int code)
     // A record read again comes from the file, not from the buffer.
     const bool reread = code == GoReread;
     int step = code;
-    if (code == GoReread || code == GoFirst) step = GoNext;
-    else if (code == GoLast) step = GoPrior;
+    if (code == GoReread || code == GoFirst)
+        step = GoNext;
+    else if (code == GoLast)
+        step = GoPrior;
 
     setPosition(RecNo(), false, false);
     bool eof = false, bof = false, throughOrder = false;
@@ -224,7 +235,7 @@ void QDO_dBHandler::GoRecord(int code)
                 plainRead(code);
             } else {
                 // Record 0 or past the end: EOF past the end, a blank buffer.
-                if (code != 0) plainRead(code); // raises beyond count + 1
+                if (code != 0) plainRead(code);  // raises beyond count + 1
                 BlankRecord();
                 eof = Eof();
                 bof = Bof();
@@ -362,8 +373,7 @@ void QDO_dBHandler::unlockIndexes(int count)
         if (!m_slots[static_cast<size_t>(i)]) continue;
         try {
             m_slots[static_cast<size_t>(i)]->Unlock();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -510,8 +520,8 @@ int QDO_dBHandler::OpenIndexes(std::string_view list, std::string_view tag)
 {
     CloseIndexes();
     // Cut trailing blanks, commas and semicolons.
-    while (!list.empty() && (static_cast<unsigned char>(list.back()) <= 0x20 || list.back() == ',' ||
-                             list.back() == ';'))
+    while (!list.empty() && (static_cast<unsigned char>(list.back()) <= 0x20 ||
+                             list.back() == ',' || list.back() == ';'))
         list.remove_suffix(1);
     if (list.empty()) return 1;
 
@@ -540,7 +550,8 @@ int QDO_dBHandler::OpenIndexes(std::string_view list, std::string_view tag)
         for (const auto &slot : m_slots)
             if (slot && strcasecmp(slot->FileName().c_str(), name.c_str()) == 0) return -1;
         QdIndexFormats *formats = QdRegisteredIndexFormats();
-        const bool known = extension == ".CDX" || extension == ".NTX" || extension == ".MDX" || extension == ".NDX";
+        const bool known = extension == ".CDX" || extension == ".NTX" || extension == ".MDX" ||
+                           extension == ".NDX";
         std::unique_ptr<QdIndexFile> file;
         if (known && formats) file = formats->Open(*this, name);
         if (!file) QdRaise(qdmsg::FileNotFound, {name});
@@ -609,7 +620,8 @@ void QDO_dBHandler::IndexOn(const std::string &file, const std::string &tag, con
     } else {
         tagName = QdBaseName(name);
     }
-    const bool known = extension == ".CDX" || extension == ".NTX" || extension == ".MDX" || extension == ".NDX";
+    const bool known =
+        extension == ".CDX" || extension == ".NTX" || extension == ".MDX" || extension == ".NDX";
     QdIndexFormats *formats = QdRegisteredIndexFormats();
     if (!known || !formats) {
         EnableReadAhead(readAhead);
@@ -652,8 +664,10 @@ void QDO_dBHandler::Reindex()
     }
     SetWorkState(WorkNormal);
     EnableReadAhead(readAhead);
-    if (!tagName.empty()) SetTagTo(tagName, false);
-    else GoRecord(GoFirst);
+    if (!tagName.empty())
+        SetTagTo(tagName, false);
+    else
+        GoRecord(GoFirst);
 }
 
 // ---- filter set
@@ -712,8 +726,8 @@ void QDO_dBHandler::SetFilterExpression(std::string_view text, bool caseInsensit
         EnableFilter(wanted);
         return;
     }
-    if (text != m_filterText || caseInsensitive != m_filterCaseInsensitive || wildcards != m_filterWildcards ||
-        !m_filterExpr) {
+    if (text != m_filterText || caseInsensitive != m_filterCaseInsensitive ||
+        wildcards != m_filterWildcards || !m_filterExpr) {
         auto expr = std::make_unique<TqdExpHandler>(&ExpLink());
         expr->SetCaseInsensitive(caseInsensitive);
         expr->SetWildcards(wildcards);

@@ -71,7 +71,11 @@ public:
     // Read-ahead buffer.
     void EnableReadAhead(bool on);
     bool ReadAheadEnabled() const { return m_readAheadOn; }
-    void ResetReadAhead() { m_bufStart = -1; m_bufEnd = -1; }
+    void ResetReadAhead()
+    {
+        m_bufStart = -1;
+        m_bufEnd = -1;
+    }
 
     bool Found() const { return m_found; }
     bool Near() const { return m_near; }
@@ -121,5 +125,4 @@ private:
     bool m_filterWildcards = true;
     bool m_filterWanted = false;
     bool m_filterActive = false;
-
 };

@@ -94,9 +94,12 @@ struct QdTempGuard {
     }
 };
 
-bool isFoxMemo(uint8_t version) { return version == 0x30 || version == 0xF5; }
+bool isFoxMemo(uint8_t version)
+{
+    return version == 0x30 || version == 0xF5;
+}
 
-} // namespace
+}  // namespace
 
 void QDO_dBHandler::requireFullAccess(const char *operation) const
 {
@@ -121,11 +124,13 @@ void QDO_dBHandler::replaceFiles(const std::string &tableTemp, const std::string
     Close();
     if (memo) memo->Close();
     const bool tableMoved = std::rename(tableTemp.c_str(), FileName().c_str()) == 0;
-    const bool memoMoved = !memo || !tableMoved || std::rename(memoTemp.c_str(), memo->FileName().c_str()) == 0;
+    const bool memoMoved =
+        !memo || !tableMoved || std::rename(memoTemp.c_str(), memo->FileName().c_str()) == 0;
     Open();
     if (memo) memo->Open();
     ResetReadAhead();
-    if (!tableMoved || !memoMoved) QdRaise(qdmsg::RenameError, {tableMoved ? memo->FileName() : FileName()});
+    if (!tableMoved || !memoMoved)
+        QdRaise(qdmsg::RenameError, {tableMoved ? memo->FileName() : FileName()});
 }
 
 void QDO_dBHandler::Pack()
@@ -157,8 +162,7 @@ void QDO_dBHandler::Pack()
         if (!tagName.empty()) {
             try {
                 SetTagTo(tagName, false);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     };
     try {
@@ -184,8 +188,10 @@ void QDO_dBHandler::Pack()
                     uint64_t pos = 0;
                     const uint64_t end = headerLength + static_cast<uint64_t>(i - 1) * len;
                     while (pos < end) {
-                        const auto n = static_cast<uint32_t>(std::min<uint64_t>(chunk.size(), end - pos));
-                        if (QDO_DiskFile::ReadAt(pos, chunk.data(), n) < n) QdRaise(qdmsg::ReadError, {FileName()});
+                        const auto n =
+                            static_cast<uint32_t>(std::min<uint64_t>(chunk.size(), end - pos));
+                        if (QDO_DiskFile::ReadAt(pos, chunk.data(), n) < n)
+                            QdRaise(qdmsg::ReadError, {FileName()});
                         out->Put(chunk.data(), n);
                         pos += n;
                     }
@@ -193,7 +199,8 @@ void QDO_dBHandler::Pack()
                 for (int n : memos) {
                     try {
                         const double block = FloatGetN(n);
-                        if (block >= 1 && block < 4294967296.0) freedBlocks.push_back(static_cast<uint32_t>(block));
+                        if (block >= 1 && block < 4294967296.0)
+                            freedBlocks.push_back(static_cast<uint32_t>(block));
                     } catch (const ECorvelError &) {
                         // A broken memo reference of a removed record is dropped.
                     }
@@ -286,11 +293,15 @@ void QDO_dBHandler::CopyStructure(const std::string &fileName)
     for (QDO_DiskFile *f : QdOpenFiles().Items())
         if (f->IsSameFile(target)) QdRaise(qdmsg::CreateError, {SysCorv::ExpandFileName(target)});
     std::unique_ptr<QDO_DBFBuild> build;
-    if (Version() == 0x8B) build = std::make_unique<QDO_DB4Build>(target);
-    else if (Version() == 0xF5) build = std::make_unique<QDO_DBFoxBuild>(target);
-    else build = std::make_unique<QDO_DBFBuild>(target);
+    if (Version() == 0x8B)
+        build = std::make_unique<QDO_DB4Build>(target);
+    else if (Version() == 0xF5)
+        build = std::make_unique<QDO_DBFoxBuild>(target);
+    else
+        build = std::make_unique<QDO_DBFBuild>(target);
     for (const TqdFieldDesc &f : Fields())
-        build->AddField(f.name, f.type, f.type == 'C' ? f.width : f.length, f.type == 'C' ? 0 : f.decimals);
+        build->AddField(f.name, f.type, f.type == 'C' ? f.width : f.length,
+                        f.type == 'C' ? 0 : f.decimals);
     build->Write();
 }
 
@@ -307,8 +318,7 @@ void QDO_dBHandler::CopyTo(const std::string &fileName, const std::string &passw
         {
             try {
                 t.Unlock();
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     } unlocker{*this};
 
@@ -333,7 +343,8 @@ void QDO_dBHandler::CopyTo(const std::string &fileName, const std::string &passw
         copy.LockWholeTable();
         QDobjMemo *memo = MemoFile();
         std::vector<int> memos;
-        bool sameLayout = copy.RecordLength() == RecordLength() && copy.FieldCount() == FieldCount();
+        bool sameLayout =
+            copy.RecordLength() == RecordLength() && copy.FieldCount() == FieldCount();
         for (int n = 1; sameLayout && n <= FieldCount(); ++n)
             sameLayout = copy.FieldLen(n) == FieldLen(n) && copy.FieldType(n) == FieldType(n);
         for (int n : memoFields())
@@ -343,7 +354,8 @@ void QDO_dBHandler::CopyTo(const std::string &fileName, const std::string &passw
             while (!Eof() && RecordCount() > 0) {
                 Progress(ProgressCopy, RecNo(), 0);
                 if (sameLayout) {
-                    std::memcpy(copy.RecordBuffer(), RecordBuffer(), static_cast<size_t>(RecordLength()));
+                    std::memcpy(copy.RecordBuffer(), RecordBuffer(),
+                                static_cast<size_t>(RecordLength()));
                 } else {
                     // The builder normalised a field of a damaged or unusual
                     // table: copy the fields one by one.
@@ -442,8 +454,7 @@ void QDO_dBHandler::SetPassword(const std::string &password)
         if (!tagName.empty()) {
             try {
                 SetTagTo(tagName, true);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     };
     try {
@@ -455,8 +466,10 @@ void QDO_dBHandler::SetPassword(const std::string &password)
         // the new one.
         const uint32_t tail = 33 + (IsVersion30() ? 263 : 0);
         const uint32_t area = headerLength > tail ? headerLength - tail : 0;
-        if (Encrypted()) QdCipher(ReadPassword(), header.data() + 32, header.data() + 32, area, false);
-        if (!password.empty()) QdCipher(password, header.data() + 32, header.data() + 32, area, true);
+        if (Encrypted())
+            QdCipher(ReadPassword(), header.data() + 32, header.data() + 32, area, false);
+        if (!password.empty())
+            QdCipher(password, header.data() + 32, header.data() + 32, area, true);
         header[15] = password.empty() ? 0 : 1;
         out.Put(header.data(), header.size());
 
@@ -505,6 +518,8 @@ void QDO_dBHandler::SetPassword(const std::string &password)
         throw;
     }
     restore();
-    if (remembered > 0 && remembered <= RecordCount()) GoRecord(remembered);
-    else GoRecord(GoFirst);
+    if (remembered > 0 && remembered <= RecordCount())
+        GoRecord(remembered);
+    else
+        GoRecord(GoFirst);
 }

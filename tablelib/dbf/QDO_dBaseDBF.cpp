@@ -25,12 +25,15 @@ void putU32(uint8_t *p, uint32_t v)
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-uint16_t getU16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t getU16(const uint8_t *p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 // Descriptor area of a version-30h table is followed by 263 more bytes.
 constexpr int Fox30Extra = 263;
 
-} // namespace
+}  // namespace
 
 bool QdIsTableVersion(uint8_t version)
 {
@@ -40,10 +43,8 @@ bool QdIsTableVersion(uint8_t version)
     case 0x30:
     case 0x83:
     case 0x8B:
-    case 0xF5:
-        return true;
-    default:
-        return false;
+    case 0xF5: return true;
+    default: return false;
     }
 }
 
@@ -101,7 +102,8 @@ void QDO_dBaseDBF::readStructure()
     // file.
     const int tail = 33 + (m_version == 0x30 ? Fox30Extra : 0);
     const uint64_t size = GetFileSize();
-    if (m_recordLength <= 0 || m_headerLength < tail || static_cast<uint64_t>(m_headerLength) > size)
+    if (m_recordLength <= 0 || m_headerLength < tail ||
+        static_cast<uint64_t>(m_headerLength) > size)
         headerInvalid();
 
     const int areaBytes = m_headerLength - tail;
@@ -125,12 +127,12 @@ void QDO_dBaseDBF::readStructure()
     // The widths must add up to the record length; for an enciphered table
     // a mismatch means the descriptors were deciphered with a wrong password.
     if (offset != m_recordLength) {
-        if (m_encrypted)
-            throw ECorvelEncryption(QdFormat(qdmsg::InvalidPassword, {FileName()}));
+        if (m_encrypted) throw ECorvelEncryption(QdFormat(qdmsg::InvalidPassword, {FileName()}));
         headerInvalid();
     }
 
-    const uint64_t records = (size - static_cast<uint64_t>(m_headerLength)) / static_cast<uint64_t>(m_recordLength);
+    const uint64_t records =
+        (size - static_cast<uint64_t>(m_headerLength)) / static_cast<uint64_t>(m_recordLength);
     m_recordCount = records > INT_MAX ? INT_MAX : static_cast<int>(records);
     m_recNo = 0;
     m_eof = false;
@@ -196,8 +198,11 @@ void QDO_dBaseDBF::WriteHeader()
     const time_t secs = tv.tv_sec;
     localtime_r(&secs, &local);
     const uint32_t ms = static_cast<uint32_t>(tv.tv_usec / 1000);
-    m_timeStamp = ((static_cast<uint32_t>(local.tm_hour) * 64 + static_cast<uint32_t>(local.tm_min)) * 64 +
-                   static_cast<uint32_t>(local.tm_sec)) * 1024 + ms;
+    m_timeStamp =
+        ((static_cast<uint32_t>(local.tm_hour) * 64 + static_cast<uint32_t>(local.tm_min)) * 64 +
+         static_cast<uint32_t>(local.tm_sec)) *
+            1024 +
+        ms;
     m_header[1] = static_cast<uint8_t>((local.tm_year + 1900) % 100);
     m_header[2] = static_cast<uint8_t>(local.tm_mon + 1);
     m_header[3] = static_cast<uint8_t>(local.tm_mday);
@@ -240,14 +245,10 @@ void QDO_dBaseDBF::GoRecord(int code)
     switch (code) {
     case GoReread:
         target = m_recNo;
-        if (target <= 0) return; // no current record: nothing to read again
+        if (target <= 0) return;  // no current record: nothing to read again
         break;
-    case GoLast:
-        target = m_recordCount;
-        break;
-    case GoFirst:
-        target = 1;
-        break;
+    case GoLast: target = m_recordCount; break;
+    case GoFirst: target = 1; break;
     case GoPrior:
         if (m_recNo <= 1) {
             m_bof = true;
@@ -255,9 +256,7 @@ void QDO_dBaseDBF::GoRecord(int code)
         }
         target = m_recNo - 1;
         break;
-    case GoNext:
-        target = m_recNo + 1;
-        break;
+    case GoNext: target = m_recNo + 1; break;
     default:
         if (code < 0) QdRaise(qdmsg::RecordNotInTable, {std::to_string(code), FileName()});
         target = code;
@@ -284,7 +283,7 @@ void QDO_dBaseDBF::writeRecordBytes(int n, bool withEof)
     const uint8_t *source = m_record.data();
     if (m_encrypted) {
         QdCipher(m_writePassword, m_record.data(), m_cipher.data(), len, true);
-        m_cipher[len] = 0x1A; // the end-of-file byte stays plain
+        m_cipher[len] = 0x1A;  // the end-of-file byte stays plain
         source = m_cipher.data();
     }
     WriteAt(pos, source, withEof ? len + 1 : len);
@@ -329,8 +328,9 @@ void QDO_dBaseDBF::AppendRecord()
         if (m_recNo == m_recordCount && m_recordCount == oldCount + 1) {
             // Nothing was appended: the count and position stay as they were.
             const uint64_t size = GetFileSize();
-            const uint64_t end = static_cast<uint64_t>(m_headerLength) +
-                                 static_cast<uint64_t>(m_recordCount) * static_cast<uint64_t>(m_recordLength);
+            const uint64_t end =
+                static_cast<uint64_t>(m_headerLength) +
+                static_cast<uint64_t>(m_recordCount) * static_cast<uint64_t>(m_recordLength);
             if (size < end) {
                 m_recordCount = oldCount;
                 m_recNo = oldRecNo;
@@ -394,8 +394,7 @@ void QDO_dBaseDBF::SetLockScheme(int scheme)
         m_lockHigh = 1000000000;
         m_lockLength = 1000000000;
         break;
-    default:
-        break;
+    default: break;
     }
     m_lockScheme = scheme & 0xFF;
     if (m_memo) m_memo->SetLockScheme(m_lockScheme);
@@ -418,18 +417,15 @@ bool QDO_dBaseDBF::LockRecord()
     }
     const auto r = static_cast<uint64_t>(m_recNo);
     switch (m_lockScheme) {
-    case 1:
-        return LockRegion(0xEFFFFFFFull - r - 1, 1);
-    case 2:
-        return LockRegion(1000000000ull + r, 1);
+    case 1: return LockRegion(0xEFFFFFFFull - r - 1, 1);
+    case 2: return LockRegion(1000000000ull + r, 1);
     case 0:
     case 3:
         if (IndexOpen()) return LockRegion(0x7FFFFFFEull - r, 1);
         return LockRegion(0x40000000ull + static_cast<uint64_t>(m_headerLength) +
                               (r - 1) * static_cast<uint64_t>(m_recordLength),
                           1);
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -132,10 +132,10 @@ private:
     int m_recordLength = 0;
     std::vector<TqdFieldDesc> m_fields;
     int m_recNo = 0;
-    std::vector<uint8_t> m_record;  // record length + 1 (last byte 1Ah)
-    std::vector<uint8_t> m_saved;   // record length
-    std::vector<uint8_t> m_cipher;  // record length + 1
-    std::vector<uint8_t> m_changed; // field count + 1
+    std::vector<uint8_t> m_record;   // record length + 1 (last byte 1Ah)
+    std::vector<uint8_t> m_saved;    // record length
+    std::vector<uint8_t> m_cipher;   // record length + 1
+    std::vector<uint8_t> m_changed;  // field count + 1
     bool m_eof = false;
     bool m_bof = true;
     uint8_t m_version = 0;

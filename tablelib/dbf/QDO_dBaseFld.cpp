@@ -39,7 +39,7 @@ bool typeAccepts(char requested, char actual)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 QDO_dBaseFld::QDO_dBaseFld(const std::string &fileName, bool shared, bool readWrite,
                            const std::string &password)
@@ -129,10 +129,14 @@ std::string QDO_dBaseFld::FieldGetN(int n)
 {
     const TqdFieldDesc *f = Field(n);
     if (!f) return {};
-    return std::string(reinterpret_cast<const char *>(RecordBuffer()) + f->offset, static_cast<size_t>(f->width));
+    return std::string(reinterpret_cast<const char *>(RecordBuffer()) + f->offset,
+                       static_cast<size_t>(f->width));
 }
 
-std::string QDO_dBaseFld::FieldGet(std::string_view name) { return FieldGetN(FieldByName(name).number); }
+std::string QDO_dBaseFld::FieldGet(std::string_view name)
+{
+    return FieldGetN(FieldByName(name).number);
+}
 
 bool QDO_dBaseFld::FieldPutN(int n, std::string_view text)
 {
@@ -169,7 +173,10 @@ double QDO_dBaseFld::FloatGetN(int n)
     return value;
 }
 
-double QDO_dBaseFld::FloatGet(std::string_view name) { return FloatGetN(typedField(name, 'N').number); }
+double QDO_dBaseFld::FloatGet(std::string_view name)
+{
+    return FloatGetN(typedField(name, 'N').number);
+}
 
 bool QDO_dBaseFld::FloatPutN(int n, double value)
 {
@@ -181,14 +188,17 @@ bool QDO_dBaseFld::FloatPutN(int n, double value)
         QdRaise(qdmsg::IncorrectType, {f->name});
     if (binary30) {
         uint8_t bytes[8] = {};
-        if (!QdEncodeBinary(t, value, bytes, f->width)) QdRaise(qdmsg::InvalidValue, {"Number", f->name});
-        std::memcpy(RecordBuffer() + f->offset, bytes, std::min<size_t>(8, static_cast<size_t>(f->width)));
+        if (!QdEncodeBinary(t, value, bytes, f->width))
+            QdRaise(qdmsg::InvalidValue, {"Number", f->name});
+        std::memcpy(RecordBuffer() + f->offset, bytes,
+                    std::min<size_t>(8, static_cast<size_t>(f->width)));
         markChanged(*f);
         return true;
     }
     std::string text;
     if (!QdFormatFixed(value, f->decimals, text)) QdRaise(qdmsg::InvalidValue, {"Number", f->name});
-    if (static_cast<int>(text.size()) > f->width) QdRaise(qdmsg::NumericTooBig, {f->name + " - " + text});
+    if (static_cast<int>(text.size()) > f->width)
+        QdRaise(qdmsg::NumericTooBig, {f->name + " - " + text});
     return FieldPutN(n, text);
 }
 
@@ -211,7 +221,10 @@ int32_t QDO_dBaseFld::DateGetN(int n)
     }
 }
 
-int32_t QDO_dBaseFld::DateGet(std::string_view name) { return DateGetN(typedField(name, 'D').number); }
+int32_t QDO_dBaseFld::DateGet(std::string_view name)
+{
+    return DateGetN(typedField(name, 'D').number);
+}
 
 bool QDO_dBaseFld::DatePutN(int n, int32_t julian)
 {
@@ -234,7 +247,10 @@ bool QDO_dBaseFld::LogicGetN(int n)
     return inLetters(FieldGetN(n), QdTrueLetters);
 }
 
-bool QDO_dBaseFld::LogicGet(std::string_view name) { return LogicGetN(typedField(name, 'L').number); }
+bool QDO_dBaseFld::LogicGet(std::string_view name)
+{
+    return LogicGetN(typedField(name, 'L').number);
+}
 
 bool QDO_dBaseFld::LogicPutN(int n, bool value)
 {
@@ -277,24 +293,23 @@ std::string QDO_dBaseFld::StringGetN(int n)
         QdFormatFixed(0, f->decimals, zero);
         return zero;
     }
-    case 'L':
-        return inLetters(text, QdTrueLetters) ? "T" : "F";
-    case 'M':
-        return MemoGetN(n);
-    default:
-        return std::string(text);
+    case 'L': return inLetters(text, QdTrueLetters) ? "T" : "F";
+    case 'M': return MemoGetN(n);
+    default: return std::string(text);
     }
 }
 
-std::string QDO_dBaseFld::StringGet(std::string_view name) { return StringGetN(FieldByName(name).number); }
+std::string QDO_dBaseFld::StringGet(std::string_view name)
+{
+    return StringGetN(FieldByName(name).number);
+}
 
 bool QDO_dBaseFld::StringPutN(int n, std::string_view text)
 {
     const TqdFieldDesc *f = Field(n);
     if (!f) return false;
     switch (f->type) {
-    case 'D':
-        return DatePutN(n, QdDate().CTOD(text));
+    case 'D': return DatePutN(n, QdDate().CTOD(text));
     case 'L': {
         const char first = text.empty() ? 'F' : text.front();
         bool value;
@@ -307,8 +322,8 @@ bool QDO_dBaseFld::StringPutN(int n, std::string_view text)
             if (!QdParseNumber(text, number) || !std::isfinite(number))
                 QdRaise(qdmsg::InvalidValue, {"Logical", f->name});
             const double t = std::trunc(number);
-            const auto low = static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(
-                std::fabs(t) < 9.2e18 ? t : 0)));
+            const auto low = static_cast<uint32_t>(
+                static_cast<uint64_t>(static_cast<int64_t>(std::fabs(t) < 9.2e18 ? t : 0)));
             value = low != 0;
         }
         return LogicPutN(n, value);
@@ -321,11 +336,11 @@ bool QDO_dBaseFld::StringPutN(int n, std::string_view text)
     case 'N': {
         const std::string_view v = trimEnd(text);
         double number = 0;
-        if (!v.empty() && !QdParseNumber(v, number)) QdRaise(qdmsg::InvalidValue, {"Number", f->name});
+        if (!v.empty() && !QdParseNumber(v, number))
+            QdRaise(qdmsg::InvalidValue, {"Number", f->name});
         return FloatPutN(n, number);
     }
-    default:
-        return FieldPutN(n, text);
+    default: return FieldPutN(n, text);
     }
 }
 
@@ -352,7 +367,10 @@ uint32_t QDO_dBaseFld::MemoSizeN(int n)
     return memo->MemoLength(memoBlock(n));
 }
 
-uint32_t QDO_dBaseFld::MemoSize(std::string_view name) { return MemoSizeN(typedField(name, 'G').number); }
+uint32_t QDO_dBaseFld::MemoSize(std::string_view name)
+{
+    return MemoSizeN(typedField(name, 'G').number);
+}
 
 bool QDO_dBaseFld::MemoLoadN(int n, void *buffer, uint32_t &size)
 {
@@ -409,7 +427,8 @@ uint32_t QDO_dBaseFld::MemoSaveN(int n, const void *buffer, uint32_t &size)
         // written; a memo written earlier for this same unwritten record is
         // not referenced by anything and goes back at once.
         auto it = m_pendingMemos.find(n);
-        if (it == m_pendingMemos.end()) it = m_pendingMemos.emplace(n, PendingMemo{old, 0, {}, false}).first;
+        if (it == m_pendingMemos.end())
+            it = m_pendingMemos.emplace(n, PendingMemo{old, 0, {}, false}).first;
         if (size > 0) {
             uint32_t block = 0;
             written = memo->WriteMemo(buffer, block, size);
@@ -451,8 +470,7 @@ void QDO_dBaseFld::rollbackMemos()
     QDobjMemo *memo = nullptr;
     try {
         memo = MemoFile();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     if (!memo) return;
     for (const auto &[n, p] : pending) {
         try {
@@ -492,7 +510,8 @@ void QDO_dBaseFld::BlankRecord()
 {
     std::memset(RecordBuffer(), ' ', static_cast<size_t>(RecordLength()));
     for (const TqdFieldDesc &f : Fields()) {
-        const bool zeroed = f.type == 'F' || f.type == 'N' || (IsVersion30() && QdIsBinaryType(f.type));
+        const bool zeroed =
+            f.type == 'F' || f.type == 'N' || (IsVersion30() && QdIsBinaryType(f.type));
         if (!zeroed) continue;
         try {
             FloatPutN(f.number, 0);
@@ -513,7 +532,9 @@ void QDO_dBaseFld::GoRecord(int code)
 
 void QDO_dBaseFld::Notify(int code, int argument)
 {
-    if (code == NotifyAfterWrite) commitMemos();
-    else if (code == NotifyBeforeRead || code == NotifyBlanked) rollbackMemos();
+    if (code == NotifyAfterWrite)
+        commitMemos();
+    else if (code == NotifyBeforeRead || code == NotifyBlanked)
+        rollbackMemos();
     QDO_dBaseDBF::Notify(code, argument);
 }

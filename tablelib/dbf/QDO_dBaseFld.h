@@ -17,10 +17,11 @@ public:
     ~QDO_dBaseFld() override;
 
     // Names: found without regard to case, trailing blanks ignored.
-    const TqdFieldDesc &FieldByName(std::string_view name) const; // raises "There is no field name %s"
-    int FieldNo(std::string_view name) const override;            // 0 when absent
+    const TqdFieldDesc &
+    FieldByName(std::string_view name) const;           // raises "There is no field name %s"
+    int FieldNo(std::string_view name) const override;  // 0 when absent
     std::string FieldName(int n) const override;
-    char FieldType(int n) const override; // 0 out of range
+    char FieldType(int n) const override;  // 0 out of range
     int FieldLen(int n) const override;
     int FieldDec(int n) const override;
     int FieldOffset(int n) const;
@@ -89,9 +90,9 @@ private:
     void rollbackMemos();
 
     struct PendingMemo {
-        uint32_t original = 0;     // block of the memo as the record was read
-        uint32_t current = 0;      // block of the last memo written
-        std::string originalBytes; // the old text while it is overwritten in place
+        uint32_t original = 0;      // block of the memo as the record was read
+        uint32_t current = 0;       // block of the last memo written
+        std::string originalBytes;  // the old text while it is overwritten in place
         bool overwritten = false;
     };
     std::map<int, PendingMemo> m_pendingMemos;

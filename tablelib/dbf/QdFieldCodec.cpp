@@ -10,7 +10,8 @@ bool QdFormatFixed(double value, int decimals, std::string &text)
     if (!std::isfinite(value)) return false;
     if (decimals < 0) decimals = 0;
     std::vector<char> buf(static_cast<size_t>(decimals) + 400);
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                 std::chars_format::fixed, decimals);
     if (r.ec != std::errc()) return false;
     text.assign(buf.data(), r.ptr);
     return true;
@@ -27,7 +28,7 @@ void putLE(uint8_t *p, uint64_t v, int n)
 {
     for (int i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
-} // namespace
+}  // namespace
 
 double QdDecodeBinary(char type, const uint8_t *p, int width)
 {
@@ -49,13 +50,13 @@ double QdDecodeBinary(char type, const uint8_t *p, int width)
         const auto day = static_cast<int32_t>(static_cast<uint32_t>(getLE(p, 4)));
         const auto ms = static_cast<int32_t>(static_cast<uint32_t>(getLE(p + 4, 4)));
         if (day == 0 && ms == 0) return 0;
-        return static_cast<double>((static_cast<int64_t>(day) - QdDateTimeDayBase) * QdMsPerDay + ms);
+        return static_cast<double>((static_cast<int64_t>(day) - QdDateTimeDayBase) * QdMsPerDay +
+                                   ms);
     }
     case 'Y':
         if (width < 8) return 0;
         return static_cast<double>(static_cast<int64_t>(getLE(p, 8))) / 10000.0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -93,11 +94,11 @@ bool QdEncodeBinary(char type, double value, uint8_t *p, int width)
     }
     case 'Y': {
         const double scaled = std::nearbyint(value * 10000.0);
-        if (width < 8 || !(scaled >= -9.2233720368547758e18 && scaled < 9.2233720368547758e18)) return false;
+        if (width < 8 || !(scaled >= -9.2233720368547758e18 && scaled < 9.2233720368547758e18))
+            return false;
         putLE(p, static_cast<uint64_t>(static_cast<int64_t>(scaled)), 8);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }

@@ -23,4 +23,7 @@ inline bool QdIsBinaryType(char type)
 {
     return type == 'B' || type == 'G' || type == 'I' || type == 'M' || type == 'T' || type == 'Y';
 }
-inline bool QdIsMemoType(char type) { return type == 'B' || type == 'G' || type == 'M'; }
+inline bool QdIsMemoType(char type)
+{
+    return type == 'B' || type == 'G' || type == 'M';
+}

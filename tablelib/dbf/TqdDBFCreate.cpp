@@ -43,7 +43,7 @@ bool parseItem(std::string_view item, FieldItem &out)
     return readInt(rest.substr(s3 + 1, 3), out.decimals);
 }
 
-} // namespace
+}  // namespace
 
 bool TqdDBFTable::CreateDBF(const std::string &fileName, const std::string &password, int tableType,
                             const std::vector<std::string> &items)
@@ -53,14 +53,18 @@ bool TqdDBFTable::CreateDBF(const std::string &fileName, const std::string &pass
     std::set<std::string> names;
     for (const std::string &text : items) {
         FieldItem f;
-        if (!parseItem(text, f) || !names.insert(QdUpper(f.name)).second) QdRaise(qdmsg::FieldListInvalid);
+        if (!parseItem(text, f) || !names.insert(QdUpper(f.name)).second)
+            QdRaise(qdmsg::FieldListInvalid);
         fields.push_back(std::move(f));
     }
 
     std::unique_ptr<QDO_DBFBuild> build;
-    if (tableType == 2) build = std::make_unique<QDO_DB4Build>(fileName);
-    else if (tableType == 3) build = std::make_unique<QDO_DBFoxBuild>(fileName);
-    else build = std::make_unique<QDO_DBFBuild>(fileName);
+    if (tableType == 2)
+        build = std::make_unique<QDO_DB4Build>(fileName);
+    else if (tableType == 3)
+        build = std::make_unique<QDO_DBFoxBuild>(fileName);
+    else
+        build = std::make_unique<QDO_DBFBuild>(fileName);
     for (const FieldItem &f : fields) build->AddField(f.name, f.type, f.length, f.decimals);
     build->Write();
     const std::string created = build->FileName();

@@ -8,11 +8,10 @@
 
 // ---- the owned table
 
-TqdDBFObject::TqdDBFObject(TqdDBFTable &owner, const std::string &fileName, bool shared, bool readWrite,
-                           const std::string &password)
+TqdDBFObject::TqdDBFObject(TqdDBFTable &owner, const std::string &fileName, bool shared,
+                           bool readWrite, const std::string &password)
     : QDO_dBHandler(fileName, shared, readWrite, password), m_owner(owner)
-{
-}
+{}
 
 bool TqdDBFObject::AcceptRecord()
 {
@@ -27,7 +26,8 @@ void TqdDBFObject::Progress(int kind, int value, int total)
 
 // ---- the table object
 
-TqdDBFTable::TqdDBFTable(const std::string &fileName, bool shared, bool readWrite, const std::string &password)
+TqdDBFTable::TqdDBFTable(const std::string &fileName, bool shared, bool readWrite,
+                         const std::string &password)
     : m_fileName(fileName), m_readWrite(readWrite), m_shared(shared)
 {
     m_table = std::make_unique<TqdDBFObject>(*this, fileName, shared, readWrite, password);
@@ -168,14 +168,16 @@ void TqdDBFTable::Recall()
 int64_t TqdDBFTable::IntegerGetN(int n) const
 {
     const double v = std::trunc(Assigned().FloatGetN(n));
-    if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0)) throw std::out_of_range("Range check error");
+    if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0))
+        throw std::out_of_range("Range check error");
     return static_cast<int64_t>(v);
 }
 
 int64_t TqdDBFTable::IntegerGet(std::string_view name) const
 {
     const double v = std::trunc(Assigned().FloatGet(name));
-    if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0)) throw std::out_of_range("Range check error");
+    if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0))
+        throw std::out_of_range("Range check error");
     return static_cast<int64_t>(v);
 }
 
@@ -210,9 +212,15 @@ void TqdDBFTable::IndexOn(const std::string &file, const std::string &tag, const
     Assigned().IndexOn(file, tag, key, forExpr, unique, sortOrder);
 }
 
-void TqdDBFTable::Reindex() { Assigned().Reindex(); }
+void TqdDBFTable::Reindex()
+{
+    Assigned().Reindex();
+}
 
-void TqdDBFTable::SetTagTo(std::string_view name) { Assigned().SetTagTo(name, true); }
+void TqdDBFTable::SetTagTo(std::string_view name)
+{
+    Assigned().SetTagTo(name, true);
+}
 
 std::string TqdDBFTable::IndexTagName(int n) const
 {
@@ -252,7 +260,10 @@ void TqdDBFTable::Pack()
     m_table->Pack();
 }
 
-void TqdDBFTable::Zap() { Assigned().Zap(); }
+void TqdDBFTable::Zap()
+{
+    Assigned().Zap();
+}
 
 void TqdDBFTable::CopyTo(const std::string &fileName, const std::string &password)
 {

@@ -44,7 +44,8 @@ public:
 
     // Opens the table (".DBF" added when the name has no extension) for
     // browsing at its first record.
-    TqdDBFTable(const std::string &fileName, bool shared, bool readWrite, const std::string &password);
+    TqdDBFTable(const std::string &fileName, bool shared, bool readWrite,
+                const std::string &password);
     virtual ~TqdDBFTable();
     TqdDBFTable(const TqdDBFTable &) = delete;
     TqdDBFTable &operator=(const TqdDBFTable &) = delete;

@@ -33,9 +33,9 @@ void TqdExpFunction::ArgumentGet(size_t index, TqdExpValue &value, int expected,
     if (TqdExpBaseObject *node = Argument(index)) node->Evaluate(value, actual);
     if (expected != etAny && actual != expected &&
         !(TqdExpIsNumeric(expected) && TqdExpIsNumeric(actual))) {
-        throw ECorvelExpression(QdFormat(qdmsg::ArgumentNeeded,
-                                         {TqdExpTypeName(expected), std::to_string(index + 1),
-                                          m_function.Name()}));
+        throw ECorvelExpression(
+            QdFormat(qdmsg::ArgumentNeeded,
+                     {TqdExpTypeName(expected), std::to_string(index + 1), m_function.Name()}));
     }
 }
 
@@ -54,7 +54,8 @@ void TqdExpFieldvar::Evaluate(TqdExpValue &value, int &type)
     m_resultType = type;
 }
 
-TqdExpTextLit::TqdExpTextLit(std::string text) : TqdExpBaseObject(enTextLit), m_text(std::move(text))
+TqdExpTextLit::TqdExpTextLit(std::string text)
+    : TqdExpBaseObject(enTextLit), m_text(std::move(text))
 {
     m_width = static_cast<int>(m_text.size());
     m_resultType = etText;

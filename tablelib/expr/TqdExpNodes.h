@@ -57,16 +57,30 @@ public:
 };
 
 enum class TqdExpOp {
-    Power, Multiply, Divide, Add, Subtract,
-    Equal, NotEqual, Greater, Less, GreaterEqual, LessEqual, Contained, ExactlyEqual,
-    Not, And, Or,
+    Power,
+    Multiply,
+    Divide,
+    Add,
+    Subtract,
+    Equal,
+    NotEqual,
+    Greater,
+    Less,
+    GreaterEqual,
+    LessEqual,
+    Contained,
+    ExactlyEqual,
+    Not,
+    And,
+    Or,
 };
 
 class TqdExpOperator : public TqdExpBaseObject {
 public:
     TqdExpOperator(TqdExpOp op, bool caseInsensitive, bool wildcards, char wildcard)
         : TqdExpBaseObject(enOperator), m_op(op), m_caseInsensitive(caseInsensitive),
-          m_wildcards(wildcards), m_wildcard(wildcard) {}
+          m_wildcards(wildcards), m_wildcard(wildcard)
+    {}
 
     TqdExpOp Op() const { return m_op; }
     // Binding level: lower binds tighter (2 power ... 8 or).
@@ -95,7 +109,8 @@ class TqdExpFunction : public TqdExpBaseObject {
 public:
     TqdExpFunction(TqdExpHandler &handler, TqdUserDefFunction &function, std::string name)
         : TqdExpBaseObject(enFunction), m_handler(handler), m_function(function),
-          m_name(std::move(name)) {}
+          m_name(std::move(name))
+    {}
 
     void Evaluate(TqdExpValue &value, int &type) override;
 
@@ -107,7 +122,10 @@ public:
     {
         return index < m_arguments.size() ? m_arguments[index].get() : nullptr;
     }
-    void AddArgument(std::unique_ptr<TqdExpBaseObject> node) { m_arguments.push_back(std::move(node)); }
+    void AddArgument(std::unique_ptr<TqdExpBaseObject> node)
+    {
+        m_arguments.push_back(std::move(node));
+    }
 
     // Evaluates argument index (0-based) into value; a missing argument
     // gives type 1 without a value. Raises "%s needed for Argument %d of %s"

@@ -48,7 +48,7 @@ bool compareResult(TqdExpOp op, int sign)
     }
 }
 
-} // namespace
+}  // namespace
 
 int TqdExpOperator::LevelOf(TqdExpOp op)
 {
@@ -108,10 +108,14 @@ void TqdExpOperator::Evaluate(TqdExpValue &value, int &type)
     if (lType != rType && !(TqdExpIsNumeric(lType) && TqdExpIsNumeric(rType)))
         throw ECorvelExpression(qdmsg::SidesMismatch);
 
-    if (rType == etBoolean) evaluateLogical(l, r, value);
-    else if (TqdExpIsNumeric(rType)) evaluateNumeric(l, lType, r, rType, value);
-    else if (rType == etText) evaluateText(l, r, value);
-    else valueInvalid("assigned");
+    if (rType == etBoolean)
+        evaluateLogical(l, r, value);
+    else if (TqdExpIsNumeric(rType))
+        evaluateNumeric(l, lType, r, rType, value);
+    else if (rType == etText)
+        evaluateText(l, r, value);
+    else
+        valueInvalid("assigned");
 
     if (isLogicalResult(m_op)) type = etBoolean;
     m_resultType = type;
@@ -136,8 +140,8 @@ void TqdExpOperator::evaluateLogical(const TqdExpValue &l, const TqdExpValue &r,
     }
 }
 
-void TqdExpOperator::evaluateNumeric(const TqdExpValue &l, int lType, const TqdExpValue &r, int rType,
-                                     TqdExpValue &value)
+void TqdExpOperator::evaluateNumeric(const TqdExpValue &l, int lType, const TqdExpValue &r,
+                                     int rType, TqdExpValue &value)
 {
     double a = l.AsNumber(), b = r.AsNumber();
     if (isComparison(m_op)) {

@@ -12,12 +12,27 @@
 
 namespace {
 
-[[noreturn]] void raise(std::string message) { throw ECorvelExpression(std::move(message)); }
+[[noreturn]] void raise(std::string message)
+{
+    throw ECorvelExpression(std::move(message));
+}
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool isLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isNameChar(char c)
+{
+    return isLetter(c) || isDigit(c) || c == '_';
+}
+bool isBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
 
 bool startsWithNoCase(std::string_view text, size_t pos, std::string_view word)
 {
@@ -35,12 +50,17 @@ bool startsWithNoCase(std::string_view text, size_t pos, std::string_view word)
 size_t skipQuoted(std::string_view text, size_t pos)
 {
     char close = text[pos];
-    if (close == '[') close = ']';
-    else if (close == '{') close = '}';
+    if (close == '[')
+        close = ']';
+    else if (close == '{')
+        close = '}';
     return text.find(close, pos + 1);
 }
 
-bool opensQuoted(char c) { return c == '\'' || c == '"' || c == '[' || c == '{'; }
+bool opensQuoted(char c)
+{
+    return c == '\'' || c == '"' || c == '[' || c == '{';
+}
 
 // Position of the ")" that closes the "(" at pos, skipping quoted text; npos
 // when there is none.
@@ -101,12 +121,12 @@ const OpText SymbolOps[] = {
 };
 
 const OpText WordOps[] = {
-    {"EQ", TqdExpOp::Equal},        {"NE", TqdExpOp::NotEqual},  {"GT", TqdExpOp::Greater},
-    {"LT", TqdExpOp::Less},         {"GE", TqdExpOp::GreaterEqual}, {"LE", TqdExpOp::LessEqual},
-    {"AND", TqdExpOp::And},         {"OR", TqdExpOp::Or},
+    {"EQ", TqdExpOp::Equal}, {"NE", TqdExpOp::NotEqual},     {"GT", TqdExpOp::Greater},
+    {"LT", TqdExpOp::Less},  {"GE", TqdExpOp::GreaterEqual}, {"LE", TqdExpOp::LessEqual},
+    {"AND", TqdExpOp::And},  {"OR", TqdExpOp::Or},
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<TqdExpBaseObject> TqdExpParser::Parse(std::string_view text)
 {
@@ -159,8 +179,10 @@ void TqdExpParser::tokenize(std::string_view text, std::vector<Item> &items)
         if (operand) {
             // A .NOT. prefix keeps an operand expected.
             size_t notLen = 0;
-            if (text[pos] == '!') notLen = 1;
-            else if (startsWithNoCase(text, pos, ".NOT.")) notLen = 5;
+            if (text[pos] == '!')
+                notLen = 1;
+            else if (startsWithNoCase(text, pos, ".NOT."))
+                notLen = 5;
             else if (startsWithNoCase(text, pos, "NOT") &&
                      (pos + 3 == text.size() || !isNameChar(text[pos + 3])))
                 notLen = 3;
@@ -214,10 +236,13 @@ size_t TqdExpParser::readOperand(std::string_view text, size_t pos, std::vector<
     if (isLetter(c) || c == '_') return readName(text, pos, items);
     if (c == '"' || c == '\'' || c == '[' || c == '{') {
         const size_t close = skipQuoted(text, pos);
-        if (close == std::string_view::npos) raise(QdFormat(qdmsg::MissingQuote, {std::string(1, c)}));
+        if (close == std::string_view::npos)
+            raise(QdFormat(qdmsg::MissingQuote, {std::string(1, c)}));
         const std::string_view body = text.substr(pos + 1, close - pos - 1);
-        if (c == '{') pushOperand(items, std::make_unique<TqdExpDateLit>(QdExpTextToJulian(body)));
-        else pushOperand(items, std::make_unique<TqdExpTextLit>(std::string(body)));
+        if (c == '{')
+            pushOperand(items, std::make_unique<TqdExpDateLit>(QdExpTextToJulian(body)));
+        else
+            pushOperand(items, std::make_unique<TqdExpTextLit>(std::string(body)));
         return close + 1;
     }
     if (c == '+' || c == '-' || isDigit(c)) {
@@ -251,7 +276,8 @@ size_t TqdExpParser::readName(std::string_view text, size_t pos, std::vector<Ite
         auto node = std::make_unique<TqdExpFunction>(m_handler, *function, upper);
         if (++m_nesting > MaxNesting) raise(qdmsg::CannotEvaluate);
         for (std::string_view arg : splitArguments(text.substr(after + 1, close - after - 1))) {
-            if (QdExpTrimLeft(QdExpTrimRight(arg)).empty()) continue; // empty arguments are dropped
+            if (QdExpTrimLeft(QdExpTrimRight(arg)).empty())
+                continue;  // empty arguments are dropped
             node->AddArgument(pass(arg));
         }
         --m_nesting;
@@ -268,8 +294,10 @@ size_t TqdExpParser::readName(std::string_view text, size_t pos, std::vector<Ite
             return end;
         }
         size_t next = end;
-        if (text.substr(end, 2) == "->") next = end + 2;
-        else if (end < text.size() && text[end] == '.') next = end + 1;
+        if (text.substr(end, 2) == "->")
+            next = end + 2;
+        else if (end < text.size() && text[end] == '.')
+            next = end + 1;
         if (next == end || next >= text.size() || !(isLetter(text[next]) || text[next] == '_')) {
             if (!m_handler.m_link) raise(QdFormat(qdmsg::UnknownVariable, {name}));
             raise(QdFormat(qdmsg::NoFunction, {name}));
@@ -284,15 +312,16 @@ size_t TqdExpParser::readName(std::string_view text, size_t pos, std::vector<Ite
 size_t TqdExpParser::readOperator(std::string_view text, size_t pos, std::vector<Item> &items)
 {
     const auto push = [&](TqdExpOp op) {
-        items.push_back({std::make_unique<TqdExpOperator>(op, m_handler.m_caseInsensitive,
-                                                          m_handler.m_wildcards,
-                                                          m_handler.WildcardAny()),
-                         true});
+        items.push_back(
+            {std::make_unique<TqdExpOperator>(op, m_handler.m_caseInsensitive,
+                                              m_handler.m_wildcards, m_handler.WildcardAny()),
+             true});
     };
     const char c = text[pos];
     if (std::string_view("!#$*+-/<=>^").find(c) != std::string_view::npos) {
         size_t end = pos + 1;
-        while (end < text.size() && std::string_view("*<=>").find(text[end]) != std::string_view::npos)
+        while (end < text.size() &&
+               std::string_view("*<=>").find(text[end]) != std::string_view::npos)
             ++end;
         const std::string_view symbol = text.substr(pos, end - pos);
         for (const OpText &o : SymbolOps) {

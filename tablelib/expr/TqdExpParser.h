@@ -25,7 +25,7 @@ public:
 private:
     struct Item {
         std::unique_ptr<TqdExpBaseObject> node;
-        bool op = false; // an operator still to be bound
+        bool op = false;  // an operator still to be bound
     };
 
     std::unique_ptr<TqdExpBaseObject> pass(std::string_view text);

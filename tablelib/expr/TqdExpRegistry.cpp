@@ -55,8 +55,10 @@ bool TqdFieldVarReg::Add(const std::shared_ptr<TqdUserDefFieldVar> &variable)
         size_t end = names.find(';', start);
         if (end == std::string::npos) end = names.size();
         std::string key = QdExpUpperName(std::string_view(names).substr(start, end - start));
-        if (key.empty() || m_items.count(key)) ok = false;
-        else m_items.emplace(std::move(key), variable);
+        if (key.empty() || m_items.count(key))
+            ok = false;
+        else
+            m_items.emplace(std::move(key), variable);
         start = end + 1;
     }
     return ok;
@@ -111,7 +113,13 @@ Globals &globals()
     return g;
 }
 
-} // namespace
+}  // namespace
 
-TqdFunctionReg &QdGlobalFunctions() { return globals().functions; }
-TqdFieldVarReg &QdGlobalVariables() { return globals().variables; }
+TqdFunctionReg &QdGlobalFunctions()
+{
+    return globals().functions;
+}
+TqdFieldVarReg &QdGlobalVariables()
+{
+    return globals().variables;
+}

@@ -25,7 +25,8 @@ public:
 class TqdUserDefFieldVar {
 public:
     explicit TqdUserDefFieldVar(std::string names = {}, int width = 0, int decimals = 0)
-        : m_names(std::move(names)), m_width(width), m_decimals(decimals) {}
+        : m_names(std::move(names)), m_width(width), m_decimals(decimals)
+    {}
     virtual ~TqdUserDefFieldVar() = default;
 
     virtual std::string FullName() const { return m_names; }

@@ -7,8 +7,7 @@
 TqdlDBFFieldVars::TqdlDBFFieldVars(TqdExpRecordSource &source, int fieldNo, std::string names)
     : TqdUserDefFieldVar(std::move(names), source.FieldLen(fieldNo), source.FieldDec(fieldNo)),
       m_source(source), m_fieldNo(fieldNo)
-{
-}
+{}
 
 void TqdlDBFFieldVars::Evaluate(TqdExpValue &value, int &type)
 {
@@ -69,7 +68,7 @@ protected:
     TqdExpRecordSource &m_source;
 };
 
-} // namespace
+}  // namespace
 
 class TqdlDBFRecNo : public TqdlDBFFunction {
 public:

@@ -26,9 +26,9 @@ public:
     virtual std::string TableFileName() const = 0;
 
     // Values of the current record.
-    virtual std::string FieldGetN(int n) = 0; // raw bytes, full width
+    virtual std::string FieldGetN(int n) = 0;  // raw bytes, full width
     virtual double FloatGetN(int n) = 0;
-    virtual int32_t DateGetN(int n) = 0;      // Julian day, 0 when blank
+    virtual int32_t DateGetN(int n) = 0;  // Julian day, 0 when blank
     virtual bool LogicGetN(int n) = 0;
     virtual std::string MemoGetN(int n) = 0;  // the whole memo, empty without one
 

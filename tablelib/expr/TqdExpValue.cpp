@@ -7,8 +7,8 @@
 
 const char *TqdExpTypeName(int type)
 {
-    static const char *const names[] = {"Unknown", "Empty",   "Any",     "Text",
-                                        "Number",  "Integer", "Date",    "DateTime",
+    static const char *const names[] = {"Unknown", "Empty",   "Any",    "Text",
+                                        "Number",  "Integer", "Date",   "DateTime",
                                         "Boolean", "Memo",    "Pointer"};
     if (type < 0 || type > etPointer) return "Invalid Value";
     return names[type];
@@ -77,7 +77,9 @@ bool TqdExpValue::AsLogical() const
     switch (m_kind) {
     case Kind::Logical: return m_logical;
     case Kind::Number: return m_number != 0;
-    case Kind::Text: return !m_text.empty() && std::string_view("TtYyJj").find(m_text[0]) != std::string_view::npos;
+    case Kind::Text:
+        return !m_text.empty() &&
+               std::string_view("TtYyJj").find(m_text[0]) != std::string_view::npos;
     case Kind::Nothing: break;
     }
     return false;

@@ -8,12 +8,12 @@
 // group: their values mix freely in operations and argument checks.
 enum TqdExpType : int {
     etUnknown = 0,
-    etEmpty = 1, // a missing argument
-    etAny = 2,   // only as an expected argument type
+    etEmpty = 1,  // a missing argument
+    etAny = 2,    // only as an expected argument type
     etText = 3,
     etNumber = 4,
     etInteger = 5,
-    etDate = 6, // Julian day number as a double; TqdExpBlankDate is the blank date
+    etDate = 6,  // Julian day number as a double; TqdExpBlankDate is the blank date
     etDateTime = 7,
     etBoolean = 8,
     etMemo = 9,
@@ -26,7 +26,10 @@ inline constexpr double TqdExpBlankDate = 1e100;
 
 // Name of a type code as messages show it ("Text", "Number", ...).
 const char *TqdExpTypeName(int type);
-inline bool TqdExpIsNumeric(int type) { return type >= etNumber && type <= etDateTime; }
+inline bool TqdExpIsNumeric(int type)
+{
+    return type >= etNumber && type <= etDateTime;
+}
 // True for a date value that stands for the blank date (0, below 0 or 1e100).
 bool TqdExpIsBlankDate(double value);
 
@@ -45,7 +48,7 @@ public:
     void SetNumber(double value);
     void SetLogical(bool value);
 
-    const std::string &Text() const { return m_text; } // empty unless a text
+    const std::string &Text() const { return m_text; }  // empty unless a text
     std::string &MutableText() { return m_text; }
     double Number() const { return m_number; }
     bool Logical() const { return m_logical; }

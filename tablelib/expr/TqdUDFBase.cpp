@@ -6,7 +6,7 @@
 #include <cmath>
 
 namespace {
-constexpr double CountLimit = 9007199254740992.0; // 2^53
+constexpr double CountLimit = 9007199254740992.0;  // 2^53
 }
 
 int64_t QdTruncCount(double value)

@@ -14,7 +14,7 @@ int32_t dateArgument(TqdExpFunction &node, size_t index)
     return QdExpJulianOf(v.AsNumber());
 }
 
-} // namespace
+}  // namespace
 
 // CTOD(c): an empty text, or one that names no date, gives the blank date.
 class TqdUDFCTOD : public TqdUserDefFunction {

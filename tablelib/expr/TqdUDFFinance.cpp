@@ -39,7 +39,7 @@ double factor(const Annuity &a)
     return (std::pow(1 + a.rate, a.periods) - 1) / a.rate * (1 + a.rate * (a.atStart ? 1 : 0));
 }
 
-} // namespace
+}  // namespace
 
 class TqdUDFFutureValue : public TqdUserDefFunction {
 public:
@@ -48,7 +48,8 @@ public:
     {
         type = etNumber;
         const Annuity a = annuityArguments(node, "FV", "FV PaymentTime");
-        value.SetNumber(std::fabs(a.value * std::pow(1 + a.rate, a.periods) + a.payment * factor(a)));
+        value.SetNumber(
+            std::fabs(a.value * std::pow(1 + a.rate, a.periods) + a.payment * factor(a)));
     }
 };
 
@@ -59,7 +60,8 @@ public:
     {
         type = etNumber;
         const Annuity a = annuityArguments(node, "PV", "PV PaymentTime");
-        value.SetNumber(std::fabs(a.value + a.payment * factor(a)) / std::pow(1 + a.rate, a.periods));
+        value.SetNumber(std::fabs(a.value + a.payment * factor(a)) /
+                        std::pow(1 + a.rate, a.periods));
     }
 };
 

@@ -47,7 +47,7 @@ void extreme(TqdExpFunction &node, TqdExpValue &value, int &type, int sign, cons
     }
 }
 
-} // namespace
+}  // namespace
 
 class TqdUDFBetween : public TqdUserDefFunction {
 public:
@@ -78,7 +78,8 @@ public:
             value.SetNumber(n == 0 ? 0 : -n);
         } else if (type == etText) {
             std::string &text = value.MutableText();
-            for (char &c : text) c = static_cast<char>((256 - static_cast<unsigned char>(c)) & 0xFF);
+            for (char &c : text)
+                c = static_cast<char>((256 - static_cast<unsigned char>(c)) & 0xFF);
         } else if (type == etBoolean) {
             value.SetLogical(!value.AsLogical());
         } else {
@@ -97,10 +98,14 @@ public:
         const TqdExpValue x = QdArgAny(node, 0, t);
         type = etBoolean;
         bool empty = false;
-        if (t == etDate) empty = TqdExpIsBlankDate(x.AsNumber());
-        else if (TqdExpIsNumeric(t)) empty = x.AsNumber() == 0;
-        else if (t == etText) empty = QdExpTrimRight(x.Text(), false).empty();
-        else if (t == etBoolean) empty = !x.AsLogical();
+        if (t == etDate)
+            empty = TqdExpIsBlankDate(x.AsNumber());
+        else if (TqdExpIsNumeric(t))
+            empty = x.AsNumber() == 0;
+        else if (t == etText)
+            empty = QdExpTrimRight(x.Text(), false).empty();
+        else if (t == etBoolean)
+            empty = !x.AsLogical();
         value.SetLogical(empty);
     }
 };

@@ -20,7 +20,7 @@ protected:
     virtual double Compute(double n) const = 0;
 };
 
-} // namespace
+}  // namespace
 
 class TqdUDFAbsolute : public TqdUDFNumeric1 {
 public:

@@ -33,7 +33,7 @@ int64_t occurrenceArgument(TqdExpFunction &node)
     return TqdExpIsNumeric(type) ? QdTruncCount(v.AsNumber()) : 1;
 }
 
-} // namespace
+}  // namespace
 
 class TqdUDFAt : public TqdUserDefFunction {
 public:

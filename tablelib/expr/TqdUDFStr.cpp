@@ -50,7 +50,7 @@ std::string formatFixed(double x, int64_t dec)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class TqdUDFStr : public TqdUserDefFunction {
 public:

@@ -32,17 +32,29 @@ bool isProperSeparator(unsigned char c)
 char soundexCode(char c)
 {
     switch (c) {
-    case 'B': case 'F': case 'P': case 'V': return '1';
-    case 'C': case 'G': case 'J': case 'K': case 'Q': case 'S': case 'X': case 'Z': return '2';
-    case 'D': case 'T': return '3';
+    case 'B':
+    case 'F':
+    case 'P':
+    case 'V': return '1';
+    case 'C':
+    case 'G':
+    case 'J':
+    case 'K':
+    case 'Q':
+    case 'S':
+    case 'X':
+    case 'Z': return '2';
+    case 'D':
+    case 'T': return '3';
     case 'L': return '4';
-    case 'M': case 'N': return '5';
+    case 'M':
+    case 'N': return '5';
     case 'R': return '6';
     default: return 0;
     }
 }
 
-} // namespace
+}  // namespace
 
 class TqdUDFAllTrim : public TqdUDFText1 {
 public:
@@ -84,8 +96,10 @@ public:
         type = etText;
         std::string text = QdArgText(node, 0);
         const int64_t n = QdTruncCount(QdArgNumber(node, 1));
-        if (n <= 0) text.clear();
-        else if (static_cast<uint64_t>(n) < text.size()) text.resize(static_cast<size_t>(n));
+        if (n <= 0)
+            text.clear();
+        else if (static_cast<uint64_t>(n) < text.size())
+            text.resize(static_cast<size_t>(n));
         value.SetText(std::move(text));
     }
 };
@@ -113,7 +127,10 @@ public:
 class TqdUDFLTrim : public TqdUDFText1 {
 public:
     std::string Name() const override { return "LTRIM"; }
-    std::string Compute(std::string text) const override { return std::string(QdExpTrimLeft(text)); }
+    std::string Compute(std::string text) const override
+    {
+        return std::string(QdExpTrimLeft(text));
+    }
 };
 
 // Upper case after a separator and at the start, lower case elsewhere;
@@ -128,8 +145,10 @@ public:
             const auto c = static_cast<unsigned char>(text[i]);
             const size_t len = QdExpCharLen(text, i);
             if (len == 1) {
-                if (afterSeparator && c >= 'a' && c <= 'z') text[i] = static_cast<char>(c - 32);
-                else if (!afterSeparator && c >= 'A' && c <= 'Z') text[i] = static_cast<char>(c + 32);
+                if (afterSeparator && c >= 'a' && c <= 'z')
+                    text[i] = static_cast<char>(c - 32);
+                else if (!afterSeparator && c >= 'A' && c <= 'Z')
+                    text[i] = static_cast<char>(c + 32);
                 afterSeparator = isProperSeparator(c);
             } else {
                 afterSeparator = false;
@@ -157,7 +176,10 @@ public:
 class TqdUDFTrim : public TqdUDFText1 {
 public:
     std::string Name() const override { return "TRIM"; }
-    std::string Compute(std::string text) const override { return std::string(QdExpTrimRight(text)); }
+    std::string Compute(std::string text) const override
+    {
+        return std::string(QdExpTrimRight(text));
+    }
 };
 
 class TqdUDFRTrim : public TqdUDFTrim {
@@ -217,8 +239,9 @@ public:
         }
         int64_t count = size - start + 1;
         if (TqdExpIsNumeric(countType)) count = std::min(count, QdTruncCount(countArg.AsNumber()));
-        value.SetText(count > 0 ? text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count))
-                                : std::string());
+        value.SetText(count > 0
+                          ? text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count))
+                          : std::string());
     }
 };
 

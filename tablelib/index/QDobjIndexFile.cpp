@@ -16,10 +16,13 @@ constexpr uint32_t CipherChunk = 512;
 
 QDobjIndexFile::QDobjIndexFile(QDO_dBHandler &table, const std::string &fileName, bool create)
     : m_table(table),
-      m_disk(std::make_unique<QDO_DiskFile>(fileName, create ? false : table.IsShared(), create || table.IsReadWrite()))
+      m_disk(std::make_unique<QDO_DiskFile>(fileName, create ? false : table.IsShared(),
+                                            create || table.IsReadWrite()))
 {
-    if (create) m_disk->CreateNew();
-    else m_disk->Open();
+    if (create)
+        m_disk->CreateNew();
+    else
+        m_disk->Open();
 }
 
 QDobjIndexFile::~QDobjIndexFile()
@@ -28,7 +31,10 @@ QDobjIndexFile::~QDobjIndexFile()
     m_disk->Close();
 }
 
-std::string QDobjIndexFile::FileName() const { return m_disk->FileName(); }
+std::string QDobjIndexFile::FileName() const
+{
+    return m_disk->FileName();
+}
 
 QdIndexTag *QDobjIndexFile::Tag(int index)
 {
@@ -48,7 +54,8 @@ void QDobjIndexFile::ReadBytes(uint64_t location, void *buffer, uint32_t count)
     if (!m_table.Encrypted()) return;
     auto *bytes = static_cast<uint8_t *>(buffer);
     for (uint32_t at = 0; at < count; at += CipherChunk)
-        QdCipher(m_table.ReadPassword(), bytes + at, bytes + at, std::min(CipherChunk, count - at), false);
+        QdCipher(m_table.ReadPassword(), bytes + at, bytes + at, std::min(CipherChunk, count - at),
+                 false);
 }
 
 void QDobjIndexFile::WriteBytes(uint64_t location, const void *buffer, uint32_t count)
@@ -57,9 +64,11 @@ void QDobjIndexFile::WriteBytes(uint64_t location, const void *buffer, uint32_t 
         m_disk->WriteAt(location, buffer, count);
         return;
     }
-    std::vector<uint8_t> copy(static_cast<const uint8_t *>(buffer), static_cast<const uint8_t *>(buffer) + count);
+    std::vector<uint8_t> copy(static_cast<const uint8_t *>(buffer),
+                              static_cast<const uint8_t *>(buffer) + count);
     for (uint32_t at = 0; at < count; at += CipherChunk)
-        QdCipher(m_table.WritePassword(), copy.data() + at, copy.data() + at, std::min(CipherChunk, count - at), true);
+        QdCipher(m_table.WritePassword(), copy.data() + at, copy.data() + at,
+                 std::min(CipherChunk, count - at), true);
     m_disk->WriteAt(location, copy.data(), count);
 }
 
@@ -81,9 +90,7 @@ void QDobjIndexFile::SetLockScheme(int scheme)
         m_lockOffset = 1000000000;
         m_lockBytes = 1;
         break;
-    default:
-        m_lockable = false;
-        break;
+    default: m_lockable = false; break;
     }
 }
 
@@ -133,7 +140,9 @@ void QDobjIndexFile::RenameWithTable(const std::string &newTableName)
     const std::string &old = m_disk->FileName();
     const size_t dot = old.rfind('.');
     const size_t sep = old.find_last_of('/');
-    const std::string extension = (dot != std::string::npos && (sep == std::string::npos || dot > sep)) ? old.substr(dot) : std::string();
+    const std::string extension =
+        (dot != std::string::npos && (sep == std::string::npos || dot > sep)) ? old.substr(dot)
+                                                                              : std::string();
     std::string base = newTableName;
     const size_t ndot = base.rfind('.');
     const size_t nsep = base.find_last_of('/');

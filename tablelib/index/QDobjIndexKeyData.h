@@ -15,7 +15,7 @@ struct QDobjIndexKeyData {
 
 // One loaded index page as a list of keys in page order.
 struct QDobjIndexKey {
-    uint32_t page = 0;   // 0: not yet on disk
+    uint32_t page = 0;  // 0: not yet on disk
     bool leaf = true;
     std::vector<QDobjIndexKeyData> keys;
     int current = -1;

@@ -25,7 +25,8 @@ bool QDobjIndexTag::KeyEvaluate(TqdVariant &key)
     return true;
 }
 
-int QDobjIndexTag::compare(const TqdVariant &search, const QDobjIndexKeyData &entry, int prefix) const
+int QDobjIndexTag::compare(const TqdVariant &search, const QDobjIndexKeyData &entry,
+                           int prefix) const
 {
     int matched = 0;
     return search.Compare(&entry.value, matched, nullptr, prefix);
@@ -49,7 +50,8 @@ void QDobjIndexTag::RootLoad(int mode)
     } else if (mode == 1) {
         const QDO_dBHandler &t = m_file.Table();
         TqdVariant key;
-        if (t.RecNo() >= 1 && t.RecNo() <= t.RecordCount() && !m_path[0].keys.empty() && KeyEvaluate(key)) {
+        if (t.RecNo() >= 1 && t.RecNo() <= t.RecordCount() && !m_path[0].keys.empty() &&
+            KeyEvaluate(key)) {
             KeyAdjust(key, true);
             const int r = seekFrom(0, key, t.RecNo(), -1);
             if (r == 0) {
@@ -208,7 +210,8 @@ int QDobjIndexTag::seekFrom(size_t level, const TqdVariant &key, int32_t hint, i
             }
             continue;
         }
-        if (result == 0 && hint != -1 && static_cast<uint32_t>(hint) != here.keys[static_cast<size_t>(i)].link)
+        if (result == 0 && hint != -1 &&
+            static_cast<uint32_t>(hint) != here.keys[static_cast<size_t>(i)].link)
             result = 1;
         if (result <= 0) return result;
     }
@@ -341,8 +344,10 @@ void QDobjIndexTag::fixOverflow(size_t level)
         const size_t leftCount = (page.keys.size() + 1) / 2;
         QDobjIndexKey left;
         left.leaf = page.leaf;
-        left.keys.assign(page.keys.begin(), page.keys.begin() + static_cast<std::ptrdiff_t>(leftCount));
-        page.keys.erase(page.keys.begin(), page.keys.begin() + static_cast<std::ptrdiff_t>(leftCount));
+        left.keys.assign(page.keys.begin(),
+                         page.keys.begin() + static_cast<std::ptrdiff_t>(leftCount));
+        page.keys.erase(page.keys.begin(),
+                        page.keys.begin() + static_cast<std::ptrdiff_t>(leftCount));
         left.page = m_file.NewPage();
         PageWrite(left);
         QDobjIndexKeyData separator = left.keys.back();

@@ -14,8 +14,14 @@ namespace {
 constexpr uint32_t PageSize = QDobjNDXTag::PageSize;
 constexpr size_t MaxBuildLevels = 31;
 
-uint32_t getU32(const uint8_t *p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t getU16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t getU32(const uint8_t *p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t getU16(const uint8_t *p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 void putU32(uint8_t *p, uint32_t v)
 {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -37,7 +43,7 @@ void putDouble(uint8_t *p, double d)
     for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
-} // namespace
+}  // namespace
 
 // ---- tag
 
@@ -55,22 +61,24 @@ void QDobjNDXTag::KeyAdjust(TqdVariant &key, bool trim) const
         break;
     case 'D': {
         double day = 0;
-        if (key.Type() == TqdVarType::Float) day = key.AsFloat();
-        else day = key.AsJulian();
+        if (key.Type() == TqdVarType::Float)
+            day = key.AsFloat();
+        else
+            day = key.AsJulian();
         key.SetFloat(day < 0.1 ? 1e100 : day);
         break;
     }
-    default:
-        key.SetFloat(key.AsFloat());
-        break;
+    default: key.SetFloat(key.AsFloat()); break;
     }
 }
 
 TqdVariant QDobjNDXTag::HighKey() const
 {
     TqdVariant high;
-    if (m_keyType == 'C') high.SetText("\xFF");
-    else high.SetFloat(1.7e308);
+    if (m_keyType == 'C')
+        high.SetText("\xFF");
+    else
+        high.SetFloat(1.7e308);
     return high;
 }
 
@@ -96,7 +104,8 @@ void QDobjNDXTag::HeaderRead()
     m_keyExpr.assign(expr, strnlen(expr, PageSize - 24));
     const uint64_t pages = m_file.Disk().GetFileSize() / PageSize;
     if (m_keyLength == 0 || m_entrySize < m_keyLength + 8u || m_maxKeys < 2 ||
-        4u + uint32_t(m_maxKeys) * m_entrySize > PageSize || m_root == 0 || m_root >= pages || keyKind > 1)
+        4u + uint32_t(m_maxKeys) * m_entrySize > PageSize || m_root == 0 || m_root >= pages ||
+        keyKind > 1)
         m_file.Corrupted();
     KeyExprCompile();
     TqdVariant probe;
@@ -106,7 +115,8 @@ void QDobjNDXTag::HeaderRead()
     case TqdVarType::Date: m_keyType = 'D'; break;
     default: m_keyType = 'C'; break;
     }
-    if ((m_keyType == 'C') != (keyKind == 0) || (m_keyType != 'C' && m_keyLength != 8)) m_file.Corrupted();
+    if ((m_keyType == 'C') != (keyKind == 0) || (m_keyType != 'C' && m_keyLength != 8))
+        m_file.Corrupted();
 }
 
 void QDobjNDXTag::HeaderWrite()
@@ -125,7 +135,8 @@ void QDobjNDXTag::HeaderWrite()
 
 void QDobjNDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
 {
-    const uint64_t pages = std::max<int64_t>(static_cast<int64_t>(m_file.Disk().GetFileSize() / PageSize), m_ndx.NextFree());
+    const uint64_t pages = std::max<int64_t>(
+        static_cast<int64_t>(m_file.Disk().GetFileSize() / PageSize), m_ndx.NextFree());
     if (page == 0 || page >= pages) m_file.Corrupted();
     std::array<uint8_t, PageSize> buf{};
     m_file.ReadBytes(uint64_t(page) * PageSize, buf.data(), PageSize);
@@ -254,7 +265,8 @@ void QDobjNDXTag::Build()
     };
     TqdVariant value;
     int32_t record = 0;
-    for (bool more = sort.FirstKey(value, record); more; more = sort.NextDistinctKey(value, record)) {
+    for (bool more = sort.FirstKey(value, record); more;
+         more = sort.NextDistinctKey(value, record)) {
         KeyAdjust(value, true);
         if (static_cast<int>(levels[0].keys.size()) >= m_maxKeys) flushLevel(0, flushLevel);
         QDobjIndexKeyData entry;
@@ -276,7 +288,8 @@ void QDobjNDXTag::Build()
         QDobjIndexKeyData up;
         if (!page.keys.empty()) up.value = page.keys.back().value;
         up.link = page.page;
-        if (static_cast<int>(levels[level + 1].keys.size()) >= m_maxKeys) flushLevel(level + 1, flushLevel);
+        if (static_cast<int>(levels[level + 1].keys.size()) >= m_maxKeys)
+            flushLevel(level + 1, flushLevel);
         levels[level + 1].keys.push_back(std::move(up));
     }
     HeaderWrite();
@@ -299,7 +312,7 @@ QDobjNDXFile::QDobjNDXFile(QDO_dBHandler &table, const std::string &fileName, bo
 
 void QDobjNDXFile::AddTag(const std::string &keyExpr, bool ascending, bool unique)
 {
-    m_nextFree = 1; // page 0 is the header
+    m_nextFree = 1;  // page 0 is the header
     m_ndxTag->TagCreate(keyExpr, ascending, unique);
 }
 

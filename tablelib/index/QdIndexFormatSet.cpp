@@ -18,7 +18,8 @@ class EngineIndexFormats : public QdIndexFormats {
 public:
     std::unique_ptr<QdIndexFile> Open(QDO_dBHandler &table, const std::string &fileName) override
     {
-        if (upperExtension(fileName) == ".NDX") return std::make_unique<QDobjNDXFile>(table, fileName, false);
+        if (upperExtension(fileName) == ".NDX")
+            return std::make_unique<QDobjNDXFile>(table, fileName, false);
         return nullptr;
     }
 
@@ -35,7 +36,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 void QdUseEngineIndexFormats()
 {

@@ -14,7 +14,7 @@ public:
 
     virtual std::string TagName() const = 0;
     virtual std::string KeyExpression() const = 0;
-    virtual std::string ForExpression() const = 0; // empty when none
+    virtual std::string ForExpression() const = 0;  // empty when none
     virtual bool Ascending() const = 0;
     virtual bool Unique() const = 0;
 
@@ -47,7 +47,7 @@ public:
 
     virtual std::string FileName() const = 0;
     virtual int TagCount() const = 0;
-    virtual QdIndexTag *Tag(int index) = 0; // 0-based
+    virtual QdIndexTag *Tag(int index) = 0;  // 0-based
 
     // Waits up to 5000 ms, then raises "Can not Lock file %s".
     virtual void Lock() = 0;
@@ -67,10 +67,12 @@ public:
 class QdIndexFormats {
 public:
     virtual ~QdIndexFormats() = default;
-    virtual std::unique_ptr<QdIndexFile> Open(QDO_dBHandler &table, const std::string &fileName) = 0;
+    virtual std::unique_ptr<QdIndexFile> Open(QDO_dBHandler &table,
+                                              const std::string &fileName) = 0;
     // Creates the file with one tag; sortOrder as given to IndexOn.
     virtual bool Create(QDO_dBHandler &table, const std::string &fileName, const std::string &tag,
-                        const std::string &key, const std::string &forExpr, bool unique, int sortOrder) = 0;
+                        const std::string &key, const std::string &forExpr, bool unique,
+                        int sortOrder) = 0;
 };
 
 // The formats the engine knows; none until index formats are registered.

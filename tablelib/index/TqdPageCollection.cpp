@@ -12,7 +12,7 @@ void TqdPageCollection::Add(uint8_t typeCode, std::string_view key)
     const size_t entry = 3 + suffix;
     // Room for the entry and the zero byte that ends the page.
     if (m_writePos + entry + 1 > PageSize) {
-        m_pages.push_back(std::make_unique<uint8_t[]>(PageSize)); // zeroed
+        m_pages.push_back(std::make_unique<uint8_t[]>(PageSize));  // zeroed
         m_writePos = 0;
     }
     uint8_t *page = m_pages.back().get();

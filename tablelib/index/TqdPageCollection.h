@@ -31,7 +31,7 @@ private:
     void readEntry();
 
     std::vector<std::unique_ptr<uint8_t[]>> m_pages;
-    size_t m_writePos = PageSize; // a new page starts with the first entry
+    size_t m_writePos = PageSize;  // a new page starts with the first entry
     std::string m_lastWritten;
     size_t m_page = 0;
     long m_pos = -1;

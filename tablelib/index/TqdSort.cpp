@@ -20,7 +20,7 @@ uint64_t getBigEndian(std::string_view in)
 
 constexpr uint64_t SignBit = 0x8000000000000000ull;
 
-} // namespace
+}  // namespace
 
 TqdSort::TqdSort(int keyLength, bool unique, bool ascending, const unsigned char *collation)
     : m_unique(unique), m_ascending(ascending), m_maxKeyLength(keyLength), m_collation(collation)
@@ -103,7 +103,7 @@ void TqdSort::AddKey(const TqdVariant &value, int32_t recNo)
 
 void TqdSort::insert(const std::string &key, size_t keyProper, uint8_t code)
 {
-    uint32_t current = 0; // the root
+    uint32_t current = 0;  // the root
     size_t pos = 0;
     while (pos < key.size()) {
         const uint8_t b = static_cast<uint8_t>(key[pos]);
@@ -149,8 +149,10 @@ void TqdSort::insert(const std::string &key, size_t keyProper, uint8_t code)
         n.byte = b;
         n.typeCode = code;
         n.sibling = at;
-        if (prev) node(prev).sibling = fresh;
-        else node(current).child = fresh;
+        if (prev)
+            node(prev).sibling = fresh;
+        else
+            node(current).child = fresh;
         ++pos;
         if (onlyNode) {
             while (n.inlineCount < 4 && pos < key.size())
@@ -228,7 +230,7 @@ bool TqdSort::NextKey(TqdVariant &value, int32_t &recNo)
         }
         const int c = compareKeys(run->CurrentKey(), run->CurrentType(), best->CurrentKey(),
                                   best->CurrentType());
-        if (m_ascending ? c < 0 : c > 0) best = run.get(); // a tie keeps the earlier run
+        if (m_ascending ? c < 0 : c > 0) best = run.get();  // a tie keeps the earlier run
     }
     if (!best) return false;
 
@@ -245,7 +247,9 @@ bool TqdSort::NextKey(TqdVariant &value, int32_t &recNo)
         value.SetFloat(x);
         break;
     }
-    case CodeDate: value.SetDate(static_cast<int32_t>(static_cast<uint32_t>(getBigEndian(body)))); break;
+    case CodeDate:
+        value.SetDate(static_cast<int32_t>(static_cast<uint32_t>(getBigEndian(body))));
+        break;
     default: value.SetRaw(body); break;
     }
     best->Advance();

@@ -14,7 +14,7 @@
 class TqdSort {
 public:
     static constexpr int MaxKeyLength = 240;
-    static constexpr int BlockNodes = 4096; // 40960 bytes of 10-byte nodes
+    static constexpr int BlockNodes = 4096;  // 40960 bytes of 10-byte nodes
     static constexpr int MaxBlocks = 32;
 
     // Key type codes.
@@ -49,7 +49,7 @@ private:
         uint8_t inlineCount = 0;
         uint8_t typeCode = 0;
         uint8_t byte = 0;
-        bool end = false; // a key ends after this node's bytes
+        bool end = false;  // a key ends after this node's bytes
     };
 
     Node &node(uint32_t index);

@@ -9,8 +9,8 @@ namespace {
 constexpr uint32_t FileHeaderBytes = 512;
 }
 
-QDobjFXMemo20::QDobjFXMemo20(uint8_t version, bool shared, bool readWrite, const std::string &password,
-                             const std::string &tableFileName)
+QDobjFXMemo20::QDobjFXMemo20(uint8_t version, bool shared, bool readWrite,
+                             const std::string &password, const std::string &tableFileName)
     : QDobjMemo(version, shared, readWrite, password, tableFileName)
 {
     m_headerLength = 8;

@@ -16,7 +16,7 @@ namespace {
 // dBase III memos are found by scanning for their terminator.
 constexpr uint8_t Terminator = 0x1A;
 constexpr uint32_t ScanChunk = 4096;
-} // namespace
+}  // namespace
 
 std::string QdMemoNameFor(uint8_t version, const std::string &tableFileName)
 {
@@ -28,8 +28,7 @@ std::unique_ptr<QDobjMemo> QdOpenMemo(uint8_t version, bool shared, bool readWri
                                       const std::string &password, const std::string &tableFileName)
 {
     switch (version) {
-    case 0x8B:
-        return std::make_unique<QDobjMemo4>(shared, readWrite, password, tableFileName);
+    case 0x8B: return std::make_unique<QDobjMemo4>(shared, readWrite, password, tableFileName);
     case 0x30:
     case 0xF5:
         return std::make_unique<QDobjFXMemo20>(version, shared, readWrite, password, tableFileName);
@@ -40,10 +39,8 @@ std::unique_ptr<QDobjMemo> QdOpenMemo(uint8_t version, bool shared, bool readWri
 
 QDobjMemo::QDobjMemo(uint8_t version, bool shared, bool readWrite, const std::string &password,
                      const std::string &tableFileName)
-    : QDO_DiskFile(QdMemoNameFor(version, tableFileName), shared, readWrite),
-      m_version(version),
-      m_readPassword(password),
-      m_writePassword(password)
+    : QDO_DiskFile(QdMemoNameFor(version, tableFileName), shared, readWrite), m_version(version),
+      m_readPassword(password), m_writePassword(password)
 {
     if (!Exists()) QdRaise(qdmsg::FileNotFound, {FileName()});
     Open();
@@ -55,7 +52,10 @@ void QDobjMemo::SetPasswords(const std::string &reading, const std::string &writ
     m_writePassword = writing;
 }
 
-void QDobjMemo::memoBad() const { QdRaise(qdmsg::MemoBad, {FileName()}); }
+void QDobjMemo::memoBad() const
+{
+    QdRaise(qdmsg::MemoBad, {FileName()});
+}
 
 uint32_t QDobjMemo::fileBlockCount()
 {
@@ -85,7 +85,8 @@ uint32_t QDobjMemo::ReadLength(uint32_t block)
     for (;;) {
         const uint32_t got = ReadAt(start + length, chunk, ScanChunk);
         const uint8_t *hit = static_cast<const uint8_t *>(std::memchr(chunk, Terminator, got));
-        if (hit) return static_cast<uint32_t>(std::min<uint64_t>(length + (hit - chunk), 0xFFFFFFFFu));
+        if (hit)
+            return static_cast<uint32_t>(std::min<uint64_t>(length + (hit - chunk), 0xFFFFFFFFu));
         length += got;
         if (got < ScanChunk || length >= 0xFFFFFFFFull) break;
     }
@@ -123,20 +124,17 @@ bool QDobjMemo::lockAttempt()
 {
     switch (m_lockScheme) {
     case 0:
-    case 3:
-        return LockRegion(0x7FFFFFFDull, 1);
-    case 1:
-        return LockRegion(0xEFFFFFFEull, 2);
-    case 2:
-        return LockRegion(1000000000ull, 1);
-    default:
-        return false;
+    case 3: return LockRegion(0x7FFFFFFDull, 1);
+    case 1: return LockRegion(0xEFFFFFFEull, 2);
+    case 2: return LockRegion(1000000000ull, 1);
+    default: return false;
     }
 }
 
 void QDobjMemo::lockMemo()
 {
-    if (!SysCorv::RetryLock([this] { return lockAttempt(); })) QdRaise(qdmsg::CannotLock, {FileName()});
+    if (!SysCorv::RetryLock([this] { return lockAttempt(); }))
+        QdRaise(qdmsg::CannotLock, {FileName()});
 }
 
 uint32_t QDobjMemo::WriteMemo(const void *buffer, uint32_t &block, uint32_t &size)
@@ -146,7 +144,8 @@ uint32_t QDobjMemo::WriteMemo(const void *buffer, uint32_t &block, uint32_t &siz
     WithLock([&] {
         uint32_t oldCount = 0;
         if (block != 0 && RewritesInPlace()) {
-            const uint64_t oldLength = static_cast<uint64_t>(MemoLength(block)) + (encryptedPrefix() ? 4 : 0);
+            const uint64_t oldLength =
+                static_cast<uint64_t>(MemoLength(block)) + (encryptedPrefix() ? 4 : 0);
             oldCount = blocksFor(oldLength);
         }
         first = AllocateBlocks(size, RewritesInPlace() ? block : 0, oldCount);
@@ -161,8 +160,10 @@ std::vector<uint8_t> QDobjMemo::memoArea(const void *buffer, uint32_t size) cons
 {
     const uint32_t prefix = encryptedPrefix() ? 4 : m_headerLength;
     std::vector<uint8_t> area(prefix + static_cast<size_t>(size));
-    if (m_headerLength) WriteBlockHeader(area.data(), size);
-    else if (prefix) QdPutU32LE(area.data(), size);
+    if (m_headerLength)
+        WriteBlockHeader(area.data(), size);
+    else if (prefix)
+        QdPutU32LE(area.data(), size);
     if (size) QdCipher(m_writePassword, buffer, area.data() + prefix, size, true);
     WriteTerminator(area);
     area.resize(static_cast<size_t>(blocksFor(area.size())) * m_blockSize, 0);
@@ -185,7 +186,8 @@ void QDobjMemo::RestoreMemo(uint32_t block, const std::string &bytes)
 
 uint32_t QDobjMemo::AllocateBlocks(uint32_t size, uint32_t oldBlock, uint32_t oldCount)
 {
-    const uint32_t needed = blocksFor(static_cast<uint64_t>(size) + 2 + (encryptedPrefix() ? 4 : 0));
+    const uint32_t needed =
+        blocksFor(static_cast<uint64_t>(size) + 2 + (encryptedPrefix() ? 4 : 0));
     if (oldBlock != 0 && oldCount >= needed) return oldBlock;
     uint8_t header[4];
     if (ReadAt(0, header, 4) < 4) memoBad();
@@ -194,7 +196,8 @@ uint32_t QDobjMemo::AllocateBlocks(uint32_t size, uint32_t oldBlock, uint32_t ol
     // below the end it would overwrite memos, beyond it leave a hole.
     const uint64_t fileSize = GetFileSize();
     const uint64_t used = fileSize / m_blockSize + (fileSize % m_blockSize > 1 ? 1 : 0);
-    const uint32_t next = static_cast<uint32_t>(std::clamp<uint64_t>(used, 1, 0xFFFFFFFFu - needed));
+    const uint32_t next =
+        static_cast<uint32_t>(std::clamp<uint64_t>(used, 1, 0xFFFFFFFFu - needed));
     QdPutU32LE(header, next + needed);
     WriteAt(0, header, 4);
     return next;
@@ -210,7 +213,10 @@ void QDobjMemo::WriteBlockHeader(uint8_t *, uint32_t) const {}
 
 void QDobjMemo::ReleaseBlocks(uint32_t) {}
 
-void QDobjMemo::SetLockScheme(int scheme) { m_lockScheme = scheme & 0xFF; }
+void QDobjMemo::SetLockScheme(int scheme)
+{
+    m_lockScheme = scheme & 0xFF;
+}
 
 void QDobjMemo::RenameWithTable(const std::string &newTableName)
 {

@@ -45,8 +45,7 @@ public:
 
     // Runs f with the memo lock held (retried every 50 ms for up to 5000 ms,
     // then "Can not Lock file %s"); the lock is released however f ends.
-    template <typename F>
-    void WithLock(F f)
+    template <typename F> void WithLock(F f)
     {
         lockMemo();
         try {
@@ -69,7 +68,10 @@ protected:
     virtual void WriteBlockHeader(uint8_t *p, uint32_t size) const;
 
     [[noreturn]] void memoBad() const;
-    uint64_t blockOffset(uint32_t block) const { return static_cast<uint64_t>(block) * m_blockSize; }
+    uint64_t blockOffset(uint32_t block) const
+    {
+        return static_cast<uint64_t>(block) * m_blockSize;
+    }
     uint32_t blocksFor(uint64_t bytes) const
     {
         return static_cast<uint32_t>((bytes + m_blockSize - 1) / m_blockSize);
@@ -83,7 +85,7 @@ protected:
 
     uint8_t m_version = 0;
     uint32_t m_blockSize = 512;
-    uint32_t m_headerLength = 0; // block header: 0 for dBase III, 8 for the others
+    uint32_t m_headerLength = 0;  // block header: 0 for dBase III, 8 for the others
     std::string m_readPassword;
     std::string m_writePassword;
     int m_lockScheme = 0;
@@ -95,7 +97,8 @@ private:
 // The memo object that suits a table version: 83h dBase III, 8Bh dBase IV,
 // F5h and 30h FoxPro.
 std::unique_ptr<QDobjMemo> QdOpenMemo(uint8_t version, bool shared, bool readWrite,
-                                      const std::string &password, const std::string &tableFileName);
+                                      const std::string &password,
+                                      const std::string &tableFileName);
 
 // Memo file name of a table for its version (".dbt" or ".fpt").
 std::string QdMemoNameFor(uint8_t version, const std::string &tableFileName);

@@ -57,7 +57,7 @@ uint32_t QDobjMemo4::AllocateBlocks(uint32_t size, uint32_t, uint32_t)
 {
     const uint32_t needed = blocksFor(static_cast<uint64_t>(size) + 8);
     const uint32_t blockCount = fileBlockCount();
-    uint64_t linkAt = 0; // where the link to the current run is stored
+    uint64_t linkAt = 0;  // where the link to the current run is stored
     uint8_t link[4];
     if (ReadAt(0, link, 4) < 4) memoBad();
     uint32_t current = QdGetU32LE(link);

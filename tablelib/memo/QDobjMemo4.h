@@ -5,7 +5,8 @@
 
 class QDobjMemo4 : public QDobjMemo {
 public:
-    QDobjMemo4(bool shared, bool readWrite, const std::string &password, const std::string &tableFileName);
+    QDobjMemo4(bool shared, bool readWrite, const std::string &password,
+               const std::string &tableFileName);
 
     void ReleaseBlocks(uint32_t block) override;
     // A new memo never overwrites the old one: its blocks are released only

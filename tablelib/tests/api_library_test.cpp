@@ -33,7 +33,7 @@ public:
     {
         m_handle = dlopen(LibraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!m_handle) return;
-#define TESSDB_BIND(id, symbol, result, args) \
+#define TESSDB_BIND(id, symbol, result, args)                                                      \
     api.id = reinterpret_cast<result(*) args>(dlsym(m_handle, symbol));
         TESSDB10_FUNCTIONS(TESSDB_BIND)
 #undef TESSDB_BIND
@@ -42,8 +42,14 @@ public:
     {
         if (m_handle) dlclose(m_handle);
     }
-    bool Loaded() const { return m_handle != nullptr; }
-    void *Handle() const { return m_handle; }
+    bool Loaded() const
+    {
+        return m_handle != nullptr;
+    }
+    void *Handle() const
+    {
+        return m_handle;
+    }
     Api api;
 
 private:
@@ -95,23 +101,26 @@ void appendRows(const Api &a, TessHandle h, int n, int first = 1)
 std::string dbfreadDump(const std::string &file)
 {
     bool missing = false;
-    const std::string out = RunPython("import sys\n"
-                                      "try:\n"
-                                      "    import dbfread\n"
-                                      "except ImportError:\n"
-                                      "    sys.exit(3)\n"
-                                      "t = dbfread.DBF('" + file + "', load=True, char_decode_errors='replace')\n"
-                                      "for r in t.records:\n"
-                                      // dbfread takes a dBase IV memo's stored length (which
-                                      // counts the 8-byte block header) as its data length.
-                                      "    print('|'.join(str(v).rstrip('\\x00') for v in r.values()))\n"
-                                      "print('deleted', len(t.deleted))\n",
-                                      missing);
+    const std::string out =
+        RunPython("import sys\n"
+                  "try:\n"
+                  "    import dbfread\n"
+                  "except ImportError:\n"
+                  "    sys.exit(3)\n"
+                  "t = dbfread.DBF('" +
+                      file +
+                      "', load=True, char_decode_errors='replace')\n"
+                      "for r in t.records:\n"
+                      // dbfread takes a dBase IV memo's stored length (which
+                      // counts the 8-byte block header) as its data length.
+                      "    print('|'.join(str(v).rstrip('\\x00') for v in r.values()))\n"
+                      "print('deleted', len(t.deleted))\n",
+                  missing);
     if (missing) return "(missing)";
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ApiTest, ExportsExactlyTheSeventySixFunctions)
 {
@@ -176,9 +185,9 @@ TEST_F(ApiTest, CreateAppendReadPackCycleThroughPointers)
         seen.push_back(row);
         a.Next(h);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"1:row 1:memo 1", "3:row 3:memo 3", "4:changed:memo 4",
-                                              "6:row 6:memo 6", "7:row 7:memo 7", "8:row 8:memo 8",
-                                              "10:row 10:memo 10"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "1:row 1:memo 1", "3:row 3:memo 3", "4:changed:memo 4", "6:row 6:memo 6",
+                        "7:row 7:memo 7", "8:row 8:memo 8", "10:row 10:memo 10"}));
     a.ReleaseDBFTable(h);
 
     // Header 5 x 32 + 1 bytes, record 1 + 11 + 20 + 8 + 10 = 50.
@@ -222,11 +231,12 @@ TEST_F(ApiTest, OtherReadersSeeWhatTheLibraryWrote)
             std::vector<std::string> lines;
             std::istringstream in(shp);
             std::string line;
-            std::getline(in, line); // the field names
+            std::getline(in, line);  // the field names
             while (std::getline(in, line)) {
                 std::string collapsed;
                 for (char ch : line)
-                    if (ch != ' ' || (!collapsed.empty() && collapsed.back() != ' ')) collapsed += ch;
+                    if (ch != ' ' || (!collapsed.empty() && collapsed.back() != ' '))
+                        collapsed += ch;
                 lines.push_back(collapsed);
             }
             ASSERT_EQ(lines.size(), 4u) << shp;
@@ -234,7 +244,8 @@ TEST_F(ApiTest, OtherReadersSeeWhatTheLibraryWrote)
                 {"1 row 1 ", false}, {"2 edited ", false}, {"3 row 3 ", true}, {"4 row 4 ", false}};
             for (size_t i = 0; i < 4; ++i) {
                 EXPECT_EQ(lines[i].rfind(expected[i].first, 0), 0u) << lines[i];
-                EXPECT_EQ(lines[i].find("(DELETED)") != std::string::npos, expected[i].second) << lines[i];
+                EXPECT_EQ(lines[i].find("(DELETED)") != std::string::npos, expected[i].second)
+                    << lines[i];
             }
         }
 
@@ -267,8 +278,9 @@ TEST_F(ApiTest, ErrorsCarryTheEngineText)
     const std::string missing = dir.File("absent.dbf");
     EXPECT_EQ(ErrorText([&] { a.InitDBFTable(missing.c_str(), "", 1, 0); }),
               "File " + missing + " could not be found");
-    EXPECT_EQ(ErrorText([&] { a.CreateDBF(dir.File("x.dbf").c_str(), "", 3, "A;N;5;0\\\\B;C;4;0"); }),
-              "Field list is invalid");
+    EXPECT_EQ(
+        ErrorText([&] { a.CreateDBF(dir.File("x.dbf").c_str(), "", 3, "A;N;5;0\\\\B;C;4;0"); }),
+        "Field list is invalid");
     a.ReleaseDBFTable(nullptr);
 
     const std::string file = dir.File("big.dbf");
@@ -287,9 +299,11 @@ TEST_F(ApiTest, ErrorsCarryTheEngineText)
         EXPECT_STREQ(e.what(), "Range check error");
     }
     EXPECT_EQ(ErrorText([&] { a.FieldPut(h, "N", "1"); }), "Dataset not in edit or insert mode");
-    EXPECT_EQ(ErrorText([&] { a.FloatGet(h, "NOPE"); }), "There is no field name " + file + "->NOPE");
+    EXPECT_EQ(ErrorText([&] { a.FloatGet(h, "NOPE"); }),
+              "There is no field name " + file + "->NOPE");
     // Index formats are not there yet: the file is not found.
-    EXPECT_EQ(ErrorText([&] { a.Index(h, "big.cdx", "N"); }), "File " + dir.File("big.cdx") + " could not be found");
+    EXPECT_EQ(ErrorText([&] { a.Index(h, "big.cdx", "N"); }),
+              "File " + dir.File("big.cdx") + " could not be found");
     EXPECT_NE(a.Index(h, "", ""), 0);
     a.SetActive(h, 0);
     EXPECT_EQ(a.GetActive(h), 0);
@@ -345,7 +359,8 @@ TEST_F(ApiTest, PackOfATableAnotherProcessHoldsOpenIsRefused)
     EXPECT_EQ(ErrorText([&] { a.Pack(h); }), "Pack requires full access to file " + file);
     EXPECT_EQ(ErrorText([&] { a.Zap(h); }), "Zap requires full access to file " + file);
     // Nor can this process take the table exclusively meanwhile.
-    EXPECT_EQ(ErrorText([&] { a.InitDBFTable(file.c_str(), "", 1, 0); }), "Access denied to file " + file);
+    EXPECT_EQ(ErrorText([&] { a.InitDBFTable(file.c_str(), "", 1, 0); }),
+              "Access denied to file " + file);
     (void)!write(done[1], &c, 1);
     int status = 0;
     waitpid(child, &status, 0);
@@ -378,7 +393,8 @@ TEST_F(ApiTest, CopyOntoATableAnotherProcessHoldsOpenLeavesItIntact)
     }
     char c = 0;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_EQ(ErrorText([&] { a.CopyTo(h, target.c_str(), ""); }), "Access denied to file " + target);
+    EXPECT_EQ(ErrorText([&] { a.CopyTo(h, target.c_str(), ""); }),
+              "Access denied to file " + target);
     (void)!write(done[1], &c, 1);
     int status = 0;
     waitpid(child, &status, 0);
@@ -408,7 +424,8 @@ TEST_F(ApiTest, EveryFixtureTableWalksToTheEnd)
             h = a.InitDBFTable(copy.c_str(), "", 0, 1);
         } catch (const ETessDbError &e) {
             // Versions the engine does not open are refused with its text.
-            EXPECT_NE(std::string(e.what()).find("Table Header for"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Table Header for"), std::string::npos)
+                << e.what();
             continue;
         }
         ++tables;
@@ -440,16 +457,19 @@ TEST_F(ApiTest, KoreanTextCrossesAsItsStoredBytes)
     // Names in the Korean code page: the library hands the stored bytes
     // through unchanged (dbfread decodes and re-encodes them for the check).
     const Api &a = A();
-    const std::string file = std::string(USTRAVI_FIXTURES_DIR) + "/korea/skorea-municipalities-2012.dbf";
+    const std::string file =
+        std::string(USTRAVI_FIXTURES_DIR) + "/korea/skorea-municipalities-2012.dbf";
     bool missing = false;
     const std::string expected = RunPython("import sys\n"
                                            "try:\n"
                                            "    import dbfread\n"
                                            "except ImportError:\n"
                                            "    sys.exit(3)\n"
-                                           "t = dbfread.DBF('" + file + "', encoding='cp949')\n"
-                                           "for r in t:\n"
-                                           "    print(r['name'].encode('cp949').hex())\n",
+                                           "t = dbfread.DBF('" +
+                                               file +
+                                               "', encoding='cp949')\n"
+                                               "for r in t:\n"
+                                               "    print(r['name'].encode('cp949').hex())\n",
                                            missing);
     if (missing) GTEST_SKIP() << "python3-dbfread is missing";
     TessHandle h = a.InitDBFTable(file.c_str(), "", 0, 1);

@@ -13,7 +13,8 @@ TEST(Cipher, OneCharacterPassword)
     std::string out(data.size(), '\0');
     EXPECT_EQ(QdCipher("A", data.data(), out.data(), data.size(), true), 1);
     for (size_t i = 0; i < data.size(); ++i) {
-        const auto expected = static_cast<unsigned char>(((i % 256) | 'A') ^ static_cast<unsigned char>(data[i]));
+        const auto expected =
+            static_cast<unsigned char>(((i % 256) | 'A') ^ static_cast<unsigned char>(data[i]));
         ASSERT_EQ(static_cast<unsigned char>(out[i]), expected) << i;
     }
     // The position value of byte 256 is 0 again.
@@ -38,4 +39,4 @@ TEST(Cipher, EmptyPasswordCopies)
     EXPECT_EQ(out, "abc");
 }
 
-} // namespace
+}  // namespace

@@ -52,10 +52,8 @@ TEST_F(DateFixture, ShortFormatReadsBack)
         const char *stored;
     };
     const Case cases[] = {
-        {"yyyy-MM-dd", "1980-01-01", "19800101"},
-        {"yyyy-MM-dd", "2024-2-29 ", "20240229"},
-        {"MM/dd/yyyy", "12/31/1999", "19991231"},
-        {"dd.MM.yyyy", "31.12.1999", "19991231"},
+        {"yyyy-MM-dd", "1980-01-01", "19800101"}, {"yyyy-MM-dd", "2024-2-29 ", "20240229"},
+        {"MM/dd/yyyy", "12/31/1999", "19991231"}, {"dd.MM.yyyy", "31.12.1999", "19991231"},
         {"yyyy/MM/dd", "2010/07/04", "20100704"},
     };
     for (const Case &c : cases) {
@@ -74,8 +72,8 @@ TEST_F(DateFixture, UnreadableTextRaisesConversionError)
 TEST_F(DateFixture, DayOfWeek)
 {
     EXPECT_EQ(date.DayOfWeek(0), 0);
-    EXPECT_EQ(date.DayOfWeek(2444240), 3); // 1 January 1980 was a Tuesday
-    EXPECT_EQ(date.DayOfWeek(date.CTOD("20261213")), 1); // a Sunday
+    EXPECT_EQ(date.DayOfWeek(2444240), 3);                // 1 January 1980 was a Tuesday
+    EXPECT_EQ(date.DayOfWeek(date.CTOD("20261213")), 1);  // a Sunday
 }
 
 TEST_F(DateFixture, JulianToDate)
@@ -86,4 +84,4 @@ TEST_F(DateFixture, JulianToDate)
     EXPECT_EQ(d.day, 29);
 }
 
-} // namespace
+}  // namespace

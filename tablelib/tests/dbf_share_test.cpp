@@ -18,7 +18,7 @@ struct SharedTable : ::testing::Test {
     void SetUp() override
     {
         dir.WriteBytes("SHARED.DBF", MakeTableBytes(0x03, {{"WHO", 'C', 1, 0}, {"SEQ", 'N', 6, 0}},
-                                                   {"A     1", "A     2", "A     3"}));
+                                                    {"A     1", "A     2", "A     3"}));
         path = dir.File("SHARED.DBF");
     }
 };
@@ -90,7 +90,7 @@ TEST_F(SharedTable, RecordLockConflictBetweenHandles)
     ASSERT_TRUE(b.LockTable());
     EXPECT_FALSE(a.LockRecord());
     EXPECT_FALSE(a.LockAppend());
-    EXPECT_TRUE(b.LockRecord()); // under its own table lock: one more level
+    EXPECT_TRUE(b.LockRecord());  // under its own table lock: one more level
     b.Release();
     b.Release();
     EXPECT_TRUE(a.LockAppend());
@@ -167,7 +167,9 @@ TEST(SharedMemos, ConcurrentWritersKeepEveryMemo)
         b->AddField("NOTE", 'M', 10, 0);
         b->Write();
         const std::string path = b->FileName();
-        auto text = [](char who, int i) { return std::string(static_cast<size_t>(i * 7 % 900 + 1), who) + std::to_string(i); };
+        auto text = [](char who, int i) {
+            return std::string(static_cast<size_t>(i * 7 % 900 + 1), who) + std::to_string(i);
+        };
         pid_t children[2];
         for (int c = 0; c < 2; ++c) {
             children[c] = fork();
@@ -181,7 +183,7 @@ TEST(SharedMemos, ConcurrentWritersKeepEveryMemo)
                         t.FloatPut("SEQ", i);
                         t.StringPut("NOTE", text(who, i));
                         t.AppendRecord();
-                        if (i % 10 == 0) { // rewrite an earlier memo of ours
+                        if (i % 10 == 0) {  // rewrite an earlier memo of ours
                             t.GoRecord(t.RecNo());
                             t.StringPut("NOTE", text(who, i) + "!");
                             t.WriteRecord(t.RecNo());
@@ -209,4 +211,4 @@ TEST(SharedMemos, ConcurrentWritersKeepEveryMemo)
     }
 }
 
-} // namespace
+}  // namespace

@@ -19,17 +19,28 @@ std::string trimRight(std::string s)
 }
 
 const char *const AcceptedFixtures[] = {
-    "infused-dbf/cp1251.dbf",         "infused-dbf/dbase_03.dbf",
-    "infused-dbf/dbase_03_cyrillic.dbf", "infused-dbf/dbase_30.dbf",
-    "infused-dbf/dbase_83.dbf",       "infused-dbf/dbase_83_missing_memo.dbf",
-    "infused-dbf/dbase_8b.dbf",       "infused-dbf/dbase_f5.dbf",
-    "infused-dbf/mazovia.dbf",        "infused-dbf/polygon.dbf",
-    "infused-dbf/foxprodb/calls.dbf", "infused-dbf/foxprodb/contacts.dbf",
-    "infused-dbf/foxprodb/setup.dbf", "infused-dbf/foxprodb/types.dbf",
-    "dbd-xbase/afox5.dbf",            "dbd-xbase/ndx-char.dbf",
-    "dbd-xbase/ndx-date.dbf",         "dbd-xbase/ndx-num.dbf",
-    "dbd-xbase/ntx-char.dbf",         "dbd-xbase/rooms.dbf",
-    "dbd-xbase/test.dbf",             "dbd-xbase/types.dbf",
+    "infused-dbf/cp1251.dbf",
+    "infused-dbf/dbase_03.dbf",
+    "infused-dbf/dbase_03_cyrillic.dbf",
+    "infused-dbf/dbase_30.dbf",
+    "infused-dbf/dbase_83.dbf",
+    "infused-dbf/dbase_83_missing_memo.dbf",
+    "infused-dbf/dbase_8b.dbf",
+    "infused-dbf/dbase_f5.dbf",
+    "infused-dbf/mazovia.dbf",
+    "infused-dbf/polygon.dbf",
+    "infused-dbf/foxprodb/calls.dbf",
+    "infused-dbf/foxprodb/contacts.dbf",
+    "infused-dbf/foxprodb/setup.dbf",
+    "infused-dbf/foxprodb/types.dbf",
+    "dbd-xbase/afox5.dbf",
+    "dbd-xbase/ndx-char.dbf",
+    "dbd-xbase/ndx-date.dbf",
+    "dbd-xbase/ndx-num.dbf",
+    "dbd-xbase/ntx-char.dbf",
+    "dbd-xbase/rooms.dbf",
+    "dbd-xbase/test.dbf",
+    "dbd-xbase/types.dbf",
 };
 
 TEST(DbfFixtures, EveryAcceptedTableOpensAndReadsEveryRecord)
@@ -54,12 +65,14 @@ TEST(DbfFixtures, FieldsAndCountsMatchTheSummaries)
     for (const auto &entry : std::filesystem::directory_iterator(DbfFixture("infused-dbf"))) {
         const std::string path = entry.path().string();
         const std::string suffix = "_summary.txt";
-        if (path.size() < suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+        if (path.size() < suffix.size() ||
+            path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
         const FixtureSummary s = ReadFixtureSummary(path);
         SCOPED_TRACE(s.database);
         const std::string table = DbfFixture("infused-dbf/" + s.database);
-        const unsigned char version = static_cast<unsigned char>(std::stoi(s.type.substr(1, 2), nullptr, 16));
+        const unsigned char version =
+            static_cast<unsigned char>(std::stoi(s.type.substr(1, 2), nullptr, 16));
         if (!QdIsTableVersion(version)) {
             // Versions the engine does not know are refused.
             const std::string full = std::filesystem::absolute(table).lexically_normal().string();
@@ -128,7 +141,8 @@ struct TableFile : ::testing::Test {
     std::string Small(int records = 3)
     {
         std::vector<std::string> recs;
-        for (int i = 1; i <= records; ++i) recs.push_back("NAME" + std::to_string(i) + "     " + std::to_string(i % 10));
+        for (int i = 1; i <= records; ++i)
+            recs.push_back("NAME" + std::to_string(i) + "     " + std::to_string(i % 10));
         return MakeTableBytes(0x03, {{"NAME", 'C', 10, 0}, {"NUM", 'N', 1, 0}}, recs);
     }
 };
@@ -143,9 +157,10 @@ TEST_F(TableFile, DamagedHeadersAreRefused)
     };
     std::vector<Case> cases;
     cases.push_back({"short", good.substr(0, 20), "Error on Read of file %s"});
-    cases.push_back({"truncated descriptors", good.substr(0, 60), "Table Header for %s is invalid"});
+    cases.push_back(
+        {"truncated descriptors", good.substr(0, 60), "Table Header for %s is invalid"});
     std::string widths = good;
-    widths[10] = 13; // record length 13, fields add up to 12
+    widths[10] = 13;  // record length 13, fields add up to 12
     cases.push_back({"widths", widths, "Table Header for %s is invalid"});
     std::string zero = good;
     zero[10] = 0;
@@ -163,7 +178,7 @@ TEST_F(TableFile, DamagedHeadersAreRefused)
     version[0] = 0x02;
     cases.push_back({"version", version, "Table Header for %s is invalid"});
     std::string fox = good;
-    fox[0] = 0x30; // too short for the FoxPro tail
+    fox[0] = 0x30;  // too short for the FoxPro tail
     cases.push_back({"fox tail", fox, "Table Header for %s is invalid"});
     for (const Case &c : cases) {
         const std::string path = Make("BAD.DBF", c.bytes);
@@ -176,8 +191,8 @@ TEST_F(TableFile, DamagedHeadersAreRefused)
 TEST_F(TableFile, CountComesFromTheFileSize)
 {
     std::string bytes = Small(3);
-    bytes[4] = 9; // stored count disagrees
-    bytes.pop_back(); // no end marker
+    bytes[4] = 9;      // stored count disagrees
+    bytes.pop_back();  // no end marker
     bytes += "  partial";
     QDO_dBaseDBF t(Make("T.DBF", bytes), true, false);
     EXPECT_EQ(t.RecordCount(), 3);
@@ -235,7 +250,7 @@ TEST_F(TableFile, WriteAndAppend)
     const std::string bytes = dir.ReadBytes("T.DBF");
     EXPECT_EQ(bytes.size(), 97u + 4 * 12 + 1);
     EXPECT_EQ(bytes.back(), '\x1a');
-    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 4); // stored count
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 4);  // stored count
     QDO_dBaseDBF t(path, false, false);
     t.GoRecord(2);
     EXPECT_EQ(RawField(t, 1), "CHANGED   ");
@@ -277,7 +292,8 @@ TEST_F(TableFile, Passwords)
     std::string bytes = Small(2);
     bytes[15] = 1;
     QdCipher("pw", bytes.data() + 32, bytes.data() + 32, 97 - 33, true);
-    for (int r = 0; r < 2; ++r) QdCipher("pw", bytes.data() + 97 + 12 * r, bytes.data() + 97 + 12 * r, 12, true);
+    for (int r = 0; r < 2; ++r)
+        QdCipher("pw", bytes.data() + 97 + 12 * r, bytes.data() + 97 + 12 * r, 12, true);
     const std::string enc = Make("ENC.DBF", bytes);
     try {
         QDO_dBaseDBF t(enc, true, false);
@@ -390,4 +406,4 @@ TEST(DbfBuild, RecordLengthLimit)
     EXPECT_EQ(std::filesystem::file_size(dir.File("big.dbf")), 0u);
 }
 
-} // namespace
+}  // namespace

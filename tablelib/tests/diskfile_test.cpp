@@ -67,7 +67,7 @@ TEST_F(DiskFileTest, ReadsAndWrites)
     EXPECT_TRUE(f.Written());
     EXPECT_EQ(f.GetFileSize(), 12u);
     char buf[8];
-    EXPECT_EQ(f.ReadAt(100, buf, 8), 0u); // past the end: no error
+    EXPECT_EQ(f.ReadAt(100, buf, 8), 0u);  // past the end: no error
     EXPECT_EQ(f.ReadAt(10, buf, 8), 2u);
     f.Flush();
     EXPECT_FALSE(f.Written());
@@ -87,7 +87,7 @@ TEST_F(DiskFileTest, LockNesting)
     a.Open();
     b.Open();
     EXPECT_TRUE(a.LockRegion(100, 1));
-    EXPECT_FALSE(a.LockRegion(200, 1)); // another region while one is held
+    EXPECT_FALSE(a.LockRegion(200, 1));  // another region while one is held
     EXPECT_EQ(a.LockCount(), 1);
     EXPECT_TRUE(a.LockRegion(100, 1));
     EXPECT_TRUE(a.LockRegion(100, 1));
@@ -113,7 +113,7 @@ TEST_F(DiskFileTest, UnlockLevels)
     EXPECT_FALSE(b.LockRegion(6, 1));
     a.Unlock();
     EXPECT_TRUE(b.LockRegion(6, 1));
-    EXPECT_TRUE(a.Unlock()); // nothing held
+    EXPECT_TRUE(a.Unlock());  // nothing held
 }
 
 TEST_F(DiskFileTest, TruncateNeedsFullAccess)
@@ -199,7 +199,8 @@ TEST_F(DiskFileTest, RenameKeepsFileOpenAndNeverReplaces)
     dir.WriteBytes("TAKEN.BIN", "keep");
     QDO_DiskFile f(path, true, true);
     f.Open();
-    EXPECT_EQ(messageOf([&] { f.Rename(dir.File("TAKEN.BIN")); }), "Error on Rename of file " + path);
+    EXPECT_EQ(messageOf([&] { f.Rename(dir.File("TAKEN.BIN")); }),
+              "Error on Rename of file " + path);
     EXPECT_EQ(dir.ReadBytes("TAKEN.BIN"), "keep");
     EXPECT_FALSE(f.IsClosed());
     EXPECT_TRUE(f.Rename(dir.File("NEW.BIN")));
@@ -221,4 +222,4 @@ TEST_F(DiskFileTest, OpenFileListAndUnload)
     EXPECT_TRUE(b.LockRegion(0, 4));
 }
 
-} // namespace
+}  // namespace

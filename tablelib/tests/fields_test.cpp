@@ -57,8 +57,8 @@ TEST_F(FieldTable, NamesAreFoundWithoutCaseAndTrailingBlanks)
               "There is no field name " + t->FileName() + "->nothing");
     EXPECT_EQ(ErrorOf([&] { t->DateGet("name"); }), "Field name is the incorrect type");
     EXPECT_EQ(ErrorOf([&] { t->FloatGet("when"); }), "Field when is the incorrect type");
-    EXPECT_NO_THROW(t->FloatGet("ratio")); // N also takes F
-    EXPECT_NO_THROW(t->MemoSize("bin"));   // G also takes B
+    EXPECT_NO_THROW(t->FloatGet("ratio"));  // N also takes F
+    EXPECT_NO_THROW(t->MemoSize("bin"));    // G also takes B
 }
 
 TEST_F(FieldTable, BlankValuesForDisplay)
@@ -85,7 +85,8 @@ TEST_F(FieldTable, FloatPutFormatsAndRefusesOverflow)
     EXPECT_TRUE(t->FloatPut("AMOUNT", -1.5));
     EXPECT_EQ(t->FieldGet("AMOUNT"), "     -1.50");
     const std::string before = t->FieldGet("SHORT");
-    EXPECT_EQ(ErrorOf([&] { t->FloatPut("SHORT", 12345.6); }), "numeric value too big in field SHORT - 12345.6");
+    EXPECT_EQ(ErrorOf([&] { t->FloatPut("SHORT", 12345.6); }),
+              "numeric value too big in field SHORT - 12345.6");
     EXPECT_EQ(t->FieldGet("SHORT"), before);
     EXPECT_EQ(ErrorOf([&] { t->FloatPutN(1, 1); }), "Field NAME is the incorrect type");
 }
@@ -106,7 +107,7 @@ TEST_F(FieldTable, NumbersIgnoreTheProcessLocale)
     if (!useGermanLocale(dir)) GTEST_SKIP() << "no German locale";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 12.5);
-    EXPECT_STREQ(probe, "12,5"); // the locale is really in effect
+    EXPECT_STREQ(probe, "12,5");  // the locale is really in effect
     t->FloatPut("SHORT", 12.5);
     const std::string stored = t->FieldGet("SHORT");
     const double read = t->FloatGet("SHORT");
@@ -122,9 +123,11 @@ TEST_F(FieldTable, NumbersIgnoreTheProcessLocale)
 TEST_F(FieldTable, InvalidNumbersAndDatesNameTheField)
 {
     t->FieldPut("AMOUNT", "12x");
-    EXPECT_EQ(ErrorOf([&] { t->FloatGet("AMOUNT"); }), "Invalid numeric value in field F->AMOUNT (       12x)");
+    EXPECT_EQ(ErrorOf([&] { t->FloatGet("AMOUNT"); }),
+              "Invalid numeric value in field F->AMOUNT (       12x)");
     t->FieldPut("SHORT", "*****");
-    EXPECT_EQ(ErrorOf([&] { t->FloatGet("SHORT"); }), "Invalid numeric value in field F->SHORT (*****)");
+    EXPECT_EQ(ErrorOf([&] { t->FloatGet("SHORT"); }),
+              "Invalid numeric value in field F->SHORT (*****)");
     EXPECT_EQ(t->StringGet("SHORT"), "*****");
     t->FieldPut("WHEN", "garbage!");
     EXPECT_EQ(ErrorOf([&] { t->DateGet("WHEN"); }), "Invalid date in field F->WHEN (garbage!)");
@@ -138,7 +141,7 @@ TEST_F(FieldTable, Dates)
     EXPECT_EQ(ErrorOf([&] { t->DatePut("WHEN", -1); }), "Invalid Date value for field WHEN");
     EXPECT_TRUE(t->DatePut("WHEN", 0));
     EXPECT_EQ(t->FieldGet("WHEN"), "        ");
-    EXPECT_FALSE(t->DatePutN(1, 2444240)); // not a date field
+    EXPECT_FALSE(t->DatePutN(1, 2444240));  // not a date field
     t->FieldPut("WHEN", "00000000");
     EXPECT_EQ(t->DateGet("WHEN"), 0);
     t->StringPut("WHEN", QdDate().DTOC(2444300));
@@ -151,8 +154,8 @@ TEST_F(FieldTable, Logicals)
         const char *text;
         const char *stored;
     };
-    for (const Case &c : {Case{"y", "T"}, Case{"2", "T"}, Case{"0", "F"}, Case{"", "F"}, Case{"J", "T"},
-                          Case{"no", "F"}, Case{"0.5", "F"}, Case{"-3", "T"}}) {
+    for (const Case &c : {Case{"y", "T"}, Case{"2", "T"}, Case{"0", "F"}, Case{"", "F"},
+                          Case{"J", "T"}, Case{"no", "F"}, Case{"0.5", "F"}, Case{"-3", "T"}}) {
         t->StringPut("OK", c.text);
         EXPECT_EQ(t->FieldGet("OK"), c.stored) << c.text;
     }
@@ -168,12 +171,13 @@ TEST_F(FieldTable, Logicals)
 TEST_F(FieldTable, StringPutByType)
 {
     t->StringPut("RATIO", "12.5");
-    EXPECT_EQ(t->FieldGet("RATIO"), "    12.5"); // raw, right-aligned, unformatted
+    EXPECT_EQ(t->FieldGet("RATIO"), "    12.5");  // raw, right-aligned, unformatted
     t->StringPut("AMOUNT", "3.14159");
     EXPECT_EQ(t->FieldGet("AMOUNT"), "      3.14");
     t->StringPut("AMOUNT", "   ");
     EXPECT_EQ(t->FieldGet("AMOUNT"), "      0.00");
-    EXPECT_EQ(ErrorOf([&] { t->StringPut("AMOUNT", "abc"); }), "Invalid Number value for field AMOUNT");
+    EXPECT_EQ(ErrorOf([&] { t->StringPut("AMOUNT", "abc"); }),
+              "Invalid Number value for field AMOUNT");
     t->StringPut("NAME", "a very long text");
     EXPECT_EQ(t->FieldGet("NAME"), "a very lon");
     t->StringPut("NAME", "  x  ");
@@ -231,13 +235,15 @@ TEST(Fields30, BinaryEncodings)
     std::string rec;
     auto le = [](int64_t v, int n) {
         std::string s;
-        for (int i = 0; i < n; ++i) s += static_cast<char>((static_cast<uint64_t>(v) >> (8 * i)) & 0xFF);
+        for (int i = 0; i < n; ++i)
+            s += static_cast<char>((static_cast<uint64_t>(v) >> (8 * i)) & 0xFF);
         return s;
     };
     double quarter = 0.25;
     uint64_t bits;
     std::memcpy(&bits, &quarter, 8);
-    rec = le(2451545, 4) + le(43200000, 4) + le(-5, 4) + le(123456, 8) + le(static_cast<int64_t>(bits), 8) + "    ";
+    rec = le(2451545, 4) + le(43200000, 4) + le(-5, 4) + le(123456, 8) +
+          le(static_cast<int64_t>(bits), 8) + "    ";
     dir.WriteBytes("V.DBF", MakeTableBytes(0x30,
                                            {{"STAMP", 'T', 8, 0},
                                             {"COUNT", 'I', 4, 0},
@@ -252,18 +258,18 @@ TEST(Fields30, BinaryEncodings)
     EXPECT_EQ(t.FloatGetN(2), -5);
     EXPECT_DOUBLE_EQ(t.FloatGetN(3), 12.3456);
     EXPECT_EQ(t.FloatGetN(4), 0.25);
-    EXPECT_EQ(t.FloatGetN(5), 0); // four blanks
-    EXPECT_EQ(t.MemoSizeN(5), 0u); // no memo file: nothing to read
+    EXPECT_EQ(t.FloatGetN(5), 0);   // four blanks
+    EXPECT_EQ(t.MemoSizeN(5), 0u);  // no memo file: nothing to read
     const double stamp = (2460000.0 - 1721425.0) * 86400000.0 + 1234.0;
     t.FloatPutN(1, stamp);
     EXPECT_EQ(t.FieldGetN(1), le(2460000, 4) + le(1234, 4));
     t.FloatPutN(1, 0);
     EXPECT_EQ(t.FieldGetN(1), std::string(8, '\0'));
-    t.FloatPutN(3, 0.00005); // ties to even: 0.5 -> 0
+    t.FloatPutN(3, 0.00005);  // ties to even: 0.5 -> 0
     EXPECT_EQ(t.FieldGetN(3), le(0, 8));
-    t.FloatPutN(3, 0.00035); // 3.5 -> 4
+    t.FloatPutN(3, 0.00035);  // 3.5 -> 4
     EXPECT_EQ(t.FieldGetN(3), le(4, 8));
-    t.FloatPutN(3, -0.00025); // -2.5 -> -2
+    t.FloatPutN(3, -0.00025);  // -2.5 -> -2
     EXPECT_EQ(t.FieldGetN(3), le(-2, 8));
     t.FloatPutN(2, -7.9);
     EXPECT_EQ(t.FieldGetN(2), le(-7, 4));
@@ -276,7 +282,8 @@ TEST(Fields30, BinaryEncodings)
 TEST(FieldFixtures, Dbase83RecordsMatchTheYaml)
 {
     QDO_dBaseFld t(DbfFixture("infused-dbf/dbase_83.dbf"), true, false);
-    for (const auto &[yml, recno] : {std::pair{"dbase_83_record_0.yml", 1}, std::pair{"dbase_83_record_9.yml", 10}}) {
+    for (const auto &[yml, recno] :
+         {std::pair{"dbase_83_record_0.yml", 1}, std::pair{"dbase_83_record_9.yml", 10}}) {
         SCOPED_TRACE(yml);
         const auto values = ReadFixtureRecord(DbfFixture(std::string("infused-dbf/") + yml));
         t.GoRecord(recno);
@@ -284,14 +291,9 @@ TEST(FieldFixtures, Dbase83RecordsMatchTheYaml)
         for (int n = 1; n <= t.FieldCount(); ++n) {
             const FixtureValue &v = values[static_cast<size_t>(n - 1)];
             switch (t.FieldType(n)) {
-            case 'N':
-                EXPECT_DOUBLE_EQ(t.FloatGetN(n), v.number) << t.FieldName(n);
-                break;
-            case 'L':
-                EXPECT_EQ(t.LogicGetN(n), v.boolean) << t.FieldName(n);
-                break;
-            default:
-                EXPECT_EQ(t.StringGetN(n), v.text) << t.FieldName(n);
+            case 'N': EXPECT_DOUBLE_EQ(t.FloatGetN(n), v.number) << t.FieldName(n); break;
+            case 'L': EXPECT_EQ(t.LogicGetN(n), v.boolean) << t.FieldName(n); break;
+            default: EXPECT_EQ(t.StringGetN(n), v.text) << t.FieldName(n);
             }
         }
     }
@@ -301,14 +303,16 @@ TEST(FieldFixtures, MissingMemoFileIsReportedWhenAMemoIsRead)
 {
     const std::string path = DbfFixture("infused-dbf/dbase_83_missing_memo.dbf");
     QDO_dBaseFld t(path, true, false);
-    const auto values = ReadFixtureRecord(DbfFixture("infused-dbf/dbase_83_missing_memo_record_0.yml"));
+    const auto values =
+        ReadFixtureRecord(DbfFixture("infused-dbf/dbase_83_missing_memo_record_0.yml"));
     t.GoRecord(1);
     EXPECT_EQ(t.StringGet("NAME"), values[6].text);
-    const std::string memo = std::filesystem::absolute(path).lexically_normal().replace_extension(".dbt").string();
+    const std::string memo =
+        std::filesystem::absolute(path).lexically_normal().replace_extension(".dbt").string();
     EXPECT_EQ(ErrorOf([&] { t.StringGet("DESC"); }), "File " + memo + " could not be found");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -317,10 +321,11 @@ TEST(FieldNames, KoreanNamesCompareTrailBytesExactly)
     TempFolder dir;
     // Two CP949 names that differ only in the case of a trail byte
     // ("\xB0\x61" and "\xB0\x41" are different characters).
-    dir.WriteBytes("K.DBF", MakeTableBytes(0x03, {{"\xB0\x61", 'C', 2, 0}, {"\xB0\x41", 'C', 2, 0}}, {"ab"}));
+    dir.WriteBytes(
+        "K.DBF", MakeTableBytes(0x03, {{"\xB0\x61", 'C', 2, 0}, {"\xB0\x41", 'C', 2, 0}}, {"ab"}));
     QDO_dBaseFld t(dir.File("K.DBF"), true, false);
     EXPECT_EQ(t.FieldNo("\xB0\x41"), 2);
     EXPECT_EQ(t.FieldNo("\xB0\x61"), 1);
 }
 
-} // namespace
+}  // namespace

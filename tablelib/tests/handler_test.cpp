@@ -30,13 +30,14 @@ protected:
     static std::vector<int> walk(QDO_dBHandler &t)
     {
         std::vector<int> out;
-        for (t.GoRecord(QDO_dBaseDBF::GoFirst); !t.Eof(); t.GoRecord(QDO_dBaseDBF::GoNext)) out.push_back(uid(t));
+        for (t.GoRecord(QDO_dBaseDBF::GoFirst); !t.Eof(); t.GoRecord(QDO_dBaseDBF::GoNext))
+            out.push_back(uid(t));
         return out;
     }
     TempFolder dir;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(HandlerTest, EndsOfTheNaturalOrder)
 {
@@ -45,23 +46,23 @@ TEST_F(HandlerTest, EndsOfTheNaturalOrder)
     t.GoRecord(3);
     t.GoRecord(QDO_dBaseDBF::GoNext);
     EXPECT_TRUE(t.Eof());
-    EXPECT_EQ(uid(t), 3); // the last record's data stays
+    EXPECT_EQ(uid(t), 3);  // the last record's data stays
     t.GoRecord(1);
     t.GoRecord(QDO_dBaseDBF::GoPrior);
     EXPECT_TRUE(t.Bof());
     EXPECT_EQ(uid(t), 1);
     t.GoRecord(4);
     EXPECT_TRUE(t.Eof());
-    EXPECT_EQ(t.FieldGet("NAME"), std::string(20, ' ')); // blank buffer
+    EXPECT_EQ(t.FieldGet("NAME"), std::string(20, ' '));  // blank buffer
     EXPECT_EQ(ErrorOf([&] { t.GoRecord(5); }), "Record number 5 is not in table " + file);
 }
 
 TEST_F(HandlerTest, WalksThroughManyBufferFillsAndSeesItsOwnWrites)
 {
-    const std::string file = makeTable(2500); // record length 32: 1024 per fill
+    const std::string file = makeTable(2500);  // record length 32: 1024 per fill
     QDO_dBHandler t(file, false, true);
     ASSERT_TRUE(t.ReadAheadEnabled());
-    t.GoRecord(1000); // inside the buffered range
+    t.GoRecord(1000);  // inside the buffered range
     t.FieldPut("NAME", "rewritten");
     t.WriteRecord(1000);
     std::vector<int> seen = walk(t);
@@ -77,7 +78,7 @@ TEST_F(HandlerTest, ReadingAgainSeesAnotherUsersWrite)
     const std::string file = makeTable(5);
     QDO_dBHandler a(file, true, true);
     QDO_dBHandler b(file, true, true);
-    a.SetTagTo("", false); // natural order with read-ahead, also when shared
+    a.SetTagTo("", false);  // natural order with read-ahead, also when shared
     a.GoRecord(2);
     b.GoRecord(2);
     b.FieldPut("NAME", "from b");
@@ -180,9 +181,12 @@ TEST_F(HandlerTest, IndexOperationsWithoutIndexFormats)
     const std::string file = makeTable(2);
     QDO_dBHandler t(file, false, true);
     EXPECT_EQ(t.OpenIndexes("  ,; ", "TAG"), 1);
-    EXPECT_EQ(ErrorOf([&] { t.OpenIndexes("h.cdx", "UID"); }), "File " + dir.File("h.cdx") + " could not be found");
-    EXPECT_EQ(ErrorOf([&] { t.OpenIndexes("\"name\"", ""); }), "File " + dir.File("name.ndx") + " could not be found");
-    EXPECT_EQ(ErrorOf([&] { t.OpenIndexes("h.idx", ""); }), "File " + dir.File("h.idx") + " could not be found");
+    EXPECT_EQ(ErrorOf([&] { t.OpenIndexes("h.cdx", "UID"); }),
+              "File " + dir.File("h.cdx") + " could not be found");
+    EXPECT_EQ(ErrorOf([&] { t.OpenIndexes("\"name\"", ""); }),
+              "File " + dir.File("name.ndx") + " could not be found");
+    EXPECT_EQ(ErrorOf([&] { t.OpenIndexes("h.idx", ""); }),
+              "File " + dir.File("h.idx") + " could not be found");
     EXPECT_EQ(ErrorOf([&] { t.IndexOn("h.cdx", "", "UID", "", 1, 0); }), "Cannot find index tag ");
     EXPECT_EQ(ErrorOf([&] { t.IndexOn("h.cdx", "UID", "UID", "", 1, 0); }),
               "File " + dir.File("h.cdx") + " could not be found");

@@ -44,7 +44,11 @@ try:
     import dbfread
 except ImportError:
     sys.exit(3)
-t = dbfread.DBF()" "'" + table + "'" R"(, encoding='latin-1', load=False)
+t = dbfread.DBF()"
+                     "'" +
+                         table +
+                         "'"
+                         R"(, encoding='latin-1', load=False)
 types = 'MG' if t.header.dbversion == 0x30 else 'MBG'
 memo = [f.name for f in t.fields if f.type in types]
 for r in t:
@@ -86,10 +90,14 @@ std::string ourMemos(QDO_dBaseFld &t)
 
 TEST(Interop, FixtureMemosReadAsDbfreadReadsThem)
 {
-    const char *tables[] = {"infused-dbf/dbase_30.dbf",         "infused-dbf/dbase_83.dbf",
-                            "infused-dbf/dbase_8b.dbf",         "infused-dbf/dbase_f5.dbf",
-                            "infused-dbf/foxprodb/calls.dbf",   "infused-dbf/foxprodb/contacts.dbf",
-                            "dbd-xbase/test.dbf",               "dbd-xbase/afox5.dbf"};
+    const char *tables[] = {"infused-dbf/dbase_30.dbf",
+                            "infused-dbf/dbase_83.dbf",
+                            "infused-dbf/dbase_8b.dbf",
+                            "infused-dbf/dbase_f5.dbf",
+                            "infused-dbf/foxprodb/calls.dbf",
+                            "infused-dbf/foxprodb/contacts.dbf",
+                            "dbd-xbase/test.dbf",
+                            "dbd-xbase/afox5.dbf"};
     for (const char *name : tables) {
         SCOPED_TRACE(name);
         const std::string path = DbfFixture(name);
@@ -108,10 +116,10 @@ TEST(Interop, FixtureMemosReadAsDbfreadReadsThem)
             ASSERT_EQ(a.size(), b.size());
             for (size_t i = 0; i < a.size(); ++i) {
                 EXPECT_EQ(b[i].substr(0, a[i].size()), a[i]);
-                EXPECT_LE(b[i].size(), a[i].size() + 16); // 8 bytes in hex
+                EXPECT_LE(b[i].size(), a[i].size() + 16);  // 8 bytes in hex
             }
         }
-        EXPECT_NE(ours.find_first_not_of("-|\n"), std::string::npos); // some memo was read
+        EXPECT_NE(ours.find_first_not_of("-|\n"), std::string::npos);  // some memo was read
     }
 }
 
@@ -181,7 +189,8 @@ TEST(Interop, OurTablesReadBackInDbfread)
         bool memo;
         unsigned char version;
     };
-    for (const Case &c : {Case{3, false, 0x03}, Case{3, true, 0x83}, Case{4, true, 0x8B}, Case{5, true, 0xF5}}) {
+    for (const Case &c :
+         {Case{3, false, 0x03}, Case{3, true, 0x83}, Case{4, true, 0x8B}, Case{5, true, 0xF5}}) {
         SCOPED_TRACE(c.version);
         TempFolder dir;
         const std::string table = writeRows(dir, "made.dbf", c.kind, c.memo);
@@ -192,7 +201,11 @@ try:
     import dbfread
 except ImportError:
     sys.exit(3)
-t = dbfread.DBF()" "'" + table + "'" R"(, encoding='latin-1')
+t = dbfread.DBF()"
+                                          "'" +
+                                              table +
+                                              "'"
+                                              R"(, encoding='latin-1')
 print(hex(t.header.dbversion))
 for r in t:
     memo = r.get('NOTE')
@@ -264,8 +277,12 @@ TEST(Interop, NumbersAgainstPythonDbf)
         double value;
     };
     const Case cases[] = {
-        {5, 1, 123.456}, {8, 2, 0.125},  {8, 2, 2.675}, {5, 1, -1.25}, {6, 2, 0.05},   {5, 1, -0.001},
-        {3, 0, 12.5},    {3, 0, 13.5},   {10, 4, -2.5}, {5, 1, 1234.56}, {4, 0, -999.5}, {12, 2, 1234567.891},
+        {5, 1, 123.456}, {8, 2, 0.125},
+        {8, 2, 2.675},   {5, 1, -1.25},
+        {6, 2, 0.05},    {5, 1, -0.001},
+        {3, 0, 12.5},    {3, 0, 13.5},
+        {10, 4, -2.5},   {5, 1, 1234.56},
+        {4, 0, -999.5},  {12, 2, 1234567.891},
         {19, 0, 87},     {19, 15, 1.23456789012346},
     };
     std::string script = R"(
@@ -319,7 +336,10 @@ for i, (w, d, v) in enumerate(cases):
         QDO_dBaseFld t(dir.File("n.dbf"), false, true);
         t.GoRecord(1);
         if (theirs[i] == "OVERFLOW") {
-            EXPECT_EQ(ErrorOf([&] { t.FloatPutN(1, c.value); }).rfind("numeric value too big in field F - ", 0), 0u);
+            EXPECT_EQ(ErrorOf([&] {
+                          t.FloatPutN(1, c.value);
+                      }).rfind("numeric value too big in field F - ", 0),
+                      0u);
             continue;
         }
         t.FloatPutN(1, c.value);
@@ -349,7 +369,8 @@ try:
     import dbf
 except ImportError:
     sys.exit(3)
-t = dbf.Table(')" + path + R"(', 'name C(12); amount N(9,3); born D; ok L; note M', dbf_type='db3')
+t = dbf.Table(')" +
+                  path + R"(', 'name C(12); amount N(9,3); born D; ok L; note M', dbf_type='db3')
 t.open(dbf.READ_WRITE)
 t.append({'name': 'Geum', 'amount': -12.345, 'born': dbf.Date(2001, 2, 3), 'ok': True, 'note': 'memo text'})
 t.append({})
@@ -372,4 +393,4 @@ t.close()
     EXPECT_EQ(t.StringGet("NOTE"), "");
 }
 
-} // namespace
+}  // namespace

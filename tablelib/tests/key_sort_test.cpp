@@ -87,8 +87,8 @@ TEST(KeySort, NoKeys)
 
 TEST(KeySort, FloatsInNumericOrder)
 {
-    const std::vector<double> values = {2.5, -1.0, 0.0, -1.5, 1e300, -1e-300, 2.5000001,
-                                        -2.5, -2.5000001, 3.0, -0.25};
+    const std::vector<double> values = {2.5,       -1.0, 0.0,        -1.5, 1e300, -1e-300,
+                                        2.5000001, -2.5, -2.5000001, 3.0,  -0.25};
     for (bool ascending : {true, false}) {
         TqdSort sort(8, false, ascending);
         // Large record numbers must not disturb the order of the numbers.
@@ -140,7 +140,8 @@ TEST(KeySort, DatesAndRawKeys)
 TEST(KeySort, CollationGivesEqualWeightsOneKey)
 {
     unsigned char table[256];
-    for (int i = 0; i < 256; ++i) table[i] = static_cast<unsigned char>(i >= 'a' && i <= 'z' ? i - 32 : i);
+    for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<unsigned char>(i >= 'a' && i <= 'z' ? i - 32 : i);
     TqdSort sort(10, false, true, table);
     sort.AddKey(text("b"), 1);
     sort.AddKey(text("B"), 2);
@@ -167,7 +168,7 @@ TEST(KeySort, ManyKeysSpillIntoRunsAndMergeInOrder)
     for (int rec = 1; rec <= 120000; ++rec) {
         std::string key(10, ' ');
         for (char &c : key) c = static_cast<char>(letter(rng));
-        if (rec % 7 == 0) key = pairs[rec / 2].first; // duplicates across runs
+        if (rec % 7 == 0) key = pairs[rec / 2].first;  // duplicates across runs
         pairs.emplace_back(key, rec);
     }
     for (bool ascending : {true, false}) {
@@ -192,8 +193,10 @@ TEST(KeySort, Errors)
         }
         return std::string("no error");
     };
-    EXPECT_EQ(message([] { TqdSort s(241, false, true); }), "Sort key length must be 1-240 bytes, is 241");
-    EXPECT_EQ(message([] { TqdSort s(0, false, true); }), "Sort key length must be 1-240 bytes, is 0");
+    EXPECT_EQ(message([] { TqdSort s(241, false, true); }),
+              "Sort key length must be 1-240 bytes, is 241");
+    EXPECT_EQ(message([] { TqdSort s(0, false, true); }),
+              "Sort key length must be 1-240 bytes, is 0");
     EXPECT_EQ(message([] {
                   TqdSort s(4, false, true);
                   s.AddKey(text("TOOLONG"), 1);
@@ -215,4 +218,4 @@ TEST(KeySort, Errors)
               "Cannot add sort keys after beginning retrieval");
 }
 
-} // namespace
+}  // namespace

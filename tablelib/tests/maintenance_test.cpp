@@ -30,7 +30,8 @@ protected:
     std::string makeTable(const std::string &name, int type, int rows)
     {
         const std::string file = dir.File(name);
-        EXPECT_TRUE(TqdDBFTable::CreateDBF(file, "", type, {"UID;N;11;0", "NAME;C;20;0", "M;M;10;0"}));
+        EXPECT_TRUE(
+            TqdDBFTable::CreateDBF(file, "", type, {"UID;N;11;0", "NAME;C;20;0", "M;M;10;0"}));
         TqdDBFTable t(file, false, true, "");
         for (int i = 1; i <= rows; ++i) {
             t.Append();
@@ -62,28 +63,29 @@ protected:
     TempFolder dir;
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(MaintenanceTest, PackRemovesDeletedRecordsAndKeepsMemosAttached)
 {
     const std::string file = makeTable("pack.dbf", GetParam(), 10);
     {
-    QDO_dBHandler t(file, false, true);
-    deleteRecords(t, {2, 5, 9});
-    t.Pack();
-    EXPECT_EQ(t.RecordCount(), 7);
-    EXPECT_EQ(t.RecNo(), 1);
-    EXPECT_EQ(stateOf(file).size, t.HeaderLength() + 7 * t.RecordLength() + 1);
-    EXPECT_EQ(rows(t), (std::vector<std::string>{"1:row 1:memo 1", "3:row 3:memo 3", "4:row 4:memo 4",
-                                                 "6:row 6:memo 6", "7:row 7:memo 7", "8:row 8:memo 8",
-                                                 "10:row 10:memo 10"}));
-    // The table stays usable and writable after the file was replaced.
-    t.GoRecord(3);
-    t.FieldPut("NAME", "after pack");
-    t.WriteRecord(3);
-    t.BlankRecord();
-    t.FieldPut("NAME", "appended");
-    t.AppendRecord();
+        QDO_dBHandler t(file, false, true);
+        deleteRecords(t, {2, 5, 9});
+        t.Pack();
+        EXPECT_EQ(t.RecordCount(), 7);
+        EXPECT_EQ(t.RecNo(), 1);
+        EXPECT_EQ(stateOf(file).size, t.HeaderLength() + 7 * t.RecordLength() + 1);
+        EXPECT_EQ(rows(t),
+                  (std::vector<std::string>{"1:row 1:memo 1", "3:row 3:memo 3", "4:row 4:memo 4",
+                                            "6:row 6:memo 6", "7:row 7:memo 7", "8:row 8:memo 8",
+                                            "10:row 10:memo 10"}));
+        // The table stays usable and writable after the file was replaced.
+        t.GoRecord(3);
+        t.FieldPut("NAME", "after pack");
+        t.WriteRecord(3);
+        t.BlankRecord();
+        t.FieldPut("NAME", "appended");
+        t.AppendRecord();
     }
     QDO_dBHandler again(file, false, false);
     EXPECT_EQ(again.RecordCount(), 8);
@@ -123,11 +125,11 @@ TEST_P(MaintenanceTest, CopyToCopiesVisibleRecordsWithNewMemos)
         t.Delete();
         t.Go(4);
         t.CopyTo(target, "");
-        EXPECT_EQ(t.GetRecNo(), 4); // back on the record that was current
+        EXPECT_EQ(t.GetRecNo(), 4);  // back on the record that was current
     }
     QDO_dBHandler copy(target, false, false);
-    EXPECT_EQ(rows(copy), (std::vector<std::string>{"1:row 1:memo 1", "3:row 3:memo 3", "4:row 4:memo 4",
-                                                    "5:row 5:memo 5"}));
+    EXPECT_EQ(rows(copy), (std::vector<std::string>{"1:row 1:memo 1", "3:row 3:memo 3",
+                                                    "4:row 4:memo 4", "5:row 5:memo 5"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(TableTypes, MaintenanceTest, ::testing::Values(0, 2, 3));
@@ -174,7 +176,9 @@ TEST(Maintenance, SharedTablesAreRefused)
     ASSERT_TRUE(TqdDBFTable::CreateDBF(file, "", 3, {"A;C;4;0"}));
     QDO_dBHandler t(file, true, true);
     for (const auto &[name, op] : std::vector<std::pair<std::string, std::function<void()>>>{
-             {"Pack", [&] { t.Pack(); }}, {"Zap", [&] { t.Zap(); }}, {"SetPassword", [&] { t.SetPassword("x"); }}})
+             {"Pack", [&] { t.Pack(); }}, {"Zap", [&] { t.Zap(); }}, {"SetPassword", [&] {
+                                                                          t.SetPassword("x");
+                                                                      }}})
         EXPECT_EQ(ErrorOf(op), name + " requires full access to file " + file);
 }
 
@@ -191,8 +195,8 @@ TEST(Maintenance, ReadOnlyTablesAreNotRewritten)
     }
     const std::string before = dir.ReadBytes("ro.dbf");
     QDO_dBHandler t(file, false, false);
-    for (const auto &op : std::vector<std::function<void()>>{
-             [&] { t.Pack(); }, [&] { t.Zap(); }, [&] { t.SetPassword("x"); }})
+    for (const auto &op : std::vector<std::function<void()>>{[&] { t.Pack(); }, [&] { t.Zap(); },
+                                                             [&] { t.SetPassword("x"); }})
         EXPECT_EQ(ErrorOf(op), "Error writing to " + file);
     EXPECT_EQ(dir.ReadBytes("ro.dbf"), before);
 }
@@ -252,7 +256,8 @@ TEST(Maintenance, SetPasswordReenciphersRecordsAndMemos)
     }
     EXPECT_EQ(dir.ReadBytes("cipher.dbf").find("alpha"), std::string::npos);
     EXPECT_EQ(dir.ReadBytes("cipher.fpt").find("memo of"), std::string::npos);
-    EXPECT_EQ(ErrorOf([&] { QDO_dBHandler t(file, false, true); }), "No Password for encrypted file " + file);
+    EXPECT_EQ(ErrorOf([&] { QDO_dBHandler t(file, false, true); }),
+              "No Password for encrypted file " + file);
     {
         QDO_dBHandler t(file, false, true, "s3cret");
         t.GoRecord(1);
@@ -294,15 +299,16 @@ TEST(Maintenance, ACopyOntoATargetInUseLeavesTheTargetAndNoTemporaryFiles)
         EXPECT_NE(entry.path().filename().string().front(), '~') << entry.path();
         ++files;
     }
-    EXPECT_EQ(files, 3); // src.dbf, src.fpt, dst.dbf
+    EXPECT_EQ(files, 3);  // src.dbf, src.fpt, dst.dbf
 }
 
 TEST(Maintenance, CopyToOfAnUnusualLayoutCopiesFieldByField)
 {
     TempFolder dir;
     // A logical field three bytes wide: the copy's builder makes it one byte.
-    dir.WriteBytes("odd.dbf", MakeTableBytes(0x03, {{"A", 'C', 4, 0}, {"F", 'L', 3, 0}, {"N", 'N', 5, 0}},
-                                             {"abcdT     42", "wxyzF      7"}));
+    dir.WriteBytes("odd.dbf",
+                   MakeTableBytes(0x03, {{"A", 'C', 4, 0}, {"F", 'L', 3, 0}, {"N", 'N', 5, 0}},
+                                  {"abcdT     42", "wxyzF      7"}));
     QDO_dBHandler t(dir.File("odd.dbf"), false, true);
     t.CopyTo(dir.File("even.dbf"), "");
     QDO_dBHandler copy(dir.File("even.dbf"), false, false);
@@ -328,12 +334,16 @@ TEST(Maintenance, ProgressOfPackAndCopy)
         owner.Post();
     }
     std::vector<std::array<int, 3>> calls;
-    owner.Assigned().SetStatus([&](int kind, int value, int total) { calls.push_back({kind, value, total}); });
+    owner.Assigned().SetStatus([&](int kind, int value, int total) {
+        calls.push_back({kind, value, total});
+    });
     owner.Go(2);
     owner.Delete();
     owner.Pack();
-    EXPECT_EQ(calls, (std::vector<std::array<int, 3>>{{-1, 11, 3}, {11, 1, 0}, {11, 2, 0}, {11, 3, 0}, {0, 0, 0}}));
+    EXPECT_EQ(calls, (std::vector<std::array<int, 3>>{
+                         {-1, 11, 3}, {11, 1, 0}, {11, 2, 0}, {11, 3, 0}, {0, 0, 0}}));
     calls.clear();
     owner.CopyTo(dir.File("prog2.dbf"), "");
-    EXPECT_EQ(calls, (std::vector<std::array<int, 3>>{{-1, 6, 2}, {6, 1, 0}, {6, 2, 0}, {0, 0, 0}}));
+    EXPECT_EQ(calls,
+              (std::vector<std::array<int, 3>>{{-1, 6, 2}, {6, 1, 0}, {6, 2, 0}, {0, 0, 0}}));
 }

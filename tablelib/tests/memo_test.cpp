@@ -50,8 +50,10 @@ std::string editMemo(QDO_dBaseFld &t, int recno, const std::string &text, bool p
 {
     t.GoRecord(recno);
     t.StringPut("NOTE", text);
-    if (post) t.WriteRecord(recno);
-    else t.GoRecord(QDO_dBaseDBF::GoReread); // cancel: the record is read again
+    if (post)
+        t.WriteRecord(recno);
+    else
+        t.GoRecord(QDO_dBaseDBF::GoReread);  // cancel: the record is read again
     t.GoRecord(recno);
     return t.StringGet("NOTE");
 }
@@ -62,15 +64,15 @@ TEST(Memo3, BlockCountsAndTerminator)
     QDO_dBaseFld t(m.path, true, true);
     EXPECT_EQ(m.MemoSize(), 513u);
     EXPECT_EQ(appendWithMemo(t, std::string(510, 'a'), 1), 1u);
-    EXPECT_EQ(m.MemoSize(), 1024u); // one block: 510 bytes and two 1Ah
+    EXPECT_EQ(m.MemoSize(), 1024u);  // one block: 510 bytes and two 1Ah
     EXPECT_EQ(appendWithMemo(t, std::string(511, 'b'), 2), 2u);
-    EXPECT_EQ(appendWithMemo(t, "c", 3), 4u); // 511 bytes took two blocks
+    EXPECT_EQ(appendWithMemo(t, "c", 3), 4u);  // 511 bytes took two blocks
     t.GoRecord(2);
     EXPECT_EQ(t.MemoSize("NOTE"), 511u);
     EXPECT_EQ(t.StringGet("NOTE"), std::string(511, 'b'));
     const std::string bytes = m.dir.ReadBytes("m.DBT");
     EXPECT_EQ(bytes.substr(512 + 510, 2), "\x1a\x1a");
-    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 5); // next free block
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 5);  // next free block
 }
 
 TEST(Memo3, RewriteInPlaceWhenItFits)
@@ -143,7 +145,7 @@ TEST(Memo3, PartialReadsAndBlockZero)
     EXPECT_TRUE(t.MemoLoadN(2, buf, size));
     EXPECT_EQ(size, 10u);
     EXPECT_EQ(std::string(buf, 10), std::string(10, 'k'));
-    EXPECT_FALSE(t.MemoLoadN(1, buf, size)); // not a memo field
+    EXPECT_FALSE(t.MemoLoadN(1, buf, size));  // not a memo field
     appendWithMemo(t, "", 2);
     t.GoRecord(2);
     buf[0] = 'x';
@@ -158,7 +160,7 @@ TEST(Memo4, ShorterRewriteReusesItsBlocksAfterPosting)
 {
     MemoTable m(Kind::dBase4);
     QDO_dBaseFld t(m.path, true, true);
-    EXPECT_EQ(appendWithMemo(t, std::string(1500, 'a'), 1), 1u); // blocks 1-3
+    EXPECT_EQ(appendWithMemo(t, std::string(1500, 'a'), 1), 1u);  // blocks 1-3
     EXPECT_EQ(appendWithMemo(t, "second", 2), 4u);
     const uint64_t size = m.MemoSize();
     EXPECT_EQ(size, 5u * 512);
@@ -169,7 +171,7 @@ TEST(Memo4, ShorterRewriteReusesItsBlocksAfterPosting)
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(memo->FreeChainHead(), 1u);
     EXPECT_EQ(editMemo(t, 1, "shorter", true), "shorter");
-    EXPECT_EQ(t.FieldGet("NOTE"), "         1"); // its own first block again
+    EXPECT_EQ(t.FieldGet("NOTE"), "         1");  // its own first block again
     EXPECT_EQ(m.MemoSize(), 6u * 512);
     // Repeated edits no longer grow the file.
     for (int i = 0; i < 5; ++i) editMemo(t, 1, "edit " + std::to_string(i), true);
@@ -185,10 +187,10 @@ TEST(Memo4, LongerRewriteGrowsTheFile)
     appendWithMemo(t, "one block", 1);
     appendWithMemo(t, "next", 2);
     EXPECT_EQ(editMemo(t, 1, std::string(1200, 'L'), true), std::string(1200, 'L'));
-    EXPECT_EQ(t.FieldGet("NOTE"), "         3"); // at the end of the file
+    EXPECT_EQ(t.FieldGet("NOTE"), "         3");  // at the end of the file
     EXPECT_EQ(m.MemoSize(), 6u * 512);
     auto *memo = dynamic_cast<QDobjMemo4 *>(t.MemoFile());
-    EXPECT_EQ(memo->FreeChainHead(), 1u); // the old block is free
+    EXPECT_EQ(memo->FreeChainHead(), 1u);  // the old block is free
     EXPECT_EQ(appendWithMemo(t, "fits the freed block", 3), 1u);
 }
 
@@ -203,7 +205,8 @@ TEST(Memo4, EditThenCancelKeepsEveryMemo)
     EXPECT_EQ(editMemo(t, 1, std::string(3000, 'c'), false), "first memo");
     // A new memo written after the cancel cannot land on a live memo.
     appendWithMemo(t, "third memo", 3);
-    for (const auto &[recno, text] : {std::pair{1, "first memo"}, std::pair{2, "second memo"}, std::pair{3, "third memo"}}) {
+    for (const auto &[recno, text] :
+         {std::pair{1, "first memo"}, std::pair{2, "second memo"}, std::pair{3, "third memo"}}) {
         t.GoRecord(recno);
         EXPECT_EQ(t.StringGet("NOTE"), text);
     }
@@ -272,8 +275,9 @@ TEST(MemoFox, BlockCountsAndBadHeader)
 TEST(MemoFox, BinaryMemosInVersion30)
 {
     TempFolder dir;
-    std::string table = MakeTableBytes(0x30, {{"ID", 'I', 4, 0}, {"DATA", 'M', 4, 0}, {"PIC", 'G', 4, 0}}, {});
-    table[28] = 2; // has a memo file
+    std::string table =
+        MakeTableBytes(0x30, {{"ID", 'I', 4, 0}, {"DATA", 'M', 4, 0}, {"PIC", 'G', 4, 0}}, {});
+    table[28] = 2;  // has a memo file
     dir.WriteBytes("BIN.DBF", table);
     std::string memo(512, '\0');
     memo[3] = 8;
@@ -304,8 +308,10 @@ TEST(Memo3, EncipheredMemosCarryALengthPrefix)
     std::string bytes = m.dir.ReadBytes("m.dbf");
     ASSERT_GT(bytes.size(), 40u);
     bytes[15] = 1;
-    const int headerLength = static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8;
-    QdCipher("pw", bytes.data() + 32, bytes.data() + 32, static_cast<size_t>(headerLength - 33), true);
+    const int headerLength =
+        static_cast<unsigned char>(bytes[8]) | static_cast<unsigned char>(bytes[9]) << 8;
+    QdCipher("pw", bytes.data() + 32, bytes.data() + 32, static_cast<size_t>(headerLength - 33),
+             true);
     m.dir.WriteBytes("m.dbf", bytes);
     const std::string text = "secret\x1a text with a terminator byte";
     {
@@ -332,4 +338,4 @@ TEST(MemoFiles, RenameCarriesTheMemoAlong)
     EXPECT_EQ(t.StringGet("NOTE"), "travels");
 }
 
-} // namespace
+}  // namespace

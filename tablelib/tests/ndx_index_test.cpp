@@ -21,8 +21,8 @@
 namespace {
 
 struct Entry {
-    std::string text; // character keys
-    double number = 0; // numeric and date keys
+    std::string text;   // character keys
+    double number = 0;  // numeric and date keys
     int record = 0;
 };
 
@@ -46,8 +46,10 @@ Entry currentKey(QDO_dBHandler &t, const std::string &field, char type)
 {
     Entry e;
     e.record = t.RecNo();
-    if (type == 'C') e.text = cutBlanks(t.FieldGet(field));
-    else if (type == 'N') e.number = t.FloatGet(field);
+    if (type == 'C')
+        e.text = cutBlanks(t.FieldGet(field));
+    else if (type == 'N')
+        e.number = t.FloatGet(field);
     else {
         const int32_t day = t.DateGet(field);
         e.number = day == 0 ? 1e100 : day;
@@ -63,11 +65,13 @@ std::vector<Entry> bruteForce(QDO_dBHandler &t, const std::string &field, char t
         t.GoRecord(r);
         all.push_back(currentKey(t, field, type));
     }
-    std::stable_sort(all.begin(), all.end(), [&](const Entry &a, const Entry &b) { return keyLess(a, b, type); });
+    std::stable_sort(all.begin(), all.end(),
+                     [&](const Entry &a, const Entry &b) { return keyLess(a, b, type); });
     return all;
 }
 
-std::vector<Entry> walk(QDO_dBHandler &t, const std::string &field, char type, bool backwards = false)
+std::vector<Entry> walk(QDO_dBHandler &t, const std::string &field, char type,
+                        bool backwards = false)
 {
     std::vector<Entry> out;
     t.GoRecord(backwards ? QDO_dBaseDBF::GoLast : QDO_dBaseDBF::GoFirst);
@@ -100,7 +104,10 @@ void expectSameOrder(const std::vector<Entry> &got, const std::vector<Entry> &wa
     }
 }
 
-QDobjIndexTag *controlling(QDO_dBHandler &t) { return dynamic_cast<QDobjIndexTag *>(t.ControllingTag()); }
+QDobjIndexTag *controlling(QDO_dBHandler &t)
+{
+    return dynamic_cast<QDobjIndexTag *>(t.ControllingTag());
+}
 
 class NdxTest : public ::testing::Test {
 protected:
@@ -133,7 +140,8 @@ class NdxFixtureTest : public NdxTest, public ::testing::WithParamInterface<Fixt
 TEST_P(NdxFixtureTest, WalksAndSeeksLikeASortOfTheTable)
 {
     const FixtureCase c = GetParam();
-    const std::string table = dir.Copy(DbfFixture(std::string("dbd-xbase/") + c.base + ".dbf"), std::string(c.base) + ".dbf");
+    const std::string table = dir.Copy(DbfFixture(std::string("dbd-xbase/") + c.base + ".dbf"),
+                                       std::string(c.base) + ".dbf");
     dir.Copy(DbfFixture(std::string("dbd-xbase/") + c.base + ".ndx"), std::string(c.base) + ".ndx");
     QDO_dBHandler t(table, false, false);
     const std::vector<Entry> want = bruteForce(t, c.field, c.type);
@@ -148,8 +156,10 @@ TEST_P(NdxFixtureTest, WalksAndSeeksLikeASortOfTheTable)
     for (size_t i = 0; i < want.size(); ++i) {
         if (i > 0 && keyEqual(want[i], want[i - 1], c.type)) continue;
         TqdVariant key;
-        if (c.type == 'C') key.SetText(want[i].text);
-        else key.SetFloat(want[i].number);
+        if (c.type == 'C')
+            key.SetText(want[i].text);
+        else
+            key.SetFloat(want[i].number);
         ASSERT_EQ(tag->KeyFind(key, true), 0) << i;
         t.GoRecord(tag->Record());
         const Entry got = currentKey(t, c.field, c.type);
@@ -165,7 +175,8 @@ TEST_P(NdxFixtureTest, WalksAndSeeksLikeASortOfTheTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, NdxFixtureTest,
-                         ::testing::Values(FixtureCase{"ndx-char", "V1", 'C'}, FixtureCase{"ndx-num", "FIELD1", 'N'},
+                         ::testing::Values(FixtureCase{"ndx-char", "V1", 'C'},
+                                           FixtureCase{"ndx-num", "FIELD1", 'N'},
                                            FixtureCase{"ndx-date", "FIELD1", 'D'}));
 
 TEST_F(NdxTest, HandlerFindUsesTheIndex)
@@ -192,11 +203,13 @@ TEST_F(NdxTest, CreatedIndexHasTheLayoutAndOrder)
     }
     const std::string bytes = dir.ReadBytes("c.ndx");
     ASSERT_GE(bytes.size(), 1024u);
-    auto u16 = [&](size_t at) { return static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8); };
-    EXPECT_EQ(u16(12), 10); // key length
-    EXPECT_EQ(u16(14), 25); // keys per page
-    EXPECT_EQ(u16(16), 0);  // character
-    EXPECT_EQ(u16(18), 20); // entry size
+    auto u16 = [&](size_t at) {
+        return static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8);
+    };
+    EXPECT_EQ(u16(12), 10);  // key length
+    EXPECT_EQ(u16(14), 25);  // keys per page
+    EXPECT_EQ(u16(16), 0);   // character
+    EXPECT_EQ(u16(18), 20);  // entry size
     EXPECT_EQ(std::string(bytes.data() + 24), "NAME");
     EXPECT_EQ(bytes.size() % 512, 0u);
 
@@ -208,7 +221,9 @@ TEST_F(NdxTest, CreatedIndexHasTheLayoutAndOrder)
     int code = 0;
     const std::string dump = RunCommand(
         "perl -MXBase::Index -e '$i = XBase::ndx->new($ARGV[0]) or die; $i->prepare_select; "
-        "while (($k,$v)=$i->fetch){print \"$k\\t$v\\n\"}' " + dir.File("c.ndx"), code);
+        "while (($k,$v)=$i->fetch){print \"$k\\t$v\\n\"}' " +
+            dir.File("c.ndx"),
+        code);
     if (code != 0) GTEST_SKIP() << "XBase::Index not available";
     std::istringstream in(dump);
     std::string line;
@@ -230,8 +245,8 @@ TEST_F(NdxTest, EmptyTableGivesHeaderAndEmptyRoot)
     t.IndexOn("e", "", "NUM", "", 1, 0);
     const std::string bytes = dir.ReadBytes("e.ndx");
     EXPECT_EQ(bytes.size(), 1024u);
-    EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 1); // root page 1
-    EXPECT_EQ(static_cast<uint8_t>(bytes[18]), 20); // numeric entry size
+    EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 1);    // root page 1
+    EXPECT_EQ(static_cast<uint8_t>(bytes[18]), 20);  // numeric entry size
     EXPECT_EQ(static_cast<uint8_t>(bytes[14]), 25);
     ASSERT_EQ(t.OpenIndexes("e", "e"), 0);
     t.GoRecord(QDO_dBaseDBF::GoFirst);
@@ -253,7 +268,7 @@ TEST_F(NdxTest, NonExactFindTakesTheFirstKeyWithThePrefix)
     EXPECT_EQ(tag->KeyFind(key, true), 0);
     EXPECT_EQ(tag->Record(), 3);
     key.SetText("ABB");
-    EXPECT_EQ(tag->KeyFind(key, true), -1); // on the next greater key
+    EXPECT_EQ(tag->KeyFind(key, true), -1);  // on the next greater key
     EXPECT_EQ(tag->Record(), 1);
     EXPECT_EQ(tag->KeyFind(key, false), -1);
     key.SetText("A");
@@ -264,7 +279,7 @@ TEST_F(NdxTest, NonExactFindTakesTheFirstKeyWithThePrefix)
     EXPECT_EQ(tag->KeyFind(key, true), 1);
     EXPECT_TRUE(tag->Eof());
     EXPECT_EQ(tag->Record(), 0);
-    EXPECT_EQ(tag->TagSkip(-2), 5); // back from the end to the last key
+    EXPECT_EQ(tag->TagSkip(-2), 5);  // back from the end to the last key
     EXPECT_EQ(t.FindInTag("P", "ABA"), 4);
     EXPECT_EQ(t.FindInTag("P", "ZZ"), 0);
 }
@@ -284,7 +299,7 @@ TEST_F(NdxTest, HandlerFindCountsAPrefixOnlyWhenExactIsOff)
     t.SetNear(true);
     EXPECT_FALSE(t.Find("AB"));
     EXPECT_FALSE(t.Eof());
-    EXPECT_EQ(t.RecNo(), 1); // near: on the next greater key
+    EXPECT_EQ(t.RecNo(), 1);  // near: on the next greater key
 }
 
 TEST_F(NdxTest, RecordWritesKeepTheIndexInOrder)
@@ -304,8 +319,10 @@ TEST_F(NdxTest, RecordWritesKeepTheIndexInOrder)
         } else {
             const int r = 1 + static_cast<int>(rng() % static_cast<unsigned>(t.RecordCount()));
             t.GoRecord(r);
-            if (rng() % 4 == 0) t.FloatPut("NUM", 1); // key unchanged
-            else t.FieldPut("NAME", "N" + std::to_string(rng() % 50));
+            if (rng() % 4 == 0)
+                t.FloatPut("NUM", 1);  // key unchanged
+            else
+                t.FieldPut("NAME", "N" + std::to_string(rng() % 50));
             t.WriteRecord(r);
         }
         if (step % 100 == 99) {
@@ -347,7 +364,7 @@ TEST_F(NdxTest, UniqueTagKeepsOneKeyPerValue)
     EXPECT_EQ(records, (std::vector<int>{1, 2}));
     t.BlankRecord();
     t.FieldPut("NAME", "Y");
-    t.AppendRecord(); // written, but no second key
+    t.AppendRecord();  // written, but no second key
     EXPECT_EQ(t.RecordCount(), 4);
     records.clear();
     for (const Entry &e : walk(t, "NAME", 'C')) records.push_back(e.record);
@@ -376,7 +393,7 @@ TEST_F(NdxTest, RootSplitKeepsTheRootPage)
     t.Flush();
     const std::string bytes = dir.ReadBytes("r.ndx");
     EXPECT_EQ(rootOf(bytes), root);
-    EXPECT_GT(bytes.size(), 4u * 512); // the tree has grown below the root
+    EXPECT_GT(bytes.size(), 4u * 512);  // the tree has grown below the root
     expectSameOrder(walk(t, "NAME", 'C'), bruteForce(t, "NAME", 'C'), 'C');
 }
 
@@ -425,7 +442,7 @@ TEST_F(NdxTest, DateAndNumericKeysSortByValue)
     ASSERT_EQ(t.OpenIndexes("tday,tnum", "tday"), 0);
     std::vector<int> records;
     for (const Entry &e : walk(t, "DAY", 'D')) records.push_back(e.record);
-    EXPECT_EQ(records, (std::vector<int>{3, 5, 1, 4, 2})); // the blank date last
+    EXPECT_EQ(records, (std::vector<int>{3, 5, 1, 4, 2}));  // the blank date last
     t.SetTagTo("tnum", false);
     records.clear();
     for (const Entry &e : walk(t, "NUM", 'N')) records.push_back(e.record);
@@ -558,13 +575,16 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"entry shorter than the key", [](std::string &b) { put16(b, 18, 4); }},
         Damage{"character kind for a numeric key", [](std::string &b) { put16(b, 16, 0); }},
         Damage{"truncated file", [](std::string &b) { b.resize(b.size() - 700); }},
-        Damage{"root count too big", [](std::string &b) {
-                   const uint32_t root = static_cast<uint8_t>(b[0]) | (static_cast<uint8_t>(b[1]) << 8);
+        Damage{"root count too big",
+               [](std::string &b) {
+                   const uint32_t root =
+                       static_cast<uint8_t>(b[0]) | (static_cast<uint8_t>(b[1]) << 8);
                    put32(b, root * 512, 1000);
                }},
         Damage{"root pointing to itself", [](std::string &b) {
-                   const uint32_t root = static_cast<uint8_t>(b[0]) | (static_cast<uint8_t>(b[1]) << 8);
+                   const uint32_t root =
+                       static_cast<uint8_t>(b[0]) | (static_cast<uint8_t>(b[1]) << 8);
                    put32(b, root * 512 + 4, root);
                }}));
 
-} // namespace
+}  // namespace

@@ -63,7 +63,7 @@ TEST(RecordLocks, OtherProcessIsRefused)
             t.Edit();
             c = 1;
             (void)!write(ready[1], &c, 1);
-            (void)!read(done[0], &c, 1); // holds the lock until told
+            (void)!read(done[0], &c, 1);  // holds the lock until told
         } catch (...) {
             (void)!write(ready[1], &c, 1);
         }
@@ -77,7 +77,7 @@ TEST(RecordLocks, OtherProcessIsRefused)
     EXPECT_EQ(ErrorOf([&] { t.Edit(); }), "Record is locked by another user");
     (void)!write(done[1], &c, 1);
     waitpid(pid, nullptr, 0);
-    EXPECT_NO_THROW(t.Edit()); // the lock went with the process
+    EXPECT_NO_THROW(t.Edit());  // the lock went with the process
     t.Post();
 }
 
@@ -102,4 +102,4 @@ TEST(RecordLocks, CancelledMemoEditLeavesEveryMemo)
     }
 }
 
-} // namespace
+}  // namespace

@@ -29,7 +29,7 @@ protected:
     TempFolder dir;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TableObjectTest, DeleteWhileInsertingMarksTheNewRecordOnly)
 {
@@ -62,7 +62,7 @@ TEST_F(TableObjectTest, RecallWhileInsertingLeavesThePreviousRecordAlone)
     t.Post();
     EXPECT_EQ(t.RecordCount(), 3);
     t.Go(1);
-    EXPECT_TRUE(t.Deleted()); // record 1 keeps its mark
+    EXPECT_TRUE(t.Deleted());  // record 1 keeps its mark
     EXPECT_EQ(name(t), "row 1");
     t.Go(3);
     EXPECT_FALSE(t.Deleted());
@@ -74,7 +74,8 @@ TEST_F(TableObjectTest, StatesAndTheirChecks)
     {
         TqdDBFTable t(file, false, true, "");
         EXPECT_EQ(t.GetState(), TqdDBFTable::StateBrowse);
-        EXPECT_EQ(ErrorOf([&] { t.Editing().FieldPut("NAME", "x"); }), "Dataset not in edit or insert mode");
+        EXPECT_EQ(ErrorOf([&] { t.Editing().FieldPut("NAME", "x"); }),
+                  "Dataset not in edit or insert mode");
         EXPECT_EQ(name(t), "row 1");
         // Append then Next posts the new record first.
         t.Append();
@@ -134,7 +135,7 @@ TEST_F(TableObjectTest, EditLocksTheRecordAgainstAnotherHandle)
     EXPECT_EQ(ErrorOf([&] { b.Edit(); }), "Record is locked by another user");
     a.Editing().FieldPut("NAME", "by a");
     a.Post();
-    b.Edit(); // the lock is free again and the record is read anew
+    b.Edit();  // the lock is free again and the record is read anew
     EXPECT_EQ(name(b), "by a");
     b.Post();
 }
@@ -147,12 +148,12 @@ TEST_F(TableObjectTest, FieldListParser)
     };
     const std::vector<Case> cases = {
         {{"ID;N;5;0", "NAME;C;10;0"}, true},
-        {{"NAME;C;10;0;"}, true},        // trailing semicolon removed
-        {{"NAME;C;10;0  "}, true},       // trailing blanks removed
-        {{"NAME;C;300;0"}, true},        // wide character field
-        {{"NAME;C;10;"}, false},         // decimals missing
-        {{"NAME;CH;10;0"}, false},       // type of two letters
-        {{"ID;N;5;0", "id;C;10;0"}, false}, // same name twice
+        {{"NAME;C;10;0;"}, true},            // trailing semicolon removed
+        {{"NAME;C;10;0  "}, true},           // trailing blanks removed
+        {{"NAME;C;300;0"}, true},            // wide character field
+        {{"NAME;C;10;"}, false},             // decimals missing
+        {{"NAME;CH;10;0"}, false},           // type of two letters
+        {{"ID;N;5;0", "id;C;10;0"}, false},  // same name twice
         {{"NAME"}, false},
         {{""}, false},
         {{"A;N;x;0"}, false},
@@ -166,7 +167,8 @@ TEST_F(TableObjectTest, FieldListParser)
         if (c.valid) {
             EXPECT_TRUE(TqdDBFTable::CreateDBF(file, "", 0, c.items));
         } else {
-            EXPECT_EQ(ErrorOf([&] { TqdDBFTable::CreateDBF(file, "", 0, c.items); }), "Field list is invalid");
+            EXPECT_EQ(ErrorOf([&] { TqdDBFTable::CreateDBF(file, "", 0, c.items); }),
+                      "Field list is invalid");
             EXPECT_FALSE(SysCorv::FileExists(file));
         }
     }
@@ -178,7 +180,8 @@ TEST_F(TableObjectTest, CreateWithAPasswordMakesAnEncipheredTable)
 {
     const std::string file = dir.File("secret.dbf");
     ASSERT_TRUE(TqdDBFTable::CreateDBF(file, "pw", 3, {"A;C;8;0", "M;M;10;0"}));
-    EXPECT_EQ(ErrorOf([&] { TqdDBFTable t(file, false, true, ""); }), "No Password for encrypted file " + file);
+    EXPECT_EQ(ErrorOf([&] { TqdDBFTable t(file, false, true, ""); }),
+              "No Password for encrypted file " + file);
     TqdDBFTable t(file, false, true, "pw");
     t.Append();
     t.Editing().FieldPut("A", "hidden");
@@ -192,13 +195,13 @@ TEST_F(TableObjectTest, FilterOfTheTableObject)
     const std::string file = makeTable("filter.dbf", 4);
     TqdDBFTable t(file, false, true, "");
     t.SetFilter("NAME = 'ROW 3' .OR. UID = 1");
-    EXPECT_EQ(t.GetRecNo(), 1); // not filtered yet: nothing moves
+    EXPECT_EQ(t.GetRecNo(), 1);  // not filtered yet: nothing moves
     t.SetFilterOptions(TqdDBFTable::FilterIgnoreCase);
     t.SetFiltered(true);
     std::vector<int64_t> seen;
     for (t.First(); !t.EOF_(); t.Next()) seen.push_back(t.IntegerGetN(1));
     EXPECT_EQ(seen, (std::vector<int64_t>{1, 3}));
-    t.SetFilterOptions(0); // case matters again: only UID = 1
+    t.SetFilterOptions(0);  // case matters again: only UID = 1
     seen.clear();
     for (t.First(); !t.EOF_(); t.Next()) seen.push_back(t.IntegerGetN(1));
     EXPECT_EQ(seen, (std::vector<int64_t>{1}));

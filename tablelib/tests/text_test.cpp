@@ -54,4 +54,4 @@ TEST(Tool, Names)
     EXPECT_EQ(s, "ab**");
 }
 
-} // namespace
+}  // namespace

@@ -35,7 +35,8 @@ TEST(Variant, MatchedCountsToFirstDifference)
 TEST(Variant, CollationTableMapsBytes)
 {
     unsigned char table[256];
-    for (int i = 0; i < 256; ++i) table[i] = static_cast<unsigned char>(i >= 'a' && i <= 'z' ? i - 32 : i);
+    for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<unsigned char>(i >= 'a' && i <= 'z' ? i - 32 : i);
     const TqdVariant a = text("abc"), b = text("ABC");
     int matched = 0;
     EXPECT_EQ(a.Compare(&b, matched, table), 0);
@@ -55,7 +56,7 @@ TEST(Variant, TypeRules)
         EXPECT_STREQ(e.what(), "Variant types mismatch for compare");
     }
     TqdVariant raw;
-    raw.SetRaw(std::string("\xD1\x4b\x25\x00", 4)); // 2444241 little-endian
+    raw.SetRaw(std::string("\xD1\x4b\x25\x00", 4));  // 2444241 little-endian
     EXPECT_EQ(raw.Compare(&date, matched), 1);
     EXPECT_EQ(date.Compare(&raw, matched), -1);
 
@@ -152,4 +153,4 @@ TEST(HugeSet, BitsAndHighest)
     EXPECT_EQ(s.PageCount(), 2u);
 }
 
-} // namespace
+}  // namespace

@@ -175,7 +175,7 @@ TEST(ExprHandler, TypedResults)
 
     h.SetExpression("{19800101} + 0.7");
     h.EvaluateTyped(typed);
-    EXPECT_EQ(h.ResultType(), etNumber); // the literal's type wins
+    EXPECT_EQ(h.ResultType(), etNumber);  // the literal's type wins
 
     h.SetExpression("0.7 + {19800101}");
     h.EvaluateTyped(typed);
@@ -208,7 +208,7 @@ TEST(ExprHandler, CaseInsensitiveComparisonsAndWildcardSwitch)
 {
     EXPECT_EQ(Eval("'abc' = 'ABC'", nullptr, true), "L:T");
     EXPECT_EQ(Eval("'abc' = 'AB*'", nullptr, true), "L:T");
-    EXPECT_EQ(Eval("'abc' $ 'ABC'", nullptr, true), "L:F"); // $ stays case-sensitive
+    EXPECT_EQ(Eval("'abc' $ 'ABC'", nullptr, true), "L:F");  // $ stays case-sensitive
     EXPECT_EQ(Eval("'ABC' = 'AB*'", nullptr, false, false), "L:F");
     EXPECT_EQ(Eval("'AB*' = 'AB*'", nullptr, false, false), "L:T");
 }
@@ -252,4 +252,4 @@ TEST(ExprHandler, DeepNestingIsRefused)
     EXPECT_EQ(Eval(fine), "N:101");
 }
 
-} // namespace
+}  // namespace

@@ -35,7 +35,8 @@ public:
     int FieldNo(std::string_view name) const override
     {
         for (size_t i = 0; i < fields.size(); ++i)
-            if (QdExpUpperName(fields[i].name) == QdExpUpperName(name)) return static_cast<int>(i + 1);
+            if (QdExpUpperName(fields[i].name) == QdExpUpperName(name))
+                return static_cast<int>(i + 1);
         return 0;
     }
     std::string TableFileName() const override { return "/data/PARCELS.DBF"; }
@@ -63,7 +64,7 @@ class FieldExpr : public testing::Test {
 protected:
     void SetUp() override
     {
-        table.fields = {{"NAME", 'C', 10, 0}, {"AMOUNT", 'N', 8, 2}, {"BORN", 'D', 8, 0},
+        table.fields = {{"NAME", 'C', 10, 0},  {"AMOUNT", 'N', 8, 2}, {"BORN", 'D', 8, 0},
                         {"ACTIVE", 'L', 1, 0}, {"NOTES", 'M', 10, 0}, {"PIC", 'B', 10, 0}};
         table.records = {
             {"ABC", "  123.50", "19800101", "T", std::string("memo\0tail", 9), "         7"},
@@ -119,8 +120,8 @@ TEST_F(FieldExpr, TextComparisonsOfFields)
         const char *expr;
         const char *expected;
     } cases[] = {
-        {1, "NAME = 'AB*'", "L:T"},  {1, "NAME = 'AB'", "L:F"},  {2, "NAME = 'AB'", "L:T"},
-        {3, "NAME = 'AB*'", "L:F"},  {3, "NAME = '*AB*'", "L:T"}, {1, "NAME == 'ABC'", "L:F"},
+        {1, "NAME = 'AB*'", "L:T"},        {1, "NAME = 'AB'", "L:F"},   {2, "NAME = 'AB'", "L:T"},
+        {3, "NAME = 'AB*'", "L:F"},        {3, "NAME = '*AB*'", "L:T"}, {1, "NAME == 'ABC'", "L:F"},
         {1, "TRIM(NAME) == 'ABC'", "L:T"}, {1, "NAME > 'AB'", "L:T"},
     };
     for (const auto &c : cases) {
@@ -255,4 +256,4 @@ TEST(Cp949Text, CaseInsensitiveComparisonSkipsTrailBytes)
     EXPECT_EQ(Eval("'a\x8C\x63' = 'A\x8C\x63'", nullptr, true), "L:T");
 }
 
-} // namespace
+}  // namespace

@@ -224,13 +224,14 @@ TEST(FunctionLibrary, RegistersTheBuiltInFunctionsAndVariables)
 {
     EXPECT_EQ(QdGlobalFunctions().Count(), 55u);
     EXPECT_EQ(QdGlobalVariables().Count(), 3u);
-    for (const char *name : {"ABS", "ALLTRIM", "ACOS", "ASIN", "ATAN", "ATN2", "ASC", "AT", "ATC",
-                             "BETWEEN", "CEILING", "CHR", "COS", "CTOD", "DATE", "DESCEND", "DOW",
-                             "DTOC", "DTOR", "DTOS", "EMPTY", "FLOOR", "FV", "IIF", "INLIST", "INT",
-                             "LEFT", "LEN", "LOG", "LOG10", "LOWER", "LTRIM", "MAX", "MIN", "MOD",
-                             "PADC", "PADL", "PADR", "PI", "PV", "PROPER", "RIGHT", "RTRIM", "RTOD",
-                             "SIN", "SOUNDEX", "SPACE", "STR", "STRTRAN", "STRZERO", "SUBSTR",
-                             "TAN", "TRIM", "UPPER", "VAL"})
+    for (const char *name :
+         {"ABS",     "ALLTRIM", "ACOS",    "ASIN", "ATAN",  "ATN2",    "ASC",   "AT",
+          "ATC",     "BETWEEN", "CEILING", "CHR",  "COS",   "CTOD",    "DATE",  "DESCEND",
+          "DOW",     "DTOC",    "DTOR",    "DTOS", "EMPTY", "FLOOR",   "FV",    "IIF",
+          "INLIST",  "INT",     "LEFT",    "LEN",  "LOG",   "LOG10",   "LOWER", "LTRIM",
+          "MAX",     "MIN",     "MOD",     "PADC", "PADL",  "PADR",    "PI",    "PV",
+          "PROPER",  "RIGHT",   "RTRIM",   "RTOD", "SIN",   "SOUNDEX", "SPACE", "STR",
+          "STRTRAN", "STRZERO", "SUBSTR",  "TAN",  "TRIM",  "UPPER",   "VAL"})
         EXPECT_NE(QdGlobalFunctions().Find(name), nullptr) << name;
 }
 
@@ -240,4 +241,4 @@ TEST(FunctionLibrary, NamesAreCaseInsensitive)
     EXPECT_EQ(Eval("Upper ('a')"), "C:A");
 }
 
-} // namespace
+}  // namespace

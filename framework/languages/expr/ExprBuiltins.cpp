@@ -7,47 +7,85 @@
 
 namespace {
 
-enum Kind { kMath, kString, kLeft, kRight, kDatePart, kFormatDateTime, kFormatFloat, kFormat,
-            kDecode, kMinOf, kMaxOf, kLike, kNotLike, kAscii };
-
-struct Builtin {
-  Kind kind;
-  int code;
+enum Kind {
+    kMath,
+    kString,
+    kLeft,
+    kRight,
+    kDatePart,
+    kFormatDateTime,
+    kFormatFloat,
+    kFormat,
+    kDecode,
+    kMinOf,
+    kMaxOf,
+    kLike,
+    kNotLike,
+    kAscii
 };
 
-const QHash<QString, Builtin>& Table()
+struct Builtin {
+    Kind kind;
+    int code;
+};
+
+const QHash<QString, Builtin> &Table()
 {
-  static const QHash<QString, Builtin> table = {
-      {"TRUNC", {kMath, mfTrunc}}, {"ROUND", {kMath, mfRound}}, {"ABS", {kMath, mfAbs}},
-      {"ARCTAN", {kMath, mfArcTan}}, {"COS", {kMath, mfCos}}, {"EXP", {kMath, mfExp}},
-      {"FRAC", {kMath, mfFrac}}, {"INT", {kMath, mfInt}}, {"LN", {kMath, mfLn}},
-      {"PI", {kMath, mfPi}}, {"SIN", {kMath, mfSin}}, {"SQR", {kMath, mfSqr}},
-      {"SQRT", {kMath, mfSqrt}}, {"POWER", {kMath, mfPower}},
-      {"UPPER", {kString, sfUpper}}, {"LOWER", {kString, sfLower}},
-      {"COPY", {kString, sfCopy}}, {"SUBSTRING", {kString, sfCopy}},
-      {"POS", {kString, sfPos}}, {"CHARINDEX", {kString, sfPos}},
-      {"LENGTH", {kString, sfLength}}, {"LTRIM", {kString, sfLTrim}},
-      {"RTRIM", {kString, sfRTrim}}, {"TRIM", {kString, sfTrim}},
-      {"LEFT", {kLeft, 0}}, {"RIGHT", {kRight, 0}},
-      {"YEAR", {kDatePart, 0}}, {"MONTH", {kDatePart, 1}}, {"DAY", {kDatePart, 2}},
-      {"HOUR", {kDatePart, 3}}, {"MIN", {kDatePart, 4}}, {"SEC", {kDatePart, 5}},
-      {"MSEC", {kDatePart, 6}},
-      {"FORMATDATETIME", {kFormatDateTime, 0}}, {"FORMATFLOAT", {kFormatFloat, 0}},
-      {"FORMAT", {kFormat, 0}}, {"DECODE", {kDecode, 0}},
-      {"MINOF", {kMinOf, 0}}, {"MAXOF", {kMaxOf, 0}},
-      {"SQLLIKE", {kLike, 0}}, {"SQLNOTLIKE", {kNotLike, 0}}, {"ASCII", {kAscii, 0}},
-  };
-  return table;
+    static const QHash<QString, Builtin> table = {
+        {"TRUNC", {kMath, mfTrunc}},
+        {"ROUND", {kMath, mfRound}},
+        {"ABS", {kMath, mfAbs}},
+        {"ARCTAN", {kMath, mfArcTan}},
+        {"COS", {kMath, mfCos}},
+        {"EXP", {kMath, mfExp}},
+        {"FRAC", {kMath, mfFrac}},
+        {"INT", {kMath, mfInt}},
+        {"LN", {kMath, mfLn}},
+        {"PI", {kMath, mfPi}},
+        {"SIN", {kMath, mfSin}},
+        {"SQR", {kMath, mfSqr}},
+        {"SQRT", {kMath, mfSqrt}},
+        {"POWER", {kMath, mfPower}},
+        {"UPPER", {kString, sfUpper}},
+        {"LOWER", {kString, sfLower}},
+        {"COPY", {kString, sfCopy}},
+        {"SUBSTRING", {kString, sfCopy}},
+        {"POS", {kString, sfPos}},
+        {"CHARINDEX", {kString, sfPos}},
+        {"LENGTH", {kString, sfLength}},
+        {"LTRIM", {kString, sfLTrim}},
+        {"RTRIM", {kString, sfRTrim}},
+        {"TRIM", {kString, sfTrim}},
+        {"LEFT", {kLeft, 0}},
+        {"RIGHT", {kRight, 0}},
+        {"YEAR", {kDatePart, 0}},
+        {"MONTH", {kDatePart, 1}},
+        {"DAY", {kDatePart, 2}},
+        {"HOUR", {kDatePart, 3}},
+        {"MIN", {kDatePart, 4}},
+        {"SEC", {kDatePart, 5}},
+        {"MSEC", {kDatePart, 6}},
+        {"FORMATDATETIME", {kFormatDateTime, 0}},
+        {"FORMATFLOAT", {kFormatFloat, 0}},
+        {"FORMAT", {kFormat, 0}},
+        {"DECODE", {kDecode, 0}},
+        {"MINOF", {kMinOf, 0}},
+        {"MAXOF", {kMaxOf, 0}},
+        {"SQLLIKE", {kLike, 0}},
+        {"SQLNOTLIKE", {kNotLike, 0}},
+        {"ASCII", {kAscii, 0}},
+    };
+    return table;
 }
 
 }  // namespace
 
-TExprPtr CreateBuiltinFunction(const QString& upperName, TParamsPtr& params)
+TExprPtr CreateBuiltinFunction(const QString &upperName, TParamsPtr &params)
 {
-  const auto it = Table().constFind(upperName);
-  if (it == Table().constEnd()) return nullptr;
-  TParamsPtr p = std::move(params);
-  switch (it->kind) {
+    const auto it = Table().constFind(upperName);
+    if (it == Table().constEnd()) return nullptr;
+    TParamsPtr p = std::move(params);
+    switch (it->kind) {
     case kMath: return std::make_unique<TMathExpression>(std::move(p), it->code);
     case kString: return std::make_unique<TStringExpression>(std::move(p), it->code);
     case kLeft: return std::make_unique<TLeftExpr>(std::move(p));
@@ -62,6 +100,6 @@ TExprPtr CreateBuiltinFunction(const QString& upperName, TParamsPtr& params)
     case kLike: return std::make_unique<TSQLLikeExpr>(std::move(p), false);
     case kNotLike: return std::make_unique<TSQLLikeExpr>(std::move(p), true);
     case kAscii: return std::make_unique<TASCIIExpr>(std::move(p));
-  }
-  return nullptr;
+    }
+    return nullptr;
 }

@@ -7,4 +7,4 @@
 // or nothing when the name is not a built-in function (the arguments are
 // then left with the caller). Checks made when a node is built raise
 // EExpression.
-TExprPtr CreateBuiltinFunction(const QString& upperName, TParamsPtr& params);
+TExprPtr CreateBuiltinFunction(const QString &upperName, TParamsPtr &params);

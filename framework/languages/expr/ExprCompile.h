@@ -13,5 +13,5 @@ struct TExprOrderItem;
 // " <message> at line : <line>, Column: <column>, token: <token>"; errors
 // raised while nodes are built pass through unchanged. The ORDER BY items
 // are stored in *order when asked for.
-TExprPtr CompileExpression(const QString& text, TExprMapContext* mainExpr = nullptr,
-                           std::vector<TExprOrderItem>* order = nullptr);
+TExprPtr CompileExpression(const QString &text, TExprMapContext *mainExpr = nullptr,
+                           std::vector<TExprOrderItem> *order = nullptr);

@@ -9,19 +9,19 @@
 
 #include <vector>
 
-QString FormatFloatText(const QString& format, double value);
-QString FormatDateTimeText(const QString& format, double value);
+QString FormatFloatText(const QString &format, double value);
+QString FormatDateTimeText(const QString &format, double value);
 
 struct TFormatArg {
-  TExprType type = ttString;
-  QString text;
-  double number = 0;
-  int32_t integer = 0;
-  bool boolean = false;
+    TExprType type = ttString;
+    QString text;
+    double number = 0;
+    int32_t integer = 0;
+    bool boolean = false;
 };
 
 // printf-style directives: "%" [index ":"] ["-"] [width] ["." precision]
 // type, type one of d u e f g n m p s x; "%%" is a percent sign. A value of
 // a type that the directive does not take raises
 // "Format '%s' invalid or incompatible with argument".
-QString FormatText(const QString& format, const std::vector<TFormatArg>& args);
+QString FormatText(const QString &format, const std::vector<TFormatArg> &args);

@@ -15,23 +15,23 @@
 QString FloatToText(double value);
 
 // Text read as a number: optional blanks, sign, digits, ".", exponent.
-bool TextToFloat(const QString& text, double& value);
-double TextToFloatOrThrow(const QString& text);
+bool TextToFloat(const QString &text, double &value);
+double TextToFloatOrThrow(const QString &text);
 // Text read as a 32-bit integer (decimal, or hexadecimal after "$").
-bool TextToInteger(const QString& text, int32_t& value);
-int32_t TextToInteger(const QString& text);
+bool TextToInteger(const QString &text, int32_t &value);
+int32_t TextToInteger(const QString &text);
 
 // Calendar arithmetic on the proleptic Gregorian calendar.
-bool TryEncodeDate(int year, int month, int day, double& value);
+bool TryEncodeDate(int year, int month, int day, double &value);
 double EncodeTime(int hour, int minute, int second, int msec);
-void DecodeDateTime(double value, int& year, int& month, int& day, int& hour, int& minute,
-                    int& second, int& msec);
+void DecodeDateTime(double value, int &year, int &month, int &day, int &hour, int &minute,
+                    int &second, int &msec);
 // 1 = Sunday .. 7 = Saturday.
 int DayOfWeek(double value);
 
 // "m/d/yyyy" with "/" as separator (two-digit years fall in 1950..2049).
-bool ParseDateMDY(std::string_view text, double& value);
+bool ParseDateMDY(std::string_view text, double &value);
 // A date ("m/d/yyyy" or "yyyy-mm-dd"), a time ("h:n[:s[.z]]" with an
 // optional AM/PM) or both separated by blanks; raises EExpression
 // "'%s' is not a valid date and time" otherwise.
-double TextToDateTime(const QString& text);
+double TextToDateTime(const QString &text);

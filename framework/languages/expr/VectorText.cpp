@@ -4,13 +4,16 @@
 #include "framework/languages/expr/VectorExpr.h"
 #include "framework/model/core/VyVector.h"
 
-bool ParseVectorText(const QString& text, TVyVector& result)
+bool ParseVectorText(const QString &text, TVyVector &result)
 {
-  TExprPtr tree = CompileExpression(text);
-  const auto* literal = dynamic_cast<const TVyVectorExpr*>(tree.get());
-  if (!literal) return false;
-  result.Assign(literal->Vector());
-  return true;
+    TExprPtr tree = CompileExpression(text);
+    const auto *literal = dynamic_cast<const TVyVectorExpr *>(tree.get());
+    if (!literal) return false;
+    result.Assign(literal->Vector());
+    return true;
 }
 
-void InstallVectorTextParser() { TVyVector::SetTextParser(&ParseVectorText); }
+void InstallVectorTextParser()
+{
+    TVyVector::SetTextParser(&ParseVectorText);
+}

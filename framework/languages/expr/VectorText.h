@@ -9,7 +9,7 @@ class TVyVector;
 // Parses text; when it is a vector literal, fills result and answers true,
 // otherwise (another kind of expression) false. A syntax error raises
 // EExpression with the positioned message.
-bool ParseVectorText(const QString& text, TVyVector& result);
+bool ParseVectorText(const QString &text, TVyVector &result);
 
 // Makes TVyVector::SetAsString read through ParseVectorText. Done at
 // start-up by the expression library itself; callable again at no cost.

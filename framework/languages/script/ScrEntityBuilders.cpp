@@ -17,99 +17,110 @@
 #include <map>
 #include <stdexcept>
 
-int TVyScrEntityArgs::Int(int i) const { return ScrToInt(values.at(i)); }
-double TVyScrEntityArgs::Float(int i) const { return ScrToFloat(values.at(i)); }
-bool TVyScrEntityArgs::Flag(int i) const { return ScrToFlag(values.at(i)); }
-QString TVyScrEntityArgs::Text(int i) const { return values.at(i); }
+int TVyScrEntityArgs::Int(int i) const
+{
+    return ScrToInt(values.at(i));
+}
+double TVyScrEntityArgs::Float(int i) const
+{
+    return ScrToFloat(values.at(i));
+}
+bool TVyScrEntityArgs::Flag(int i) const
+{
+    return ScrToFlag(values.at(i));
+}
+QString TVyScrEntityArgs::Text(int i) const
+{
+    return values.at(i);
+}
 
 namespace {
 constexpr double kDegToRad = M_PI / 180.0;
 
-const TVyPoint& PointAt(const TVyScrEntityArgs& a, size_t i)
+const TVyPoint &PointAt(const TVyScrEntityArgs &a, size_t i)
 {
-  if (i >= a.points.size()) throw std::out_of_range("List index out of bounds");
-  return a.points[i];
+    if (i >= a.points.size()) throw std::out_of_range("List index out of bounds");
+    return a.points[i];
 }
 
-template <class T>
-std::unique_ptr<TVyEntity> Curved(const TVyScrEntityArgs& a, TVyScrContext&)
+template <class T> std::unique_ptr<TVyEntity> Curved(const TVyScrEntityArgs &a, TVyScrContext &)
 {
-  auto e = std::make_unique<T>(std::max<int>(1, static_cast<int>(a.points.size())), true);
-  e->BeginUpdate();
-  e->Points().AddPoints(a.points);
-  for (int32_t start : a.parts) e->Points().Parts().Add(start);
-  for (int32_t index : a.arcSegments) e->ArcSegments().Add(index);
-  for (const TVyBezierPoint& b : a.beziers) e->BezierPoints().Add(b);
-  e->EndUpdate();
-  e->UpdateExtension();
-  return e;
+    auto e = std::make_unique<T>(std::max<int>(1, static_cast<int>(a.points.size())), true);
+    e->BeginUpdate();
+    e->Points().AddPoints(a.points);
+    for (int32_t start : a.parts) e->Points().Parts().Add(start);
+    for (int32_t index : a.arcSegments) e->ArcSegments().Add(index);
+    for (const TVyBezierPoint &b : a.beziers) e->BezierPoints().Add(b);
+    e->EndUpdate();
+    e->UpdateExtension();
+    return e;
 }
 
-std::unique_ptr<TVyEntity> Line(const TVyScrEntityArgs& a, TVyScrContext&)
+std::unique_ptr<TVyEntity> Line(const TVyScrEntityArgs &a, TVyScrContext &)
 {
-  auto e = std::make_unique<TVyPolyLine>(2, true);
-  e->Points().AddPoints(TVyPointArray{PointAt(a, 0), PointAt(a, 1)});
-  return e;
+    auto e = std::make_unique<TVyPolyLine>(2, true);
+    e->Points().AddPoints(TVyPointArray{PointAt(a, 0), PointAt(a, 1)});
+    return e;
 }
 
-std::unique_ptr<TVyEntity> Rectangle(const TVyScrEntityArgs& a, TVyScrContext&)
+std::unique_ptr<TVyEntity> Rectangle(const TVyScrEntityArgs &a, TVyScrContext &)
 {
-  auto e = std::make_unique<TVyRectangle>(PointAt(a, 0), PointAt(a, 1));
-  e->SetRotangle(a.Float(0) * kDegToRad);
-  e->SetCornerRadius(a.Float(1));
-  return e;
+    auto e = std::make_unique<TVyRectangle>(PointAt(a, 0), PointAt(a, 1));
+    e->SetRotangle(a.Float(0) * kDegToRad);
+    e->SetCornerRadius(a.Float(1));
+    return e;
 }
 
 // ARC centre, radius, start, sweep, direction, kind.
-std::unique_ptr<TVyEntity> ArcCentre(const TVyScrEntityArgs& a, TVyScrContext&)
+std::unique_ptr<TVyEntity> ArcCentre(const TVyScrEntityArgs &a, TVyScrContext &)
 {
-  const TVyPoint c = PointAt(a, 0);
-  auto e = std::make_unique<TVyArc>(3, true);
-  e->SetArc(c.X, c.Y, a.Float(0), a.Float(1) * kDegToRad, a.Float(2) * kDegToRad, a.Flag(3));
-  e->SetKind(static_cast<uint8_t>(a.Int(4)));
-  return e;
+    const TVyPoint c = PointAt(a, 0);
+    auto e = std::make_unique<TVyArc>(3, true);
+    e->SetArc(c.X, c.Y, a.Float(0), a.Float(1) * kDegToRad, a.Float(2) * kDegToRad, a.Flag(3));
+    e->SetKind(static_cast<uint8_t>(a.Int(4)));
+    return e;
 }
 
-std::unique_ptr<TVyEntity> ArcThreePoint(const TVyScrEntityArgs& a, TVyScrContext&)
+std::unique_ptr<TVyEntity> ArcThreePoint(const TVyScrEntityArgs &a, TVyScrContext &)
 {
-  auto e = std::make_unique<TVyArc>(PointAt(a, 0), PointAt(a, 1), PointAt(a, 2));
-  e->SetKind(static_cast<uint8_t>(a.Int(0)));
-  return e;
+    auto e = std::make_unique<TVyArc>(PointAt(a, 0), PointAt(a, 1), PointAt(a, 2));
+    e->SetKind(static_cast<uint8_t>(a.Int(0)));
+    return e;
 }
 
-std::unique_ptr<TVyEntity> Ellipse(const TVyScrEntityArgs& a, TVyScrContext&)
+std::unique_ptr<TVyEntity> Ellipse(const TVyScrEntityArgs &a, TVyScrContext &)
 {
-  auto e = std::make_unique<TVyEllipse>(PointAt(a, 0), PointAt(a, 1));
-  e->SetRotangle(a.Float(0) * kDegToRad);
-  return e;
+    auto e = std::make_unique<TVyEllipse>(PointAt(a, 0), PointAt(a, 1));
+    e->SetRotangle(a.Float(0) * kDegToRad);
+    return e;
 }
 
-std::map<int, TVyScrEntityBuilder>& Registry()
+std::map<int, TVyScrEntityBuilder> &Registry()
 {
-  static std::map<int, TVyScrEntityBuilder> builders = [] {
-    namespace R = ScrYaccRule;
-    std::map<int, TVyScrEntityBuilder> m;
-    m[R::PlineEntity] = &Curved<TVyPolyLine>;
-    m[R::PolygonEntity] = &Curved<TVyPolygon>;
-    m[R::LineEntity] = &Line;
-    m[R::RectangleEntity] = &Rectangle;
-    m[R::ArcCentreEntity] = &ArcCentre;
-    m[R::ArcThreePointEntity] = &ArcThreePoint;
-    m[R::EllipseEntity] = &Ellipse;
-    return m;
-  }();
-  return builders;
+    static std::map<int, TVyScrEntityBuilder> builders = [] {
+        namespace R = ScrYaccRule;
+        std::map<int, TVyScrEntityBuilder> m;
+        m[R::PlineEntity] = &Curved<TVyPolyLine>;
+        m[R::PolygonEntity] = &Curved<TVyPolygon>;
+        m[R::LineEntity] = &Line;
+        m[R::RectangleEntity] = &Rectangle;
+        m[R::ArcCentreEntity] = &ArcCentre;
+        m[R::ArcThreePointEntity] = &ArcThreePoint;
+        m[R::EllipseEntity] = &Ellipse;
+        return m;
+    }();
+    return builders;
 }
 }  // namespace
 
 void RegisterScriptEntityBuilder(int form, TVyScrEntityBuilder builder)
 {
-  Registry()[form] = builder;
+    Registry()[form] = builder;
 }
 
 TVyScrEntityBuilder ScriptEntityBuilder(int form)
 {
-  const auto& m = Registry();
-  const auto it = m.find(form);
-  return it == m.end() ? nullptr : it->second;
+    const auto &m = Registry();
+    const auto it = m.find(form);
+    return it == m.end() ? nullptr : it->second;
 }

@@ -5,28 +5,28 @@
 
 QString TVyScrRunResult::PositionedMessage() const
 {
-  if (code == 0) return QString();
-  return QStringLiteral(" %1 at line : %2, Column: %3, token: %4")
-      .arg(message)
-      .arg(line)
-      .arg(column)
-      .arg(token);
+    if (code == 0) return QString();
+    return QStringLiteral(" %1 at line : %2, Column: %3, token: %4")
+        .arg(message)
+        .arg(line)
+        .arg(column)
+        .arg(token);
 }
 
-TVyScrRunResult RunScript(const QString& text, TVyScrContext* context, bool repaint)
+TVyScrRunResult RunScript(const QString &text, TVyScrContext *context, bool repaint)
 {
-  TVyScrLexer lexer;
-  lexer.SetInput(text.toStdString());
-  TVyScrParser parser(context);
-  parser.SetLexer(&lexer);
-  parser.SetRepaint(repaint);
-  TVyScrRunResult result;
-  result.code = parser.Parse();
-  if (result.code != 0) {
-    result.message = QString::fromStdString(parser.Message());
-    result.line = lexer.LineNo();
-    result.column = lexer.Column() - lexer.TokenLength() - 1;
-    result.token = QString::fromStdString(lexer.GetText());
-  }
-  return result;
+    TVyScrLexer lexer;
+    lexer.SetInput(text.toStdString());
+    TVyScrParser parser(context);
+    parser.SetLexer(&lexer);
+    parser.SetRepaint(repaint);
+    TVyScrRunResult result;
+    result.code = parser.Parse();
+    if (result.code != 0) {
+        result.message = QString::fromStdString(parser.Message());
+        result.line = lexer.LineNo();
+        result.column = lexer.Column() - lexer.TokenLength() - 1;
+        result.token = QString::fromStdString(lexer.GetText());
+    }
+    return result;
 }

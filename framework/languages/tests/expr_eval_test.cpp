@@ -8,26 +8,29 @@
 namespace {
 
 struct ValueCase {
-  const char* text;
-  TExprType type;
-  const char* value;  // AsString of the result
+    const char *text;
+    TExprType type;
+    const char *value;  // AsString of the result
 };
 
-std::ostream& operator<<(std::ostream& os, const ValueCase& c) { return os << c.text; }
+std::ostream &operator<<(std::ostream &os, const ValueCase &c)
+{
+    return os << c.text;
+}
 
 class ExprValue : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(ExprValue, CompilesToTypeAndValue)
 {
-  const ValueCase& c = GetParam();
-  TExprPtr e;
-  try {
-    e = CompileExpression(QString::fromUtf8(c.text));
-    EXPECT_EQ(e->ExprType(), c.type);
-    EXPECT_EQ(e->AsString().toStdString(), c.value);
-  } catch (const std::exception& ex) {
-    FAIL() << "raised: " << ex.what();
-  }
+    const ValueCase &c = GetParam();
+    TExprPtr e;
+    try {
+        e = CompileExpression(QString::fromUtf8(c.text));
+        EXPECT_EQ(e->ExprType(), c.type);
+        EXPECT_EQ(e->AsString().toStdString(), c.value);
+    } catch (const std::exception &ex) {
+        FAIL() << "raised: " << ex.what();
+    }
 }
 
 const ValueCase kValues[] = {
@@ -57,11 +60,11 @@ const ValueCase kValues[] = {
     {"TRUE <> FALSE", ttBoolean, "True"},
     {"1.5 >= 1", ttBoolean, "True"},
     // precedence and associativity
-    {"NOT 1 = 2", ttBoolean, "False"},            // (NOT 1) = 2
-    {"NOT 5 > 5", ttBoolean, "False"},            // (NOT 5) > 5
-    {"- 2 ^ 2", ttFloat, "-4"},                   // -(2 ^ 2)
-    {"1 + 2 NOT IN (1, 2)", ttInteger, "1"},      // 1 + (2 NOT IN (1, 2))
-    {"2 = 1 IN (FALSE)", ttBoolean, "True"},      // (2 = 1) IN (FALSE)
+    {"NOT 1 = 2", ttBoolean, "False"},        // (NOT 1) = 2
+    {"NOT 5 > 5", ttBoolean, "False"},        // (NOT 5) > 5
+    {"- 2 ^ 2", ttFloat, "-4"},               // -(2 ^ 2)
+    {"1 + 2 NOT IN (1, 2)", ttInteger, "1"},  // 1 + (2 NOT IN (1, 2))
+    {"2 = 1 IN (FALSE)", ttBoolean, "True"},  // (2 = 1) IN (FALSE)
     {"TRUE OR FALSE AND FALSE", ttBoolean, "False"},
     {"1 + 2 * 3", ttInteger, "7"},
     {"7 - 2 - 1", ttInteger, "4"},
@@ -199,8 +202,7 @@ const ValueCase kValues[] = {
     {"FORMATFLOAT('0.0E-0', 0.00012)", ttString, "1.2E-4"},
     {"FORMATFLOAT('\"Total: \"0.0', 3)", ttString, "Total: 3.0"},
     {"FORMATFLOAT('', 1.5)", ttString, "1.5"},
-    {"FORMATDATETIME('yyyy-mm-dd hh:nn:ss', #12/25/2001# + 0.75)", ttString,
-     "2001-12-25 18:00:00"},
+    {"FORMATDATETIME('yyyy-mm-dd hh:nn:ss', #12/25/2001# + 0.75)", ttString, "2001-12-25 18:00:00"},
     {"FORMATDATETIME('dddd, mmmm d', #12/25/2001#)", ttString, "Tuesday, December 25"},
     {"FORMATDATETIME('ddd mmm yy', #12/25/2001#)", ttString, "Tue Dec 01"},
     {"FORMATDATETIME('h:mm am/pm', 0.75)", ttString, "6:00 pm"},
@@ -229,30 +231,33 @@ INSTANTIATE_TEST_SUITE_P(Table, ExprValue, ::testing::ValuesIn(kValues));
 // ---- errors ----------------------------------------------------------------
 
 struct ErrorCase {
-  const char* text;
-  bool atCompile;       // raised while compiling, else when evaluated as text
-  const char* message;  // the exact message
+    const char *text;
+    bool atCompile;       // raised while compiling, else when evaluated as text
+    const char *message;  // the exact message
 };
 
-std::ostream& operator<<(std::ostream& os, const ErrorCase& c) { return os << c.text; }
+std::ostream &operator<<(std::ostream &os, const ErrorCase &c)
+{
+    return os << c.text;
+}
 
 class ExprError : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ExprError, RaisesMessage)
 {
-  const ErrorCase& c = GetParam();
-  std::string raised;
-  bool compiled = false;
-  try {
-    TExprPtr e = CompileExpression(QString::fromUtf8(c.text));
-    compiled = true;
-    e->ExprType();
-    e->AsString();
-  } catch (const EExpression& ex) {
-    raised = ex.what();
-  }
-  EXPECT_EQ(!compiled, c.atCompile);
-  EXPECT_EQ(raised, c.message);
+    const ErrorCase &c = GetParam();
+    std::string raised;
+    bool compiled = false;
+    try {
+        TExprPtr e = CompileExpression(QString::fromUtf8(c.text));
+        compiled = true;
+        e->ExprType();
+        e->AsString();
+    } catch (const EExpression &ex) {
+        raised = ex.what();
+    }
+    EXPECT_EQ(!compiled, c.atCompile);
+    EXPECT_EQ(raised, c.message);
 }
 
 const ErrorCase kErrors[] = {
@@ -313,106 +318,111 @@ INSTANTIATE_TEST_SUITE_P(Table, ExprError, ::testing::ValuesIn(kErrors));
 
 TEST(ExprParse, OrderByItemsKeepTheirTextAndDirection)
 {
-  std::vector<TExprOrderItem> order;
-  CompileExpression("1 = 1 ORDER BY LENGTH('ab') DESC, 2 + 3", nullptr, &order);
-  ASSERT_EQ(order.size(), 2u);
-  EXPECT_EQ(order[0].text.toStdString(), "LENGTH('ab')");
-  EXPECT_TRUE(order[0].descending);
-  EXPECT_EQ(order[1].text.toStdString(), "2 + 3");
-  EXPECT_FALSE(order[1].descending);
-  // Each item compiles again on its own.
-  EXPECT_EQ(CompileExpression(order[0].text)->AsInteger(), 2);
+    std::vector<TExprOrderItem> order;
+    CompileExpression("1 = 1 ORDER BY LENGTH('ab') DESC, 2 + 3", nullptr, &order);
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0].text.toStdString(), "LENGTH('ab')");
+    EXPECT_TRUE(order[0].descending);
+    EXPECT_EQ(order[1].text.toStdString(), "2 + 3");
+    EXPECT_FALSE(order[1].descending);
+    // Each item compiles again on its own.
+    EXPECT_EQ(CompileExpression(order[0].text)->AsInteger(), 2);
 }
 
 TEST(ExprParse, NestedArgumentListsKeepTheirOwnCounts)
 {
-  EXPECT_EQ(CompileExpression("DECODE(LENGTH(UPPER('ab')), LENGTH('xy'), 'two', 'x')")->AsString(),
-            "two");
-  EXPECT_EQ(CompileExpression("MAXOF(1, MINOF(5, 4, IF(3 IN (1, 2, 3), 9, 0)), 2)")->AsFloat(), 4);
+    EXPECT_EQ(
+        CompileExpression("DECODE(LENGTH(UPPER('ab')), LENGTH('xy'), 'two', 'x')")->AsString(),
+        "two");
+    EXPECT_EQ(CompileExpression("MAXOF(1, MINOF(5, 4, IF(3 IN (1, 2, 3), 9, 0)), 2)")->AsFloat(),
+              4);
 }
 
 TEST(ExprParse, DeepNestingStopsWithStackOverflow)
 {
-  const std::string deep = std::string(2049, '(') + "1" + std::string(2049, ')');
-  try {
-    CompileExpression(QString::fromStdString(deep));
-    FAIL() << "no error";
-  } catch (const EExpression& e) {
-    EXPECT_EQ(std::string(e.what()).rfind(" yyparse stack overflow at line : 1", 0), 0u) << e.what();
-  }
-  const std::string fits = std::string(1000, '(') + "1" + std::string(1000, ')');
-  EXPECT_EQ(CompileExpression(QString::fromStdString(fits))->AsInteger(), 1);
+    const std::string deep = std::string(2049, '(') + "1" + std::string(2049, ')');
+    try {
+        CompileExpression(QString::fromStdString(deep));
+        FAIL() << "no error";
+    } catch (const EExpression &e) {
+        EXPECT_EQ(std::string(e.what()).rfind(" yyparse stack overflow at line : 1", 0), 0u)
+            << e.what();
+    }
+    const std::string fits = std::string(1000, '(') + "1" + std::string(1000, ')');
+    EXPECT_EQ(CompileExpression(QString::fromStdString(fits))->AsInteger(), 1);
 }
 
 TEST(ExprParse, TreeDepthIsBounded)
 {
-  // Left-associative chains keep the parse stack flat but build deep trees;
-  // evaluating and freeing them recurses, so their depth is bounded.
-  std::string sum = "1";
-  for (int i = 1; i < 2000; ++i) sum += " + 1";
-  EXPECT_EQ(CompileExpression(QString::fromStdString(sum))->AsInteger(), 2000);
-  std::string huge = "1";
-  for (int i = 1; i < 100000; ++i) huge += " + 1";
-  try {
-    CompileExpression(QString::fromStdString(huge));
-    FAIL() << "no error";
-  } catch (const EExpression& e) {
-    EXPECT_STREQ(e.what(), "Expression is nested too deeply");
-  }
+    // Left-associative chains keep the parse stack flat but build deep trees;
+    // evaluating and freeing them recurses, so their depth is bounded.
+    std::string sum = "1";
+    for (int i = 1; i < 2000; ++i) sum += " + 1";
+    EXPECT_EQ(CompileExpression(QString::fromStdString(sum))->AsInteger(), 2000);
+    std::string huge = "1";
+    for (int i = 1; i < 100000; ++i) huge += " + 1";
+    try {
+        CompileExpression(QString::fromStdString(huge));
+        FAIL() << "no error";
+    } catch (const EExpression &e) {
+        EXPECT_STREQ(e.what(), "Expression is nested too deeply");
+    }
 }
 
 TEST(ExprParse, LongIdentifierStopsWithLexerMessage)
 {
-  try {
-    CompileExpression(QString(1100, 'a'));
-    FAIL() << "no error";
-  } catch (const EExpression& e) {
-    EXPECT_EQ(std::string(e.what()).rfind(" LexLib: match stack overflow at line : 1", 0), 0u)
-        << e.what();
-  }
-  // The process goes on: the next text compiles.
-  EXPECT_EQ(CompileExpression("1 + 1")->AsInteger(), 2);
+    try {
+        CompileExpression(QString(1100, 'a'));
+        FAIL() << "no error";
+    } catch (const EExpression &e) {
+        EXPECT_EQ(std::string(e.what()).rfind(" LexLib: match stack overflow at line : 1", 0), 0u)
+            << e.what();
+    }
+    // The process goes on: the next text compiles.
+    EXPECT_EQ(CompileExpression("1 + 1")->AsInteger(), 2);
 }
 
 TEST(ExprParse, NulCharacterEndsTheInput)
 {
-  const QString text = QString::fromLatin1("1 + 2\0 garbage", 14);
-  EXPECT_EQ(CompileExpression(text)->AsInteger(), 3);
+    const QString text = QString::fromLatin1("1 + 2\0 garbage", 14);
+    EXPECT_EQ(CompileExpression(text)->AsInteger(), 3);
 }
 
 TEST(ExprParse, BracketedAndNationalIdentifiersAreNames)
 {
-  // Without a map every name is unknown; the message shows the name read.
-  auto message = [](const char* text) {
-    try {
-      CompileExpression(QString::fromUtf8(text));
-    } catch (const EExpression& e) {
-      return std::string(e.what());
-    }
-    return std::string();
-  };
-  auto startsWith = [](const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; };
-  EXPECT_TRUE(startsWith(message("[Field Name] = 1"), " Unknown Identifier Field Name at"));
-  EXPECT_TRUE(startsWith(message("[AND]"), " Unknown Identifier AND at"));
-  EXPECT_TRUE(startsWith(message("하천명 = 1"), " Unknown Identifier 하천명 at"));
-  EXPECT_TRUE(startsWith(message("[하천 명] = 1"), " Unknown Identifier 하천 명 at"));
-  EXPECT_EQ(message("1 AND").rfind(" syntax error", 0), 0u);
+    // Without a map every name is unknown; the message shows the name read.
+    auto message = [](const char *text) {
+        try {
+            CompileExpression(QString::fromUtf8(text));
+        } catch (const EExpression &e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    auto startsWith = [](const std::string &s, const char *prefix) {
+        return s.rfind(prefix, 0) == 0;
+    };
+    EXPECT_TRUE(startsWith(message("[Field Name] = 1"), " Unknown Identifier Field Name at"));
+    EXPECT_TRUE(startsWith(message("[AND]"), " Unknown Identifier AND at"));
+    EXPECT_TRUE(startsWith(message("하천명 = 1"), " Unknown Identifier 하천명 at"));
+    EXPECT_TRUE(startsWith(message("[하천 명] = 1"), " Unknown Identifier 하천 명 at"));
+    EXPECT_EQ(message("1 AND").rfind(" syntax error", 0), 0u);
 }
 
 TEST(ExprParse, ReservedWordsAreCaseInsensitive)
 {
-  EXPECT_TRUE(CompileExpression("true and not false")->AsBoolean());
-  EXPECT_EQ(CompileExpression("7 div 2")->AsInteger(), 3);
-  EXPECT_EQ(CompileExpression("Cast(2 As String)")->AsString(), "2");
+    EXPECT_TRUE(CompileExpression("true and not false")->AsBoolean());
+    EXPECT_EQ(CompileExpression("7 div 2")->AsInteger(), 3);
+    EXPECT_EQ(CompileExpression("Cast(2 As String)")->AsString(), "2");
 }
 
 TEST(ExprParse, MaxStringSizesTextColumns)
 {
-  EXPECT_EQ(ExprMaxLength(*CompileExpression("DECODE(1, 1, 'a', 2, 'abc', 'abcdef')")), 3);
-  EXPECT_EQ(ExprMaxLength(*CompileExpression("IF(TRUE, 'ab', 'abcd')")), 4);
-  EXPECT_EQ(ExprMaxLength(*CompileExpression("CASE WHEN FALSE THEN 'a' ELSE 'xyz' END")), 3);
-  EXPECT_EQ(ExprMaxLength(*CompileExpression("DECODE(1, 'ab')")), 2);
-  EXPECT_EQ(ExprMaxLength(*CompileExpression("1 + 2")), 0);
+    EXPECT_EQ(ExprMaxLength(*CompileExpression("DECODE(1, 1, 'a', 2, 'abc', 'abcdef')")), 3);
+    EXPECT_EQ(ExprMaxLength(*CompileExpression("IF(TRUE, 'ab', 'abcd')")), 4);
+    EXPECT_EQ(ExprMaxLength(*CompileExpression("CASE WHEN FALSE THEN 'a' ELSE 'xyz' END")), 3);
+    EXPECT_EQ(ExprMaxLength(*CompileExpression("DECODE(1, 'ab')")), 2);
+    EXPECT_EQ(ExprMaxLength(*CompileExpression("1 + 2")), 0);
 }
 
 }  // namespace

@@ -23,112 +23,112 @@ namespace {
 
 constexpr double kDeg = M_PI / 180.0;
 
-void Style(TVyEntity& e)
+void Style(TVyEntity &e)
 {
-  TVyPenTool* pen = e.PenTool();
-  pen->Style = 2;
-  pen->Color = 0x00123456;
-  pen->Width = 0.75;
-  pen->Flow = 1;
-  if (TVyBrushTool* brush = e.BrushTool()) {
-    brush->Pattern = 4;
-    brush->ForeColor = 0x00FF8000;
-    brush->BackColor = 0x000000FF;
-    brush->GradientFill = 1;
-    brush->GradientDirection = 3;
-    brush->FillFactor = 0.25f;
-    brush->FillDirection = 2;
-  }
+    TVyPenTool *pen = e.PenTool();
+    pen->Style = 2;
+    pen->Color = 0x00123456;
+    pen->Width = 0.75;
+    pen->Flow = 1;
+    if (TVyBrushTool *brush = e.BrushTool()) {
+        brush->Pattern = 4;
+        brush->ForeColor = 0x00FF8000;
+        brush->BackColor = 0x000000FF;
+        brush->GradientFill = 1;
+        brush->GradientDirection = 3;
+        brush->FillFactor = 0.25f;
+        brush->FillDirection = 2;
+    }
 }
 
-QByteArray Record(TVyEntity& e)
+QByteArray Record(TVyEntity &e)
 {
-  TVyMemoryStream s;
-  e.SaveToStream(s);
-  return s.ToByteArray();
+    TVyMemoryStream s;
+    e.SaveToStream(s);
+    return s.ToByteArray();
 }
 
 struct KindCase {
-  const char* name;
-  std::function<std::unique_ptr<TVyEntity>()> make;
+    const char *name;
+    std::function<std::unique_ptr<TVyEntity>()> make;
 };
 
 std::unique_ptr<TVyEntity> MultiPartLine()
 {
-  auto e = std::make_unique<TVyPolyLine>(4, true);
-  e->Points().AddPoints(TVyPointArray{{0, 0}, {10.5, -3.25}, {20, 5}, {-1e-7, 123456789.125}});
-  e->Points().Parts().Add(0);
-  e->Points().Parts().Add(2);
-  e->UpdateExtension();
-  return e;
+    auto e = std::make_unique<TVyPolyLine>(4, true);
+    e->Points().AddPoints(TVyPointArray{{0, 0}, {10.5, -3.25}, {20, 5}, {-1e-7, 123456789.125}});
+    e->Points().Parts().Add(0);
+    e->Points().Parts().Add(2);
+    e->UpdateExtension();
+    return e;
 }
 
 std::unique_ptr<TVyEntity> ArcSegmentLine()
 {
-  auto e = std::make_unique<TVyPolyLine>(4, true);
-  e->Points().AddPoints(TVyPointArray{{0, 0}, {5, 5}, {10, 0}, {20, 0}});
-  e->ArcSegments().Add(0);
-  e->UpdateExtension();
-  return e;
+    auto e = std::make_unique<TVyPolyLine>(4, true);
+    e->Points().AddPoints(TVyPointArray{{0, 0}, {5, 5}, {10, 0}, {20, 0}});
+    e->ArcSegments().Add(0);
+    e->UpdateExtension();
+    return e;
 }
 
 std::unique_ptr<TVyEntity> BezierPolygon()
 {
-  auto e = std::make_unique<TVyPolygon>(3, true);
-  e->Points().AddPoints(TVyPointArray{{0, 0}, {10, 0}, {10, 10}});
-  TVyBezierPoint b;
-  b.Segment = 1;
-  b.Control1 = {12.5, 2.25};
-  b.Control2 = {11, 8.75};
-  b.Corner = 1;
-  e->BezierPoints().Add(b);
-  e->UpdateExtension();
-  return e;
+    auto e = std::make_unique<TVyPolygon>(3, true);
+    e->Points().AddPoints(TVyPointArray{{0, 0}, {10, 0}, {10, 10}});
+    TVyBezierPoint b;
+    b.Segment = 1;
+    b.Control1 = {12.5, 2.25};
+    b.Control2 = {11, 8.75};
+    b.Corner = 1;
+    e->BezierPoints().Add(b);
+    e->UpdateExtension();
+    return e;
 }
 
 std::unique_ptr<TVyEntity> PlainPolygon()
 {
-  auto e = std::make_unique<TVyPolygon>(4, true);
-  e->Points().AddPoints(TVyPointArray{{0, 0}, {4, 0}, {4, 3}, {0, 0}});
-  return e;
+    auto e = std::make_unique<TVyPolygon>(4, true);
+    e->Points().AddPoints(TVyPointArray{{0, 0}, {4, 0}, {4, 3}, {0, 0}});
+    return e;
 }
 
 std::unique_ptr<TVyEntity> Rectangle()
 {
-  auto e = std::make_unique<TVyRectangle>(TVyPoint{1, 2}, TVyPoint{30, 40.5});
-  e->SetRotangle(30 * kDeg);
-  e->SetCornerRadius(2.5);
-  return e;
+    auto e = std::make_unique<TVyRectangle>(TVyPoint{1, 2}, TVyPoint{30, 40.5});
+    e->SetRotangle(30 * kDeg);
+    e->SetCornerRadius(2.5);
+    return e;
 }
 
 std::unique_ptr<TVyEntity> Arc()
 {
-  auto e = std::make_unique<TVyArc>(TVyPoint{0, 0}, TVyPoint{5, 5}, TVyPoint{10, 0});
-  e->SetKind(1);
-  return e;
+    auto e = std::make_unique<TVyArc>(TVyPoint{0, 0}, TVyPoint{5, 5}, TVyPoint{10, 0});
+    e->SetKind(1);
+    return e;
 }
 
 std::unique_ptr<TVyEntity> Ellipse()
 {
-  auto e = std::make_unique<TVyEllipse>(TVyPoint{-5, -2}, TVyPoint{5, 2});
-  e->SetRotangle(-45 * kDeg);
-  return e;
+    auto e = std::make_unique<TVyEllipse>(TVyPoint{-5, -2}, TVyPoint{5, 2});
+    e->SetRotangle(-45 * kDeg);
+    return e;
 }
 
 class ScriptRoundTrip : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(ScriptRoundTrip, WrittenTextReadsBackIntoAnEqualEntity)
 {
-  std::unique_ptr<TVyEntity> original = GetParam().make();
-  Style(*original);
-  const QString text = original->AsScript(true, false, nullptr);
-  TScriptRecorder rec;
-  const TVyScrRunResult r = RunScript(text, &rec);
-  ASSERT_EQ(r.code, 0) << r.PositionedMessage().toStdString() << "\n" << text.toStdString();
-  ASSERT_EQ(rec.added.size(), 1u) << text.toStdString();
-  EXPECT_EQ(rec.added[0].kind, original->EntityID());
-  EXPECT_EQ(rec.added[0].record.toHex().toStdString(), Record(*original).toHex().toStdString())
-      << text.toStdString();
+    std::unique_ptr<TVyEntity> original = GetParam().make();
+    Style(*original);
+    const QString text = original->AsScript(true, false, nullptr);
+    TScriptRecorder rec;
+    const TVyScrRunResult r = RunScript(text, &rec);
+    ASSERT_EQ(r.code, 0) << r.PositionedMessage().toStdString() << "\n" << text.toStdString();
+    ASSERT_EQ(rec.added.size(), 1u) << text.toStdString();
+    EXPECT_EQ(rec.added[0].kind, original->EntityID());
+    EXPECT_EQ(rec.added[0].record.toHex().toStdString(), Record(*original).toHex().toStdString())
+        << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ScriptRoundTrip,
@@ -136,50 +136,52 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ScriptRoundTrip,
                                            KindCase{"ArcSegmentLine", &ArcSegmentLine},
                                            KindCase{"BezierPolygon", &BezierPolygon},
                                            KindCase{"PlainPolygon", &PlainPolygon},
-                                           KindCase{"Rectangle", &Rectangle},
-                                           KindCase{"Arc", &Arc},
+                                           KindCase{"Rectangle", &Rectangle}, KindCase{"Arc", &Arc},
                                            KindCase{"Ellipse", &Ellipse}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ScriptRoundTripData, AttributeValuesAreWrittenIntoTheNewRow)
 {
-  auto e = Rectangle();
-  const std::vector<TVyScriptField> plain = {{QStringLiteral("NAME"), 'C', QStringLiteral("Han river")},
-                                             {QStringLiteral("CODE"), 'N', QStringLiteral("12.5")},
-                                             {QStringLiteral("NOTE"), 'M', QStringLiteral("not written")},
-                                             {QStringLiteral("OK"), 'L', QStringLiteral("True")}};
-  TScriptRecorder rec2;
-  ASSERT_EQ(RunScript(e->AsScript(false, true, &plain), &rec2).code, 0);
-  EXPECT_EQ(rec2.log.join(QStringLiteral("; ")),
-            QStringLiteral("add 5; attr NAME=Han river; attr CODE=12.5; attr OK=True"));
+    auto e = Rectangle();
+    const std::vector<TVyScriptField> plain = {
+        {QStringLiteral("NAME"), 'C', QStringLiteral("Han river")},
+        {QStringLiteral("CODE"), 'N', QStringLiteral("12.5")},
+        {QStringLiteral("NOTE"), 'M', QStringLiteral("not written")},
+        {QStringLiteral("OK"), 'L', QStringLiteral("True")}};
+    TScriptRecorder rec2;
+    ASSERT_EQ(RunScript(e->AsScript(false, true, &plain), &rec2).code, 0);
+    EXPECT_EQ(rec2.log.join(QStringLiteral("; ")),
+              QStringLiteral("add 5; attr NAME=Han river; attr CODE=12.5; attr OK=True"));
 }
 
 TEST(ScriptRoundTripData, QuotesInTextAndStoredLogicalLettersReadBack)
 {
-  auto e = Rectangle();
-  const std::vector<TVyScriptField> fields = {{QStringLiteral("NAME"), 'C', QStringLiteral("say \"hi\"")},
-                                              {QStringLiteral("OK"), 'L', QStringLiteral("T")},
-                                              {QStringLiteral("NO"), 'L', QStringLiteral("F")},
-                                              {QStringLiteral("UNSET"), 'L', QStringLiteral(" ")}};
-  TScriptRecorder rec;
-  ASSERT_EQ(RunScript(e->AsScript(false, true, &fields), &rec).code, 0);
-  EXPECT_EQ(rec.log.join(QStringLiteral("; ")),
-            QStringLiteral("add 5; attr NAME=say \"hi\"; attr OK=True; attr NO=False; attr UNSET=False"));
+    auto e = Rectangle();
+    const std::vector<TVyScriptField> fields = {
+        {QStringLiteral("NAME"), 'C', QStringLiteral("say \"hi\"")},
+        {QStringLiteral("OK"), 'L', QStringLiteral("T")},
+        {QStringLiteral("NO"), 'L', QStringLiteral("F")},
+        {QStringLiteral("UNSET"), 'L', QStringLiteral(" ")}};
+    TScriptRecorder rec;
+    ASSERT_EQ(RunScript(e->AsScript(false, true, &fields), &rec).code, 0);
+    EXPECT_EQ(rec.log.join(QStringLiteral("; ")),
+              QStringLiteral(
+                  "add 5; attr NAME=say \"hi\"; attr OK=True; attr NO=False; attr UNSET=False"));
 }
 
 TEST(ScriptRoundTripLocale, NumbersReadTheSameUnderADecimalCommaLocale)
 {
-  const char* saved = std::setlocale(LC_ALL, nullptr);
-  const std::string restore = saved ? saved : "C";
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-  QLocale::setDefault(QLocale(QLocale::German));
-  TScriptRecorder rec;
-  rec.commandLine = true;
-  const TVyScrRunResult r = RunScript(QStringLiteral("1.5,2.25 @0.5<90"), &rec);
-  std::setlocale(LC_ALL, restore.c_str());
-  QLocale::setDefault(QLocale::c());
-  ASSERT_EQ(r.code, 0);
-  EXPECT_EQ(rec.log.join(QStringLiteral("; ")), QStringLiteral("point 1.5 2.25; polar 0.5 90"));
+    const char *saved = std::setlocale(LC_ALL, nullptr);
+    const std::string restore = saved ? saved : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    QLocale::setDefault(QLocale(QLocale::German));
+    TScriptRecorder rec;
+    rec.commandLine = true;
+    const TVyScrRunResult r = RunScript(QStringLiteral("1.5,2.25 @0.5<90"), &rec);
+    std::setlocale(LC_ALL, restore.c_str());
+    QLocale::setDefault(QLocale::c());
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(rec.log.join(QStringLiteral("; ")), QStringLiteral("point 1.5 2.25; polar 0.5 90"));
 }
 
 }  // namespace

@@ -10,26 +10,26 @@
 #include "framework/model/core/VyStream.h"
 
 class TVyBufferedRead final : public TVyStream {
- public:
-  // BufferSize is lowered to the source's size when the source is smaller.
-  TVyBufferedRead(TVyStream& Source, int32_t BufferSize);
+public:
+    // BufferSize is lowered to the source's size when the source is smaller.
+    TVyBufferedRead(TVyStream &Source, int32_t BufferSize);
 
-  int64_t Read(void* Buffer, int64_t Count) override;
-  int64_t Write(const void*, int64_t) override { return 0; }
-  int64_t Seek(int64_t Offset, TVySeekOrigin Origin) override;
-  int64_t Size() override { return source_.Size(); }
-  int64_t Position() override { return bufferIndex_ * bufferSize_ + posInBuffer_; }
+    int64_t Read(void *Buffer, int64_t Count) override;
+    int64_t Write(const void *, int64_t) override { return 0; }
+    int64_t Seek(int64_t Offset, TVySeekOrigin Origin) override;
+    int64_t Size() override { return source_.Size(); }
+    int64_t Position() override { return bufferIndex_ * bufferSize_ + posInBuffer_; }
 
-  int32_t BufferSize() const { return bufferSize_; }
+    int32_t BufferSize() const { return bufferSize_; }
 
- private:
-  bool FillBlock(int64_t block);
+private:
+    bool FillBlock(int64_t block);
 
-  TVyStream& source_;
-  std::vector<uint8_t> buffer_;
-  int32_t bufferSize_;
-  int32_t bytesInBuffer_ = 0;
-  int64_t bufferIndex_ = -1;
-  int32_t posInBuffer_ = 0;
-  int64_t nextFilePos_ = 0;
+    TVyStream &source_;
+    std::vector<uint8_t> buffer_;
+    int32_t bufferSize_;
+    int32_t bytesInBuffer_ = 0;
+    int64_t bufferIndex_ = -1;
+    int32_t posInBuffer_ = 0;
+    int64_t nextFilePos_ = 0;
 };

@@ -4,6 +4,6 @@
 #pragma once
 
 class TVyCacheItem {
- public:
-  virtual ~TVyCacheItem() = default;
+public:
+    virtual ~TVyCacheItem() = default;
 };

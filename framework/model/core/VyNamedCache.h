@@ -11,18 +11,18 @@
 #include "framework/model/core/VyCacheItem.h"
 
 class TVyNamedCache {
- public:
-  int Count() const { return static_cast<int>(items_.size()); }
-  // -1 when the name is not cached.
-  int IndexOf(const QString& name) const;
-  // The object stored under the name, or nullptr.
-  TVyCacheItem* Find(const QString& name) const;
-  // Appends the name with its object; returns the object.
-  TVyCacheItem* Add(const QString& name, std::unique_ptr<TVyCacheItem> item);
-  const QString& Name(int index) const { return items_.at(size_t(index)).first; }
-  // Frees every object and empties the list.
-  void Clear() { items_.clear(); }
+public:
+    int Count() const { return static_cast<int>(items_.size()); }
+    // -1 when the name is not cached.
+    int IndexOf(const QString &name) const;
+    // The object stored under the name, or nullptr.
+    TVyCacheItem *Find(const QString &name) const;
+    // Appends the name with its object; returns the object.
+    TVyCacheItem *Add(const QString &name, std::unique_ptr<TVyCacheItem> item);
+    const QString &Name(int index) const { return items_.at(size_t(index)).first; }
+    // Frees every object and empties the list.
+    void Clear() { items_.clear(); }
 
- private:
-  std::vector<std::pair<QString, std::unique_ptr<TVyCacheItem>>> items_;
+private:
+    std::vector<std::pair<QString, std::unique_ptr<TVyCacheItem>>> items_;
 };

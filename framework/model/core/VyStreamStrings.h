@@ -10,12 +10,12 @@ class TVyStream;
 
 // A length beyond what remains raises EVyStreamError before anything is
 // allocated.
-QByteArray ReadRawStrFromStream(TVyStream& Stream);
-void WriteRawStrToStream(const QByteArray& S, TVyStream& Stream);
+QByteArray ReadRawStrFromStream(TVyStream &Stream);
+void WriteRawStrToStream(const QByteArray &S, TVyStream &Stream);
 
 // The same with the text converted by the codec.
-QString ReadStrFromStream(TVyStream& Stream);
-void WriteStrToStream(const QString& S, TVyStream& Stream);
+QString ReadStrFromStream(TVyStream &Stream);
+void WriteStrToStream(const QString &S, TVyStream &Stream);
 
 // S without trailing carriage-return and line-feed characters.
-QString TrimTrailingLineBreaks(const QString& S);
+QString TrimTrailingLineBreaks(const QString &S);

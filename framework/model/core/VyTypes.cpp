@@ -25,4 +25,4 @@ const TVyCoordsUnitsRow CoordsUnitsTable[CoordsUnitsCount] = {
     {"deg", 1.0, "Degrees"},
 };
 
-const char* const BooleanNames[2] = {"False", "True"};
+const char *const BooleanNames[2] = {"False", "True"};

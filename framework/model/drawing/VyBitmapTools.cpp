@@ -40,11 +40,13 @@ int BytesPerPixel(const QImage &image)
     }
 }
 
-int Round(double v) { return int(std::nearbyint(v)); }
+int Round(double v)
+{
+    return int(std::nearbyint(v));
+}
 }  // namespace
 
-void RotateBitmap(QImage &bitmap, QImage &dest, const TPoint &point, double angle,
-                  TPoint &newPoint)
+void RotateBitmap(QImage &bitmap, QImage &dest, const TPoint &point, double angle, TPoint &newPoint)
 {
     if (bitmap.isNull()) return;
     if (bitmap.depth() < 8) bitmap = bitmap.convertToFormat(QImage::Format_Indexed8);

@@ -59,19 +59,19 @@ TColor ColorToRGB(TColor c);
 // -> Base, Info background -> ToolTipBase, ...); none for the few that
 // have no role (scroll bar, caption and border colours).
 struct TVyPaletteRole {
-  QPalette::ColorGroup group;
-  QPalette::ColorRole role;
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
 };
 std::optional<TVyPaletteRole> SystemColorRole(TColor c);
 
 // The QColor of a Windows colour. clNone is Qt::transparent. A system
 // colour takes its palette role from Palette when one is given and the
 // colour has a role, else the standard Windows value.
-QColor VyToQColor(TColor c, const QPalette* palette = nullptr);
+QColor VyToQColor(TColor c, const QPalette *palette = nullptr);
 
 // The Windows RGB value of an opaque QColor (alpha is dropped).
-TColor VyFromQColor(const QColor& color);
+TColor VyFromQColor(const QColor &color);
 
 // Sets the palette roles that system colours map to from the standard
 // Windows values, so widgets look like the program's own colour table.
-void ApplyWindowsSystemColors(QPalette& palette);
+void ApplyWindowsSystemColors(QPalette &palette);

@@ -7,17 +7,14 @@ namespace {
 TVyDirectionMark LocalShape(double q, double s, int shape)
 {
     const double r = q / 2;
-    if (shape == 2 || shape == 3)
-        return {{{q, 0}, {0, r}, {q / 3, 0}, {0, -r}, {q, 0}}};
-    if (shape == 4)
-        return {{{0, r}, {q, 0}, {0, -r}}, {{-s, r}, {q - s, 0}, {-s, -r}}};
+    if (shape == 2 || shape == 3) return {{{q, 0}, {0, r}, {q / 3, 0}, {0, -r}, {q, 0}}};
+    if (shape == 4) return {{{0, r}, {q, 0}, {0, -r}}, {{-s, r}, {q - s, 0}, {-s, -r}}};
     return {{{q, 0}, {0, r}, {0, -r}, {q, 0}}};
 }
 }  // namespace
 
-std::vector<TVyDirectionMark> BuildDirectionMarks(const std::vector<TVyPointArray> &parts,
-                                                  double q, double s, int shape,
-                                                  uint8_t positions)
+std::vector<TVyDirectionMark> BuildDirectionMarks(const std::vector<TVyPointArray> &parts, double q,
+                                                  double s, int shape, uint8_t positions)
 {
     std::vector<TVyDirectionMark> marks;
     const TVyDirectionMark local = LocalShape(q, s, shape);

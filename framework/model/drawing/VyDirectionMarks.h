@@ -14,9 +14,8 @@ inline constexpr uint8_t dmpStart = 1, dmpMiddle = 2, dmpEnd = 4;
 
 // Builds the marks of every segment of every part. q is the mark length in
 // world units, s the gap between the two triangles of shape 4.
-std::vector<TVyDirectionMark> BuildDirectionMarks(const std::vector<TVyPointArray> &parts,
-                                                  double q, double s, int shape,
-                                                  uint8_t positions);
+std::vector<TVyDirectionMark> BuildDirectionMarks(const std::vector<TVyPointArray> &parts, double q,
+                                                  double s, int shape, uint8_t positions);
 
 // Shapes 0, 2 and values above 4 are filled; 1, 3 and 4 are hollow.
 inline bool DirectionMarkIsSolid(int shape)

@@ -12,7 +12,7 @@ class QFont;
 // The installed family for a stored face name. Matching ignores case and
 // surrounding blanks. A face that is not in the table is kept when such a
 // family is installed, else the default family (NanumGothic) is used.
-QString VyFontFamily(const QString& windowsFace);
+QString VyFontFamily(const QString &windowsFace);
 
 // The family used when nothing else fits: NanumGothic (Hangul and Latin).
 QString VyDefaultFontFamily();
@@ -20,4 +20,4 @@ QString VyDefaultFontFamily();
 // A font of the mapped family with the given style bits (bit 0 bold,
 // bit 1 italic, bit 2 underline, bit 3 strike-out) and pixel size (at
 // least 1).
-QFont VyMakeFont(const QString& windowsFace, unsigned styleBits, int pixelSize);
+QFont VyMakeFont(const QString &windowsFace, unsigned styleBits, int pixelSize);

@@ -8,7 +8,7 @@
 
 #include "framework/model/core/VyCacheItem.h"
 
-inline constexpr const char* SFormatNotSupported = "This file format is not supported";
+inline constexpr const char *SFormatNotSupported = "This file format is not supported";
 
 // Largest image the link decodes (bytes of 32-bit pixels); bigger files
 // raise an error instead of exhausting memory. Large rasters are drawn
@@ -16,33 +16,33 @@ inline constexpr const char* SFormatNotSupported = "This file format is not supp
 inline constexpr qint64 MaxLinkedImageBytes = qint64(1) << 30;
 
 class TVyGraphicLink : public TVyCacheItem {
- public:
-  TVyGraphicLink() = default;
+public:
+    TVyGraphicLink() = default;
 
-  const QImage& Bitmap() const { return bitmap_; }
-  QImage& Bitmap() { return bitmap_; }
+    const QImage &Bitmap() const { return bitmap_; }
+    QImage &Bitmap() { return bitmap_; }
 
-  // Replaces the bitmap by the image in FileName. The extension (any case)
-  // chooses the reader: ".jpg" JPEG, ".bmp" Windows bitmap, ".ico" icon
-  // drawn over clOlive, ".wmf"/".emf" not supported yet; others through
-  // the format registry (".jpeg", ".jpe", ".tif", ".tiff", ".png", ".gif").
-  // A missing or unreadable file raises EVyFileError; an unknown or
-  // undecodable format EVyError("This file format is not supported").
-  // After a failure the bitmap is empty. The file is closed on return.
-  void LoadFromFile(const QString& fileName);
+    // Replaces the bitmap by the image in FileName. The extension (any case)
+    // chooses the reader: ".jpg" JPEG, ".bmp" Windows bitmap, ".ico" icon
+    // drawn over clOlive, ".wmf"/".emf" not supported yet; others through
+    // the format registry (".jpeg", ".jpe", ".tif", ".tiff", ".png", ".gif").
+    // A missing or unreadable file raises EVyFileError; an unknown or
+    // undecodable format EVyError("This file format is not supported").
+    // After a failure the bitmap is empty. The file is closed on return.
+    void LoadFromFile(const QString &fileName);
 
-  // JPEG with 24-bit pixels and quality 50. Written through a temporary
-  // file in the target folder; EVyFileError when it cannot be written.
-  static void SaveBitmapAsJPEG(const QImage& bitmap, const QString& fileName);
-  // Windows bitmap.
-  static void SaveBitmapAsBMP(const QImage& bitmap, const QString& fileName);
+    // JPEG with 24-bit pixels and quality 50. Written through a temporary
+    // file in the target folder; EVyFileError when it cannot be written.
+    static void SaveBitmapAsJPEG(const QImage &bitmap, const QString &fileName);
+    // Windows bitmap.
+    static void SaveBitmapAsBMP(const QImage &bitmap, const QString &fileName);
 
- private:
-  QImage bitmap_;
+private:
+    QImage bitmap_;
 };
 
 // Reads a TIFF file with libtiff into a 32-bit image. Dimensions are
 // checked against MaxLinkedImageBytes before any pixel memory is taken.
 // Raises EVyFileError when the file cannot be opened and EVyError
 // (SFormatNotSupported) when it is not a readable TIFF.
-QImage VyReadTiffImage(const QString& fileName);
+QImage VyReadTiffImage(const QString &fileName);

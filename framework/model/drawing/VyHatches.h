@@ -17,10 +17,13 @@ inline constexpr int LastHatchPattern = 89;
 QImage VyHatchBitmap(int number);
 
 // The bitmap of brush pattern 2..89 (null image otherwise).
-inline QImage VyHatchBitmapForPattern(int pattern) { return VyHatchBitmap(pattern + 98); }
+inline QImage VyHatchBitmapForPattern(int pattern)
+{
+    return VyHatchBitmap(pattern + 98);
+}
 
 // True when the bitmap is an 8 x 8 one-bit pattern.
-bool IsMonoPattern(const QImage& bitmap);
+bool IsMonoPattern(const QImage &bitmap);
 
 // True when pixel (x, y) of a pattern bitmap is ink (a dark pixel).
-bool IsPatternInk(const QImage& bitmap, int x, int y);
+bool IsPatternInk(const QImage &bitmap, int x, int y);

@@ -1,6 +1,7 @@
 #include "framework/model/drawing/VyLineStyleHooks.h"
 
-TVyLineStyleHooks& LineStyleHooks() {
-  static TVyLineStyleHooks hooks;
-  return hooks;
+TVyLineStyleHooks &LineStyleHooks()
+{
+    static TVyLineStyleHooks hooks;
+    return hooks;
 }

@@ -24,15 +24,15 @@ using TVyDevicePoints = std::span<const TPoint>;
 using TVyPartCounts = std::span<const int32_t>;
 
 // The bands of Gradient over Rect, in order.
-void FillGradientRect(QPainter& canvas, const TVyGradient& gradient, const TRect& rect);
+void FillGradientRect(QPainter &canvas, const TVyGradient &gradient, const TRect &rect);
 
 // Screen fill. An 8 x 8 one-bit pattern paints its ink in ForeColor and its
 // background in BackColor, anchored at the device origin; with BackColor
 // clNone only the ink is painted, the pattern anchored at the polygons'
 // top-left corner, and the canvas under the background shows through. Any
 // other bitmap is tiled as FillPolygonWithBitmap does with factor 1.
-void PatternFillPolygon(QPainter& canvas, TVyGrapher* grapher, TVyDevicePoints points,
-                        TVyPartCounts parts, const QImage& bitmap, TColor foreColor,
+void PatternFillPolygon(QPainter &canvas, TVyGrapher *grapher, TVyDevicePoints points,
+                        TVyPartCounts parts, const QImage &bitmap, TColor foreColor,
                         TColor backColor);
 
 // Printer fill: the pattern enlarged by Factor (printer / screen
@@ -40,13 +40,13 @@ void PatternFillPolygon(QPainter& canvas, TVyGrapher* grapher, TVyDevicePoints p
 // one-bit pattern, every ink pixel becomes an n x n cell (n = Factor + 0.5
 // rounded half to even) over the box painted in BackColor (not painted when
 // white or clNone); Grapher, when given, keeps the canvas state meanwhile.
-void FillPolygonWithBitmap(QPainter& canvas, TVyGrapher* grapher, TVyDevicePoints points,
-                           TVyPartCounts parts, const QImage& bitmap, TColor foreColor,
+void FillPolygonWithBitmap(QPainter &canvas, TVyGrapher *grapher, TVyDevicePoints points,
+                           TVyPartCounts parts, const QImage &bitmap, TColor foreColor,
                            TColor backColor, double factor, bool asCells);
 
 // A two-colour gradient in Direction from StartColor over the polygons'
 // bounding box, clipped to the polygons.
-void GradientFillPolygon(QPainter& canvas, TVyGrapher* grapher, TVyDevicePoints points,
+void GradientFillPolygon(QPainter &canvas, TVyGrapher *grapher, TVyDevicePoints points,
                          TVyPartCounts parts, TColor startColor, TColor endColor,
                          TVyFillDirection direction);
 

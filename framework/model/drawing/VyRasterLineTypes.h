@@ -17,44 +17,44 @@
 #include "framework/model/drawing/VyRasterLineType.h"
 
 class TVyRasterLineTypes {
- public:
-  static constexpr uint16_t FileMagic = 8258;
-  static constexpr uint16_t FileVersion = 200;
+public:
+    static constexpr uint16_t FileMagic = 8258;
+    static constexpr uint16_t FileVersion = 200;
 
-  int Count() const { return int(types_.size()); }
-  // Null when Index is out of range.
-  TVyRasterLineType* Items(int index) const;
-  void Clear() { types_.clear(); }
+    int Count() const { return int(types_.size()); }
+    // Null when Index is out of range.
+    TVyRasterLineType *Items(int index) const;
+    void Clear() { types_.clear(); }
 
-  // Creates and appends a line type. An empty name becomes
-  // "Dash Pattern " followed by the count before adding.
-  TVyRasterLineType& Add(const QString& name);
-  // Add, then the patterns from the bitmap.
-  TVyRasterLineType& AddFromBitmap(const QImage& bitmap, const QString& name);
+    // Creates and appends a line type. An empty name becomes
+    // "Dash Pattern " followed by the count before adding.
+    TVyRasterLineType &Add(const QString &name);
+    // Add, then the patterns from the bitmap.
+    TVyRasterLineType &AddFromBitmap(const QImage &bitmap, const QString &name);
 
-  // Draws with the line type at Index; nothing when Index is out of range.
-  void DrawPolyline(int index, TVyDevicePoints points, TVyPartCounts partSizes, QPainter& canvas,
-                    const TVyGrapher* grapher, TColor color, int width, bool flow) const;
+    // Draws with the line type at Index; nothing when Index is out of range.
+    void DrawPolyline(int index, TVyDevicePoints points, TVyPartCounts partSizes, QPainter &canvas,
+                      const TVyGrapher *grapher, TColor color, int width, bool flow) const;
 
-  // The file named FileName (created or replaced); nothing when it is empty.
-  QString FileName;
-  void SaveToFile() const;
-  void SaveToStream(TVyStream& stream) const;
-  // Replaces the line types by the file's. A wrong magic number or version
-  // raises EVyStreamError "Wrong file format of raster line types"; a count
-  // or length beyond what remains raises "Stream read error"; either way the
-  // collection is left as it was.
-  void LoadFromStream(TVyStream& stream);
-  void LoadFromFile(const QString& fileName);
+    // The file named FileName (created or replaced); nothing when it is empty.
+    QString FileName;
+    void SaveToFile() const;
+    void SaveToStream(TVyStream &stream) const;
+    // Replaces the line types by the file's. A wrong magic number or version
+    // raises EVyStreamError "Wrong file format of raster line types"; a count
+    // or length beyond what remains raises "Stream read error"; either way the
+    // collection is left as it was.
+    void LoadFromStream(TVyStream &stream);
+    void LoadFromFile(const QString &fileName);
 
- private:
-  std::vector<std::unique_ptr<TVyRasterLineType>> types_;
+private:
+    std::vector<std::unique_ptr<TVyRasterLineType>> types_;
 };
 
-inline constexpr const char* SWrongRasterLineTypeFile = "Wrong file format of raster line types";
+inline constexpr const char *SWrongRasterLineTypeFile = "Wrong file format of raster line types";
 
 // The process's collection: null before start-up and after shutdown.
-TVyRasterLineTypes* GlobalRasterLineTypes();
+TVyRasterLineTypes *GlobalRasterLineTypes();
 // Called by start-up / shutdown (also usable without them, as tests do):
 // create the empty collection and register its drawing for pen styles 2 and
 // above, or free it and unregister.

@@ -19,9 +19,9 @@ class TVyVector;
 // least 4 pixels wide, dmRubberPen with the canvas's pen as it is. Pen
 // style 0 draws nothing (except in dmRubberPen), 1 solid lines, 2 and more
 // the raster line type style - 2, below 0 the line type (DrawLineType).
-void DrawOpened(const TVyVector& vector, QPainter& canvas, const TVyRect& clip,
-                const TVyRect& extent, TVyGrapher& grapher, const TVyPenTool& pen,
-                const TVyMatrix& matrix, TVyDrawMode drawMode);
+void DrawOpened(const TVyVector &vector, QPainter &canvas, const TVyRect &clip,
+                const TVyRect &extent, TVyGrapher &grapher, const TVyPenTool &pen,
+                const TVyMatrix &matrix, TVyDrawMode drawMode);
 
 // The parts as polygons (even-odd between parts) filled with the brush,
 // then outlined with the pen. Pattern 0 is hollow; 1 solid in the fore
@@ -30,14 +30,14 @@ void DrawOpened(const TVyVector& vector, QPainter& canvas, const TVyRect& clip,
 // transparent), enlarged by printer / screen resolution on a printer
 // grapher. dmSelection fills with the selection brush, dmRubberPen does not
 // fill. Fewer than 3 points draw as DrawOpened.
-void DrawClosed(const TVyVector& vector, QPainter& canvas, const TVyRect& clip,
-                const TVyRect& extent, TVyGrapher& grapher, const TVyPenTool& pen,
-                const TVyBrushTool& brush, const TVyMatrix& matrix, TVyDrawMode drawMode,
-                const QImage* bitmap = nullptr);
+void DrawClosed(const TVyVector &vector, QPainter &canvas, const TVyRect &clip,
+                const TVyRect &extent, TVyGrapher &grapher, const TVyPenTool &pen,
+                const TVyBrushTool &brush, const TVyMatrix &matrix, TVyDrawMode drawMode,
+                const QImage *bitmap = nullptr);
 
 // The vector along line type -Style - 1 of the line-type library (line
 // type 0 when that number is beyond the library); nothing while the
 // library is empty.
-void DrawLineType(const TVyVector& vector, QPainter& canvas, const TVyRect& clip,
-                  TVyGrapher& grapher, const TVyPenTool& pen, const TVyMatrix& matrix,
+void DrawLineType(const TVyVector &vector, QPainter &canvas, const TVyRect &clip,
+                  TVyGrapher &grapher, const TVyPenTool &pen, const TVyMatrix &matrix,
                   TVyDrawMode drawMode);

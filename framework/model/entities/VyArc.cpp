@@ -19,7 +19,7 @@ constexpr double RadToDeg = 180.0 / M_PI;
 // Upper bound of the samples generated for one arc: a stored count beyond
 // it is kept in the record but sampled at this many points.
 constexpr int MaxArcSamples = 10000;
-}
+}  // namespace
 
 TVyArc::TVyArc(int nPoints, bool canGrow) : TVyClosedEntity(nPoints, canGrow)
 {
@@ -252,15 +252,16 @@ void TVyArc::Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TV
         dotted.setStyle(Qt::DotLine);
         canvas.setPen(dotted);
         EntityDrawOpened(radii, canvas, clip, TransformBoundingBox(radii.Extension(), m), grapher,
-                   *PenTool(), m, mode, clipRegion);
+                         *PenTool(), m, mode, clipRegion);
         canvas.setPen(old);
     }
     const bool printing = grapher.ForPrinter != 0;
     const uint16_t screenCount = FPointCount;
     if (printing) {
-        FPointCount = uint16_t(std::clamp<long>(
-            std::lround(double(FPointCount) * grapher.PrinterDpiY / std::max(1, grapher.ScreenDpiY)),
-            0, 65535));
+        FPointCount =
+            uint16_t(std::clamp<long>(std::lround(double(FPointCount) * grapher.PrinterDpiY /
+                                                  std::max(1, grapher.ScreenDpiY)),
+                                      0, 65535));
         CalcDrawPoints();
     }
     try {
@@ -274,7 +275,8 @@ void TVyArc::Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TV
             }
             DrawClosedShape(shape, grapher, canvas, clip, mode, clipRegion);
         } else {
-            EntityDrawOpened(drawn, canvas, clip, Extent(), grapher, *PenTool(), m, mode, clipRegion);
+            EntityDrawOpened(drawn, canvas, clip, Extent(), grapher, *PenTool(), m, mode,
+                             clipRegion);
         }
     } catch (...) {
         if (printing) {

@@ -11,8 +11,7 @@
 #include "framework/model/entities/VyTrueTypeText.h"
 
 namespace {
-template <class T>
-std::unique_ptr<TVyEntity> Make(int nPoints, bool canGrow)
+template <class T> std::unique_ptr<TVyEntity> Make(int nPoints, bool canGrow)
 {
     return std::make_unique<T>(nPoints, canGrow);
 }

@@ -33,16 +33,47 @@ void ReshapeBoxOutline(TVyBoxOutline &o, int handle, const TVyPoint &n, const TV
                        const TVyPoint &rotate)
 {
     auto foot = [&](int a, int b) { return PerpendPoint(n, o[a], o[b]); };
-    auto set0 = [&](const TVyPoint &p) { o[0] = p; o[4] = p; };
+    auto set0 = [&](const TVyPoint &p) {
+        o[0] = p;
+        o[4] = p;
+    };
     switch (handle) {
-    case 0: set0(n); o[3] = foot(2, 3); o[1] = foot(1, 2); break;
-    case 1: set0(foot(0, 3)); o[1] = foot(1, 2); break;
-    case 2: o[1] = n; o[2] = foot(2, 3); set0(foot(0, 3)); break;
-    case 3: o[1] = foot(0, 1); o[2] = foot(2, 3); break;
-    case 4: o[2] = n; o[1] = foot(0, 1); o[3] = foot(0, 3); break;
-    case 5: o[2] = foot(1, 2); o[3] = foot(0, 3); break;
-    case 6: o[3] = n; set0(foot(0, 1)); o[2] = foot(1, 2); break;
-    case 7: o[3] = foot(2, 3); set0(foot(0, 1)); break;
+    case 0:
+        set0(n);
+        o[3] = foot(2, 3);
+        o[1] = foot(1, 2);
+        break;
+    case 1:
+        set0(foot(0, 3));
+        o[1] = foot(1, 2);
+        break;
+    case 2:
+        o[1] = n;
+        o[2] = foot(2, 3);
+        set0(foot(0, 3));
+        break;
+    case 3:
+        o[1] = foot(0, 1);
+        o[2] = foot(2, 3);
+        break;
+    case 4:
+        o[2] = n;
+        o[1] = foot(0, 1);
+        o[3] = foot(0, 3);
+        break;
+    case 5:
+        o[2] = foot(1, 2);
+        o[3] = foot(0, 3);
+        break;
+    case 6:
+        o[3] = n;
+        set0(foot(0, 1));
+        o[2] = foot(1, 2);
+        break;
+    case 7:
+        o[3] = foot(2, 3);
+        set0(foot(0, 1));
+        break;
     case 8: {
         const double dx = n.X - move.X, dy = n.Y - move.Y;
         for (TVyPoint &p : o) p = {p.X + dx, p.Y + dy};

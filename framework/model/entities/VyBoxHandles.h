@@ -20,8 +20,8 @@ std::array<TVyPoint, 8> BoxEdgeHandles(const TVyBoxOutline &o);
 // Applies the drag of `handle` to `newPos` on the outline, as the reshape
 // table says (each assignment uses the outline as updated so far).
 // `move` and `rotate` are the positions of handles 8 and 9.
-void ReshapeBoxOutline(TVyBoxOutline &o, int handle, const TVyPoint &newPos,
-                       const TVyPoint &move, const TVyPoint &rotate);
+void ReshapeBoxOutline(TVyBoxOutline &o, int handle, const TVyPoint &newPos, const TVyPoint &move,
+                       const TVyPoint &rotate);
 
 class TVyVector;
 

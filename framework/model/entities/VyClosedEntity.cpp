@@ -135,8 +135,8 @@ void TVyClosedEntity::DrawClosedShape(TVyVector &shape, TVyGrapher &grapher, QPa
         shadowBrush.ForeColor = prefs.ShadowColor;
         TVyPenTool noPen;
         noPen.Style = 0;
-        EntityDrawClosed(shape, canvas, clip, TransformBoundingBox(shape.Extension(), shifted), grapher,
-                   noPen, shadowBrush, shifted, mode, nullptr, clipRegion);
+        EntityDrawClosed(shape, canvas, clip, TransformBoundingBox(shape.Extension(), shifted),
+                         grapher, noPen, shadowBrush, shifted, mode, nullptr, clipRegion);
     }
 
     // 2. Hatch bitmap for this draw.
@@ -148,24 +148,28 @@ void TVyClosedEntity::DrawClosedShape(TVyVector &shape, TVyGrapher &grapher, QPa
     // 3. Fill factor.
     const double factor = brush.FillFactor;
     if (mode != dmNormal || factor >= 1) {
-        EntityDrawClosed(shape, canvas, clip, Extent(), grapher, pen, brush, m, mode, bitmap, clipRegion);
+        EntityDrawClosed(shape, canvas, clip, Extent(), grapher, pen, brush, m, mode, bitmap,
+                         clipRegion);
     } else {
         if (factor > 0) {
             // The fill is cut to the factor's share of the extent on the
             // canvas; the pieces are filled without outline.
-            const TRect r = grapher.WorldRectToScreen(FillFactorBox(Extent(), factor, brush.FillDirection));
+            const TRect r =
+                grapher.WorldRectToScreen(FillFactorBox(Extent(), factor, brush.FillDirection));
             QRegion cut(QRect(r.Left, r.Top, r.Right - r.Left + 1, r.Bottom - r.Top + 1));
             if (clipRegion) cut = cut.intersected(*clipRegion);
             canvas.save();
             canvas.setClipRegion(cut);
             TVyPenTool noPen;
             noPen.Style = 0;
-            EntityDrawClosed(shape, canvas, clip, Extent(), grapher, noPen, brush, m, mode, bitmap, &cut);
+            EntityDrawClosed(shape, canvas, clip, Extent(), grapher, noPen, brush, m, mode, bitmap,
+                             &cut);
             canvas.restore();
         }
         TVyBrushTool hollow = brush;
         hollow.Pattern = 0;
-        EntityDrawClosed(shape, canvas, clip, Extent(), grapher, pen, hollow, m, mode, nullptr, clipRegion);
+        EntityDrawClosed(shape, canvas, clip, Extent(), grapher, pen, hollow, m, mode, nullptr,
+                         clipRegion);
     }
 
     // 4. Direction marks.

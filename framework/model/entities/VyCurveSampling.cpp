@@ -39,8 +39,8 @@ bool PointsCollinear(const TVyPoint &p1, const TVyPoint &p2, const TVyPoint &p3)
     return 2 * ((p3.Y - p2.Y) * (p2.X - p1.X) - (p3.X - p2.X) * (p2.Y - p1.Y)) == 0;
 }
 
-TVyPointArray SampleArc(const TVyCircle &circle, const TVyPoint &start, const TVyPoint &end,
-                        int n, bool clockwise)
+TVyPointArray SampleArc(const TVyCircle &circle, const TVyPoint &start, const TVyPoint &end, int n,
+                        bool clockwise)
 {
     constexpr double twoPi = 2 * M_PI;
     const TVyPoint centre{circle.CenterX, circle.CenterY};
@@ -61,7 +61,8 @@ TVyPointArray SampleArc(const TVyCircle &circle, const TVyPoint &start, const TV
     out.reserve(size_t(n > 0 ? n : 0));
     for (int i = 0; i < n; ++i) {
         const double t = a0 + i * step;
-        out.push_back({centre.X + circle.Radius * std::cos(t), centre.Y + circle.Radius * std::sin(t)});
+        out.push_back(
+            {centre.X + circle.Radius * std::cos(t), centre.Y + circle.Radius * std::sin(t)});
     }
     return out;
 }

@@ -22,8 +22,8 @@ bool PointsCollinear(const TVyPoint &p1, const TVyPoint &p2, const TVyPoint &p3)
 
 // n points (n >= 2) of the arc from `start` to `end` on `circle`, turning
 // clockwise or counter-clockwise.
-TVyPointArray SampleArc(const TVyCircle &circle, const TVyPoint &start, const TVyPoint &end,
-                        int n, bool clockwise);
+TVyPointArray SampleArc(const TVyCircle &circle, const TVyPoint &start, const TVyPoint &end, int n,
+                        bool clockwise);
 
 // Outline of the ellipse inscribed in the box of two corners: one quadrant
 // computed and mirrored, 4q + 1 points with q = n / 4 rounded, the last equal

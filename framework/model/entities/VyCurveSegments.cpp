@@ -72,8 +72,8 @@ TVyPoint AdjustNeighbour(TVyPoint h, const TVyPoint &v, const TVyPoint &now, con
 }
 }  // namespace
 
-void AddCubicBezier(TVyVector &vector, const TVyPoint &p0, const TVyPoint &c1,
-                    const TVyPoint &c2, const TVyPoint &p3)
+void AddCubicBezier(TVyVector &vector, const TVyPoint &p0, const TVyPoint &c1, const TVyPoint &c2,
+                    const TVyPoint &p3)
 {
     TVyPointArray pts;
     AppendCubicBezier(pts, p0, c1, c2, p3, GlobalPreferences().BezierPoints);
@@ -148,9 +148,9 @@ void TVyCurveSegments::Generate(TVyVector &points, TVyGrapher *grapher)
         while (i < arcCount && FArcs->Items(i) < k) ++i;
         while (j < bezCount && FBeziers->Item(j).Segment < k) ++j;
         if (i < arcCount && FArcs->Items(i) == k && k < n - 2) {
-            const TVyPointArray arc = TVyArc::SampleThrough(
-                points.GetPoint(k), points.GetPoint(k + 1), points.GetPoint(k + 2),
-                TVyArc::DefaultPointCount());
+            const TVyPointArray arc =
+                TVyArc::SampleThrough(points.GetPoint(k), points.GetPoint(k + 1),
+                                      points.GetPoint(k + 2), TVyArc::DefaultPointCount());
             for (const TVyPoint &p : arc) out.AddPoint(p);
             ++i;
             k += (i < arcCount && FArcs->Items(i) == k + 2) ? 2 : 3;
@@ -195,8 +195,7 @@ void TVyCurveSegments::SegmentToBezier(TVyVector &points, int a, bool clockwise)
     SetBezierControl(points, index, 1, Turned(rec.Control2, q, v));
 }
 
-void TVyCurveSegments::SetBezierControl(TVyVector &points, int r, int which,
-                                        const TVyPoint &newPos)
+void TVyCurveSegments::SetBezierControl(TVyVector &points, int r, int which, const TVyPoint &newPos)
 {
     TVyBezierPointList &list = BezierPoints();
     TVyBezierPoint rec = list.Item(r);
@@ -215,7 +214,8 @@ void TVyCurveSegments::SetBezierControl(TVyVector &points, int r, int which,
             adjust(nb, true, points.GetPoint(rec.Segment + 1), old);
         } else if (FPolygon && rec.Segment == n - 2) {
             nb = list.IndexOfSegment(0);
-            if (nb >= 0 && nb != r && list.Item(nb).Corner == 0) adjust(nb, true, points.GetPoint(0), old);
+            if (nb >= 0 && nb != r && list.Item(nb).Corner == 0)
+                adjust(nb, true, points.GetPoint(0), old);
         }
     } else {
         const TVyPoint old = rec.Control1;

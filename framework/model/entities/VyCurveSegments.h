@@ -69,5 +69,5 @@ private:
 
 // Appends a sampled cubic Bezier from p0 to p3 (the preferences' BezierPoints
 // samples) to a vector.
-void AddCubicBezier(TVyVector &vector, const TVyPoint &p0, const TVyPoint &c1,
-                    const TVyPoint &c2, const TVyPoint &p3);
+void AddCubicBezier(TVyVector &vector, const TVyPoint &p0, const TVyPoint &c1, const TVyPoint &c2,
+                    const TVyPoint &p3);

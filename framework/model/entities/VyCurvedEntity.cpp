@@ -32,27 +32,22 @@ private:
 
 template <class Base>
 TVyCurvedEntity<Base>::TVyCurvedEntity(int nPoints, bool canGrow) : Base(nPoints, canGrow)
-{
-}
+{}
 
-template <class Base>
-TVyCurvedEntity<Base>::~TVyCurvedEntity() = default;
+template <class Base> TVyCurvedEntity<Base>::~TVyCurvedEntity() = default;
 
-template <class Base>
-TVyVector &TVyCurvedEntity<Base>::DrawPoints()
+template <class Base> TVyVector &TVyCurvedEntity<Base>::DrawPoints()
 {
     TVyVector *curve = FCurves.CurveVector();
     return curve ? *curve : this->Points();
 }
 
-template <class Base>
-void TVyCurvedEntity<Base>::UpdateExtension()
+template <class Base> void TVyCurvedEntity<Base>::UpdateExtension()
 {
     UpdateExtensionFor(nullptr);
 }
 
-template <class Base>
-void TVyCurvedEntity<Base>::UpdateExtensionFor(TVyGrapher *grapher)
+template <class Base> void TVyCurvedEntity<Base>::UpdateExtensionFor(TVyGrapher *grapher)
 {
     FCurves.Generate(this->Points(), grapher);
     this->SetExtent(this->TransformedBox(DrawPoints().Extension()));
@@ -60,15 +55,13 @@ void TVyCurvedEntity<Base>::UpdateExtensionFor(TVyGrapher *grapher)
 
 // ---------------------------------------------------------------- record
 
-template <class Base>
-void TVyCurvedEntity<Base>::SaveToStream(TVyStream &s)
+template <class Base> void TVyCurvedEntity<Base>::SaveToStream(TVyStream &s)
 {
     Base::SaveToStream(s);
     FCurves.SaveToStream(s);
 }
 
-template <class Base>
-void TVyCurvedEntity<Base>::LoadFromStream(TVyStream &s)
+template <class Base> void TVyCurvedEntity<Base>::LoadFromStream(TVyStream &s)
 {
     Base::LoadFromStream(s);
     FCurves.LoadFromStream(s);
@@ -76,42 +69,38 @@ void TVyCurvedEntity<Base>::LoadFromStream(TVyStream &s)
     this->SetStoredSize(StorageSize());
 }
 
-template <class Base>
-int TVyCurvedEntity<Base>::StorageSize()
+template <class Base> int TVyCurvedEntity<Base>::StorageSize()
 {
     return Base::StorageSize() + FCurves.StorageSize();
 }
 
-template <class Base>
-QString TVyCurvedEntity<Base>::AsString()
+template <class Base> QString TVyCurvedEntity<Base>::AsString()
 {
     return FCurves.AsString() + ScriptKeyword() + QLatin1Char(' ') + this->Points().AsString();
 }
 
 // ---------------------------------------------------------------- curves
 
-template <class Base>
-void TVyCurvedEntity<Base>::ClearCurves(bool reExtend)
+template <class Base> void TVyCurvedEntity<Base>::ClearCurves(bool reExtend)
 {
     FCurves.Clear();
     if (reExtend) UpdateExtension();
 }
 
-template <class Base>
-void TVyCurvedEntity<Base>::SegmentToBezier(int segment)
+template <class Base> void TVyCurvedEntity<Base>::SegmentToBezier(int segment)
 {
     if (segment < 0 || segment > this->Points().Count() - 2) return;
     FCurves.SegmentToBezier(this->Points(), segment, this->IsClockwise());
     UpdateExtension();
 }
 
-template <class Base>
-void TVyCurvedEntity<Base>::AllSegmentsToBezier(bool reExtend)
+template <class Base> void TVyCurvedEntity<Base>::AllSegmentsToBezier(bool reExtend)
 {
     const int n = this->Points().Count();
     if (IsPolygonKind) FCurves.Clear();
     for (int s = 0; s <= n - 2; ++s) {
-        if (!IsPolygonKind && FCurves.HasBezierPoints() && FCurves.BezierPoints().IndexOfSegment(s) >= 0)
+        if (!IsPolygonKind && FCurves.HasBezierPoints() &&
+            FCurves.BezierPoints().IndexOfSegment(s) >= 0)
             continue;
         FCurves.SegmentToBezier(this->Points(), s, this->IsClockwise());
     }
@@ -125,8 +114,7 @@ void TVyCurvedEntity<Base>::SetBezierControl(int record, int which, const TVyPoi
     UpdateExtension();
 }
 
-template <class Base>
-void TVyCurvedEntity<Base>::ApplyTransform()
+template <class Base> void TVyCurvedEntity<Base>::ApplyTransform()
 {
     if (FCurves.HasBezierPoints()) FCurves.TransformControls(this->GetTransformMatrix());
     Base::ApplyTransform();
@@ -155,7 +143,7 @@ void TVyCurvedEntity<Base>::Draw(TVyGrapher &grapher, QPainter &canvas, const TV
                 canvas.setPen(dotted);
                 const TVyMatrix m = this->GetTransformMatrix();
                 EntityDrawOpened(guides, canvas, clip, TransformBoundingBox(guides.Extension(), m),
-                           grapher, *this->PenTool(), m, mode, clipRegion);
+                                 grapher, *this->PenTool(), m, mode, clipRegion);
                 canvas.setPen(old);
             }
         }
@@ -187,15 +175,13 @@ std::unique_ptr<TVyVector> TVyCurvedEntity<Base>::GetControlPoints(TVyGrapher *g
     return v;
 }
 
-template <class Base>
-TVyControlPointType TVyCurvedEntity<Base>::GetControlPointType(int index)
+template <class Base> TVyControlPointType TVyCurvedEntity<Base>::GetControlPointType(int index)
 {
     if (index > this->Points().Count() + 1) return cptBezier;
     return Base::GetControlPointType(index);
 }
 
-template <class Base>
-void TVyCurvedEntity<Base>::StoreVertex(int a, const TVyPoint &p)
+template <class Base> void TVyCurvedEntity<Base>::StoreVertex(int a, const TVyPoint &p)
 {
     TVyVector &pts = this->Points();
     const int last = pts.Count() - 1;

@@ -7,8 +7,7 @@
 #include "framework/model/entities/VyClosedEntity.h"
 #include "framework/model/entities/VyCurveSegments.h"
 
-template <class Base>
-class TVyCurvedEntity : public Base {
+template <class Base> class TVyCurvedEntity : public Base {
 public:
     TVyCurvedEntity(int nPoints = 1, bool canGrow = true);
     ~TVyCurvedEntity() override;

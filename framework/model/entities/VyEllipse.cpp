@@ -90,8 +90,7 @@ void TVyEllipse::CalcDrawPoints()
     drawn.Clear();
     if (Points().Count() >= 2) {
         const TVyPoint p0 = Points().GetPoint(0), p1 = Points().GetPoint(1);
-        drawn.AddPoints(
-            SampleEllipse(p0, p1, std::min(FPointCount, MaxEllipseSamples), FRotangle));
+        drawn.AddPoints(SampleEllipse(p0, p1, std::min(FPointCount, MaxEllipseSamples), FRotangle));
         const double a = std::fabs(p1.X - p0.X) / 2, b = std::fabs(p1.Y - p0.Y) / 2;
         const TVyPoint c = Mid(p0, p1);
         SetExtent({c.X - a, c.Y - b, c.X + a, c.Y + b});
@@ -131,7 +130,8 @@ void TVyEllipse::LoadFromStream(TVyStream &s)
 
 QString TVyEllipse::AsString()
 {
-    return QStringLiteral("Ellipse %1,%2").arg(Points().AsString(), ScriptReal(FRotangle * RadToDeg));
+    return QStringLiteral("Ellipse %1,%2")
+        .arg(Points().AsString(), ScriptReal(FRotangle * RadToDeg));
 }
 
 // ---------------------------------------------------------------- handles
@@ -141,7 +141,8 @@ std::unique_ptr<TVyVector> TVyEllipse::Handles(TVyGrapher *grapher, bool useRefe
     auto v = std::make_unique<TVyVector>(10);
     const TVyVector &p = Points();
     if (p.Count() < 2) return v;
-    const TVyRect b = ReorderRect2D({p.GetPoint(0).X, p.GetPoint(0).Y, p.GetPoint(1).X, p.GetPoint(1).Y});
+    const TVyRect b =
+        ReorderRect2D({p.GetPoint(0).X, p.GetPoint(0).Y, p.GetPoint(1).X, p.GetPoint(1).Y});
     const TVyPoint ref = GlobalPreferences().ReferencePoint;
     const TVyPoint move = useReference && !(ref == InvalidPoint) ? ref : Mid(b.X1Y1(), b.X2Y2());
     TVyPoint rotate;
@@ -209,8 +210,8 @@ void TVyEllipse::ApplyTransform()
 
 // ---------------------------------------------------------------- drawing
 
-void TVyEllipse::Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip,
-                      TVyDrawMode mode, const QRegion *clipRegion)
+void TVyEllipse::Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TVyDrawMode mode,
+                      const QRegion *clipRegion)
 {
     const TVyVector &p = Points();
     if (mode == dmRubberPen && p.Count() >= 2 && ID() != -2) {
@@ -231,7 +232,7 @@ void TVyEllipse::Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip
             canvas.setPen(dotted);
         }
         EntityDrawOpened(axes, canvas, clip, TransformBoundingBox(axes.Extension(), m), grapher,
-                   *PenTool(), m, mode, clipRegion);
+                         *PenTool(), m, mode, clipRegion);
         canvas.setPen(old);
     }
     const bool printing = grapher.ForPrinter != 0;

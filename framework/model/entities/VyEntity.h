@@ -57,8 +57,8 @@ public:
     virtual TVyPenTool *PenTool() { return nullptr; }
     virtual TVySymbolTool *SymbolTool() { return nullptr; }
     virtual bool IsValid() { return true; }
-    virtual void Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip,
-                      TVyDrawMode mode, const QRegion *clipRegion) = 0;
+    virtual void Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TVyDrawMode mode,
+                      const QRegion *clipRegion) = 0;
     // A new vector with the editing handles (the caller owns it).
     virtual std::unique_ptr<TVyVector> GetControlPoints(TVyGrapher *grapher);
     virtual TVyControlPointType GetControlPointType(int index);
@@ -143,8 +143,7 @@ public:
     // ---- editing handles and script text
     void DrawControlPoints(TVyGrapher &grapher, QPainter &canvas, bool hideNumbers,
                            bool defaultColours, bool transformHandles, const TVyRect &clip);
-    QString AsScript(bool withAttributes, bool withData,
-                     const std::vector<TVyScriptField> *table);
+    QString AsScript(bool withAttributes, bool withData, const std::vector<TVyScriptField> *table);
 
 protected:
     // Binds the points' change notification to UpdateExtension.

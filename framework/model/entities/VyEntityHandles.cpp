@@ -34,8 +34,8 @@ void TVyEntity::DrawControlPoints(TVyGrapher &grapher, QPainter &canvas, bool hi
     const int enlarged = h * 4 / 3;
     const TVyMatrix m = GetTransformMatrix();
     const TVyEntityID kind = EntityID();
-    const bool numbered = !hideNumbers && kind != idPlace && kind != idJustifVectText &&
-                          kind != idFittedVectText;
+    const bool numbered =
+        !hideNumbers && kind != idPlace && kind != idJustifVectText && kind != idFittedVectText;
     bool moveDrawn = false;
     QPoint movePos;
     for (int i = 0; i < count; ++i) {
@@ -69,15 +69,14 @@ void TVyEntity::DrawControlPoints(TVyGrapher &grapher, QPainter &canvas, bool hi
                 canvas.drawLine(movePos, q);
             }
             break;
-        default:
-            canvas.drawRect(QRect(q.x() - size, q.y() - size, 2 * size, 2 * size));
-            break;
+        default: canvas.drawRect(QRect(q.x() - size, q.y() - size, 2 * size, 2 * size)); break;
         }
         if (numbered && type == cptNode && !selected) {
             const QPen old = canvas.pen();
             canvas.setPen(textColour);
-            canvas.drawText(QPoint(q.x() + size + 1, q.y() + size + 1 + canvas.fontMetrics().ascent()),
-                            QString::number(i));
+            canvas.drawText(
+                QPoint(q.x() + size + 1, q.y() + size + 1 + canvas.fontMetrics().ascent()),
+                QString::number(i));
             canvas.setPen(old);
         }
     }
@@ -95,7 +94,8 @@ static QString ScriptFieldValue(const TVyScriptField &f)
     }
     if (f.Type == 'L') {
         const QString v = f.Value.trimmed().toUpper();
-        const bool on = v == QLatin1String("T") || v == QLatin1String("Y") || v == QLatin1String("TRUE");
+        const bool on =
+            v == QLatin1String("T") || v == QLatin1String("Y") || v == QLatin1String("TRUE");
         return on ? QStringLiteral("True") : QStringLiteral("False");
     }
     return f.Value;

@@ -9,29 +9,29 @@
 class TVyEntity;
 
 class TVyEntityList {
- public:
-  TVyEntityList() = default;
-  ~TVyEntityList();
-  TVyEntityList(const TVyEntityList&) = delete;
-  TVyEntityList& operator=(const TVyEntityList&) = delete;
+public:
+    TVyEntityList() = default;
+    ~TVyEntityList();
+    TVyEntityList(const TVyEntityList &) = delete;
+    TVyEntityList &operator=(const TVyEntityList &) = delete;
 
-  // Takes ownership; answers the index.
-  int Add(TVyEntity* entity);
-  int Count() const { return static_cast<int>(items_.size()); }
-  // None outside 0..Count-1.
-  TVyEntity* Items(int index) const;
-  // Frees the entity and removes it; a bad index raises EVyListError.
-  void Delete(int index);
-  // Frees the entity at index and stores the new one in its place; nothing
-  // when index is out of range (the new entity stays with the caller).
-  void Replace(int index, TVyEntity* entity);
-  // Removes without freeing; a bad index raises EVyListError.
-  TVyEntity* ExtractAt(int index);
-  // Empties without freeing.
-  void ExtractAll();
-  // Frees every entity, from index 0 upward, and empties the list.
-  void Clear();
+    // Takes ownership; answers the index.
+    int Add(TVyEntity *entity);
+    int Count() const { return static_cast<int>(items_.size()); }
+    // None outside 0..Count-1.
+    TVyEntity *Items(int index) const;
+    // Frees the entity and removes it; a bad index raises EVyListError.
+    void Delete(int index);
+    // Frees the entity at index and stores the new one in its place; nothing
+    // when index is out of range (the new entity stays with the caller).
+    void Replace(int index, TVyEntity *entity);
+    // Removes without freeing; a bad index raises EVyListError.
+    TVyEntity *ExtractAt(int index);
+    // Empties without freeing.
+    void ExtractAll();
+    // Frees every entity, from index 0 upward, and empties the list.
+    void Clear();
 
- private:
-  std::vector<TVyEntity*> items_;
+private:
+    std::vector<TVyEntity *> items_;
 };

@@ -28,8 +28,7 @@ TVyEntityClass TVyEntityClassOf(uint8_t kind);
 
 // A new entity of a stored kind: EVyError "Unknown entity kind %d" when the
 // kind has no class.
-std::unique_ptr<TVyEntity> CreateEntityOfKind(uint8_t kind, int nPoints = 2,
-                                              bool canGrow = true);
+std::unique_ptr<TVyEntity> CreateEntityOfKind(uint8_t kind, int nPoints = 2, bool canGrow = true);
 
 // Creates an entity of the kind and reads the record that follows the kind
 // byte from the stream (the kind byte itself was read by the caller).

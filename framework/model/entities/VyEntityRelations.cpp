@@ -50,7 +50,8 @@ TVyPartList IntersectGeometry(TVyEntity &e)
 {
     if (e.Points().Count() == 1) {
         const TVyRect r = e.Extent();
-        return PartsFromArrays({{{r.X1, r.Y1}, {r.X2, r.Y1}, {r.X2, r.Y2}, {r.X1, r.Y2}, {r.X1, r.Y1}}});
+        return PartsFromArrays(
+            {{{r.X1, r.Y1}, {r.X2, r.Y1}, {r.X2, r.Y2}, {r.X1, r.Y2}, {r.X1, r.Y1}}});
     }
     return SplitParts(e.DrawPoints(), e.GetTransformMatrix());
 }

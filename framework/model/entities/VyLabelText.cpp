@@ -10,12 +10,17 @@ TVyVectorLabelMaker gMaker = nullptr;
 TVyVectorLabelPlacer gPlacer = nullptr;
 }  // namespace
 
-void SetVectorLabelMaker(TVyVectorLabelMaker maker) { gMaker = maker; }
-void SetVectorLabelPlacer(TVyVectorLabelPlacer placer) { gPlacer = placer; }
+void SetVectorLabelMaker(TVyVectorLabelMaker maker)
+{
+    gMaker = maker;
+}
+void SetVectorLabelPlacer(TVyVectorLabelPlacer placer)
+{
+    gPlacer = placer;
+}
 
 std::unique_ptr<TVyEntity> CreateTextEntity(const QString &text, uint8_t alignment,
-                                            const TVyPoint &p1, double angle,
-                                            const TVyPoint &p2,
+                                            const TVyPoint &p1, double angle, const TVyPoint &p2,
                                             const TVyBaseFontTool &fontStyle, bool isTrueType)
 {
     TVyPoint a = p1.X < p2.X ? p1 : p2;

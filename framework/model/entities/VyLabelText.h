@@ -22,15 +22,14 @@ class TVyEntity;
 // otherwise the vector-text maker installed below makes a fitted vector
 // text (none until it is installed).
 std::unique_ptr<TVyEntity> CreateTextEntity(const QString &text, uint8_t alignment,
-                                            const TVyPoint &p1, double angle,
-                                            const TVyPoint &p2,
+                                            const TVyPoint &p1, double angle, const TVyPoint &p2,
                                             const TVyBaseFontTool &fontStyle, bool isTrueType);
 
 // Maker of the fitted vector text of a label: base point, text, height,
 // colour. The vector text module installs it.
 using TVyVectorLabelMaker = std::unique_ptr<TVyEntity> (*)(const TVyPoint &base,
-                                                          const QString &text, double height,
-                                                          TColor color);
+                                                           const QString &text, double height,
+                                                           TColor color);
 void SetVectorLabelMaker(TVyVectorLabelMaker maker);
 // Puts the base point of a label made by that maker and turns it.
 using TVyVectorLabelPlacer = void (*)(TVyEntity &label, const TVyPoint &base, double angle);

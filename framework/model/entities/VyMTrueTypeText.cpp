@@ -20,8 +20,8 @@
 
 TVyMTrueTypeText::TVyMTrueTypeText(int nPoints, bool canGrow) : TVyTrueTypeText(nPoints, canGrow) {}
 
-TVyMTrueTypeText::TVyMTrueTypeText(const TVyPoint &basePoint, const QString &text,
-                                   double boxWidth, double boxHeight, double height, double angle)
+TVyMTrueTypeText::TVyMTrueTypeText(const TVyPoint &basePoint, const QString &text, double boxWidth,
+                                   double boxHeight, double height, double angle)
     : TVyMTrueTypeText(5, true)
 {
     TVyFontTool &f = *FontTool();
@@ -60,8 +60,8 @@ void TVyMTrueTypeText::BuildBox()
     const TVyPoint p = pts.GetPoint(0);
     const double angle = FontTool()->Angle;
     const TVyMatrix r = RotateMatrix2D(angle, p);
-    const TVyPoint box[5] = {p, {p.X, p.Y - FBoxHeight}, {p.X + FBoxWidth, p.Y - FBoxHeight},
-                             {p.X + FBoxWidth, p.Y}, p};
+    const TVyPoint box[5] = {
+        p, {p.X, p.Y - FBoxHeight}, {p.X + FBoxWidth, p.Y - FBoxHeight}, {p.X + FBoxWidth, p.Y}, p};
     // The base point stays exactly where it is; the other corners turn.
     for (int i = 0; i < 5; ++i)
         pts.PutPoint(i, angle != 0 && i % 4 != 0 ? TransformPoint2D(box[i], r) : box[i]);
@@ -122,7 +122,8 @@ void TVyMTrueTypeText::UpdateControlPoint(int index, const TVyPoint &n, TVyGraph
     if (index < 0 || index > 9) return;
     const std::unique_ptr<TVyVector> handles = GetControlPoints(grapher);
     TVyBoxOutline o;
-    if (!ReshapeStoredBoxOutline(Points(), o, index, n, handles->GetPoint(8), handles->GetPoint(9))) return;
+    if (!ReshapeStoredBoxOutline(Points(), o, index, n, handles->GetPoint(8), handles->GetPoint(9)))
+        return;
 }
 
 void TVyMTrueTypeText::UpdateLayout(TVyGrapher *)
@@ -197,8 +198,8 @@ void TVyMTrueTypeText::Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect
     const QFontMetrics fm(font);
     // The layout rectangle is the unturned box; a turn is applied about the
     // base point afterwards.
-    const TPoint q = grapher.WorldToScreen(
-        TransformPoint2D({p.X + FBoxWidth, p.Y - FBoxHeight}, m));
+    const TPoint q =
+        grapher.WorldToScreen(TransformPoint2D({p.X + FBoxWidth, p.Y - FBoxHeight}, m));
     const double width = q.X - at.X;
     const QStringList lines = Text().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     QPainterPath path;

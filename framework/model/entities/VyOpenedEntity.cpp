@@ -153,14 +153,13 @@ QString TVyOpenedEntity::AttribsAsString()
 void TVyOpenedEntity::Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip,
                            TVyDrawMode mode, const QRegion *clipRegion)
 {
-    EntityDrawOpened(DrawPoints(), canvas, clip, Extent(), grapher, *PenTool(), GetTransformMatrix(),
-               mode, clipRegion);
+    EntityDrawOpened(DrawPoints(), canvas, clip, Extent(), grapher, *PenTool(),
+                     GetTransformMatrix(), mode, clipRegion);
     if (FDirMarks) DrawDirectionMarks(grapher, canvas, clip, mode, clipRegion);
 }
 
-void TVyOpenedEntity::DrawDirectionMarks(TVyGrapher &grapher, QPainter &canvas,
-                                         const TVyRect &clip, TVyDrawMode mode,
-                                         const QRegion *clipRegion)
+void TVyOpenedEntity::DrawDirectionMarks(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip,
+                                         TVyDrawMode mode, const QRegion *clipRegion)
 {
     if (mode != dmNormal && mode != dmSelection) return;
     TVyVector &src = Points().Parts().Count() >= 2 ? Points() : DrawPoints();
@@ -181,7 +180,7 @@ void TVyOpenedEntity::DrawDirectionMarks(TVyGrapher &grapher, QPainter &canvas,
     for (const TVyDirectionMark &mark :
          BuildDirectionMarks(parts, q, s, FDirMarkShape, FDirMarkPositions)) {
         const std::unique_ptr<TVyVector> v = JoinRings(mark);
-        EntityDrawClosed(*v, canvas, clip, TransformBoundingBox(v->Extension(), m), grapher, *PenTool(),
-                   brush, m, mode, nullptr, clipRegion);
+        EntityDrawClosed(*v, canvas, clip, TransformBoundingBox(v->Extension(), m), grapher,
+                         *PenTool(), brush, m, mode, nullptr, clipRegion);
     }
 }

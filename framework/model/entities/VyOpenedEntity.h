@@ -40,8 +40,7 @@ protected:
     // the pen created; the closed entity adds its brush in between.
     void LoadOpenedPart(TVyStream &stream);
     // The segment test of PointCode: -1 on a segment of a part, else -3.
-    int SegmentCode(const TVyVector &pts, const TVyPoint &point, double &distance,
-                    double aperture);
+    int SegmentCode(const TVyVector &pts, const TVyPoint &point, double &distance, double aperture);
     void DrawDirectionMarks(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip,
                             TVyDrawMode mode, const QRegion *clipRegion);
 

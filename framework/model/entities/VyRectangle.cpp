@@ -79,10 +79,18 @@ std::unique_ptr<TVyVector> TVyRectangle::BuildOutline()
         };
         TVyPolygon round(9, true);
         round.BeginUpdate();
-        round.Points().AddPoints({{b.X1, b.Y1 + r}, mid({b.X1, b.Y1 + r}, c1), {b.X1 + r, b.Y1},
-                                  {b.X2 - r, b.Y1}, mid({b.X2 - r, b.Y1}, c2), {b.X2, b.Y1 + r},
-                                  {b.X2, b.Y2 - r}, mid({b.X2, b.Y2 - r}, c3), {b.X2 - r, b.Y2},
-                                  {b.X1 + r, b.Y2}, mid({b.X1 + r, b.Y2}, c4), {b.X1, b.Y2 - r},
+        round.Points().AddPoints({{b.X1, b.Y1 + r},
+                                  mid({b.X1, b.Y1 + r}, c1),
+                                  {b.X1 + r, b.Y1},
+                                  {b.X2 - r, b.Y1},
+                                  mid({b.X2 - r, b.Y1}, c2),
+                                  {b.X2, b.Y1 + r},
+                                  {b.X2, b.Y2 - r},
+                                  mid({b.X2, b.Y2 - r}, c3),
+                                  {b.X2 - r, b.Y2},
+                                  {b.X1 + r, b.Y2},
+                                  mid({b.X1 + r, b.Y2}, c4),
+                                  {b.X1, b.Y2 - r},
                                   {b.X1, b.Y1 + r}});
         for (int k : {0, 3, 6, 9}) round.ArcSegments().Add(k);
         round.EndUpdate();

@@ -63,7 +63,10 @@ QSize EstimateText(int px, const QString &text)
     return {int(std::min<int64_t>(w, INT32_MAX / 2)), px};
 }
 
-TVyPoint Mid(const TVyPoint &a, const TVyPoint &b) { return {(a.X + b.X) / 2, (a.Y + b.Y) / 2}; }
+TVyPoint Mid(const TVyPoint &a, const TVyPoint &b)
+{
+    return {(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+}
 
 TVyPoint Rotated(const TVyPoint &p, double angle, const TVyPoint &centre)
 {
@@ -105,7 +108,10 @@ TVyFontTool *TVyTrueTypeText::FontTool()
     return FFont.get();
 }
 
-bool TVyTrueTypeText::IsValid() { return Points().Count() >= 1; }
+bool TVyTrueTypeText::IsValid()
+{
+    return Points().Count() >= 1;
+}
 
 void TVyTrueTypeText::Initialize()
 {
@@ -115,8 +121,14 @@ void TVyTrueTypeText::Initialize()
     BrushTool()->Pattern = 0;
 }
 
-QString TVyTrueTypeText::Text() const { return Cp949ToString(FText); }
-void TVyTrueTypeText::SetText(const QString &text) { FText = StringToCp949(text); }
+QString TVyTrueTypeText::Text() const
+{
+    return Cp949ToString(FText);
+}
+void TVyTrueTypeText::SetText(const QString &text)
+{
+    FText = StringToCp949(text);
+}
 
 void TVyTrueTypeText::EnsureFivePoints()
 {
@@ -135,7 +147,10 @@ TVyPoint TVyTrueTypeText::GetBasePoint()
 
 // ---------------------------------------------------------------- layout
 
-void TVyTrueTypeText::SetTextMeasure(TVyTextMeasure measure) { MeasureHook() = std::move(measure); }
+void TVyTrueTypeText::SetTextMeasure(TVyTextMeasure measure)
+{
+    MeasureHook() = std::move(measure);
+}
 
 QSize TVyTrueTypeText::MeasureText(const QFont &font, const QString &text)
 {
@@ -323,7 +338,8 @@ void TVyTrueTypeText::UpdateControlPoint(int index, const TVyPoint &n, TVyGraphe
     if (index < 0 || index > 9) return;
     const std::unique_ptr<TVyVector> handles = GetControlPoints(grapher);
     TVyBoxOutline o;
-    if (!ReshapeStoredBoxOutline(Points(), o, index, n, handles->GetPoint(8), handles->GetPoint(9))) return;
+    if (!ReshapeStoredBoxOutline(Points(), o, index, n, handles->GetPoint(8), handles->GetPoint(9)))
+        return;
     if (index % 2 == 0 && index < 8) FontTool()->Height = Dist2D(o[0], o[1]);
     if (index == 3 || index == 7) FontTool()->Height = Dist2D(o[0], o[1]);
     if (index == 9) FontTool()->Angle = float(Angle2D(o[0], o[3]));

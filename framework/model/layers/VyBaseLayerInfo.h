@@ -20,68 +20,68 @@ class TVyPenTool;
 class TVySymbolTool;
 
 class TVyBaseLayerInfo {
- public:
-  explicit TVyBaseLayerInfo(TVyBaseLayer* layer) : Layer(layer) {}
-  virtual ~TVyBaseLayerInfo() = default;
-  TVyBaseLayerInfo(const TVyBaseLayerInfo&) = delete;
-  TVyBaseLayerInfo& operator=(const TVyBaseLayerInfo&) = delete;
+public:
+    explicit TVyBaseLayerInfo(TVyBaseLayer *layer) : Layer(layer) {}
+    virtual ~TVyBaseLayerInfo() = default;
+    TVyBaseLayerInfo(const TVyBaseLayerInfo &) = delete;
+    TVyBaseLayerInfo &operator=(const TVyBaseLayerInfo &) = delete;
 
-  // ---- getters (the style tools are changed in place)
-  virtual TVyCoordsUnits GetCoordsUnits() = 0;
-  virtual uint8_t GetCoordSystem() = 0;
-  virtual TVyBrushTool* GetBrushTool() = 0;
-  virtual TVyFontTool* GetVectorFontTool() = 0;
-  virtual TVyFontTool* GetFontTool() = 0;
-  virtual TVyPenTool* GetPenTool() = 0;
-  virtual TVySymbolTool* GetSymbolTool() = 0;
-  virtual void GetExtension(TVyRect& rect) = 0;
-  virtual int32_t GetIDCounter() = 0;
-  virtual bool GetIsVariant() = 0;
-  virtual bool GetIsMemory() = 0;
-  // True only when the flag is set and the tree object exists.
-  virtual bool GetUseRTree() = 0;
-  virtual bool GetLocked() { return false; }
-  virtual bool GetSelectable() = 0;
-  // Stored as 32 bits, read back as the low byte.
-  virtual uint8_t GetTextFixedSize() = 0;
-  virtual bool GetTextShadow() = 0;
-  virtual bool GetHasTable() { return true; }
-  virtual bool GetVisible() = 0;
-  virtual uint8_t GetDisplayOption1() = 0;
-  virtual uint8_t GetDisplayOption2() = 0;
-  virtual uint8_t GetDisplayOption3() = 0;
-  virtual uint8_t GetDisplayOption4() = 0;
-  virtual uint8_t GetDisplayOption5() = 0;
-  virtual uint8_t GetDisplayOption6() = 0;
+    // ---- getters (the style tools are changed in place)
+    virtual TVyCoordsUnits GetCoordsUnits() = 0;
+    virtual uint8_t GetCoordSystem() = 0;
+    virtual TVyBrushTool *GetBrushTool() = 0;
+    virtual TVyFontTool *GetVectorFontTool() = 0;
+    virtual TVyFontTool *GetFontTool() = 0;
+    virtual TVyPenTool *GetPenTool() = 0;
+    virtual TVySymbolTool *GetSymbolTool() = 0;
+    virtual void GetExtension(TVyRect &rect) = 0;
+    virtual int32_t GetIDCounter() = 0;
+    virtual bool GetIsVariant() = 0;
+    virtual bool GetIsMemory() = 0;
+    // True only when the flag is set and the tree object exists.
+    virtual bool GetUseRTree() = 0;
+    virtual bool GetLocked() { return false; }
+    virtual bool GetSelectable() = 0;
+    // Stored as 32 bits, read back as the low byte.
+    virtual uint8_t GetTextFixedSize() = 0;
+    virtual bool GetTextShadow() = 0;
+    virtual bool GetHasTable() { return true; }
+    virtual bool GetVisible() = 0;
+    virtual uint8_t GetDisplayOption1() = 0;
+    virtual uint8_t GetDisplayOption2() = 0;
+    virtual uint8_t GetDisplayOption3() = 0;
+    virtual uint8_t GetDisplayOption4() = 0;
+    virtual uint8_t GetDisplayOption5() = 0;
+    virtual uint8_t GetDisplayOption6() = 0;
 
-  // ---- setters
-  virtual void SetCoordsUnits(TVyCoordsUnits value) = 0;
-  // Setting 1 also sets the units to degrees.
-  virtual void SetCoordSystem(uint8_t value) = 0;
-  virtual void SetExtension(const TVyRect& rect) = 0;
-  virtual void SetIDCounter(int32_t value) = 0;
-  virtual void SetIsVariant(bool value) = 0;
-  virtual void SetIsMemory(bool value) = 0;
-  virtual void SetUseRTree(bool value) = 0;
-  virtual void SetLocked(bool /*value*/) {}
-  virtual void SetSelectable(bool value);
-  virtual void SetTextFixedSize(int32_t value) = 0;
-  virtual void SetTextShadow(bool value) = 0;
-  virtual void SetHasTable(bool /*value*/) {}
-  virtual void SetVisible(bool value);
-  virtual void SetDisplayOption1(uint8_t value) = 0;
-  virtual void SetDisplayOption2(uint8_t value) = 0;
-  virtual void SetDisplayOption3(uint8_t value) = 0;
-  virtual void SetDisplayOption4(uint8_t value) = 0;
-  virtual void SetDisplayOption5(uint8_t value) = 0;
-  virtual void SetDisplayOption6(uint8_t value) = 0;
+    // ---- setters
+    virtual void SetCoordsUnits(TVyCoordsUnits value) = 0;
+    // Setting 1 also sets the units to degrees.
+    virtual void SetCoordSystem(uint8_t value) = 0;
+    virtual void SetExtension(const TVyRect &rect) = 0;
+    virtual void SetIDCounter(int32_t value) = 0;
+    virtual void SetIsVariant(bool value) = 0;
+    virtual void SetIsMemory(bool value) = 0;
+    virtual void SetUseRTree(bool value) = 0;
+    virtual void SetLocked(bool /*value*/) {}
+    virtual void SetSelectable(bool value);
+    virtual void SetTextFixedSize(int32_t value) = 0;
+    virtual void SetTextShadow(bool value) = 0;
+    virtual void SetHasTable(bool /*value*/) {}
+    virtual void SetVisible(bool value);
+    virtual void SetDisplayOption1(uint8_t value) = 0;
+    virtual void SetDisplayOption2(uint8_t value) = 0;
+    virtual void SetDisplayOption3(uint8_t value) = 0;
+    virtual void SetDisplayOption4(uint8_t value) = 0;
+    virtual void SetDisplayOption5(uint8_t value) = 0;
+    virtual void SetDisplayOption6(uint8_t value) = 0;
 
-  virtual double GetFloatSetting() = 0;
-  virtual void SetFloatSetting(double value) = 0;
+    virtual double GetFloatSetting() = 0;
+    virtual void SetFloatSetting(double value) = 0;
 
-  TVyBaseLayer* const Layer;
+    TVyBaseLayer *const Layer;
 
- protected:
-  // Takes the layer out of the selection of every view of its map.
-  void UnselectInViews();
+protected:
+    // Takes the layer out of the selection of every view of its map.
+    void UnselectInViews();
 };

@@ -18,26 +18,24 @@ class TVyEntity;
 class TVyEntityList;
 class TVyGrapher;
 
-using TVyNotifyEvent = std::function<void(void* Sender)>;
-using TVyLayerEvent = std::function<void(void* Sender, const QString& LayerName)>;
-using TVyEntityEvent = std::function<void(void* Sender, TVyBaseLayer* Layer, int32_t Recno)>;
+using TVyNotifyEvent = std::function<void(void *Sender)>;
+using TVyLayerEvent = std::function<void(void *Sender, const QString &LayerName)>;
+using TVyEntityEvent = std::function<void(void *Sender, TVyBaseLayer *Layer, int32_t Recno)>;
 using TVyEntityAcceptEvent =
-    std::function<void(void* Sender, TVyBaseLayer* Layer, int32_t Recno, bool& Accept)>;
+    std::function<void(void *Sender, TVyBaseLayer *Layer, int32_t Recno, bool &Accept)>;
 using TVyBeforeInsertEvent =
-    std::function<void(void* Sender, TVyBaseLayer* Layer, TVyEntity* Entity, bool& Accept)>;
+    std::function<void(void *Sender, TVyBaseLayer *Layer, TVyEntity *Entity, bool &Accept)>;
 
 // Views' selection events (the view is the sender).
 using TVyBeforeSelectEvent =
-    std::function<void(void* Sender, TVyBaseLayer* Layer, int32_t Recno, bool& CanSelect)>;
-using TVyEntitySelectEvent = std::function<void(void* Sender, TVyBaseLayer* Layer, int32_t Recno)>;
+    std::function<void(void *Sender, TVyBaseLayer *Layer, int32_t Recno, bool &CanSelect)>;
+using TVyEntitySelectEvent = std::function<void(void *Sender, TVyBaseLayer *Layer, int32_t Recno)>;
 
 // Painter hooks of a layer (the sender is the map component).
-using TVyAfterPaintEntityEvent =
-    std::function<void(void* Sender, TVyBaseLayer* Layer, int32_t Recno, TVyEntity* Entity,
-                       TVyGrapher& Grapher, QPainter& Canvas, const TVyRect& Clip,
-                       TVyDrawMode DrawMode)>;
-using TVyBeforePaintEntityEvent =
-    std::function<void(void* Sender, TVyBaseLayer* Layer, int32_t Recno, TVyEntity* Entity,
-                       TVyGrapher& Grapher, QPainter& Canvas, const TVyRect& Clip,
-                       TVyDrawMode DrawMode, bool& CanShow, TVyEntityList*& EntList,
-                       bool& Autofree)>;
+using TVyAfterPaintEntityEvent = std::function<void(
+    void *Sender, TVyBaseLayer *Layer, int32_t Recno, TVyEntity *Entity, TVyGrapher &Grapher,
+    QPainter &Canvas, const TVyRect &Clip, TVyDrawMode DrawMode)>;
+using TVyBeforePaintEntityEvent = std::function<void(
+    void *Sender, TVyBaseLayer *Layer, int32_t Recno, TVyEntity *Entity, TVyGrapher &Grapher,
+    QPainter &Canvas, const TVyRect &Clip, TVyDrawMode DrawMode, bool &CanShow,
+    TVyEntityList *&EntList, bool &Autofree)>;

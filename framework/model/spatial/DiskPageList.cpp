@@ -7,60 +7,68 @@
 
 using rtree::PageSize;
 
-void TDiskPageList::Check(int32_t index) const {
-  if (index < 0 || index >= count_) throw EVyListError(SWordListError);
+void TDiskPageList::Check(int32_t index) const
+{
+    if (index < 0 || index >= count_) throw EVyListError(SWordListError);
 }
 
-void TDiskPageList::SetCapacity(int32_t capacity) {
-  if (capacity < count_ || capacity > MaxCapacity) throw EVyListError(SWordListError);
-  if (capacity == capacity_) return;
-  std::unique_ptr<uint8_t[]> grown(capacity ? new uint8_t[size_t(capacity) * PageSize] : nullptr);
-  if (count_) std::memcpy(grown.get(), pages_.get(), size_t(count_) * PageSize);
-  pages_ = std::move(grown);
-  capacity_ = capacity;
+void TDiskPageList::SetCapacity(int32_t capacity)
+{
+    if (capacity < count_ || capacity > MaxCapacity) throw EVyListError(SWordListError);
+    if (capacity == capacity_) return;
+    std::unique_ptr<uint8_t[]> grown(capacity ? new uint8_t[size_t(capacity) * PageSize] : nullptr);
+    if (count_) std::memcpy(grown.get(), pages_.get(), size_t(count_) * PageSize);
+    pages_ = std::move(grown);
+    capacity_ = capacity;
 }
 
-int32_t TDiskPageList::AddPage(const uint8_t* page) {
-  if (!free_.empty()) {
-    int32_t index = free_.front();
-    free_.pop_front();
+int32_t TDiskPageList::AddPage(const uint8_t *page)
+{
+    if (!free_.empty()) {
+        int32_t index = free_.front();
+        free_.pop_front();
+        std::memcpy(pages_.get() + size_t(index) * PageSize, page, PageSize);
+        return index;
+    }
+    if (count_ == capacity_) {
+        int32_t delta = capacity_ <= 8 ? 4 : capacity_ <= 64 ? 16 : capacity_ / 4;
+        int64_t wanted = int64_t(capacity_) + delta;
+        if (wanted > MaxCapacity) wanted = MaxCapacity;
+        if (wanted <= capacity_) throw EVyListError(SWordListError);
+        SetCapacity(int32_t(wanted));
+    }
+    std::memcpy(pages_.get() + size_t(count_) * PageSize, page, PageSize);
+    return count_++;
+}
+
+void TDiskPageList::ReadPage(int32_t index, uint8_t *page) const
+{
+    Check(index);
+    std::memcpy(page, pages_.get() + size_t(index) * PageSize, PageSize);
+}
+
+void TDiskPageList::WritePage(int32_t index, const uint8_t *page)
+{
+    Check(index);
     std::memcpy(pages_.get() + size_t(index) * PageSize, page, PageSize);
-    return index;
-  }
-  if (count_ == capacity_) {
-    int32_t delta = capacity_ <= 8 ? 4 : capacity_ <= 64 ? 16 : capacity_ / 4;
-    int64_t wanted = int64_t(capacity_) + delta;
-    if (wanted > MaxCapacity) wanted = MaxCapacity;
-    if (wanted <= capacity_) throw EVyListError(SWordListError);
-    SetCapacity(int32_t(wanted));
-  }
-  std::memcpy(pages_.get() + size_t(count_) * PageSize, page, PageSize);
-  return count_++;
 }
 
-void TDiskPageList::ReadPage(int32_t index, uint8_t* page) const {
-  Check(index);
-  std::memcpy(page, pages_.get() + size_t(index) * PageSize, PageSize);
+void TDiskPageList::FreePage(int32_t index)
+{
+    Check(index);
+    free_.push_back(index);
 }
 
-void TDiskPageList::WritePage(int32_t index, const uint8_t* page) {
-  Check(index);
-  std::memcpy(pages_.get() + size_t(index) * PageSize, page, PageSize);
+const uint8_t *TDiskPageList::Data(int32_t index) const
+{
+    Check(index);
+    return pages_.get() + size_t(index) * PageSize;
 }
 
-void TDiskPageList::FreePage(int32_t index) {
-  Check(index);
-  free_.push_back(index);
-}
-
-const uint8_t* TDiskPageList::Data(int32_t index) const {
-  Check(index);
-  return pages_.get() + size_t(index) * PageSize;
-}
-
-void TDiskPageList::Clear() {
-  pages_.reset();
-  count_ = 0;
-  capacity_ = 0;
-  free_.clear();
+void TDiskPageList::Clear()
+{
+    pages_.reset();
+    count_ = 0;
+    capacity_ = 0;
+    free_.clear();
 }

@@ -7,33 +7,33 @@
 #include <memory>
 
 class TDiskPageList {
- public:
-  static constexpr int32_t MaxCapacity = 134217727;  // 2^27 - 1 pages
+public:
+    static constexpr int32_t MaxCapacity = 134217727;  // 2^27 - 1 pages
 
-  TDiskPageList() = default;
-  TDiskPageList(const TDiskPageList&) = delete;
-  TDiskPageList& operator=(const TDiskPageList&) = delete;
+    TDiskPageList() = default;
+    TDiskPageList(const TDiskPageList &) = delete;
+    TDiskPageList &operator=(const TDiskPageList &) = delete;
 
-  // Stores a copy of the 2048 bytes at page; answers the page index.
-  int32_t AddPage(const uint8_t* page);
-  void ReadPage(int32_t index, uint8_t* page) const;
-  void WritePage(int32_t index, const uint8_t* page);
-  void FreePage(int32_t index);
-  void Clear();
+    // Stores a copy of the 2048 bytes at page; answers the page index.
+    int32_t AddPage(const uint8_t *page);
+    void ReadPage(int32_t index, uint8_t *page) const;
+    void WritePage(int32_t index, const uint8_t *page);
+    void FreePage(int32_t index);
+    void Clear();
 
-  // Pages in use, released ones included.
-  int32_t Count() const { return count_; }
-  int32_t Capacity() const { return capacity_; }
-  void SetCapacity(int32_t capacity);
-  int32_t FreeCount() const { return int32_t(free_.size()); }
-  // Direct read access for searches; index checked as for ReadPage.
-  const uint8_t* Data(int32_t index) const;
+    // Pages in use, released ones included.
+    int32_t Count() const { return count_; }
+    int32_t Capacity() const { return capacity_; }
+    void SetCapacity(int32_t capacity);
+    int32_t FreeCount() const { return int32_t(free_.size()); }
+    // Direct read access for searches; index checked as for ReadPage.
+    const uint8_t *Data(int32_t index) const;
 
- private:
-  void Check(int32_t index) const;
+private:
+    void Check(int32_t index) const;
 
-  std::unique_ptr<uint8_t[]> pages_;
-  int32_t count_ = 0;
-  int32_t capacity_ = 0;
-  std::deque<int32_t> free_;
+    std::unique_ptr<uint8_t[]> pages_;
+    int32_t count_ = 0;
+    int32_t capacity_ = 0;
+    std::deque<int32_t> free_;
 };

@@ -56,85 +56,111 @@ inline constexpr int MaxDepth = 16;
 inline constexpr double NullCoord = -999999999999.0;
 inline constexpr TVyRect NullBox{NullCoord, NullCoord, NullCoord, NullCoord};
 
-inline bool IsNull(const TVyRect& r) { return r.X1 == NullCoord; }
+inline bool IsNull(const TVyRect &r)
+{
+    return r.X1 == NullCoord;
+}
 
 // ---------------------------------------------------------------------------
 // Little-endian field access
 
-template <typename T>
-inline T ByteSwapped(T v) {
-  if constexpr (sizeof(T) == 8) {
-    return std::bit_cast<T>(__builtin_bswap64(std::bit_cast<uint64_t>(v)));
-  } else {
-    return std::bit_cast<T>(__builtin_bswap32(std::bit_cast<uint32_t>(v)));
-  }
+template <typename T> inline T ByteSwapped(T v)
+{
+    if constexpr (sizeof(T) == 8) {
+        return std::bit_cast<T>(__builtin_bswap64(std::bit_cast<uint64_t>(v)));
+    } else {
+        return std::bit_cast<T>(__builtin_bswap32(std::bit_cast<uint32_t>(v)));
+    }
 }
 
-template <typename T>
-inline T LoadLE(const uint8_t* p) {
-  T v;
-  std::memcpy(&v, p, sizeof(T));
-  if constexpr (std::endian::native == std::endian::big) v = ByteSwapped(v);
-  return v;
+template <typename T> inline T LoadLE(const uint8_t *p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big) v = ByteSwapped(v);
+    return v;
 }
 
-template <typename T>
-inline void StoreLE(uint8_t* p, T v) {
-  if constexpr (std::endian::native == std::endian::big) v = ByteSwapped(v);
-  std::memcpy(p, &v, sizeof(T));
+template <typename T> inline void StoreLE(uint8_t *p, T v)
+{
+    if constexpr (std::endian::native == std::endian::big) v = ByteSwapped(v);
+    std::memcpy(p, &v, sizeof(T));
 }
 
-inline int32_t GetI32(const uint8_t* page, int off) { return LoadLE<int32_t>(page + off); }
-inline void PutI32(uint8_t* page, int off, int32_t v) { StoreLE<int32_t>(page + off, v); }
-inline double GetF64(const uint8_t* page, int off) { return LoadLE<double>(page + off); }
-inline void PutF64(uint8_t* page, int off, double v) { StoreLE<double>(page + off, v); }
+inline int32_t GetI32(const uint8_t *page, int off)
+{
+    return LoadLE<int32_t>(page + off);
+}
+inline void PutI32(uint8_t *page, int off, int32_t v)
+{
+    StoreLE<int32_t>(page + off, v);
+}
+inline double GetF64(const uint8_t *page, int off)
+{
+    return LoadLE<double>(page + off);
+}
+inline void PutF64(uint8_t *page, int off, double v)
+{
+    StoreLE<double>(page + off, v);
+}
 
-inline int EntryOffset(int i) { return OffEntries + EntrySize * i; }
+inline int EntryOffset(int i)
+{
+    return OffEntries + EntrySize * i;
+}
 
-inline TVyRect GetBox(const uint8_t* page, int i) {
-  const uint8_t* e = page + EntryOffset(i);
-  return {LoadLE<double>(e), LoadLE<double>(e + 8), LoadLE<double>(e + 16),
-          LoadLE<double>(e + 24)};
+inline TVyRect GetBox(const uint8_t *page, int i)
+{
+    const uint8_t *e = page + EntryOffset(i);
+    return {LoadLE<double>(e), LoadLE<double>(e + 8), LoadLE<double>(e + 16),
+            LoadLE<double>(e + 24)};
 }
-inline void PutBox(uint8_t* page, int i, const TVyRect& r) {
-  uint8_t* e = page + EntryOffset(i);
-  StoreLE<double>(e, r.X1);
-  StoreLE<double>(e + 8, r.Y1);
-  StoreLE<double>(e + 16, r.X2);
-  StoreLE<double>(e + 24, r.Y2);
+inline void PutBox(uint8_t *page, int i, const TVyRect &r)
+{
+    uint8_t *e = page + EntryOffset(i);
+    StoreLE<double>(e, r.X1);
+    StoreLE<double>(e + 8, r.Y1);
+    StoreLE<double>(e + 16, r.X2);
+    StoreLE<double>(e + 24, r.Y2);
 }
-inline int32_t GetRef(const uint8_t* page, int i) {
-  return LoadLE<int32_t>(page + EntryOffset(i) + 32);
+inline int32_t GetRef(const uint8_t *page, int i)
+{
+    return LoadLE<int32_t>(page + EntryOffset(i) + 32);
 }
-inline void PutRef(uint8_t* page, int i, int32_t ref) {
-  StoreLE<int32_t>(page + EntryOffset(i) + 32, ref);
+inline void PutRef(uint8_t *page, int i, int32_t ref)
+{
+    StoreLE<int32_t>(page + EntryOffset(i) + 32, ref);
 }
 
 // The empty root of a new tree: all zero but parent -1 and leaf 1.
-inline void InitEmptyLeaf(uint8_t* page) {
-  std::memset(page, 0, PageSize);
-  PutI32(page, OffParent, -1);
-  page[OffLeaf] = 1;
+inline void InitEmptyLeaf(uint8_t *page)
+{
+    std::memset(page, 0, PageSize);
+    PutI32(page, OffParent, -1);
+    page[OffLeaf] = 1;
 }
 
 // ---------------------------------------------------------------------------
 // Box arithmetic (null-aware)
 
-inline double Area(const TVyRect& r) {
-  if (IsNull(r)) return 0.0;
-  double a = (r.X2 - r.X1) * (r.Y2 - r.Y1);
-  return a < 0 ? -a : a;
+inline double Area(const TVyRect &r)
+{
+    if (IsNull(r)) return 0.0;
+    double a = (r.X2 - r.X1) * (r.Y2 - r.Y1);
+    return a < 0 ? -a : a;
 }
 
-inline TVyRect Union(const TVyRect& a, const TVyRect& b) {
-  if (IsNull(a)) return b;
-  if (IsNull(b)) return a;
-  return {a.X1 < b.X1 ? a.X1 : b.X1, a.Y1 < b.Y1 ? a.Y1 : b.Y1,
-          a.X2 > b.X2 ? a.X2 : b.X2, a.Y2 > b.Y2 ? a.Y2 : b.Y2};
+inline TVyRect Union(const TVyRect &a, const TVyRect &b)
+{
+    if (IsNull(a)) return b;
+    if (IsNull(b)) return a;
+    return {a.X1 < b.X1 ? a.X1 : b.X1, a.Y1 < b.Y1 ? a.Y1 : b.Y1, a.X2 > b.X2 ? a.X2 : b.X2,
+            a.Y2 > b.Y2 ? a.Y2 : b.Y2};
 }
 
-inline bool SameBytes(const TVyRect& a, const TVyRect& b) {
-  return std::memcmp(&a, &b, sizeof(TVyRect)) == 0;
+inline bool SameBytes(const TVyRect &a, const TVyRect &b)
+{
+    return std::memcmp(&a, &b, sizeof(TVyRect)) == 0;
 }
 
 }  // namespace rtree

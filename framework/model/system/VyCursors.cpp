@@ -29,52 +29,66 @@ namespace cursors {
 namespace {
 
 struct CursorResource {
-  const char* name;
-  const unsigned char* bits;
-  const unsigned char* mask;
-  int hotX, hotY;
+    const char *name;
+    const unsigned char *bits;
+    const unsigned char *mask;
+    int hotX, hotY;
 };
 
-#define VY_CURSOR(NAME, id) \
-  {NAME, cursors::id##_bits, cursors::id##_mask_bits, id##_x_hot, id##_y_hot}
+#define VY_CURSOR(NAME, id)                                                                        \
+    {                                                                                              \
+        NAME, cursors::id##_bits, cursors::id##_mask_bits, id##_x_hot, id##_y_hot                  \
+    }
 
 const CursorResource kResources[8] = {
-    VY_CURSOR("ZOOMIN", zoomin),         VY_CURSOR("ZOOMOUT", zoomout),
-    VY_CURSOR("SCROLLING_UP", scrolling_up), VY_CURSOR("SCROLLING_DN", scrolling_dn),
-    VY_CURSOR("REALTIMEZ", realtimez),   VY_CURSOR("CR_HIDDEN", cr_hidden),
-    VY_CURSOR("DRAW_CROSS", draw_cross), VY_CURSOR("ROTATE", rotate),
+    VY_CURSOR("ZOOMIN", zoomin),
+    VY_CURSOR("ZOOMOUT", zoomout),
+    VY_CURSOR("SCROLLING_UP", scrolling_up),
+    VY_CURSOR("SCROLLING_DN", scrolling_dn),
+    VY_CURSOR("REALTIMEZ", realtimez),
+    VY_CURSOR("CR_HIDDEN", cr_hidden),
+    VY_CURSOR("DRAW_CROSS", draw_cross),
+    VY_CURSOR("ROTATE", rotate),
 };
 #undef VY_CURSOR
 
 constexpr int kSize = 32;
 
-std::array<std::optional<QCursor>, 9>& Slots() {
-  static std::array<std::optional<QCursor>, 9> loaded;
-  return loaded;
+std::array<std::optional<QCursor>, 9> &Slots()
+{
+    static std::array<std::optional<QCursor>, 9> loaded;
+    return loaded;
 }
 
 }  // namespace
 
-const char* GISCursorResourceName(int Slot) {
-  return Slot >= 1 && Slot <= 8 ? kResources[Slot - 1].name : "";
+const char *GISCursorResourceName(int Slot)
+{
+    return Slot >= 1 && Slot <= 8 ? kResources[Slot - 1].name : "";
 }
 
-void LoadGISCursors() {
-  for (int slot = 1; slot <= 8; ++slot) {
-    const CursorResource& r = kResources[slot - 1];
-    const QBitmap bits = QBitmap::fromData(QSize(kSize, kSize), r.bits, QImage::Format_MonoLSB);
-    const QBitmap mask = QBitmap::fromData(QSize(kSize, kSize), r.mask, QImage::Format_MonoLSB);
-    Slots()[size_t(slot)] = QCursor(bits, mask, r.hotX, r.hotY);
-  }
+void LoadGISCursors()
+{
+    for (int slot = 1; slot <= 8; ++slot) {
+        const CursorResource &r = kResources[slot - 1];
+        const QBitmap bits = QBitmap::fromData(QSize(kSize, kSize), r.bits, QImage::Format_MonoLSB);
+        const QBitmap mask = QBitmap::fromData(QSize(kSize, kSize), r.mask, QImage::Format_MonoLSB);
+        Slots()[size_t(slot)] = QCursor(bits, mask, r.hotX, r.hotY);
+    }
 }
 
-void FreeGISCursors() {
-  for (auto& s : Slots()) s.reset();
+void FreeGISCursors()
+{
+    for (auto &s : Slots()) s.reset();
 }
 
-bool GISCursorsLoaded() { return Slots()[1].has_value(); }
+bool GISCursorsLoaded()
+{
+    return Slots()[1].has_value();
+}
 
-QCursor GISCursor(int Slot) {
-  if (Slot >= 1 && Slot <= 8 && Slots()[size_t(Slot)]) return *Slots()[size_t(Slot)];
-  return QCursor(Qt::ArrowCursor);
+QCursor GISCursor(int Slot)
+{
+    if (Slot >= 1 && Slot <= 8 && Slots()[size_t(Slot)]) return *Slots()[size_t(Slot)];
+    return QCursor(Qt::ArrowCursor);
 }

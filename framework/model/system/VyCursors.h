@@ -5,18 +5,18 @@
 class QCursor;
 
 enum TVyCursorSlot : int {
-  crZoomIn = 1,       // "ZOOMIN"
-  crZoomOut = 2,      // "ZOOMOUT"
-  crScrollingUp = 3,  // "SCROLLING_UP": panning, released
-  crScrollingDn = 4,  // "SCROLLING_DN": panning, held
-  crRealTimeZ = 5,    // "REALTIMEZ"
-  crHidden = 6,       // "CR_HIDDEN"
-  crDrawCross = 7,    // "DRAW_CROSS"
-  crRotate = 8,       // "ROTATE"
+    crZoomIn = 1,       // "ZOOMIN"
+    crZoomOut = 2,      // "ZOOMOUT"
+    crScrollingUp = 3,  // "SCROLLING_UP": panning, released
+    crScrollingDn = 4,  // "SCROLLING_DN": panning, held
+    crRealTimeZ = 5,    // "REALTIMEZ"
+    crHidden = 6,       // "CR_HIDDEN"
+    crDrawCross = 7,    // "DRAW_CROSS"
+    crRotate = 8,       // "ROTATE"
 };
 
 // The resource name of a slot; empty for other numbers.
-const char* GISCursorResourceName(int Slot);
+const char *GISCursorResourceName(int Slot);
 
 // Fill / reset the slots (needs the GUI application object).
 void LoadGISCursors();

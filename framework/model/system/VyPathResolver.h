@@ -14,13 +14,13 @@
 // BaseFolder ("Maps\a.VM2", then "a.VM2"). Components that exist take their
 // on-disk spelling; the rest keep the stored spelling, so the answer also
 // names a file still to be created.
-QString ResolveStoredPath(const QString& Stored, const QString& BaseFolder = QString());
+QString ResolveStoredPath(const QString &Stored, const QString &BaseFolder = QString());
 
 // The canonical form of Path (symbolic links resolved, "." and ".."
 // removed) when it lies in Root or below it; none when it leaves Root.
 // Path may name a file that does not exist yet (its folder must exist).
-std::optional<QString> ConfinePath(const QString& Path, const QString& Root);
+std::optional<QString> ConfinePath(const QString &Path, const QString &Root);
 
 // Resolve, then confine: the local path of a stored path that must live in
 // Root; raises EVyError ("Path is outside its folder: ...") otherwise.
-QString ResolveConfinedPath(const QString& Stored, const QString& Root);
+QString ResolveConfinedPath(const QString &Stored, const QString &Root);

@@ -14,13 +14,13 @@
 #include <functional>
 
 enum TVyGlobalSlot : int {
-  gsPreferences,
-  gsSymbols,
-  gsVectorFonts,
-  gsLineTypes,
-  gsRasterLineTypes,
-  gsHatchList,
-  gsGlobalSlotCount,
+    gsPreferences,
+    gsSymbols,
+    gsVectorFonts,
+    gsLineTypes,
+    gsRasterLineTypes,
+    gsHatchList,
+    gsGlobalSlotCount,
 };
 
 // Registering a slot again replaces its functions.
@@ -35,9 +35,9 @@ bool FrameworkStarted();
 
 // StartFramework for the length of a scope (the program's main, tests).
 class TVyFrameworkScope {
- public:
-  TVyFrameworkScope() { StartFramework(); }
-  ~TVyFrameworkScope() { StopFramework(); }
-  TVyFrameworkScope(const TVyFrameworkScope&) = delete;
-  TVyFrameworkScope& operator=(const TVyFrameworkScope&) = delete;
+public:
+    TVyFrameworkScope() { StartFramework(); }
+    ~TVyFrameworkScope() { StopFramework(); }
+    TVyFrameworkScope(const TVyFrameworkScope &) = delete;
+    TVyFrameworkScope &operator=(const TVyFrameworkScope &) = delete;
 };

@@ -10,7 +10,7 @@ QString PrivateTempFolder();
 
 // Creates a new, empty, uniquely named file whose name starts with Prefix in
 // the private temporary folder and answers its path; empty on failure.
-QString TempFileName(const QString& Prefix);
+QString TempFileName(const QString &Prefix);
 
 // The same in Folder.
-QString TempFileNameIn(const QString& Folder, const QString& Prefix);
+QString TempFileNameIn(const QString &Folder, const QString &Prefix);

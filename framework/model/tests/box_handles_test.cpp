@@ -19,7 +19,8 @@ TEST(BoxHandles, OutlineAndEdgeHandlesTurnCounterClockwiseFromX1Y1)
 {
     const TVyBoxOutline o = BoxOutline({0, 0, 10, 4}, 0);
     const auto h = BoxEdgeHandles(o);
-    const TVyPoint expected[8] = {{0, 0}, {5, 0}, {10, 0}, {10, 2}, {10, 4}, {5, 4}, {0, 4}, {0, 2}};
+    const TVyPoint expected[8] = {{0, 0},  {5, 0}, {10, 0}, {10, 2},
+                                  {10, 4}, {5, 4}, {0, 4},  {0, 2}};
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(h[size_t(i)] == expected[i]) << i;
     EXPECT_TRUE(o[4] == o[0]);
 }

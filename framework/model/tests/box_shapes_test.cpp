@@ -42,7 +42,7 @@ TEST_F(BoxShapes, RectangleOutlineIsPlainOrRounded)
 {
     TVyRectangle r({10, 4}, {0, 0});
     EXPECT_TRUE(r.Points().GetPoint(0) == (TVyPoint{0, 0}));  // normalised
-    r.SetCornerRadius(2.5);                                  // 2r > height
+    r.SetCornerRadius(2.5);                                   // 2r > height
     EXPECT_EQ(r.DrawPoints().Count(), 5);
     r.SetCornerRadius(1);
     const TVyVector &o = r.DrawPoints();
@@ -123,7 +123,8 @@ TEST_F(BoxShapes, ArcDrawnPointsRunInTheTurnOfTheThreePoints)
     ASSERT_EQ(ccw.PointCount(), 20);
     ASSERT_EQ(ccw.DrawPoints().Count(), 20);
     for (int i = 0; i < 20; ++i)
-        ExpectNear(ccw.DrawPoints().GetPoint(i), {std::cos(M_PI * i / 19), std::sin(M_PI * i / 19)});
+        ExpectNear(ccw.DrawPoints().GetPoint(i),
+                   {std::cos(M_PI * i / 19), std::sin(M_PI * i / 19)});
     TVyArc cw({-1, 0}, {0, 1}, {1, 0});
     for (int i = 0; i < 20; ++i) {
         const double t = M_PI - M_PI * i / 19;

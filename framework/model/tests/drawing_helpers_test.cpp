@@ -27,7 +27,8 @@ protected:
         EnsureGuiTestApp();
         // Every text measures 200 x 32 pixels at the 32-pixel probe: a text
         // of height 10 is 62.5 wide and 10 high.
-        TVyTrueTypeText::SetTextMeasure([](const QFont &, const QString &) { return QSize(200, 32); });
+        TVyTrueTypeText::SetTextMeasure(
+            [](const QFont &, const QString &) { return QSize(200, 32); });
     }
     void TearDown() override { TVyTrueTypeText::SetTextMeasure({}); }
 };
@@ -65,8 +66,7 @@ TEST_F(DrawingHelpers, LabelAnchorsByAlignment)
         {"below centred", {0, 0}, {10, 0}, 0, 7, {-26.25, -1.5}, 0},
         {"below at the end", {0, 0}, {10, 0}, 0, 8, {-52.5, -1.5}, 0},
         {"level at the mean height", {0, 0}, {10, 4}, 0, 4, {0, 7}, 0},
-        {"turned with the segment", {10, 10}, {0, 0}, 1, 4, {-5 * s, 5 * s},
-         std::numbers::pi / 4},
+        {"turned with the segment", {10, 10}, {0, 0}, 1, 4, {-5 * s, 5 * s}, std::numbers::pi / 4},
     };
     for (const Case &c : cases) {
         auto e = CreateTextEntity(QString::fromUtf8("제방"), uint8_t(c.alignment), c.p1, c.angle,

@@ -54,9 +54,9 @@ TEST_F(EntityBase, TransformStepsApplyAfterThePendingOne)
 {
     TVyPolyLine e(2, true);
     e.Points().AddPoints({{1, 0}, {2, 0}});
-    e.Translate(1, 0);             // (2,0) (3,0)
-    e.Rotate({0, 0}, M_PI / 2);    // (0,2) (0,3)
-    e.Scale({0, 0}, 2, 1);         // unchanged in X: (0,2) (0,3)
+    e.Translate(1, 0);           // (2,0) (3,0)
+    e.Rotate({0, 0}, M_PI / 2);  // (0,2) (0,3)
+    e.Scale({0, 0}, 2, 1);       // unchanged in X: (0,2) (0,3)
     EXPECT_NEAR(e.Extent().X1, 0, 1e-12);
     EXPECT_NEAR(e.Extent().Y1, 2, 1e-12);
     EXPECT_NEAR(e.Extent().Y2, 3, 1e-12);
@@ -207,8 +207,9 @@ TEST_F(EntityBase, ScriptText)
     brush.GradientDirection = 2;
     brush.FillFactor = 0.5f;
     brush.FillDirection = 1;
-    EXPECT_EQ(square->AttribsAsString(),
-              QStringLiteral("Pen 1,$000000FF,0.25,False\r\nBrush 1,$0000FF00,$1FFFFFFF,True,2,0.50,1"));
+    EXPECT_EQ(
+        square->AttribsAsString(),
+        QStringLiteral("Pen 1,$000000FF,0.25,False\r\nBrush 1,$0000FF00,$1FFFFFFF,True,2,0.50,1"));
     const std::vector<TVyScriptField> fields = {
         {QStringLiteral("NAME"), 'C', QString::fromUtf8("제방")},
         {QStringLiteral("MEMO"), 'M', QStringLiteral("skipped")},

@@ -312,12 +312,9 @@ TEST(EntityRecord, CountsBeyondTheRecordAreRefused)
         int offset;
         int32_t value;
     } cases[] = {
-        {"text length", textLen, 1000},
-        {"part count", partCount, 0x40000000},
-        {"point count", pointCount, 4},
-        {"negative point count", pointCount, -1},
-        {"arc count", curves + 1, 2},
-        {"negative arc count", curves + 1, -5},
+        {"text length", textLen, 1000},  {"part count", partCount, 0x40000000},
+        {"point count", pointCount, 4},  {"negative point count", pointCount, -1},
+        {"arc count", curves + 1, 2},    {"negative arc count", curves + 1, -5},
         {"bezier count", curves + 9, 1},
     };
     for (const Case &c : cases) {

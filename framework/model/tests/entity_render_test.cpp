@@ -215,11 +215,13 @@ TEST_F(EntityRender, PixelProbes)
         {"unfilled part of the bar", At(70, 138), Rgb(clWhite)},
         {"rounded rectangle fill", At(42, 90), Rgb(kOrange)},
         {"corner cut off by the rounding", At(13, 72), Rgb(clWhite)},
-        {"selected ellipse: selection brush", At(kPanelW + 135, 128), Rgb(GlobalPreferences().SelectionBrush.ForeColor)},
+        {"selected ellipse: selection brush", At(kPanelW + 135, 128),
+         Rgb(GlobalPreferences().SelectionBrush.ForeColor)},
     };
     for (const Probe &p : probes)
         EXPECT_TRUE(NearRgb(image.pixel(p.at), p.colour, 40))
-            << p.what << " at " << p.at.x() << "," << p.at.y() << ": " << std::hex << image.pixel(p.at);
+            << p.what << " at " << p.at.x() << "," << p.at.y() << ": " << std::hex
+            << image.pixel(p.at);
 }
 
 TEST_F(EntityRender, PageprintsToPdf)

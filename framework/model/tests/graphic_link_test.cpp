@@ -14,163 +14,181 @@
 
 namespace {
 
-QImage Sample(int w = 16, int h = 10) {
-  QImage img(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 15, y * 25, 128));
-  return img;
+QImage Sample(int w = 16, int h = 10)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 15, y * 25, 128));
+    return img;
 }
 
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
 }
 
-std::string LoadError(const QString& path) {
-  TVyGraphicLink link;
-  try {
-    link.LoadFromFile(path);
-  } catch (const EVyError& e) {
-    EXPECT_TRUE(link.Bitmap().isNull());
-    return e.what();
-  }
-  return "no error";
+std::string LoadError(const QString &path)
+{
+    TVyGraphicLink link;
+    try {
+        link.LoadFromFile(path);
+    } catch (const EVyError &e) {
+        EXPECT_TRUE(link.Bitmap().isNull());
+        return e.what();
+    }
+    return "no error";
 }
 
 // An 8-bit RGB TIFF written by libtiff itself (LZW compressed).
-void WriteTiff(const QString& path, const QImage& img) {
-  TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
-  ASSERT_NE(tif, nullptr);
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(img.width()));
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(img.height()));
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4);
-  std::vector<uint8_t> row(size_t(img.width()) * 3);
-  for (int y = 0; y < img.height(); ++y) {
-    for (int x = 0; x < img.width(); ++x) {
-      const QRgb p = img.pixel(x, y);
-      row[x * 3] = qRed(p), row[x * 3 + 1] = qGreen(p), row[x * 3 + 2] = qBlue(p);
+void WriteTiff(const QString &path, const QImage &img)
+{
+    TIFF *tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    ASSERT_NE(tif, nullptr);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(img.width()));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(img.height()));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4);
+    std::vector<uint8_t> row(size_t(img.width()) * 3);
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            row[x * 3] = qRed(p), row[x * 3 + 1] = qGreen(p), row[x * 3 + 2] = qBlue(p);
+        }
+        ASSERT_EQ(TIFFWriteScanline(tif, row.data(), uint32_t(y), 0), 1);
     }
-    ASSERT_EQ(TIFFWriteScanline(tif, row.data(), uint32_t(y), 0), 1);
-  }
-  TIFFClose(tif);
+    TIFFClose(tif);
 }
 
 // A little-endian TIFF header whose only directory claims a huge image.
-QByteArray HugeTiffHeader() {
-  QByteArray b("II*\0", 4);
-  auto u16 = [&](uint16_t v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF)); };
-  u32(8);
-  const uint16_t tags[][2] = {{256, 4}, {257, 4}, {258, 3}, {259, 3}, {262, 3}, {273, 4}, {278, 4}, {279, 4}};
-  const uint32_t values[] = {200000, 200000, 8, 1, 1, 8, 200000, 40000};
-  u16(8);
-  for (int i = 0; i < 8; ++i) {
-    u16(tags[i][0]);
-    u16(tags[i][1]);
-    u32(1);
-    u32(values[i]);
-  }
-  u32(0);
-  return b;
+QByteArray HugeTiffHeader()
+{
+    QByteArray b("II*\0", 4);
+    auto u16 = [&](uint16_t v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    u32(8);
+    const uint16_t tags[][2] = {{256, 4}, {257, 4}, {258, 3}, {259, 3},
+                                {262, 3}, {273, 4}, {278, 4}, {279, 4}};
+    const uint32_t values[] = {200000, 200000, 8, 1, 1, 8, 200000, 40000};
+    u16(8);
+    for (int i = 0; i < 8; ++i) {
+        u16(tags[i][0]);
+        u16(tags[i][1]);
+        u32(1);
+        u32(values[i]);
+    }
+    u32(0);
+    return b;
 }
 
 class GraphicLinkTest : public ::testing::Test {
- protected:
-  QTemporaryDir dir;
-  QString Path(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+protected:
+    QTemporaryDir dir;
+    QString Path(const char *name) { return dir.filePath(QString::fromLatin1(name)); }
 };
 
 }  // namespace
 
-TEST_F(GraphicLinkTest, ExtensionChoosesReaderWhateverItsCase) {
-  const QImage img = Sample();
-  for (const char* name : {"a.JPG", "b.jpg", "c.jpeg", "d.Jpe"}) {
-    ASSERT_TRUE(img.save(Path(name), "JPEG", 95));
+TEST_F(GraphicLinkTest, ExtensionChoosesReaderWhateverItsCase)
+{
+    const QImage img = Sample();
+    for (const char *name : {"a.JPG", "b.jpg", "c.jpeg", "d.Jpe"}) {
+        ASSERT_TRUE(img.save(Path(name), "JPEG", 95));
+        TVyGraphicLink link;
+        link.LoadFromFile(Path(name));
+        EXPECT_EQ(link.Bitmap().size(), img.size()) << name;
+        EXPECT_EQ(link.Bitmap().format(), QImage::Format_RGB32) << name;
+        EXPECT_NEAR(qRed(link.Bitmap().pixel(10, 5)), 150, 12) << name;
+    }
+}
+
+TEST_F(GraphicLinkTest, LoadedJpegCanBeOverwritten)
+{
+    ASSERT_TRUE(Sample().save(Path("p.jpg"), "JPEG"));
     TVyGraphicLink link;
-    link.LoadFromFile(Path(name));
-    EXPECT_EQ(link.Bitmap().size(), img.size()) << name;
-    EXPECT_EQ(link.Bitmap().format(), QImage::Format_RGB32) << name;
-    EXPECT_NEAR(qRed(link.Bitmap().pixel(10, 5)), 150, 12) << name;
-  }
+    link.LoadFromFile(Path("p.jpg"));
+    TVyGraphicLink::SaveBitmapAsJPEG(Sample(20, 20), Path("p.jpg"));
+    link.LoadFromFile(Path("p.jpg"));
+    EXPECT_EQ(link.Bitmap().size(), QSize(20, 20));
 }
 
-TEST_F(GraphicLinkTest, LoadedJpegCanBeOverwritten) {
-  ASSERT_TRUE(Sample().save(Path("p.jpg"), "JPEG"));
-  TVyGraphicLink link;
-  link.LoadFromFile(Path("p.jpg"));
-  TVyGraphicLink::SaveBitmapAsJPEG(Sample(20, 20), Path("p.jpg"));
-  link.LoadFromFile(Path("p.jpg"));
-  EXPECT_EQ(link.Bitmap().size(), QSize(20, 20));
+TEST_F(GraphicLinkTest, BmpRoundTripsExactly)
+{
+    const QImage img = Sample();
+    TVyGraphicLink::SaveBitmapAsBMP(img, Path("x.bmp"));
+    TVyGraphicLink link;
+    link.LoadFromFile(Path("x.bmp"));
+    EXPECT_EQ(link.Bitmap().convertToFormat(QImage::Format_RGB32), img);
 }
 
-TEST_F(GraphicLinkTest, BmpRoundTripsExactly) {
-  const QImage img = Sample();
-  TVyGraphicLink::SaveBitmapAsBMP(img, Path("x.bmp"));
-  TVyGraphicLink link;
-  link.LoadFromFile(Path("x.bmp"));
-  EXPECT_EQ(link.Bitmap().convertToFormat(QImage::Format_RGB32), img);
+TEST_F(GraphicLinkTest, JpegIsSavedAtQualityFifty)
+{
+    const QImage img = Sample(64, 48);
+    TVyGraphicLink::SaveBitmapAsJPEG(img, Path("q.jpg"));
+    QByteArray expected;
+    QBuffer buffer(&expected);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(50);
+    ASSERT_TRUE(writer.write(img.convertToFormat(QImage::Format_RGB888)));
+    QFile f(Path("q.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), expected);
 }
 
-TEST_F(GraphicLinkTest, JpegIsSavedAtQualityFifty) {
-  const QImage img = Sample(64, 48);
-  TVyGraphicLink::SaveBitmapAsJPEG(img, Path("q.jpg"));
-  QByteArray expected;
-  QBuffer buffer(&expected);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "jpeg");
-  writer.setQuality(50);
-  ASSERT_TRUE(writer.write(img.convertToFormat(QImage::Format_RGB888)));
-  QFile f(Path("q.jpg"));
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), expected);
+TEST_F(GraphicLinkTest, TiffIsReadThroughLibtiff)
+{
+    const QImage img = Sample(7, 9);
+    WriteTiff(Path("t.TIF"), img);
+    TVyGraphicLink link;
+    link.LoadFromFile(Path("t.TIF"));
+    EXPECT_EQ(link.Bitmap().convertToFormat(QImage::Format_RGB32), img);
 }
 
-TEST_F(GraphicLinkTest, TiffIsReadThroughLibtiff) {
-  const QImage img = Sample(7, 9);
-  WriteTiff(Path("t.TIF"), img);
-  TVyGraphicLink link;
-  link.LoadFromFile(Path("t.TIF"));
-  EXPECT_EQ(link.Bitmap().convertToFormat(QImage::Format_RGB32), img);
+TEST_F(GraphicLinkTest, IconIsDrawnOverOlive)
+{
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    icon.setPixel(3, 4, qRgba(255, 0, 0, 255));
+    ASSERT_TRUE(icon.save(Path("i.ico"), "ICO"));
+    TVyGraphicLink link;
+    link.LoadFromFile(Path("i.ico"));
+    ASSERT_EQ(link.Bitmap().size(), QSize(16, 16));
+    EXPECT_EQ(VyFromQColor(link.Bitmap().pixelColor(0, 0)), clOlive);
+    EXPECT_EQ(link.Bitmap().pixel(3, 4), qRgb(255, 0, 0));
 }
 
-TEST_F(GraphicLinkTest, IconIsDrawnOverOlive) {
-  QImage icon(16, 16, QImage::Format_ARGB32);
-  icon.fill(Qt::transparent);
-  icon.setPixel(3, 4, qRgba(255, 0, 0, 255));
-  ASSERT_TRUE(icon.save(Path("i.ico"), "ICO"));
-  TVyGraphicLink link;
-  link.LoadFromFile(Path("i.ico"));
-  ASSERT_EQ(link.Bitmap().size(), QSize(16, 16));
-  EXPECT_EQ(VyFromQColor(link.Bitmap().pixelColor(0, 0)), clOlive);
-  EXPECT_EQ(link.Bitmap().pixel(3, 4), qRgb(255, 0, 0));
+TEST_F(GraphicLinkTest, UnsupportedAndBrokenFilesRaiseClearErrors)
+{
+    const std::string notSupported = SFormatNotSupported;
+    WriteBytes(Path("a.xyz"), "whatever");
+    WriteBytes(Path("a.wmf"), QByteArray("\xD7\xCD\xC6\x9A\0\0", 6));
+    WriteBytes(Path("a.emf"), QByteArray(64, '\1'));
+    WriteBytes(Path("bad.jpg"), "not a jpeg at all");
+    WriteBytes(Path("bad.bmp"), "BM garbage");
+    WriteBytes(Path("bad.tif"), "II*\0garbage");
+    WriteBytes(Path("cut.tif"), HugeTiffHeader().left(20));
+    for (const char *name : {"a.xyz", "a.wmf", "a.emf", "bad.jpg", "bad.bmp", "bad.tif", "cut.tif"})
+        EXPECT_EQ(LoadError(Path(name)), notSupported) << name;
 }
 
-TEST_F(GraphicLinkTest, UnsupportedAndBrokenFilesRaiseClearErrors) {
-  const std::string notSupported = SFormatNotSupported;
-  WriteBytes(Path("a.xyz"), "whatever");
-  WriteBytes(Path("a.wmf"), QByteArray("\xD7\xCD\xC6\x9A\0\0", 6));
-  WriteBytes(Path("a.emf"), QByteArray(64, '\1'));
-  WriteBytes(Path("bad.jpg"), "not a jpeg at all");
-  WriteBytes(Path("bad.bmp"), "BM garbage");
-  WriteBytes(Path("bad.tif"), "II*\0garbage");
-  WriteBytes(Path("cut.tif"), HugeTiffHeader().left(20));
-  for (const char* name : {"a.xyz", "a.wmf", "a.emf", "bad.jpg", "bad.bmp", "bad.tif", "cut.tif"})
-    EXPECT_EQ(LoadError(Path(name)), notSupported) << name;
+TEST_F(GraphicLinkTest, HugeImagesAreRefusedBeforeAllocating)
+{
+    WriteBytes(Path("huge.tif"), HugeTiffHeader());
+    EXPECT_EQ(LoadError(Path("huge.tif")), "The image is too large to load");
 }
 
-TEST_F(GraphicLinkTest, HugeImagesAreRefusedBeforeAllocating) {
-  WriteBytes(Path("huge.tif"), HugeTiffHeader());
-  EXPECT_EQ(LoadError(Path("huge.tif")), "The image is too large to load");
-}
-
-TEST_F(GraphicLinkTest, MissingFileRaisesFileError) {
-  TVyGraphicLink link;
-  EXPECT_THROW(link.LoadFromFile(Path("none.jpg")), EVyFileError);
-  EXPECT_THROW(TVyGraphicLink::SaveBitmapAsBMP(Sample(), Path("no/such/dir/x.bmp")), EVyFileError);
+TEST_F(GraphicLinkTest, MissingFileRaisesFileError)
+{
+    TVyGraphicLink link;
+    EXPECT_THROW(link.LoadFromFile(Path("none.jpg")), EVyFileError);
+    EXPECT_THROW(TVyGraphicLink::SaveBitmapAsBMP(Sample(), Path("no/such/dir/x.bmp")),
+                 EVyFileError);
 }

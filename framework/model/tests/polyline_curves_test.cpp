@@ -23,8 +23,7 @@ protected:
     }
 };
 
-template <class T>
-std::unique_ptr<T> Make(const TVyPointArray &pts)
+template <class T> std::unique_ptr<T> Make(const TVyPointArray &pts)
 {
     auto e = std::make_unique<T>(2, true);
     e->Points().AddPoints(pts);
@@ -146,7 +145,8 @@ TEST_F(PolylineCurves, SegmentToBezierReplacesAnArcAndBendsToTheRightSide)
     EXPECT_LT(Side({0, 0}, {10, 0}, r.Control1), 0);
     EXPECT_LT(Side({0, 0}, {10, 0}, r.Control2), 0);
     // 10 degrees off the segment at a quarter of its length.
-    ExpectNear(r.Control1, {2.5 * std::cos(-0.17453292519943295), 2.5 * std::sin(-0.17453292519943295)});
+    ExpectNear(r.Control1,
+               {2.5 * std::cos(-0.17453292519943295), 2.5 * std::sin(-0.17453292519943295)});
 
     auto cw = Make<TVyPolyLine>({{0, 0}, {10, 0}, {10, -10}});
     cw->SegmentToBezier(0);
@@ -175,7 +175,8 @@ TEST_F(PolylineCurves, AllSegmentsToBezier)
     line->BezierPoints().Put(0, kept);
     line->AllSegmentsToBezier(true);
     ASSERT_EQ(line->BezierPoints().Count(), 3);
-    EXPECT_TRUE(line->BezierPoints().Item(1).Control1 == (TVyPoint{15, 9}));  // existing curve stays
+    EXPECT_TRUE(line->BezierPoints().Item(1).Control1 ==
+                (TVyPoint{15, 9}));  // existing curve stays
     auto poly = Make<TVyPolygon>({{0, 0}, {10, 0}, {10, 10}, {0, 0}});
     poly->AllSegmentsToBezier(true);
     EXPECT_EQ(poly->BezierPoints().Count(), 3);  // segments 0 .. count - 2
@@ -198,7 +199,7 @@ TEST_F(PolylineCurves, DraggingControl2TurnsTheSmoothNeighbour)
         if (corner == 0) {
             EXPECT_NEAR(Dist2D(v, n2.Control1), dist, 1e-9);
             EXPECT_NEAR(Cross3(moved, v, n2.Control1), 0, 1e-9);  // on the line through moved and v
-            EXPECT_GT(n2.Control1.X, v.X);                         // beyond the vertex
+            EXPECT_GT(n2.Control1.X, v.X);                        // beyond the vertex
         } else {
             EXPECT_TRUE(n2.Control1 == r2.Control1);
         }
@@ -295,11 +296,10 @@ TEST_F(PolylineCurves, ScriptTextListsCurvesThenTheGeometry)
     e->ArcSegments().Add(1);
     TVyBezierPoint r{0, {2.5, -1}, {7.25, 1}, 1};
     e->BezierPoints().Add(r);
-    EXPECT_EQ(e->AsString(),
-              QStringLiteral("Arcs at 1\r\n\r\n"
-                             "Beziers at (0,(2.50,-1.00),(7.25,1.00),1)\r\n\r\n"
-                             "PLine ") +
-                  e->Points().AsString());
+    EXPECT_EQ(e->AsString(), QStringLiteral("Arcs at 1\r\n\r\n"
+                                            "Beziers at (0,(2.50,-1.00),(7.25,1.00),1)\r\n\r\n"
+                                            "PLine ") +
+                                 e->Points().AsString());
     auto p = Make<TVyPolygon>({{0, 0}, {1, 0}, {1, 1}});
     EXPECT_TRUE(p->AsString().startsWith(QStringLiteral("Polygon (0, 0),")));
 }

@@ -56,7 +56,8 @@ protected:
     // Every text measures w x h pixels.
     static void PinMeasure(int w, int h)
     {
-        TVyTrueTypeText::SetTextMeasure([w, h](const QFont &, const QString &) { return QSize(w, h); });
+        TVyTrueTypeText::SetTextMeasure(
+            [w, h](const QFont &, const QString &) { return QSize(w, h); });
     }
 };
 
@@ -85,10 +86,16 @@ TEST_F(TrueTypeText, LayoutFromTheProbeMeasure)
         double angleDeg;
         std::initializer_list<TVyPoint> points;
     } cases[] = {
-        {"plain", {0, 0}, QStringLiteral("abc"), 0,
+        {"plain",
+         {0, 0},
+         QStringLiteral("abc"),
+         0,
          {{0, 0}, {0, -10}, {62.5, -10}, {62.5, 0}, {0, 0}}},
         {"empty text", {3, 4}, QString(), 0, {{3, 4}, {3, 4}, {3, 4}, {3, 4}, {3, 4}}},
-        {"turned 90 degrees", {1, 1}, QStringLiteral("abc"), 90,
+        {"turned 90 degrees",
+         {1, 1},
+         QStringLiteral("abc"),
+         90,
          {{1, 1}, {11, 1}, {11, 63.5}, {1, 63.5}, {1, 1}}},
     };
     for (const Case &c : cases) {
@@ -142,7 +149,8 @@ TEST_F(TrueTypeText, RecordLayoutAndKoreanRoundTrip)
         const int fontBytes = 4 + int(name.size()) + 1 + 1 + 4 + 4 + 8;
         const int textBytes = 4 + int(e->TextBytes().size());
         const int extra = e->EntityID() == idMTrueTypeText ? 18 : 0;
-        EXPECT_EQ(r.size(), 4 + 1 + 4 + 16 + 1 + nodeBytes + 14 + 16 + 1 + fontBytes + textBytes + extra)
+        EXPECT_EQ(r.size(),
+                  4 + 1 + 4 + 16 + 1 + nodeBytes + 14 + 16 + 1 + fontBytes + textBytes + extra)
             << int(e->EntityID());
         EXPECT_EQ(uint8_t(r[4]), 20);
         // The text is the last string, as CP949 bytes.
@@ -220,7 +228,8 @@ TEST_F(TrueTypeText, ScriptTexts)
     t.FontTool()->Name = QStringLiteral("Arial");
     t.FontTool()->Style = 1;
     t.FontTool()->Color = 0x0000FF;
-    EXPECT_EQ(t.AttribsAsString(), QStringLiteral("Font \"Arial\",True,False,False,False,$000000FF,0"));
+    EXPECT_EQ(t.AttribsAsString(),
+              QStringLiteral("Font \"Arial\",True,False,False,False,$000000FF,0"));
     EXPECT_EQ(t.AsString(), QStringLiteral("TrueTypeText (1.50,-2.00),\"Gate\",10.00,90.00"));
     TVyMTrueTypeText b({0, 1}, QStringLiteral("B"), 40, 15, 5, 0);
     b.SetHorzAlignment(1);
@@ -290,7 +299,8 @@ TEST_F(TrueTypeText, TransformScalesOnlyWorldHeights)
 namespace {
 constexpr int kW = 260, kH = 170;
 
-QImage Canvas() {
+QImage Canvas()
+{
     QImage image(kW, kH, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;

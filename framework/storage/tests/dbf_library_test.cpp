@@ -23,8 +23,8 @@ TEST(DbfLibrary, BindsTheFunctionsByNameAndRaisesEngineErrors)
     // The program does not bind IndexCurrent.
     EXPECT_EQ(api.IndexCurrent, nullptr);
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("vydbf" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vydbf" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "t.dbf").string();
     ASSERT_EQ(api.CreateDBF(file.c_str(), "", 3, "UID;N;11;0\\"), 1);
@@ -56,8 +56,8 @@ TEST(DbfLibrary, MissingLibraryGivesTheStartUpMessage)
 TEST(DbfLibrary, ALibraryWithoutTheFunctionsStopsStartUp)
 {
     // Any shared library that lacks the exports: the C library itself.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("vydbf-bad" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vydbf-bad" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::remove(dir / "libtessdb10.so");
     std::filesystem::create_symlink("/lib/x86_64-linux-gnu/libm.so.6", dir / "libtessdb10.so");

@@ -28,7 +28,10 @@ std::string trim(const std::string &s)
     return s.substr(b, e - b + 1);
 }
 
-bool startsWith(const std::string &s, const char *prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string &s, const char *prefix)
+{
+    return s.rfind(prefix, 0) == 0;
+}
 
 void appendUtf8(std::string &out, unsigned cp)
 {
@@ -80,8 +83,10 @@ std::string unescapeDouble(const std::string &s)
             const size_t n = c == 'x' ? 2 : 4;
             unsigned cp = 0;
             std::from_chars(s.data() + i + 1, s.data() + i + 1 + n, cp, 16);
-            if (c == 'x') out += static_cast<char>(cp);
-            else appendUtf8(out, cp);
+            if (c == 'x')
+                out += static_cast<char>(cp);
+            else
+                appendUtf8(out, cp);
             i += n;
             break;
         }
@@ -113,7 +118,8 @@ FixtureValue scalar(const std::string &raw, bool quoted)
             v.kind = FixtureValue::Int;
             v.integer = i;
             v.number = static_cast<double>(i);
-        } else if (auto r2 = std::from_chars(raw.data(), end, d); r2.ec == std::errc() && r2.ptr == end) {
+        } else if (auto r2 = std::from_chars(raw.data(), end, d);
+                   r2.ec == std::errc() && r2.ptr == end) {
             v.kind = FixtureValue::Float;
             v.number = d;
         } else {
@@ -123,18 +129,23 @@ FixtureValue scalar(const std::string &raw, bool quoted)
     return v;
 }
 
-} // namespace
+}  // namespace
 
 FixtureSummary ReadFixtureSummary(const std::string &path)
 {
     FixtureSummary s;
     bool inFields = false;
     for (const std::string &line : readLines(path)) {
-        if (startsWith(line, "Database: ")) s.database = line.substr(10);
-        else if (startsWith(line, "Type: ")) s.type = line.substr(6);
-        else if (startsWith(line, "Memo File: ")) s.memoFile = line.substr(11) == "true";
-        else if (startsWith(line, "Records: ")) s.records = std::stoi(line.substr(9));
-        else if (startsWith(line, "-----")) inFields = true;
+        if (startsWith(line, "Database: "))
+            s.database = line.substr(10);
+        else if (startsWith(line, "Type: "))
+            s.type = line.substr(6);
+        else if (startsWith(line, "Memo File: "))
+            s.memoFile = line.substr(11) == "true";
+        else if (startsWith(line, "Records: "))
+            s.records = std::stoi(line.substr(9));
+        else if (startsWith(line, "-----"))
+            inFields = true;
         else if (inFields && !trim(line).empty()) {
             std::istringstream in(line);
             FixtureField f;

@@ -22,7 +22,7 @@ struct FixtureSummary {
 
 struct FixtureValue {
     enum Kind { Null, Bool, Int, Float, String } kind = Null;
-    std::string text; // the scalar (strings unescaped)
+    std::string text;  // the scalar (strings unescaped)
     bool boolean = false;
     long long integer = 0;
     double number = 0;

@@ -32,7 +32,8 @@ std::string MakeTableBytes(unsigned char version, const std::vector<RawFieldSpec
                            const std::vector<std::string> &records)
 {
     int recordLength = 1;
-    for (const auto &f : fields) recordLength += f.type == 'C' ? f.decimals * 256 + f.length : f.length;
+    for (const auto &f : fields)
+        recordLength += f.type == 'C' ? f.decimals * 256 + f.length : f.length;
     const int extra = version == 0x30 ? 263 : 0;
     const int headerLength = 32 * static_cast<int>(fields.size()) + 33 + extra;
     std::string b(32, '\0');
@@ -106,6 +107,6 @@ std::string RunPython(const std::string &script, bool &missing)
     int code = 0;
     std::string out = RunCommand(std::string("/usr/bin/python3 ") + name + " 2>&1", code);
     unlink(name);
-    if (code == 3) missing = true; // the script's own "module missing" code
+    if (code == 3) missing = true;  // the script's own "module missing" code
     return out;
 }

@@ -23,8 +23,9 @@ std::string TempFolder::Copy(const std::string &source, const std::string &name)
 {
     const std::string target = File(name);
     std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
+    std::filesystem::permissions(
+        target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+        std::filesystem::perm_options::add);
     return target;
 }
 

@@ -7,7 +7,8 @@
 
 bool NearRgb(QRgb a, QRgb b, int tolerance)
 {
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
@@ -32,7 +33,8 @@ void ExpectMatchesGolden(const QImage &rendered, const QString &name)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (!NearRgb(image.pixel(x, y), golden.pixel(x, y), 24)) ++differing;
-    EXPECT_LE(differing, image.width() * image.height() / 500) << "pixels off the golden image " << name.toStdString();
+    EXPECT_LE(differing, image.width() * image.height() / 500)
+        << "pixels off the golden image " << name.toStdString();
     if (differing > 0) {
         QString actual = QFileInfo(name).completeBaseName() + QStringLiteral("_actual.png");
         image.save(QStringLiteral(USTRAVI_BINARY_DIR "/") + actual);

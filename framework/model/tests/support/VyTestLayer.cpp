@@ -6,70 +6,82 @@
 // ---------------------------------------------------------------------------
 // TVyTestHost
 
-void TVyTestHost::DoAfterDeleteLayer(void* s, const QString& n) {
-  auto* layers = static_cast<TVyBaseLayers*>(s);
-  DeletedLayerIndexes.push_back(layers->IndexOfName(n));
-  Log("AfterDeleteLayer", s, n);
+void TVyTestHost::DoAfterDeleteLayer(void *s, const QString &n)
+{
+    auto *layers = static_cast<TVyBaseLayers *>(s);
+    DeletedLayerIndexes.push_back(layers->IndexOfName(n));
+    Log("AfterDeleteLayer", s, n);
 }
 
-bool TVyTestHost::DoBeforeInsertEntity(TVyBaseLayer* layer, TVyEntity*) {
-  Log("BeforeInsertEntity", this, layer->Name());
-  return !VetoInsert;
+bool TVyTestHost::DoBeforeInsertEntity(TVyBaseLayer *layer, TVyEntity *)
+{
+    Log("BeforeInsertEntity", this, layer->Name());
+    return !VetoInsert;
 }
 
-void TVyTestHost::DoAfterInsertEntity(TVyBaseLayer* layer, int32_t recno) {
-  Log("AfterInsertEntity", this, layer->Name(), recno);
+void TVyTestHost::DoAfterInsertEntity(TVyBaseLayer *layer, int32_t recno)
+{
+    Log("AfterInsertEntity", this, layer->Name(), recno);
 }
 
-bool TVyTestHost::DoBeforeDeleteEntity(TVyBaseLayer* layer, int32_t recno) {
-  Log("BeforeDeleteEntity", this, layer->Name(), recno);
-  return !VetoDelete;
+bool TVyTestHost::DoBeforeDeleteEntity(TVyBaseLayer *layer, int32_t recno)
+{
+    Log("BeforeDeleteEntity", this, layer->Name(), recno);
+    return !VetoDelete;
 }
 
-void TVyTestHost::DoAfterDeleteEntity(TVyBaseLayer* layer, int32_t recno) {
-  Log("AfterDeleteEntity", this, layer->Name(), recno);
+void TVyTestHost::DoAfterDeleteEntity(TVyBaseLayer *layer, int32_t recno)
+{
+    Log("AfterDeleteEntity", this, layer->Name(), recno);
 }
 
-void TVyTestHost::DoEntityChanged(TVyBaseLayer* layer, int32_t recno) {
-  Log("EntityChanged", this, layer->Name(), recno);
+void TVyTestHost::DoEntityChanged(TVyBaseLayer *layer, int32_t recno)
+{
+    Log("EntityChanged", this, layer->Name(), recno);
 }
 
-QStringList TVyTestHost::Names() const {
-  QStringList names;
-  for (const TVyTestEvent& e : Events) names.append(e.Name);
-  return names;
+QStringList TVyTestHost::Names() const
+{
+    QStringList names;
+    for (const TVyTestEvent &e : Events) names.append(e.Name);
+    return names;
 }
 
-int TVyTestHost::CountOf(const QString& name) const {
-  return static_cast<int>(Names().count(name));
+int TVyTestHost::CountOf(const QString &name) const
+{
+    return static_cast<int>(Names().count(name));
 }
 
 // ---------------------------------------------------------------------------
 // TVyTestLayerInfo
 
-void TVyTestLayerInfo::Changed() {
-  Layer->SetModified(true);
-  if (TVyLayerHost* gis = Layer->GIS()) gis->SetModified(true);
+void TVyTestLayerInfo::Changed()
+{
+    Layer->SetModified(true);
+    if (TVyLayerHost *gis = Layer->GIS()) gis->SetModified(true);
 }
 
-void TVyTestLayerInfo::SetCoordSystem(uint8_t v) {
-  CoordSystem = v;
-  if (v == 1) CoordsUnits = cudeg;
-  Changed();
+void TVyTestLayerInfo::SetCoordSystem(uint8_t v)
+{
+    CoordSystem = v;
+    if (v == 1) CoordsUnits = cudeg;
+    Changed();
 }
 
-void TVyTestLayerInfo::SetSelectable(bool v) {
-  TVyBaseLayerInfo::SetSelectable(v);
-  Selectable = v;
-  Changed();
-  if (TVyLayerHost* gis = Layer->GIS()) gis->DoSelectableLayerChange(this, Layer->Name());
+void TVyTestLayerInfo::SetSelectable(bool v)
+{
+    TVyBaseLayerInfo::SetSelectable(v);
+    Selectable = v;
+    Changed();
+    if (TVyLayerHost *gis = Layer->GIS()) gis->DoSelectableLayerChange(this, Layer->Name());
 }
 
-void TVyTestLayerInfo::SetVisible(bool v) {
-  TVyBaseLayerInfo::SetVisible(v);
-  Visible = v;
-  Changed();
-  if (TVyLayerHost* gis = Layer->GIS()) gis->DoVisibleLayerChange(this, Layer->Name());
+void TVyTestLayerInfo::SetVisible(bool v)
+{
+    TVyBaseLayerInfo::SetVisible(v);
+    Visible = v;
+    Changed();
+    if (TVyLayerHost *gis = Layer->GIS()) gis->DoVisibleLayerChange(this, Layer->Name());
 }
 
 // ---------------------------------------------------------------------------
@@ -77,131 +89,158 @@ void TVyTestLayerInfo::SetVisible(bool v) {
 
 int TVyStubLayer::Destroyed = 0;
 
-TVyStubLayer::TVyStubLayer(TVyBaseLayers* layers, const QString& fileName)
-    : TVyBaseLayer(layers, fileName) {
-  SetLayerInfo(std::make_unique<TVyTestLayerInfo>(this));
-  SetFileName(fileName);
+TVyStubLayer::TVyStubLayer(TVyBaseLayers *layers, const QString &fileName)
+    : TVyBaseLayer(layers, fileName)
+{
+    SetLayerInfo(std::make_unique<TVyTestLayerInfo>(this));
+    SetFileName(fileName);
 }
 
-TVyStubLayer::~TVyStubLayer() {
-  Teardown();
-  ++Destroyed;
+TVyStubLayer::~TVyStubLayer()
+{
+    Teardown();
+    ++Destroyed;
 }
 
-void TVyStubLayer::SetRecno(int32_t) { throw EVyError(SRecnoOutOfRange); }
+void TVyStubLayer::SetRecno(int32_t)
+{
+    throw EVyError(SRecnoOutOfRange);
+}
 
 // ---------------------------------------------------------------------------
 // TVyTestLayer
 
-TVyTestLayer::TVyTestLayer(TVyBaseLayers* layers, const QString& fileName)
-    : TVyStubLayer(layers, fileName) {}
+TVyTestLayer::TVyTestLayer(TVyBaseLayers *layers, const QString &fileName)
+    : TVyStubLayer(layers, fileName)
+{}
 
-TVyTestLayer::~TVyTestLayer() { Teardown(); }
-
-void TVyTestLayer::SetActive(bool value) {
-  if (value == active_) return;
-  if (!value) {
-    DoClose();
-  } else if (Info().Visible) {
-    DoOpen();
-  }
+TVyTestLayer::~TVyTestLayer()
+{
+    Teardown();
 }
 
-void TVyTestLayer::DoOpen() {
-  TVyBaseLayer::DoOpen();
-  active_ = true;
+void TVyTestLayer::SetActive(bool value)
+{
+    if (value == active_) return;
+    if (!value) {
+        DoClose();
+    } else if (Info().Visible) {
+        DoOpen();
+    }
 }
 
-void TVyTestLayer::DoClose() {
-  TVyBaseLayer::DoClose();
-  active_ = false;
-  ++Closes;
+void TVyTestLayer::DoOpen()
+{
+    TVyBaseLayer::DoOpen();
+    active_ = true;
 }
 
-void TVyTestLayer::Open() {
-  Info().Visible = true;
-  if (!active_) DoOpen();
+void TVyTestLayer::DoClose()
+{
+    TVyBaseLayer::DoClose();
+    active_ = false;
+    ++Closes;
 }
 
-void TVyTestLayer::SetRecno(int32_t recno) {
-  if (!InRange(recno)) throw EVyError(SRecnoOutOfRange);
-  recno_ = recno;
-  eof_ = false;
+void TVyTestLayer::Open()
+{
+    Info().Visible = true;
+    if (!active_) DoOpen();
 }
 
-int32_t TVyTestLayer::AddEntity(TVyEntity* entity) {
-  Open();
-  if (!entity || Refuses() || !active_ || Info().Locked || !entity->IsValid()) return 0;
-  if (GIS() && !GIS()->DoBeforeInsertEntity(this, entity)) return 0;
-  entity->SetID(Info().IDCounter + 1);
-  Info().IDCounter = entity->ID();
-  records_.push_back({entity->Clone(), false});
-  int32_t recno = GetRecordCount();
-  SetModified(true);
-  if (GIS()) GIS()->DoAfterInsertEntity(this, recno);
-  return recno;
+void TVyTestLayer::SetRecno(int32_t recno)
+{
+    if (!InRange(recno)) throw EVyError(SRecnoOutOfRange);
+    recno_ = recno;
+    eof_ = false;
 }
 
-void TVyTestLayer::DeleteEntity(int32_t recno) {
-  if (Refuses() || !active_ || Info().Locked || !InRange(recno)) return;
-  if (GIS() && !GIS()->DoBeforeDeleteEntity(this, recno)) return;
-  Record& r = records_[size_t(recno - 1)];
-  if (r.Deleted) return;
-  r.Deleted = true;
-  SetModified(true);
-  if (GIS()) GIS()->DoAfterDeleteEntity(this, recno);
+int32_t TVyTestLayer::AddEntity(TVyEntity *entity)
+{
+    Open();
+    if (!entity || Refuses() || !active_ || Info().Locked || !entity->IsValid()) return 0;
+    if (GIS() && !GIS()->DoBeforeInsertEntity(this, entity)) return 0;
+    entity->SetID(Info().IDCounter + 1);
+    Info().IDCounter = entity->ID();
+    records_.push_back({entity->Clone(), false});
+    int32_t recno = GetRecordCount();
+    SetModified(true);
+    if (GIS()) GIS()->DoAfterInsertEntity(this, recno);
+    return recno;
 }
 
-void TVyTestLayer::UndeleteEntity(int32_t recno) {
-  if (Refuses() || !active_ || Info().Locked || !InRange(recno)) return;
-  records_[size_t(recno - 1)].Deleted = false;
+void TVyTestLayer::DeleteEntity(int32_t recno)
+{
+    if (Refuses() || !active_ || Info().Locked || !InRange(recno)) return;
+    if (GIS() && !GIS()->DoBeforeDeleteEntity(this, recno)) return;
+    Record &r = records_[size_t(recno - 1)];
+    if (r.Deleted) return;
+    r.Deleted = true;
+    SetModified(true);
+    if (GIS()) GIS()->DoAfterDeleteEntity(this, recno);
 }
 
-void TVyTestLayer::UpdateEntity(int32_t recno, TVyEntity* entity, TVyGrapher*) {
-  if (!entity || Refuses() || !active_ || Info().Locked || !InRange(recno)) return;
-  records_[size_t(recno - 1)].Entity = entity->Clone();
-  SetModified(true);
-  if (GIS()) GIS()->DoEntityChanged(this, recno);
+void TVyTestLayer::UndeleteEntity(int32_t recno)
+{
+    if (Refuses() || !active_ || Info().Locked || !InRange(recno)) return;
+    records_[size_t(recno - 1)].Deleted = false;
 }
 
-TVyEntity* TVyTestLayer::EntityWithRecno(int32_t recno) {
-  return InRange(recno) ? records_[size_t(recno - 1)].Entity.get() : nullptr;
+void TVyTestLayer::UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher *)
+{
+    if (!entity || Refuses() || !active_ || Info().Locked || !InRange(recno)) return;
+    records_[size_t(recno - 1)].Entity = entity->Clone();
+    SetModified(true);
+    if (GIS()) GIS()->DoEntityChanged(this, recno);
 }
 
-std::unique_ptr<TVyEntity> TVyTestLayer::LoadEntityWithRecno(int32_t recno) {
-  if (!InRange(recno) || records_[size_t(recno - 1)].Deleted) return nullptr;
-  return records_[size_t(recno - 1)].Entity->Clone();
+TVyEntity *TVyTestLayer::EntityWithRecno(int32_t recno)
+{
+    return InRange(recno) ? records_[size_t(recno - 1)].Entity.get() : nullptr;
 }
 
-bool TVyTestLayer::RecIsDeleted() { return InRange(recno_) && records_[size_t(recno_ - 1)].Deleted; }
-
-void TVyTestLayer::First() {
-  recno_ = records_.empty() ? 0 : 1;
-  eof_ = records_.empty();
+std::unique_ptr<TVyEntity> TVyTestLayer::LoadEntityWithRecno(int32_t recno)
+{
+    if (!InRange(recno) || records_[size_t(recno - 1)].Deleted) return nullptr;
+    return records_[size_t(recno - 1)].Entity->Clone();
 }
 
-void TVyTestLayer::Last() {
-  recno_ = GetRecordCount();
-  eof_ = records_.empty();
+bool TVyTestLayer::RecIsDeleted()
+{
+    return InRange(recno_) && records_[size_t(recno_ - 1)].Deleted;
 }
 
-void TVyTestLayer::Next() {
-  if (recno_ >= GetRecordCount()) {
-    eof_ = true;
-    return;
-  }
-  ++recno_;
+void TVyTestLayer::First()
+{
+    recno_ = records_.empty() ? 0 : 1;
+    eof_ = records_.empty();
 }
 
-void TVyTestLayer::ExtensionOfRecords(const TVyIntegerList* list, TVyRect& rect) {
-  rect = EmptyRect;
-  if (!list) return;
-  for (int32_t recno : list->Values()) {
-    if (!InRange(recno)) continue;
-    const TVyRect& e = records_[size_t(recno - 1)].Entity->Extent();
-    rect.X1 = std::min(rect.X1, e.X1);
-    rect.Y1 = std::min(rect.Y1, e.Y1);
-    rect.X2 = std::max(rect.X2, e.X2);
-    rect.Y2 = std::max(rect.Y2, e.Y2);
-  }
+void TVyTestLayer::Last()
+{
+    recno_ = GetRecordCount();
+    eof_ = records_.empty();
+}
+
+void TVyTestLayer::Next()
+{
+    if (recno_ >= GetRecordCount()) {
+        eof_ = true;
+        return;
+    }
+    ++recno_;
+}
+
+void TVyTestLayer::ExtensionOfRecords(const TVyIntegerList *list, TVyRect &rect)
+{
+    rect = EmptyRect;
+    if (!list) return;
+    for (int32_t recno : list->Values()) {
+        if (!InRange(recno)) continue;
+        const TVyRect &e = records_[size_t(recno - 1)].Entity->Extent();
+        rect.X1 = std::min(rect.X1, e.X1);
+        rect.Y1 = std::min(rect.Y1, e.Y1);
+        rect.X2 = std::max(rect.X2, e.X2);
+        rect.Y2 = std::max(rect.Y2, e.Y2);
+    }
 }

@@ -19,24 +19,24 @@ std::vector<TVyRect> RandomBoxes(size_t n, uint32_t seed);
 
 // Query boxes that give every mode hits: random windows, copies of stored
 // boxes, points at stored corners, windows sharing stored edges.
-std::vector<TVyRect> Queries(const std::vector<TVyRect>& boxes, size_t n, uint32_t seed);
+std::vector<TVyRect> Queries(const std::vector<TVyRect> &boxes, size_t n, uint32_t seed);
 
 using Records = std::vector<std::pair<int32_t, TVyRect>>;
 
 // The record numbers whose box satisfies mode's leaf test, in the order of
 // records (ascending when records come from a std::map).
-std::vector<int32_t> BruteForce(uint8_t mode, const TVyRect& q, const Records& records);
-std::vector<int32_t> BruteForce(uint8_t mode, const TVyRect& q,
-                                const std::map<int32_t, TVyRect>& records);
+std::vector<int32_t> BruteForce(uint8_t mode, const TVyRect &q, const Records &records);
+std::vector<int32_t> BruteForce(uint8_t mode, const TVyRect &q,
+                                const std::map<int32_t, TVyRect> &records);
 
 // Reads page ref (disk offset or memory reference) of a tree.
-using PageGetter = std::function<const uint8_t*(int32_t)>;
+using PageGetter = std::function<const uint8_t *(int32_t)>;
 
 // Walks the whole tree and checks parents, levels, fill, counts and exact
 // covers; answers the records found. Reports failures through GoogleTest.
-std::map<int32_t, TVyRect> CheckTree(const PageGetter& page, int32_t root, int depth);
+std::map<int32_t, TVyRect> CheckTree(const PageGetter &page, int32_t root, int depth);
 
 // The bytes of a file.
-std::vector<uint8_t> ReadFileBytes(const QString& path);
+std::vector<uint8_t> ReadFileBytes(const QString &path);
 
 }  // namespace rtreetest
