@@ -4,6 +4,8 @@
 #include "tablelib/core/QdText.h"
 #include "tablelib/core/QdTool.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
@@ -28,10 +30,14 @@ void putU32BE(uint8_t *p, uint32_t v)
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * (3 - i)));
 }
 
-void writeFile(const std::string &name, const std::vector<uint8_t> &bytes)
+// Creates name (refused while anyone has it open) and writes bytes into it;
+// a file that was created is named in created before anything is written.
+void writeFile(const std::string &name, const std::vector<uint8_t> &bytes,
+               std::vector<std::string> &created)
 {
     QDO_DiskFile file(name, false, true);
     file.CreateNew();
+    created.push_back(file.FileName());
     file.WriteAt(0, bytes.data(), static_cast<uint32_t>(bytes.size()));
     file.Close();
 }
@@ -48,19 +54,23 @@ std::string QdMemoFileName(const std::string &tableFile, const std::string &exte
     return base + extension;
 }
 
+std::string QdMemoExtension(const std::string &tableFile, bool fox)
+{
+    const size_t sep = tableFile.find_last_of('/');
+    const size_t dot = tableFile.rfind('.');
+    bool lower = false;
+    if (dot != std::string::npos && (sep == std::string::npos || dot > sep))
+        for (size_t i = dot + 1; i < tableFile.size(); ++i)
+            if (tableFile[i] >= 'a' && tableFile[i] <= 'z') lower = true;
+    if (fox) return lower ? ".fpt" : ".FPT";
+    return lower ? ".dbt" : ".DBT";
+}
+
 QDO_DBFBuild::QDO_DBFBuild(const std::string &fileName) : QDO_DBFBuild(fileName, 0x83) {}
 
 QDO_DBFBuild::QDO_DBFBuild(const std::string &fileName, uint8_t memoVersion)
     : m_memoVersion(memoVersion), m_fileName(QdDefaultExtension(trimControl(fileName), ".DBF"))
 {}
-
-QDO_DBFBuild::~QDO_DBFBuild()
-{
-    if (m_written) return;
-    try {
-        Write();
-    } catch (...) {}
-}
 
 void QDO_DBFBuild::AddField(const std::string &name, char type, int length, int decimals)
 {
@@ -104,21 +114,18 @@ void QDO_DBFBuild::AddField(const std::string &name, char type, int length, int 
 
 void QDO_DBFBuild::Write()
 {
-    m_written = true;
-    QDO_DiskFile file(m_fileName, false, true);
-    file.CreateNew();
     const size_t n = m_fields.size();
     const size_t headerLength = 32 * n + 33;
-    if (headerLength >= 0xFFFF || m_recordLength >= 0x10000) {
-        file.Close();
+    if (headerLength >= 0xFFFF || m_recordLength >= 0x10000)
         throw std::out_of_range("Range check error");
-    }
     std::vector<uint8_t> bytes(headerLength + 1, 0);
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     bytes[0] = m_hasMemo ? m_memoVersion : 0x03;
-    bytes[1] = static_cast<uint8_t>((local.tm_year + 1900) % 100);
+    // The year since 1900, as dBase writes it (readers take 0-99 as 19xx
+    // or 20xx and larger values as 1900 + year).
+    bytes[1] = static_cast<uint8_t>(std::clamp(local.tm_year, 0, 255));
     bytes[2] = static_cast<uint8_t>(local.tm_mon + 1);
     bytes[3] = static_cast<uint8_t>(local.tm_mday);
     putU32LE(&bytes[4], 0);
@@ -129,13 +136,29 @@ void QDO_DBFBuild::Write()
     for (size_t i = 0; i < n; ++i) std::memcpy(&bytes[32 + 32 * i], m_fields[i].data(), 32);
     bytes[32 + 32 * n] = 0x0D;
     bytes[33 + 32 * n] = 0x1A;
-    file.WriteAt(0, bytes.data(), static_cast<uint32_t>(bytes.size()));
-    const std::string created = file.FileName();
-    file.Close();
-    if (m_hasMemo) writeMemoFile(created);
+
+    // The files created so far are removed again when a later step fails.
+    struct Undo {
+        std::vector<std::string> files;
+        bool done = false;
+        ~Undo()
+        {
+            if (done) return;
+            for (const std::string &f : files) std::remove(f.c_str());
+        }
+    } undo;
+    writeFile(m_fileName, bytes, undo.files);
+    if (m_hasMemo) {
+        const std::string created = undo.files.front();
+        const bool fox = m_memoVersion == 0xF5 || m_memoVersion == 0x30;
+        writeFile(QdMemoFileName(created, QdMemoExtension(created, fox)), memoFileBytes(created),
+                  undo.files);
+    }
+    undo.done = true;
+    m_written = true;
 }
 
-void QDO_DBFBuild::writeMemoFile(const std::string &tableFile) const
+std::vector<uint8_t> QDO_DBFBuild::memoFileBytes(const std::string &tableFile) const
 {
     // dBase III: next free block 1, the base name at 8, 1Ah at 512.
     std::vector<uint8_t> bytes(513, 0);
@@ -144,12 +167,12 @@ void QDO_DBFBuild::writeMemoFile(const std::string &tableFile) const
     if (base.size() > 504) base.resize(504);
     std::memcpy(&bytes[8], base.data(), base.size());
     bytes[512] = 0x1A;
-    writeFile(QdMemoFileName(tableFile, ".DBT"), bytes);
+    return bytes;
 }
 
 QDO_DB4Build::QDO_DB4Build(const std::string &fileName) : QDO_DBFBuild(fileName, 0x8B) {}
 
-void QDO_DB4Build::writeMemoFile(const std::string &tableFile) const
+std::vector<uint8_t> QDO_DB4Build::memoFileBytes(const std::string &tableFile) const
 {
     // dBase IV: free chain head 1, base name (8 characters), 2, 1, block size 512.
     std::vector<uint8_t> bytes(24, 0);
@@ -160,17 +183,18 @@ void QDO_DB4Build::writeMemoFile(const std::string &tableFile) const
     bytes[18] = 2;
     bytes[19] = 1;
     putU32LE(&bytes[20], 512);
-    writeFile(QdMemoFileName(tableFile, ".DBT"), bytes);
+    return bytes;
 }
 
 QDO_DBFoxBuild::QDO_DBFoxBuild(const std::string &fileName) : QDO_DBFBuild(fileName, 0xF5) {}
 
-void QDO_DBFoxBuild::writeMemoFile(const std::string &tableFile) const
+std::vector<uint8_t> QDO_DBFoxBuild::memoFileBytes(const std::string &tableFile) const
 {
     // FoxPro (big-endian): next free block 8, block size 64.
+    (void)tableFile;
     std::vector<uint8_t> bytes(512, 0);
     putU32BE(&bytes[0], 8);
     bytes[6] = 0;
     bytes[7] = 64;
-    writeFile(QdMemoFileName(tableFile, ".fpt"), bytes);
+    return bytes;
 }

@@ -12,6 +12,7 @@
 #include "tablelib/core/QdCipher.h"
 #include "tablelib/dbf/QdFieldCodec.h"
 #include "tablelib/core/QdMessages.h"
+#include "tablelib/core/QdText.h"
 #include "tablelib/core/QdTool.h"
 #include "tablelib/core/SysCorv.h"
 
@@ -396,7 +397,9 @@ void QDO_dBHandler::CopyTo(const std::string &fileName, const std::string &passw
     moveOver(tableTemp.name, target);
     tableTemp.name.clear();
     if (withMemo) {
-        moveOver(memoTemp.name, QdMemoFileName(target, memoExtension));
+        // The memo follows the letter case of the target's extension.
+        const bool fox = QdUpper(memoExtension) == ".FPT";
+        moveOver(memoTemp.name, QdMemoFileName(target, QdMemoExtension(target, fox)));
         memoTemp.name.clear();
     }
 }

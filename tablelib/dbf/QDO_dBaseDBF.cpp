@@ -8,6 +8,7 @@
 #include "tablelib/core/QdTool.h"
 #include "tablelib/core/SysCorv.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -203,7 +204,7 @@ void QDO_dBaseDBF::WriteHeader()
          static_cast<uint32_t>(local.tm_sec)) *
             1024 +
         ms;
-    m_header[1] = static_cast<uint8_t>((local.tm_year + 1900) % 100);
+    m_header[1] = static_cast<uint8_t>(std::clamp(local.tm_year, 0, 255));  // year - 1900
     m_header[2] = static_cast<uint8_t>(local.tm_mon + 1);
     m_header[3] = static_cast<uint8_t>(local.tm_mday);
     putU32(m_header.data() + 4, static_cast<uint32_t>(m_recordCount));

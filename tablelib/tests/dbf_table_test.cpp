@@ -377,8 +377,8 @@ TEST(DbfBuild, MemoFilesOfEachKind)
         size_t size;
     };
     Case cases[] = {
-        {std::make_unique<QDO_DBFBuild>(dir.File("d3.dbf")), 0x83, "d3.DBT", 513},
-        {std::make_unique<QDO_DB4Build>(dir.File("d4.dbf")), 0x8B, "d4.DBT", 24},
+        {std::make_unique<QDO_DBFBuild>(dir.File("d3.dbf")), 0x83, "d3.dbt", 513},
+        {std::make_unique<QDO_DB4Build>(dir.File("d4.dbf")), 0x8B, "d4.dbt", 24},
         {std::make_unique<QDO_DBFoxBuild>(dir.File("fx.dbf")), 0xF5, "fx.fpt", 512},
     };
     for (Case &c : cases) {
@@ -389,7 +389,7 @@ TEST(DbfBuild, MemoFilesOfEachKind)
         EXPECT_EQ(t.Version(), c.version);
         EXPECT_EQ(t.Field(1)->width, 10);
     }
-    const std::string d3 = dir.ReadBytes("d3.DBT");
+    const std::string d3 = dir.ReadBytes("d3.dbt");
     EXPECT_EQ(d3.substr(0, 4), std::string("\1\0\0\0", 4));
     EXPECT_EQ(d3.substr(8, 2), "d3");
     EXPECT_EQ(d3[512], '\x1a');
@@ -403,7 +403,8 @@ TEST(DbfBuild, RecordLengthLimit)
     QDO_DBFBuild b(dir.File("big.dbf"));
     for (int i = 0; i < 2; ++i) b.AddField("F" + std::to_string(i), 'C', 65535, 0);
     EXPECT_THROW(b.Write(), std::out_of_range);
-    EXPECT_EQ(std::filesystem::file_size(dir.File("big.dbf")), 0u);
+    // A failed build leaves no file behind.
+    EXPECT_FALSE(std::filesystem::exists(dir.File("big.dbf")));
 }
 
 }  // namespace

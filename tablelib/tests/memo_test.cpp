@@ -30,7 +30,7 @@ struct MemoTable {
         b->AddField("NOTE", 'M', 10, 0);
         b->Write();
         path = b->FileName();
-        memoPath = dir.File(kind == Kind::Fox ? "m.fpt" : "m.DBT");
+        memoPath = dir.File(kind == Kind::Fox ? "m.fpt" : "m.dbt");
     }
     uint64_t MemoSize() const { return std::filesystem::file_size(memoPath); }
 };
@@ -70,7 +70,7 @@ TEST(Memo3, BlockCountsAndTerminator)
     t.GoRecord(2);
     EXPECT_EQ(t.MemoSize("NOTE"), 511u);
     EXPECT_EQ(t.StringGet("NOTE"), std::string(511, 'b'));
-    const std::string bytes = m.dir.ReadBytes("m.DBT");
+    const std::string bytes = m.dir.ReadBytes("m.dbt");
     EXPECT_EQ(bytes.substr(512 + 510, 2), "\x1a\x1a");
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 5);  // next free block
 }
@@ -126,9 +126,9 @@ TEST(Memo3, LongMemosAndMissingTerminator)
         EXPECT_EQ(t.StringGet("NOTE"), big);
     }
     // A memo whose terminator is missing ends with the file.
-    std::string bytes = m.dir.ReadBytes("m.DBT");
+    std::string bytes = m.dir.ReadBytes("m.dbt");
     bytes.resize(512 + 600);
-    m.dir.WriteBytes("m.DBT", bytes);
+    m.dir.WriteBytes("m.dbt", bytes);
     QDO_dBaseFld t(m.path, true, false);
     t.GoRecord(1);
     EXPECT_EQ(t.MemoSize("NOTE"), 600u);
@@ -200,7 +200,7 @@ TEST(Memo4, EditThenCancelKeepsEveryMemo)
     QDO_dBaseFld t(m.path, true, true);
     appendWithMemo(t, "first memo", 1);
     appendWithMemo(t, "second memo", 2);
-    const std::string before = m.dir.ReadBytes("m.DBT");
+    const std::string before = m.dir.ReadBytes("m.dbt");
     EXPECT_EQ(editMemo(t, 1, "changed but cancelled", false), "first memo");
     EXPECT_EQ(editMemo(t, 1, std::string(3000, 'c'), false), "first memo");
     // A new memo written after the cancel cannot land on a live memo.
@@ -210,7 +210,7 @@ TEST(Memo4, EditThenCancelKeepsEveryMemo)
         t.GoRecord(recno);
         EXPECT_EQ(t.StringGet("NOTE"), text);
     }
-    EXPECT_EQ(before.substr(512, 1024), m.dir.ReadBytes("m.DBT").substr(512, 1024));
+    EXPECT_EQ(before.substr(512, 1024), m.dir.ReadBytes("m.dbt").substr(512, 1024));
 }
 
 TEST(Memo4, TwoSavesBeforePostingKeepOnlyTheLast)
@@ -238,12 +238,12 @@ TEST(Memo4, FailedWriteReleasesTheLock)
         appendWithMemo(t, "x", 1);
     }
     // A free chain that loops on itself.
-    std::string bytes = m.dir.ReadBytes("m.DBT");
+    std::string bytes = m.dir.ReadBytes("m.dbt");
     bytes[0] = 1;
     bytes[512] = 1;
     bytes[512 + 1] = bytes[512 + 2] = bytes[512 + 3] = 0;
     bytes[512 + 4] = bytes[512 + 5] = bytes[512 + 6] = bytes[512 + 7] = 0;
-    m.dir.WriteBytes("m.DBT", bytes);
+    m.dir.WriteBytes("m.dbt", bytes);
     QDO_dBaseFld t(m.path, true, true);
     t.GoRecord(1);
     EXPECT_EQ(ErrorOf([&] { t.StringPut("NOTE", "new"); }), "Memo record is bad in " + m.memoPath);
@@ -318,7 +318,7 @@ TEST(Memo3, EncipheredMemosCarryALengthPrefix)
         QDO_dBaseFld t(m.path, true, true, "pw");
         appendWithMemo(t, text, 1);
     }
-    const std::string memo = m.dir.ReadBytes("m.DBT");
+    const std::string memo = m.dir.ReadBytes("m.dbt");
     EXPECT_EQ(memo.substr(512, 4), std::string("\x23\0\0\0", 4));
     EXPECT_EQ(memo.find("secret"), std::string::npos);
     QDO_dBaseFld t(m.path, true, false, "pw");
