@@ -175,7 +175,10 @@ bool QDO_DiskFile::Rename(const std::string &newName)
         std::rename(m_fileName.c_str(), target.c_str()) != 0) {
         try {
             Open();
-        } catch (...) {}
+        } catch (const std::exception &) {
+            // The rename error below is the failure to report; a file that
+            // cannot be opened again stays closed, as Close() left it.
+        }
         QdRaise(qdmsg::RenameError, {m_fileName});
     }
     m_fileName = target;

@@ -2,6 +2,7 @@
 
 #include "tablelib/core/QdMessages.h"
 
+#include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -59,11 +60,29 @@ void SleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+namespace {
+std::atomic<int> retryIntervalMs{QdLockRetryMs};
+std::atomic<int> retryTotalMs{QdLockWaitTotalMs};
+}  // namespace
+
+RetryPolicy LockRetryPolicy()
+{
+    return RetryPolicy{retryIntervalMs.load(), retryTotalMs.load()};
+}
+
+void SetLockRetryPolicy(const RetryPolicy &policy)
+{
+    retryIntervalMs = policy.intervalMs;
+    retryTotalMs = policy.totalMs;
+}
+
 bool RetryLock(const std::function<bool()> &attempt)
 {
-    for (int i = 0; i < QdLockAttempts; ++i) {
+    const RetryPolicy policy = LockRetryPolicy();
+    const int attempts = policy.Attempts();
+    for (int i = 0; i < attempts; ++i) {
         if (attempt()) return true;
-        if (i + 1 < QdLockAttempts) SleepMs(QdLockRetryMs);
+        if (i + 1 < attempts) SleepMs(policy.intervalMs);
     }
     return false;
 }

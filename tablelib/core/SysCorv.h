@@ -19,7 +19,37 @@ bool FlushHandle(int fd);
 bool TruncateHandle(int fd, uint64_t size);
 void SleepMs(int ms);
 
-// Tries attempt() until it succeeds: every 50 ms, 100 attempts (5000 ms).
+// How waiting locks retry: every intervalMs for totalMs in all (at least
+// one attempt). The default is every 50 ms for 5000 ms (100 attempts).
+struct RetryPolicy {
+    int intervalMs = 50;
+    int totalMs = 5000;
+    int Attempts() const
+    {
+        return intervalMs > 0 && totalMs > intervalMs ? totalMs / intervalMs : 1;
+    }
+};
+// The process-wide policy of RetryLock; tests shorten it.
+RetryPolicy LockRetryPolicy();
+void SetLockRetryPolicy(const RetryPolicy &policy);
+
+// Sets a policy for its lifetime and restores the one before.
+class LockRetryScope {
+public:
+    explicit LockRetryScope(const RetryPolicy &policy) : m_saved(LockRetryPolicy())
+    {
+        SetLockRetryPolicy(policy);
+    }
+    ~LockRetryScope() { SetLockRetryPolicy(m_saved); }
+    LockRetryScope(const LockRetryScope &) = delete;
+    LockRetryScope &operator=(const LockRetryScope &) = delete;
+
+private:
+    RetryPolicy m_saved;
+};
+
+// Tries attempt() until it succeeds, as the retry policy says; false when
+// every attempt failed.
 bool RetryLock(const std::function<bool()> &attempt);
 
 // The existing file whose name matches path when letter case is ignored

@@ -2,6 +2,7 @@
 
 #include "tablelib/core/CorvelErrors.h"
 #include "tablelib/core/QdMessages.h"
+#include "tablelib/core/QdScope.h"
 #include "tablelib/core/QdText.h"
 #include "tablelib/core/QdTool.h"
 #include "tablelib/expr/TqdExpHandler.h"
@@ -70,7 +71,11 @@ QDO_dBHandler::~QDO_dBHandler()
     for (auto &slot : m_slots) {
         try {
             slot.reset();
-        } catch (...) {}
+        } catch (const std::exception &) {
+            // A destructor must not throw; an index file that fails to
+            // close (its last pages were written when they changed) must
+            // not keep the others open.
+        }
     }
 }
 
@@ -208,23 +213,13 @@ void QDO_dBHandler::GoRecord(int code)
             break;
         }
         if (throughOrder) {
-            m_bypassBuffer = m_tag != nullptr;
-            try {
-                plainRead(target);
-            } catch (...) {
-                m_bypassBuffer = false;
-                throw;
-            }
-            m_bypassBuffer = false;
+            QdScopedValue<bool> bypass(m_bypassBuffer, m_tag != nullptr);
+            plainRead(target);
         } else if (relative) {
-            m_bypassBuffer = reread;
-            try {
+            {
+                QdScopedValue<bool> bypass(m_bypassBuffer, reread);
                 plainRead(current);
-            } catch (...) {
-                m_bypassBuffer = false;
-                throw;
             }
-            m_bypassBuffer = false;
             if (Eof() || Bof()) {
                 eof = Eof();
                 bof = Bof();
@@ -287,14 +282,10 @@ void QDO_dBHandler::Skip(int n)
             setPosition(RecNo(), true, true);
             return;
         }
-        m_bypassBuffer = m_tag != nullptr;
-        try {
+        {
+            QdScopedValue<bool> bypass(m_bypassBuffer, m_tag != nullptr);
             plainRead(target);
-        } catch (...) {
-            m_bypassBuffer = false;
-            throw;
         }
-        m_bypassBuffer = false;
         if (hitEnd) setPosition(RecNo(), n > 0, n < 0);
         return;
     }
@@ -321,7 +312,10 @@ bool QDO_dBHandler::Find(std::string_view key)
     }
     const bool lockFirst = LockScheme() == 2;
     if (lockFirst) LockIndexes();
-    try {
+    QdScopeExit unlock([&] {
+        if (lockFirst) unlockIndexes(MaxIndexFiles);
+    });
+    {
         const bool onEntry = m_tag->Seek(key, Exact());
         if (!onEntry) {
             if (m_tag->Eof() || !m_near) {
@@ -344,11 +338,7 @@ bool QDO_dBHandler::Find(std::string_view key)
                 }
             }
         }
-    } catch (...) {
-        if (lockFirst) unlockIndexes(MaxIndexFiles);
-        throw;
     }
-    if (lockFirst) unlockIndexes(MaxIndexFiles);
     return m_found;
 }
 
@@ -373,7 +363,12 @@ void QDO_dBHandler::unlockIndexes(int count)
         if (!m_slots[static_cast<size_t>(i)]) continue;
         try {
             m_slots[static_cast<size_t>(i)]->Unlock();
-        } catch (...) {}
+        } catch (const std::exception &) {
+            // Unlocking runs when an operation ends, often while its own
+            // failure is leaving: a lock that cannot be released (its file
+            // gone) ends with the handle, and the other files must still
+            // be unlocked.
+        }
     }
 }
 
@@ -393,13 +388,8 @@ void QDO_dBHandler::LockIndexes()
 void QDO_dBHandler::AppendRecord()
 {
     LockIndexes();
-    try {
-        QDO_dBaseFld::AppendRecord();
-    } catch (...) {
-        unlockIndexes(MaxIndexFiles);
-        throw;
-    }
-    unlockIndexes(MaxIndexFiles);
+    QdScopeExit unlock([this] { unlockIndexes(MaxIndexFiles); });
+    QDO_dBaseFld::AppendRecord();
 }
 
 void QDO_dBHandler::WriteRecord(int n)
@@ -409,13 +399,8 @@ void QDO_dBHandler::WriteRecord(int n)
         return;
     }
     LockIndexes();
-    try {
-        QDO_dBaseFld::WriteRecord(n);
-    } catch (...) {
-        unlockIndexes(MaxIndexFiles);
-        throw;
-    }
-    unlockIndexes(MaxIndexFiles);
+    QdScopeExit unlock([this] { unlockIndexes(MaxIndexFiles); });
+    QDO_dBaseFld::WriteRecord(n);
 }
 
 void QDO_dBHandler::updateFilterBit(int record)
@@ -610,8 +595,11 @@ void QDO_dBHandler::IndexOn(const std::string &file, const std::string &tag, con
                             const std::string &forExpr, int unique, int sortOrder)
 {
     CloseIndexes();
+    // The build walks the table through the read-ahead buffer; the mode the
+    // caller had comes back however the build ends.
     const bool readAhead = m_readAheadOn;
     EnableReadAhead(true);
+    QdScopeExit restoreReadAhead([&] { EnableReadAhead(readAhead); });
     std::string extension;
     const std::string name = completeIndexName(trimControl(file), extension);
     std::string tagName = tag;
@@ -623,22 +611,21 @@ void QDO_dBHandler::IndexOn(const std::string &file, const std::string &tag, con
     const bool known =
         extension == ".CDX" || extension == ".NTX" || extension == ".MDX" || extension == ".NDX";
     QdIndexFormats *formats = QdRegisteredIndexFormats();
-    if (!known || !formats) {
-        EnableReadAhead(readAhead);
-        QdRaise(qdmsg::FileNotFound, {name});
-    }
+    if (!known || !formats) QdRaise(qdmsg::FileNotFound, {name});
     const int oldState = WorkStateValue();
-    SetWorkState(WorkIndexing);
     bool created = false;
-    try {
+    {
+        bool built = false;
+        SetWorkState(WorkIndexing);
+        QdScopeExit restoreState([&] {
+            // A build that fails leaves the state the caller had (normal
+            // when the caller was itself indexing); one that ends leaves
+            // normal.
+            SetWorkState(built || oldState == WorkIndexing ? WorkNormal : oldState);
+        });
         created = formats->Create(*this, name, tagName, key, forExpr, unique == 0, sortOrder);
-    } catch (...) {
-        SetWorkState(oldState == WorkIndexing ? WorkNormal : oldState);
-        EnableReadAhead(readAhead);
-        throw;
+        built = true;
     }
-    SetWorkState(WorkNormal);
-    EnableReadAhead(readAhead);
     if (!created) QdRaise(qdmsg::FileNotFound, {name});
 }
 
@@ -651,19 +638,15 @@ void QDO_dBHandler::Reindex()
     }
     m_tag = nullptr;
     m_tagName.clear();
-    const bool readAhead = m_readAheadOn;
-    EnableReadAhead(true);
-    SetWorkState(WorkIndexing);
-    try {
+    {
+        const bool readAhead = m_readAheadOn;
+        EnableReadAhead(true);
+        QdScopeExit restoreReadAhead([&] { EnableReadAhead(readAhead); });
+        SetWorkState(WorkIndexing);
+        QdScopeExit restoreState([this] { SetWorkState(WorkNormal); });
         for (auto &slot : m_slots)
             if (slot) slot->Rebuild();
-    } catch (...) {
-        SetWorkState(WorkNormal);
-        EnableReadAhead(readAhead);
-        throw;
     }
-    SetWorkState(WorkNormal);
-    EnableReadAhead(readAhead);
     if (!tagName.empty())
         SetTagTo(tagName, false);
     else
@@ -696,34 +679,40 @@ void QDO_dBHandler::scanFilter()
         m_tag = nullptr;
         EnableReadAhead(true);
     }
-    auto restore = [&] {
-        m_tag = tag;
-        m_tagName = tagName;
-        if (natural) EnableReadAhead(readAhead);
-    };
-    try {
+    {
+        QdScopeExit restore([&] {
+            m_tag = tag;
+            m_tagName = tagName;
+            if (natural) EnableReadAhead(readAhead);
+        });
         GoRecord(GoFirst);
         while (!Eof() && RecordCount() > 0) {
             if (evaluateFilter()) m_filterSet->Change(RecNo(), TqdHugeSet::OpSet);
             GoRecord(GoNext);
         }
-    } catch (...) {
-        restore();
-        throw;
     }
-    restore();
     if (remembered > 0 && remembered <= RecordCount()) plainRead(remembered);
 }
 
 void QDO_dBHandler::SetFilterExpression(std::string_view text, bool caseInsensitive, bool wildcards)
 {
+    // The filter is off while its set is rebuilt and wanted again as before
+    // afterwards; a failed rebuild drops the expression, so no half-built
+    // set is ever used.
     const bool wanted = m_filterWanted;
+    const int unwinding = std::uncaught_exceptions();
     EnableFilter(false);
+    QdScopeExit restoreFilter([&] {
+        if (std::uncaught_exceptions() > unwinding) {
+            m_filterExpr.reset();
+            m_filterText.clear();
+        }
+        EnableFilter(wanted);
+    });
     if (!m_filterSet) m_filterSet = std::make_unique<TqdHugeSet>();
     if (text.empty()) {
         m_filterExpr.reset();
         m_filterText.clear();
-        EnableFilter(wanted);
         return;
     }
     if (text != m_filterText || caseInsensitive != m_filterCaseInsensitive ||
@@ -745,5 +734,4 @@ void QDO_dBHandler::SetFilterExpression(std::string_view text, bool caseInsensit
         }
         scanFilter();
     }
-    EnableFilter(wanted);
 }

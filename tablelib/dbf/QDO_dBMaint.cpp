@@ -12,6 +12,7 @@
 #include "tablelib/core/QdCipher.h"
 #include "tablelib/dbf/QdFieldCodec.h"
 #include "tablelib/core/QdMessages.h"
+#include "tablelib/core/QdScope.h"
 #include "tablelib/core/QdText.h"
 #include "tablelib/core/QdTool.h"
 #include "tablelib/core/SysCorv.h"
@@ -144,8 +145,21 @@ void QDO_dBHandler::Pack()
     }
     m_tag = nullptr;
     m_tagName.clear();
+    // Read-ahead on and the controlling tag off for the walk; both come
+    // back however it ends (a tag that cannot be selected again stays off:
+    // the pack's own outcome is what the caller hears about).
     const bool readAhead = m_readAheadOn;
     EnableReadAhead(true);
+    QdScopeExit restore([&] {
+        EnableReadAhead(readAhead);
+        if (!tagName.empty()) {
+            try {
+                SetTagTo(tagName, false);
+            } catch (const std::exception &) {
+                // Natural order stays selected.
+            }
+        }
+    });
     QDobjMemo *memo = MemoFile();
     const std::vector<int> memos = memo ? memoFields() : std::vector<int>{};
     const int count = RecordCount();
@@ -158,15 +172,8 @@ void QDO_dBHandler::Pack()
     std::vector<uint32_t> freedBlocks;
     std::vector<uint8_t> raw(len);
     int kept = 0;
-    auto restore = [&] {
-        EnableReadAhead(readAhead);
-        if (!tagName.empty()) {
-            try {
-                SetTagTo(tagName, false);
-            } catch (...) {}
-        }
-    };
-    try {
+    {
+        QdScopeExit endProgress([this] { Progress(0, 0, 0); });
         for (int i = 1; i <= count; ++i) {
             plainRead(i);
             if (!IsDeleted()) {
@@ -233,14 +240,9 @@ void QDO_dBHandler::Pack()
                 }
             }
         }
-    } catch (...) {
-        Progress(0, 0, 0);
-        restore();
-        throw;
     }
-    Progress(0, 0, 0);
     if (out) Reindex();
-    restore();
+    restore.RunNow();
     GoRecord(GoFirst);
 }
 
@@ -313,15 +315,7 @@ void QDO_dBHandler::CopyTo(const std::string &fileName, const std::string &passw
         if (f->IsSameFile(target)) QdRaise(qdmsg::CreateError, {target});
     if (!SysCorv::RetryLock([this] { return LockWholeFile(); }))
         QdRaise(qdmsg::FullAccessRequired, {"CopyFile", FileName()});
-    struct Unlocker {
-        QDO_dBHandler &t;
-        ~Unlocker()
-        {
-            try {
-                t.Unlock();
-            } catch (...) {}
-        }
-    } unlocker{*this};
+    QdScopeExit unlocker([this] { Unlock(); });
 
     ReadHeader();
     Progress(-1, ProgressCopy, RecordCount());
@@ -451,16 +445,21 @@ void QDO_dBHandler::SetPassword(const std::string &password)
     m_tagName.clear();
     EnableReadAhead(true);
     SetWorkState(WorkEnciphering);
-    auto restore = [&] {
+    // State, read-ahead and the controlling tag come back however the
+    // rewrite ends (a tag that cannot be selected again stays off: the
+    // rewrite's own outcome is what the caller hears about).
+    QdScopeExit restore([&] {
         SetWorkState(oldState);
         EnableReadAhead(readAhead);
         if (!tagName.empty()) {
             try {
                 SetTagTo(tagName, true);
-            } catch (...) {}
+            } catch (const std::exception &) {
+                // Natural order stays selected.
+            }
         }
-    };
-    try {
+    });
+    {
         QdFileWriter out(tableTemp.name);
         std::vector<uint8_t> header(headerLength);
         if (QDO_DiskFile::ReadAt(0, header.data(), headerLength) < headerLength)
@@ -516,11 +515,8 @@ void QDO_dBHandler::SetPassword(const std::string &password)
         setEncrypted(!password.empty());
         SetHeaderDirty();
         WriteHeader();
-    } catch (...) {
-        restore();
-        throw;
     }
-    restore();
+    restore.RunNow();
     if (remembered > 0 && remembered <= RecordCount())
         GoRecord(remembered);
     else

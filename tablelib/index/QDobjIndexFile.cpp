@@ -4,6 +4,7 @@
 #include "tablelib/index/QDobjIndexTag.h"
 #include "tablelib/core/QdCipher.h"
 #include "tablelib/core/QdMessages.h"
+#include "tablelib/core/SysCorv.h"
 
 #include <chrono>
 #include <cstring>
@@ -97,10 +98,9 @@ void QDobjIndexFile::SetLockScheme(int scheme)
 void QDobjIndexFile::Lock()
 {
     if (!m_disk->IsShared()) return;
-    for (int attempt = 0; attempt < QdLockAttempts; ++attempt) {
-        if (m_lockable && m_disk->LockRegion(m_lockOffset, m_lockBytes)) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(QdLockRetryMs));
-    }
+    if (SysCorv::RetryLock(
+            [this] { return m_lockable && m_disk->LockRegion(m_lockOffset, m_lockBytes); }))
+        return;
     QdRaise(qdmsg::CannotLock, {m_disk->FileName()});
 }
 

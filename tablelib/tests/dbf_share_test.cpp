@@ -1,6 +1,7 @@
 #include "tablelib/dbf/QDO_DBFBuild.h"
 #include "tablelib/dbf/QDO_dBaseDBF.h"
 #include "tablelib/dbf/QDO_dBaseFld.h"
+#include "tablelib/core/SysCorv.h"
 #include "support/DbfTestUtil.h"
 #include "support/TempFolder.h"
 
@@ -99,6 +100,8 @@ TEST_F(SharedTable, RecordLockConflictBetweenHandles)
 
 TEST_F(SharedTable, AppendWaitsForTheAppendLock)
 {
+    // A short wait: the policy is what the engine retries by.
+    SysCorv::LockRetryScope quick({1, 20});
     QDO_dBaseDBF a(path, true, true), b(path, true, true);
     ASSERT_TRUE(a.LockAppend());
     // b retries for the full wait, then gives up with the lock error.

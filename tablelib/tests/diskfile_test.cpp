@@ -1,6 +1,7 @@
 #include "tablelib/core/CorvelErrors.h"
 #include "tablelib/core/QDO_DiskFile.h"
 #include "tablelib/core/QDobjFileColl.h"
+#include "tablelib/core/SysCorv.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -223,3 +224,34 @@ TEST_F(DiskFileTest, OpenFileListAndUnload)
 }
 
 }  // namespace
+
+TEST(LockRetry, DefaultIsEvery50MsFor5Seconds)
+{
+    const SysCorv::RetryPolicy p = SysCorv::LockRetryPolicy();
+    EXPECT_EQ(p.intervalMs, 50);
+    EXPECT_EQ(p.totalMs, 5000);
+    EXPECT_EQ(p.Attempts(), 100);
+}
+
+TEST(LockRetry, RetriesAsThePolicySaysAndRestoresIt)
+{
+    struct Case {
+        SysCorv::RetryPolicy policy;
+        int succeedAt;  // 0: never
+        bool result;
+        int attempts;
+    } cases[] = {
+        {{1, 10}, 0, false, 10}, {{1, 10}, 4, true, 4}, {{2, 3}, 0, false, 1},
+        {{0, 0}, 0, false, 1},   {{1, 1}, 1, true, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.policy.totalMs);
+        {
+            SysCorv::LockRetryScope scope(c.policy);
+            int n = 0;
+            EXPECT_EQ(SysCorv::RetryLock([&] { return ++n == c.succeedAt; }), c.result);
+            EXPECT_EQ(n, c.attempts);
+        }
+        EXPECT_EQ(SysCorv::LockRetryPolicy().totalMs, 5000);
+    }
+}

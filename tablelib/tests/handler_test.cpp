@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class HandlerTest : public ::testing::Test {
@@ -85,6 +88,49 @@ TEST_F(HandlerTest, ReadingAgainSeesAnotherUsersWrite)
     b.WriteRecord(2);
     a.GoRecord(QDO_dBaseDBF::GoReread);
     EXPECT_EQ(a.StringGet("NAME"), "from b");
+}
+
+TEST_F(HandlerTest, AFailedIndexOnLeavesASharedHandleReadingFresh)
+{
+    // A shared handle reads every record from the file. An IndexOn that
+    // fails must give it back that mode: else the next walk reads a record
+    // from the read-ahead buffer after another process has rewritten it.
+    const std::string file = makeTable(5);
+    struct Case {
+        const char *file, *tag, *key;
+    } cases[] = {
+        {"h.cdx", "", "UID"},  // no tag name for a compound file
+        {"h.mdx", " ", "UID"},
+        {"h.ndx", "", "UID +"},  // a key that does not compile
+        {"h.idx", "", "UID"},    // no such format
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        QDO_dBHandler t(file, true, true);
+        ASSERT_FALSE(t.ReadAheadEnabled());
+        EXPECT_NE(ErrorOf([&] { t.IndexOn(c.file, c.tag, c.key, "", 1, 0); }), "(no error)");
+        EXPECT_FALSE(t.ReadAheadEnabled());
+        t.GoRecord(QDO_dBaseDBF::GoFirst);
+        const std::string written = "other " + std::to_string(++round);
+        const pid_t child = fork();
+        if (child == 0) {
+            try {
+                QDO_dBHandler other(file, true, true);
+                other.GoRecord(2);
+                other.FieldPut("NAME", written);
+                other.WriteRecord(2);
+            } catch (...) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        t.GoRecord(QDO_dBaseDBF::GoNext);
+        EXPECT_EQ(t.StringGet("NAME"), written);
+    }
 }
 
 TEST_F(HandlerTest, DeletedRecordsAreHiddenUnlessWanted)

@@ -6,6 +6,7 @@
 #include "tablelib/index/QDobjNDX.h"
 #include "tablelib/index/QdIndexFormatSet.h"
 #include "tablelib/dbf/TqdDBFTable.h"
+#include "tablelib/core/SysCorv.h"
 #include "tablelib/tests/support/DbfFixtures.h"
 #include "tablelib/tests/support/DbfTestUtil.h"
 #include "tablelib/tests/support/TempFolder.h"
@@ -523,6 +524,7 @@ TEST_F(NdxTest, SecondWriterCannotLockTheIndex)
         QDO_dBHandler t(file, false, true);
         t.IndexOn("l", "", "NAME", "", 1, 0);
     }
+    SysCorv::LockRetryScope quick({1, 20});
     QDO_dBHandler first(file, true, true), second(file, true, true);
     ASSERT_EQ(first.OpenIndexes("l", "l"), 0);
     ASSERT_EQ(second.OpenIndexes("l", "l"), 0);
