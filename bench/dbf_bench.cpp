@@ -1,7 +1,7 @@
 // DBF tables: appending 1,000,000 rows of 10 fields and walking every field
 // of every record through libtessdb10.so (bound by name, as the program
 // does), side by side with shapelib (DBFWrite*/DBFRead*Attribute) and GDAL's
-// OGR reading of the same file. Prints the times and the ratios.
+// OGR reading of the same file. Prints the times and the ratios ours / peer.
 #include "tablelib/api/tessdb10.h"
 
 #include <gdal.h>
@@ -207,8 +207,9 @@ int main()
     std::printf("Appending %d rows of 10 fields\n", Rows);
     const double tAppendOurs = appendOurs(api, ours);
     const double tAppendShp = appendShapelib(theirs);
-    std::printf("  tessdb10 %.3f s   shapelib %.3f s   ratio shapelib/tessdb10 %.2f\n", tAppendOurs,
-                tAppendShp, tAppendShp / tAppendOurs);
+    std::printf(
+        "  tessdb10 %.3f s   shapelib %.3f s   ratio tessdb10/shapelib %.2f (ours / peer)\n",
+        tAppendOurs, tAppendShp, tAppendOurs / tAppendShp);
 
     std::printf("Reading every field of every record (file written by shapelib)\n");
     double c1 = 0, c2 = 0, c3 = 0;
@@ -220,8 +221,8 @@ int main()
     const double tReadGdal = readGdal(theirs, c3);
     std::printf("  tessdb10 %.3f s   shapelib %.3f s   GDAL/OGR %.3f s\n", tReadOurs, tReadShp,
                 tReadGdal);
-    std::printf("  ratio shapelib/tessdb10 %.2f   ratio GDAL/tessdb10 %.2f\n", tReadShp / tReadOurs,
-                tReadGdal / tReadOurs);
+    std::printf("  ratio tessdb10/shapelib %.2f   ratio tessdb10/GDAL %.2f (ours / peer)\n",
+                tReadOurs / tReadShp, tReadOurs / tReadGdal);
     std::printf("  checksums %.6g %.6g %.6g\n", c1, c2, c3);
     std::filesystem::remove_all(dir);
     return 0;

@@ -1,7 +1,9 @@
 // Side by side with Qt: CP949 decoding and encoding by the model's codec
 // (glibc iconv) against QStringDecoder/QStringEncoder over ICU's
 // windows-949, and little-endian field reading by TVyMemoryStream against
-// QDataStream. Prints the times and their ratios.
+// QDataStream. Both sides work from memory; Qt's converters are made once,
+// outside the timed loops, as our codec's tables and handles are. Prints the
+// times and the ratios ours / Qt.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -54,24 +56,24 @@ void BM_VyDecode(benchmark::State &state)
 
 void BM_QtDecode(benchmark::State &state)
 {
-    for (auto _ : state) {
-        QStringDecoder d("windows-949");
-        benchmark::DoNotOptimize(QString(d.decode(Cp949())));
-    }
+    QStringDecoder d("windows-949", QStringConverter::Flag::Stateless);
+    if (!d.isValid()) state.SkipWithError("Qt without ICU");
+    for (auto _ : state) benchmark::DoNotOptimize(QString(d.decode(Cp949())));
     state.SetBytesProcessed(state.iterations() * Cp949().size());
 }
 
 void BM_VyEncode(benchmark::State &state)
 {
     for (auto _ : state) benchmark::DoNotOptimize(StringToCp949(Text()));
+    state.SetBytesProcessed(state.iterations() * Cp949().size());
 }
 
 void BM_QtEncode(benchmark::State &state)
 {
-    for (auto _ : state) {
-        QStringEncoder e("windows-949");
-        benchmark::DoNotOptimize(QByteArray(e.encode(Text())));
-    }
+    QStringEncoder e("windows-949", QStringConverter::Flag::Stateless);
+    if (!e.isValid()) state.SkipWithError("Qt without ICU");
+    for (auto _ : state) benchmark::DoNotOptimize(QByteArray(e.encode(Text())));
+    state.SetBytesProcessed(state.iterations() * Cp949().size());
 }
 
 void BM_VyFields(benchmark::State &state)
@@ -111,13 +113,15 @@ BENCHMARK(BM_QtEncode);
 BENCHMARK(BM_VyFields)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtFields)->Unit(benchmark::kMillisecond);
 
+// Keeps each benchmark's CPU time per iteration for the ratios (both sides
+// run on one thread; CPU time is steadier than wall time on a shared machine).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs)
-            if (r.iterations > 0) seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.iterations > 0) seconds[r.benchmark_name()] = r.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -133,7 +137,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char *label, const char *ours, const char *peer) {
         const double a = reporter.seconds[ours], b = reporter.seconds[peer];
-        if (a > 0 && b > 0) std::printf("%s: ratio %.2f (ours / Qt)\n", label, a / b);
+        if (a > 0 && b > 0) std::printf("%s: ratio %.2f (ours / Qt, CPU time)\n", label, a / b);
     };
     std::printf("\n");
     ratio("CP949 decode", "BM_VyDecode", "BM_QtDecode");

@@ -117,14 +117,18 @@ Result RunLibSpatialIndex(SpatialIndex::IStorageManager &storage, const std::vec
     }
     r.build = Seconds(t);
     Collector c;
-    t = Clock::now();
-    for (const TVyRect &q : qs) {
-        c.ids.clear();
-        const double lo[2] = {q.X1, q.Y1}, hi[2] = {q.X2, q.Y2};
-        tree->intersectsWithQuery(SpatialIndex::Region(lo, hi, 2), c);
-        r.hits += static_cast<long long>(c.ids.size());
+    for (int run = 0; run < QueryRuns; ++run) {
+        r.hits = 0;
+        t = Clock::now();
+        for (const TVyRect &q : qs) {
+            c.ids.clear();
+            const double lo[2] = {q.X1, q.Y1}, hi[2] = {q.X2, q.Y2};
+            tree->intersectsWithQuery(SpatialIndex::Region(lo, hi, 2), c);
+            r.hits += static_cast<long long>(c.ids.size());
+        }
+        const double s = Seconds(t);
+        if (run == 0 || s < r.query) r.query = s;
     }
-    r.query = Seconds(t);
     return r;
 }
 
@@ -198,5 +202,7 @@ int main(int argc, char **argv)
     std::printf("build, memory store / Boost quadratic:          %6.2f\n",
                 ours.build / boost.build);
     std::printf("queries, memory store / libspatialindex memory: %6.2f\n", ours.query / lsi.query);
+    std::printf("queries, disk store / libspatialindex disk:     %6.2f\n",
+                oursDisk.query / lsiDisk.query);
     return 0;
 }

@@ -35,12 +35,6 @@ private:
     iconv_t cd_;
 };
 
-iconv_t Decoder()
-{
-    thread_local IconvHandle h("UTF-16LE", "CP949");
-    return h.get();
-}
-
 iconv_t Encoder()
 {
     thread_local IconvHandle h("CP949", "UTF-16LE");
@@ -71,6 +65,41 @@ bool UserDefinedFromUnicode(char16_t u, char out[2])
     return true;
 }
 
+// The decoder's table: the UTF-16 unit of every two-byte character, indexed
+// by (lead - 0x80) * 256 + trail, 0 where the pair is not a character. Built
+// once, at first use, by asking iconv about every pair (user-defined
+// characters added); nullptr when iconv has no CP949.
+const char16_t *PairTable()
+{
+    static const std::vector<char16_t> table = [] {
+        std::vector<char16_t> t;
+        IconvHandle handle("UTF-16LE", "CP949");
+        iconv_t cd = handle.get();
+        if (cd == reinterpret_cast<iconv_t>(-1)) return t;
+        t.assign(128 * 256, 0);
+        for (int lead = 0x80; lead <= 0xFF; ++lead) {
+            for (int trail = 0; trail <= 0xFF; ++trail) {
+                char in[2] = {char(lead), char(trail)};
+                char16_t unit[2] = {0, 0};
+                char *inp = in, *outp = reinterpret_cast<char *>(unit);
+                size_t inLeft = 2, outLeft = sizeof unit;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                const size_t r = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+                // A character is both bytes giving exactly one unit; iconv
+                // also fails on some pairs after taking both bytes.
+                char16_t &slot = t[size_t(lead - 0x80) * 256 + size_t(trail)];
+                if (r != static_cast<size_t>(-1) && inLeft == 0 && outLeft == sizeof(char16_t) &&
+                    unit[0] != 0)
+                    slot = unit[0];
+                else if (!UserDefinedToUnicode(uint8_t(lead), uint8_t(trail), slot))
+                    slot = 0;
+            }
+        }
+        return t;
+    }();
+    return table.empty() ? nullptr : table.data();
+}
+
 inline char AsciiUpper(char c)
 {
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
@@ -98,34 +127,45 @@ QString TVyCodec::ToUnicode(const char *data, qsizetype length)
 {
     if (length <= 0) return QString();
     if (IsAscii(data, length)) return QString::fromLatin1(data, length);
-    iconv_t cd = Decoder();
-    if (cd == reinterpret_cast<iconv_t>(-1)) return QString::fromLatin1(data, length);
+    const char16_t *pairs = PairTable();
+    if (!pairs) return QString::fromLatin1(data, length);
 
     // Every CP949 byte sequence yields at most one UTF-16 unit per byte.
-    std::vector<char16_t> out(static_cast<size_t>(length) + 1);
-    char *in = const_cast<char *>(data);
-    size_t inLeft = static_cast<size_t>(length);
-    char *outp = reinterpret_cast<char *>(out.data());
-    size_t outLeft = out.size() * sizeof(char16_t);
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1)) break;
-        if (errno == EILSEQ || errno == EINVAL) {
-            if (outLeft < sizeof(char16_t)) break;
-            char16_t unit = 0xFFFD;
-            size_t skip = 1;  // malformed or truncated: one replacement, skip a byte
-            if (inLeft >= 2 && UserDefinedToUnicode(uint8_t(in[0]), uint8_t(in[1]), unit)) skip = 2;
-            std::memcpy(outp, &unit, sizeof unit);
-            outp += sizeof unit;
-            outLeft -= sizeof unit;
-            in += skip;
-            inLeft -= skip;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    QString text(length, Qt::Uninitialized);
+    auto *out = reinterpret_cast<char16_t *>(text.data());
+    char16_t *const begin = out;
+    const auto *p = reinterpret_cast<const uint8_t *>(data);
+    const uint8_t *const end = p + length;
+    while (p < end) {
+        // ASCII runs eight bytes at a time.
+        while (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ull) break;
+            for (int k = 0; k < 8; ++k) out[k] = p[k];
+            out += 8;
+            p += 8;
+        }
+        if (p == end) break;
+        const uint8_t b = *p;
+        if (b < 0x80) {
+            *out++ = b;
+            ++p;
+            continue;
+        }
+        // A known pair is one character; anything else is one replacement
+        // for the byte, and decoding goes on at the next byte.
+        const char16_t unit = end - p >= 2 ? pairs[(b - 0x80) * 256 + p[1]] : char16_t(0);
+        if (unit) {
+            *out++ = unit;
+            p += 2;
         } else {
-            break;  // E2BIG cannot happen with the size above
+            *out++ = 0xFFFD;
+            ++p;
         }
     }
-    const auto units = (reinterpret_cast<char16_t *>(outp) - out.data());
-    return QString(reinterpret_cast<const QChar *>(out.data()), units);
+    text.resize(out - begin);
+    return text;
 }
 
 QByteArray TVyCodec::FromUnicode(const QString &text)

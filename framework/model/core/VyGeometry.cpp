@@ -78,14 +78,6 @@ void ExtendRect2D(TVyRect &R, const TVyRect &S)
     R = {lo.X, lo.Y, hi.X, hi.Y};
 }
 
-void ExtendRectByPoint2D(TVyRect &R, const TVyPoint &P)
-{
-    if (P.X < R.X1) R.X1 = P.X;
-    if (P.Y < R.Y1) R.Y1 = P.Y;
-    if (P.X > R.X2) R.X2 = P.X;
-    if (P.Y > R.Y2) R.Y2 = P.Y;
-}
-
 TVyRect UnionRect2D(const TVyRect &A, const TVyRect &B)
 {
     const TVyRect a = ReorderRect2D(A), b = ReorderRect2D(B);

@@ -4,6 +4,7 @@
 // equality inside segment intersection.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "framework/model/core/VyTypes.h"
@@ -64,8 +65,18 @@ double RectHeight2D(const TVyRect &R);
 void MaxBound(TVyPoint &P, const TVyPoint &Q);
 void MinBound(TVyPoint &P, const TVyPoint &Q);
 void ExtendRect2D(TVyRect &R, const TVyRect &S);
-// Grows R to cover the point P (R may start as EmptyRect).
-void ExtendRectByPoint2D(TVyRect &R, const TVyPoint &P);
+// Grows R to cover the point P (R may start as EmptyRect). Each side moves
+// only when P lies strictly beyond it, so a NaN coordinate or a zero of the
+// other sign leaves it as it is. std::min/std::max keep exactly that
+// comparison and compile to minsd/maxsd, without branches: this runs for
+// every point of every decoded or transformed vector.
+inline void ExtendRectByPoint2D(TVyRect &R, const TVyPoint &P)
+{
+    R.X1 = std::min(R.X1, P.X);  // P.X < R.X1 ? P.X : R.X1
+    R.Y1 = std::min(R.Y1, P.Y);
+    R.X2 = std::max(R.X2, P.X);  // R.X2 < P.X ? P.X : R.X2
+    R.Y2 = std::max(R.Y2, P.Y);
+}
 TVyRect UnionRect2D(const TVyRect &A, const TVyRect &B);
 TVyRect IntersectRect2D(const TVyRect &A, const TVyRect &B);
 

@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <random>
+
 #include "framework/model/core/VyCodec.h"
 
 // "하천관리" in CP949.
@@ -33,6 +35,61 @@ TEST(Codec, MalformedBytesAndUnmappableCharacters)
                              "B"));
     EXPECT_EQ(StringToCp949(QStringLiteral("a\u0E01b")), QByteArray("a?b"));
     EXPECT_EQ(StringToCp949(QString::fromUcs4(U"x\U0001F600y")), QByteArray("x?y"));
+}
+
+// A byte that does not start a character becomes one U+FFFD and decoding
+// goes on at the next byte, whatever that byte is. A2 E8 is a pair iconv
+// takes whole and then rejects; it must not swallow the byte after it nor
+// read past the end.
+TEST(Codec, EachMalformedByteIsOneReplacement)
+{
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {QByteArray("\x80"
+                    "A"),
+         QStringLiteral("\uFFFD"
+                        "A")},
+        {QByteArray("\xC7"
+                    "A"),
+         QStringLiteral("\uFFFD"
+                        "A")},
+        {QByteArray("\xC7\xCF\xC7"), QStringLiteral("하\uFFFD")},
+        {QByteArray("X\xA2\xE8YZ"), QStringLiteral("X\uFFFD\uFFFDYZ")},
+        {QByteArray("X\xA2\xE8"), QStringLiteral("X\uFFFD\uFFFD")},
+        // The byte after a rejected lead starts the next character (E8 C7).
+        {QByteArray("\xA2\xE8\xC7\xCF"), QStringLiteral("\uFFFD\u5B8C\uFFFD")},
+        {QByteArray("abcdefgh\xFF"), QStringLiteral("abcdefgh\uFFFD")},
+    };
+    for (const auto &c : cases) EXPECT_EQ(Cp949ToString(c.bytes), c.text) << c.bytes.toHex().data();
+}
+
+// Texts mixing ASCII runs of every length up to 20 with double-byte
+// characters decode as ICU decodes them, in both directions.
+TEST(Codec, MixedTextsAgreeWithIcu)
+{
+    if (!QStringDecoder("windows-949").isValid()) GTEST_SKIP() << "Qt without ICU";
+    const QByteArray pairs[] = {QByteArray("\xC7\xCF"), QByteArray("\x8C\x63"),
+                                QByteArray("\xB0\xFC"), QByteArray("\xA2\xE6"),
+                                QByteArray("\xC9\xA1")};
+    std::mt19937 rng(949);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bytes;
+        const int pieces = int(rng() % 12);
+        for (int k = 0; k < pieces; ++k) {
+            if (rng() % 2) {
+                bytes += pairs[rng() % std::size(pairs)];
+            } else {
+                const int run = int(rng() % 21);
+                for (int i = 0; i < run; ++i) bytes += char(0x20 + rng() % 0x5F);
+            }
+        }
+        QStringDecoder icu("windows-949");
+        const QString expected = icu.decode(bytes);
+        ASSERT_EQ(Cp949ToString(bytes), expected) << bytes.toHex().data();
+        ASSERT_EQ(StringToCp949(expected), bytes) << bytes.toHex().data();
+    }
 }
 
 // Every double-byte character agrees with ICU's Windows code page 949,

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "framework/model/core/VyGeometry.h"
 
@@ -155,4 +158,43 @@ TEST(Geometry, SegmentIntersectionCodes)
     TVyPoint at;
     EXPECT_TRUE(SegmentIntersection2D({0, 0}, {2, 0}, {1, 1}, {1, -1}, at) & siQSideLeft);
     EXPECT_TRUE(SegmentIntersection2D({0, 0}, {2, 0}, {1, -1}, {1, 1}, at) & siQSideRight);
+}
+
+// The extent update compares each side on its own: a point only moves a side
+// it lies strictly beyond, so a NaN coordinate and a zero of the other sign
+// leave the side as it is, and a NaN side stays NaN.
+TEST(Geometry, ExtendRectByPointSideBySide)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        TVyRect start;
+        TVyPoint p;
+        TVyRect expected;
+    };
+    const Case cases[] = {
+        {EmptyRect, {3, -4}, {3, -4, 3, -4}},
+        {{0, 0, 1, 1}, {0.5, 0.5}, {0, 0, 1, 1}},
+        {{0, 0, 1, 1}, {-2, 5}, {-2, 0, 1, 5}},
+        {{0, 0, 1, 1}, {7, -3}, {0, -3, 7, 1}},
+        {{0, 0, 1, 1}, {nan, 2}, {0, 0, 1, 2}},
+        {{0, 0, 1, 1}, {-1, nan}, {-1, 0, 1, 1}},
+        {EmptyRect, {nan, nan}, EmptyRect},
+        {{nan, 0, nan, 1}, {5, 5}, {nan, 0, nan, 5}},
+        {{0.0, 0.0, 0.0, 0.0}, {-0.0, -0.0}, {0.0, 0.0, 0.0, 0.0}},
+        {{-0.0, -0.0, -0.0, -0.0}, {0.0, 0.0}, {-0.0, -0.0, -0.0, -0.0}},
+        // Beyond the empty box's +-1e100 a point moves only the sides it passes.
+        {EmptyRect, {-1e300, 1e300}, {-1e300, 1e100, -1e100, 1e300}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        TVyRect r = cases[i].start;
+        ExtendRectByPoint2D(r, cases[i].p);
+        const double got[] = {r.X1, r.Y1, r.X2, r.Y2};
+        const double want[] = {cases[i].expected.X1, cases[i].expected.Y1, cases[i].expected.X2,
+                               cases[i].expected.Y2};
+        for (int k = 0; k < 4; ++k) {
+            // Bit patterns, so that NaN and the sign of zero count.
+            EXPECT_EQ(std::bit_cast<uint64_t>(got[k]), std::bit_cast<uint64_t>(want[k]))
+                << "case " << i << " side " << k << ": " << got[k] << " != " << want[k];
+        }
+    }
 }
