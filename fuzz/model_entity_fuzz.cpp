@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)e->Area();
         (void)e->Perimeter();
         double d = 0;
-        (void)e->PointCode({0, 0}, d, true, true, 1.0);
+        int picked = 0;
+        (void)e->PointCode({0, 0}, d, true, true, 1.0, picked);
         (void)e->AsString();
         TVyMemoryStream first;
         e->SaveToStream(first);

@@ -53,13 +53,13 @@ void TVyArc::Initialize()
     InitializeArc();
 }
 
-TVyVector &TVyArc::DrawPoints()
+const TVyVector &TVyArc::DrawPoints() const
 {
     if (!FDrawn) FDrawn = std::make_unique<TVyVector>(std::max<int>(1, FPointCount));
     return *FDrawn;
 }
 
-bool TVyArc::IsValid()
+bool TVyArc::IsValid() const
 {
     return Points().Count() == 3 && !IsCollinear();
 }
@@ -84,7 +84,7 @@ void TVyArc::CalcCircle()
     FRadius = c.Radius;
 }
 
-bool TVyArc::IsCollinear()
+bool TVyArc::IsCollinear() const
 {
     const TVyVector &p = Points();
     return p.Count() != 3 || PointsCollinear(p.GetPoint(0), p.GetPoint(1), p.GetPoint(2));
@@ -102,7 +102,8 @@ TVyPointArray TVyArc::SampleThrough(const TVyPoint &p1, const TVyPoint &p2, cons
 void TVyArc::CalcDrawPoints()
 {
     CalcCircle();
-    TVyVector &drawn = DrawPoints();
+    DrawPoints();
+    TVyVector &drawn = *FDrawn;
     const bool saved = drawn.DisableEvents;
     drawn.DisableEvents = true;
     drawn.Clear();
@@ -127,10 +128,12 @@ void TVyArc::UpdateExtension()
     SetExtent(TransformedBox(FDrawn->Extension()));
 }
 
-TVyPoint TVyArc::Centroid()
+TVyPoint TVyArc::Centroid() const
 {
-    CalcCircle();
-    return {FCenterX, FCenterY};
+    const TVyVector &p = Points();
+    if (p.Count() != 3) return {0, 0};
+    const TVyCircle c = CircleThrough(p.GetPoint(0), p.GetPoint(1), p.GetPoint(2));
+    return {c.CenterX, c.CenterY};
 }
 
 void TVyArc::SetArc(double cx, double cy, double radius, double startAngle, double sweep,
@@ -265,7 +268,7 @@ void TVyArc::Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TV
         CalcDrawPoints();
     }
     try {
-        TVyVector &drawn = DrawPoints();
+        const TVyVector &drawn = DrawPoints();
         if (FKind == 1 || FKind == 2) {
             TVyVector shape(drawn.Count() + 2);
             shape.Assign(drawn);

@@ -11,18 +11,18 @@ public:
     ~TVyArc() override;
 
     TVyEntityID EntityID() const override { return idArc; }
-    TVyVector &DrawPoints() override;
-    bool IsValid() override;
+    const TVyVector &DrawPoints() const override;
+    bool IsValid() const override;
     void Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TVyDrawMode mode,
               const QRegion *clipRegion) override;
     std::unique_ptr<TVyVector> GetControlPoints(TVyGrapher *grapher) override;
     void Initialize() override;
-    bool IsClosed() override { return FKind == 1 || FKind == 2; }
+    bool IsClosed() const override { return FKind == 1 || FKind == 2; }
     void LoadFromStream(TVyStream &stream) override;
     void SaveToStream(TVyStream &stream) override;
     void UpdateExtension() override;
     QString AsString() override;
-    TVyPoint Centroid() override;
+    TVyPoint Centroid() const override;
     void UpdateControlPoint(int index, const TVyPoint &newPosition, TVyGrapher *grapher) override;
 
     // 0 open arc, 1 pie, 2 chord.
@@ -35,7 +35,7 @@ public:
     double Radius() const { return FRadius; }
 
     void CalcCircle();
-    bool IsCollinear();
+    bool IsCollinear() const;
     void CalcDrawPoints();
     void SetArc(double centerX, double centerY, double radius, double startAngle, double sweep,
                 bool counterClockwise);
@@ -56,5 +56,7 @@ private:
     double FCenterY = 0;
     double FRadius = 0;
     uint16_t FPointCount = 0;
-    std::unique_ptr<TVyVector> FDrawn;
+    // The drawn points: a cache of the arc, created on first use by
+    // DrawPoints and refilled by CalcDrawPoints.
+    mutable std::unique_ptr<TVyVector> FDrawn;
 };

@@ -64,12 +64,12 @@ void TVyClosedEntity::LoadFromStream(TVyStream &s)
 // ---------------------------------------------------------------- hit test
 
 int TVyClosedEntity::PointCode(const TVyPoint &point, double &distance, bool useDrawPoints,
-                               bool testInside, double aperture)
+                               bool testInside, double aperture, int &pickedIndex) const
 {
-    const int code =
-        TVyOpenedEntity::PointCode(point, distance, useDrawPoints, testInside, aperture);
+    const int code = TVyOpenedEntity::PointCode(point, distance, useDrawPoints, testInside,
+                                                aperture, pickedIndex);
     if (code != pcNothing || !testInside) return code;
-    TVyVector &pts = useDrawPoints ? DrawPoints() : Points();
+    const TVyVector &pts = useDrawPoints ? DrawPoints() : Points();
     return pts.PointInPolygon(point, distance, GetTransformMatrix(), aperture);
 }
 
@@ -114,7 +114,7 @@ TVyRect FillFactorBox(const TVyRect &box, double factor, int direction)
 }
 }  // namespace
 
-void TVyClosedEntity::DrawClosedShape(TVyVector &shape, TVyGrapher &grapher, QPainter &canvas,
+void TVyClosedEntity::DrawClosedShape(const TVyVector &shape, TVyGrapher &grapher, QPainter &canvas,
                                       const TVyRect &clip, TVyDrawMode mode,
                                       const QRegion *clipRegion)
 {

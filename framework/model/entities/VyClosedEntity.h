@@ -15,10 +15,10 @@ public:
     void Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TVyDrawMode mode,
               const QRegion *clipRegion) override;
     void Initialize() override;
-    bool IsClosed() override { return true; }
+    bool IsClosed() const override { return true; }
     void LoadFromStream(TVyStream &stream) override;
     int PointCode(const TVyPoint &point, double &distance, bool useDrawPoints, bool testInside,
-                  double aperture) override;
+                  double aperture, int &pickedIndex) const override;
     void SaveToStream(TVyStream &stream) override;
     QString AttribsAsString() override;
 
@@ -27,7 +27,7 @@ public:
 
 protected:
     // The closed drawing of a vector (shadow, partial fill, outline, marks).
-    void DrawClosedShape(TVyVector &shape, TVyGrapher &grapher, QPainter &canvas,
+    void DrawClosedShape(const TVyVector &shape, TVyGrapher &grapher, QPainter &canvas,
                          const TVyRect &clip, TVyDrawMode mode, const QRegion *clipRegion);
 
 private:

@@ -36,7 +36,7 @@ TVyCurvedEntity<Base>::TVyCurvedEntity(int nPoints, bool canGrow) : Base(nPoints
 
 template <class Base> TVyCurvedEntity<Base>::~TVyCurvedEntity() = default;
 
-template <class Base> TVyVector &TVyCurvedEntity<Base>::DrawPoints()
+template <class Base> const TVyVector &TVyCurvedEntity<Base>::DrawPoints() const
 {
     TVyVector *curve = FCurves.CurveVector();
     return curve ? *curve : this->Points();
@@ -175,7 +175,8 @@ std::unique_ptr<TVyVector> TVyCurvedEntity<Base>::GetControlPoints(TVyGrapher *g
     return v;
 }
 
-template <class Base> TVyControlPointType TVyCurvedEntity<Base>::GetControlPointType(int index)
+template <class Base>
+TVyControlPointType TVyCurvedEntity<Base>::GetControlPointType(int index) const
 {
     if (index > this->Points().Count() + 1) return cptBezier;
     return Base::GetControlPointType(index);
@@ -243,12 +244,12 @@ void TVyCurvedEntity<Base>::UpdateControlPoint(int index, const TVyPoint &newPos
 template class TVyCurvedEntity<TVyOpenedEntity>;
 template class TVyCurvedEntity<TVyClosedEntity>;
 
-bool TVyPolyLine::IsValid()
+bool TVyPolyLine::IsValid() const
 {
     return Points().Count() > 1;
 }
 
-bool TVyPolygon::IsValid()
+bool TVyPolygon::IsValid() const
 {
     return Points().Count() > 2;
 }

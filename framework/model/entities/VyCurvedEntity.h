@@ -12,11 +12,11 @@ public:
     TVyCurvedEntity(int nPoints = 1, bool canGrow = true);
     ~TVyCurvedEntity() override;
 
-    TVyVector &DrawPoints() override;
+    const TVyVector &DrawPoints() const override;
     void Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TVyDrawMode mode,
               const QRegion *clipRegion) override;
     std::unique_ptr<TVyVector> GetControlPoints(TVyGrapher *grapher) override;
-    TVyControlPointType GetControlPointType(int index) override;
+    TVyControlPointType GetControlPointType(int index) const override;
     void LoadFromStream(TVyStream &stream) override;
     void SaveToStream(TVyStream &stream) override;
     int StorageSize() override;

@@ -58,13 +58,13 @@ void TVyEllipse::Initialize()
     InitializeEllipse();
 }
 
-TVyVector &TVyEllipse::DrawPoints()
+const TVyVector &TVyEllipse::DrawPoints() const
 {
     if (!FDrawn) FDrawn = std::make_unique<TVyVector>(1);
     return *FDrawn;
 }
 
-bool TVyEllipse::IsValid()
+bool TVyEllipse::IsValid() const
 {
     return Points().Count() == 2;
 }
@@ -84,7 +84,8 @@ void TVyEllipse::SetPointCount(int n)
 
 void TVyEllipse::CalcDrawPoints()
 {
-    TVyVector &drawn = DrawPoints();
+    DrawPoints();
+    TVyVector &drawn = *FDrawn;
     const bool saved = drawn.DisableEvents;
     drawn.DisableEvents = true;
     drawn.Clear();
@@ -165,7 +166,7 @@ std::unique_ptr<TVyVector> TVyEllipse::GetControlPoints(TVyGrapher *grapher)
     return Handles(grapher, true);
 }
 
-TVyControlPointType TVyEllipse::GetControlPointType(int index)
+TVyControlPointType TVyEllipse::GetControlPointType(int index) const
 {
     if (index == 8) return cptMove;
     if (index == 9) return cptRotate;

@@ -11,12 +11,12 @@ public:
     ~TVyEllipse() override;
 
     TVyEntityID EntityID() const override { return idEllipse; }
-    TVyVector &DrawPoints() override;
-    bool IsValid() override;
+    const TVyVector &DrawPoints() const override;
+    bool IsValid() const override;
     void Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TVyDrawMode mode,
               const QRegion *clipRegion) override;
     std::unique_ptr<TVyVector> GetControlPoints(TVyGrapher *grapher) override;
-    TVyControlPointType GetControlPointType(int index) override;
+    TVyControlPointType GetControlPointType(int index) const override;
     void Initialize() override;
     void LoadFromStream(TVyStream &stream) override;
     void SaveToStream(TVyStream &stream) override;
@@ -43,5 +43,7 @@ private:
 
     double FRotangle = 0;
     int32_t FPointCount = 0;
-    std::unique_ptr<TVyVector> FDrawn;
+    // The drawn points: a cache of the ellipse, created on first use by
+    // DrawPoints and refilled by CalcDrawPoints.
+    mutable std::unique_ptr<TVyVector> FDrawn;
 };

@@ -212,14 +212,14 @@ std::unique_ptr<TVyEntity> TVyEntity::Clone()
 
 // ---------------------------------------------------------------- measures
 
-TVyPoint TVyEntity::Centroid()
+TVyPoint TVyEntity::Centroid() const
 {
     TVyPoint c{0, 0};
     VectorCentroid(DrawPoints(), IsClosed(), c);
     return c;
 }
 
-double TVyEntity::Perimeter()
+double TVyEntity::Perimeter() const
 {
     return VectorPerimeter(&DrawPoints(), false);
 }
@@ -232,9 +232,10 @@ bool TVyEntity::IsClockwise() const
 // ---------------------------------------------------------------- hit test
 
 int TVyEntity::PointCode(const TVyPoint &point, double &distance, bool useDrawPoints,
-                         bool /*testInside*/, double aperture)
+                         bool /*testInside*/, double aperture, int &pickedIndex) const
 {
-    TVyVector &pts = useDrawPoints ? DrawPoints() : *FPoints;
+    pickedIndex = pcNothing;
+    const TVyVector &pts = useDrawPoints ? DrawPoints() : *FPoints;
     const TVyMatrix m = GetTransformMatrix();
     double best = aperture + 1;
     int result = pcNothing;
@@ -247,7 +248,7 @@ int TVyEntity::PointCode(const TVyPoint &point, double &distance, bool useDrawPo
     }
     if (result >= 0) {
         distance = best;
-        GlobalPreferences().PickedIndex = result;
+        pickedIndex = result;
     }
     return result;
 }
@@ -261,7 +262,7 @@ std::unique_ptr<TVyVector> TVyEntity::GetControlPoints(TVyGrapher * /*grapher*/)
     return v;
 }
 
-TVyControlPointType TVyEntity::GetControlPointType(int /*index*/)
+TVyControlPointType TVyEntity::GetControlPointType(int /*index*/) const
 {
     return cptNone;
 }
@@ -278,7 +279,7 @@ void TVyEntity::UpdateLayout(TVyGrapher *)
 
 // ---------------------------------------------------------------- visibility
 
-bool TVyEntity::IsVisible(const TVyRect &view)
+bool TVyEntity::IsVisible(const TVyRect &view) const
 {
     const TVyEntityID kind = EntityID();
     if (kind == idNone) return false;

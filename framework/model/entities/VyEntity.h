@@ -50,24 +50,27 @@ public:
     // ---- virtual operations
     virtual TVyBrushTool *BrushTool() { return nullptr; }
     // The points that are drawn; kinds with generated geometry return the
-    // generated vector, which the entity owns.
-    virtual TVyVector &DrawPoints() { return *FPoints; }
+    // generated vector, a cache the entity owns and regenerates.
+    virtual const TVyVector &DrawPoints() const { return *FPoints; }
     virtual TVyEntityID EntityID() const = 0;
     virtual TVyFontTool *FontTool() { return nullptr; }
     virtual TVyPenTool *PenTool() { return nullptr; }
     virtual TVySymbolTool *SymbolTool() { return nullptr; }
-    virtual bool IsValid() { return true; }
+    virtual bool IsValid() const { return true; }
     virtual void Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TVyDrawMode mode,
                       const QRegion *clipRegion) = 0;
     // A new vector with the editing handles (the caller owns it).
     virtual std::unique_ptr<TVyVector> GetControlPoints(TVyGrapher *grapher);
-    virtual TVyControlPointType GetControlPointType(int index);
+    virtual TVyControlPointType GetControlPointType(int index) const;
     virtual void Initialize() {}
-    virtual bool IsClosed() { return false; }
+    virtual bool IsClosed() const { return false; }
     virtual void LoadFromStream(TVyStream &stream);
-    // >= 0 vertex index, pcOnSegment, pcInside, pcNothing.
+    // The hit test: >= 0 vertex index, pcOnSegment, pcInside, pcNothing.
+    // pickedIndex receives the vertex hit or the first vertex of the segment
+    // hit, pcNothing when neither was hit (a caller that does not need it
+    // passes a local).
     virtual int PointCode(const TVyPoint &point, double &distance, bool useDrawPoints,
-                          bool testInside, double aperture);
+                          bool testInside, double aperture, int &pickedIndex) const;
     virtual void SaveToStream(TVyStream &stream);
     virtual int StorageSize();
     virtual void UpdateExtension();
@@ -76,9 +79,9 @@ public:
     virtual QString AttribsAsString() { return {}; }
     virtual QString AsString() { return {}; }
     virtual void ApplyTransform();
-    virtual double Area() { return 0; }
-    virtual TVyPoint Centroid();
-    virtual double Perimeter();
+    virtual double Area() const { return 0; }
+    virtual TVyPoint Centroid() const;
+    virtual double Perimeter() const;
     virtual void UpdateControlPoint(int index, const TVyPoint &newPosition, TVyGrapher *grapher);
     virtual void UpdateLayout(TVyGrapher *grapher);
 
@@ -130,13 +133,13 @@ public:
     std::unique_ptr<TVyEntity> Clone();
 
     // ---- spatial relations (VyEntityRelations.cpp)
-    bool SpatialRelation(TVyEntity &other, int code);
-    bool IsWithin(TVyEntity &other, bool entirely);
-    bool Intersects(TVyEntity &other, bool withContainment);
-    bool CrossOrTouch(TVyEntity &other);
-    bool SharesVertex(TVyEntity &other);
+    bool SpatialRelation(const TVyEntity &other, int code) const;
+    bool IsWithin(const TVyEntity &other, bool entirely) const;
+    bool Intersects(const TVyEntity &other, bool withContainment) const;
+    bool CrossOrTouch(const TVyEntity &other) const;
+    bool SharesVertex(const TVyEntity &other) const;
 
-    bool IsVisible(const TVyRect &view);
+    bool IsVisible(const TVyRect &view) const;
     bool IsLargerThanStored() { return FStoredSize >= 0 && FStoredSize < StorageSize(); }
     bool IsClockwise() const;
 
@@ -172,7 +175,7 @@ private:
 // intersection of two closed shapes (their drawn points through their
 // matrices). Until it is installed, relations between two areas raise
 // EVyError SRelationNotAvailable.
-using TVyIntersectionArea = double (*)(TVyEntity &a, TVyEntity &b);
+using TVyIntersectionArea = double (*)(const TVyEntity &a, const TVyEntity &b);
 void SetIntersectionAreaFunction(TVyIntersectionArea fn);
 TVyIntersectionArea IntersectionAreaFunction();
 inline constexpr const char *SRelationNotAvailable =

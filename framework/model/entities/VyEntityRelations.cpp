@@ -14,13 +14,13 @@
 #include <cmath>
 
 namespace {
-bool IsClosedKind(TVyEntity &e)
+bool IsClosedKind(const TVyEntity &e)
 {
-    return dynamic_cast<TVyClosedEntity *>(&e) != nullptr;
+    return dynamic_cast<const TVyClosedEntity *>(&e) != nullptr;
 }
 
 // The point lies inside or on the drawn outline of `shape`.
-bool PointInShape(const TVyPoint &p, TVyEntity &shape)
+bool PointInShape(const TVyPoint &p, const TVyEntity &shape)
 {
     double d = 0;
     return shape.DrawPoints().PointInPolygon(p, d, shape.GetTransformMatrix(), 0) >= pcInside;
@@ -46,7 +46,7 @@ bool PartsIntersect(const TVyPartList &a, const TVyPartList &b)
 
 // The geometry an entity contributes to Intersects: its drawn points, or the
 // closed ring of its extent when it is a single point.
-TVyPartList IntersectGeometry(TVyEntity &e)
+TVyPartList IntersectGeometry(const TVyEntity &e)
 {
     if (e.Points().Count() == 1) {
         const TVyRect r = e.Extent();
@@ -61,7 +61,7 @@ bool SameSegment(const TVyPoint &a1, const TVyPoint &a2, const TVyPoint &b1, con
     return (a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1);
 }
 
-bool SharesSegment(TVyEntity &a, TVyEntity &b)
+bool SharesSegment(const TVyEntity &a, const TVyEntity &b)
 {
     const TVyPartList pa = SplitParts(a.Points(), a.GetTransformMatrix());
     const TVyPartList pb = SplitParts(b.Points(), b.GetTransformMatrix());
@@ -76,10 +76,10 @@ bool SharesSegment(TVyEntity &a, TVyEntity &b)
 }
 }  // namespace
 
-bool TVyEntity::IsWithin(TVyEntity &other, bool entirely)
+bool TVyEntity::IsWithin(const TVyEntity &other, bool entirely) const
 {
-    TVyVector &mine = Points();
-    TVyVector &theirs = other.Points();
+    const TVyVector &mine = Points();
+    const TVyVector &theirs = other.Points();
     const bool otherClosed = IsClosedKind(other);
     const bool thisClosed = IsClosedKind(*this);
 
@@ -115,7 +115,9 @@ bool TVyEntity::IsWithin(TVyEntity &other, bool entirely)
             bool vertexInside = false;
             for (int i = 0; i < part->Count() && !vertexInside; ++i) {
                 double d = 0;
-                vertexInside = other.PointCode(part->GetPoint(i), d, true, true, 0) >= pcInside;
+                int picked = 0;
+                vertexInside =
+                    other.PointCode(part->GetPoint(i), d, true, true, 0, picked) >= pcInside;
             }
             const bool crossing = VectorMeetsParts(*part, outline);
             if (entirely ? (vertexInside && !crossing) : (vertexInside || crossing)) return true;
@@ -125,7 +127,7 @@ bool TVyEntity::IsWithin(TVyEntity &other, bool entirely)
     return false;
 }
 
-bool TVyEntity::Intersects(TVyEntity &other, bool withContainment)
+bool TVyEntity::Intersects(const TVyEntity &other, bool withContainment) const
 {
     if (PartsIntersect(IntersectGeometry(*this), IntersectGeometry(other))) return true;
     if (!withContainment) return false;
@@ -135,7 +137,7 @@ bool TVyEntity::Intersects(TVyEntity &other, bool withContainment)
     return result;
 }
 
-bool TVyEntity::CrossOrTouch(TVyEntity &other)
+bool TVyEntity::CrossOrTouch(const TVyEntity &other) const
 {
     if (IsWithin(other, false) || other.IsWithin(*this, false)) return false;
     const TVyPartList a = SplitParts(DrawPoints(), GetTransformMatrix());
@@ -149,11 +151,11 @@ bool TVyEntity::CrossOrTouch(TVyEntity &other)
     return d <= 1e-6;
 }
 
-bool TVyEntity::SharesVertex(TVyEntity &other)
+bool TVyEntity::SharesVertex(const TVyEntity &other) const
 {
     const TVyMatrix ma = GetTransformMatrix(), mb = other.GetTransformMatrix();
-    TVyVector &a = DrawPoints();
-    TVyVector &b = other.DrawPoints();
+    const TVyVector &a = DrawPoints();
+    const TVyVector &b = other.DrawPoints();
     for (int i = 0; i < a.Count(); ++i) {
         const TVyPoint p = TransformPoint2D(a.GetPoint(i), ma);
         for (int j = 0; j < b.Count(); ++j)
@@ -162,9 +164,9 @@ bool TVyEntity::SharesVertex(TVyEntity &other)
     return false;
 }
 
-bool TVyEntity::SpatialRelation(TVyEntity &b, int code)
+bool TVyEntity::SpatialRelation(const TVyEntity &b, int code) const
 {
-    TVyEntity &a = *this;
+    const TVyEntity &a = *this;
     switch (code) {
     case 0: return a.IsWithin(b, false);
     case 1: return a.IsWithin(b, true);

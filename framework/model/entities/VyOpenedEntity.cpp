@@ -71,7 +71,7 @@ void TVyOpenedEntity::LoadFromStream(TVyStream &s)
 
 // ---------------------------------------------------------------- measures
 
-double TVyOpenedEntity::Area()
+double TVyOpenedEntity::Area() const
 {
     return VectorArea(DrawPoints());
 }
@@ -79,24 +79,25 @@ double TVyOpenedEntity::Area()
 // ---------------------------------------------------------------- hit test
 
 int TVyOpenedEntity::PointCode(const TVyPoint &point, double &distance, bool useDrawPoints,
-                               bool testInside, double aperture)
+                               bool testInside, double aperture, int &pickedIndex) const
 {
-    const int vertex = TVyEntity::PointCode(point, distance, useDrawPoints, testInside, aperture);
+    const int vertex =
+        TVyEntity::PointCode(point, distance, useDrawPoints, testInside, aperture, pickedIndex);
     if (vertex >= 0) return vertex;
-    return SegmentCode(useDrawPoints ? DrawPoints() : Points(), point, distance, aperture);
+    return SegmentCode(useDrawPoints ? DrawPoints() : Points(), point, distance, aperture,
+                       pickedIndex);
 }
 
 int TVyOpenedEntity::SegmentCode(const TVyVector &pts, const TVyPoint &point, double &distance,
-                                 double aperture)
+                                 double aperture, int &pickedIndex) const
 {
     const TVyMatrix m = GetTransformMatrix();
-    TVyPreferences &prefs = GlobalPreferences();
     if (pts.Parts().Count() < 2)
-        return pts.PickSegment(0, point, false, m, aperture, distance, prefs.PickedIndex);
+        return pts.PickSegment(0, point, false, m, aperture, distance, pickedIndex);
     const TVyPartList split = SplitParts(pts, IdentityMatrix);
     for (size_t k = 0; k < split.size(); ++k) {
         const int code = split[k]->PickSegment(pts.Parts()[int(k)], point, false, m, aperture,
-                                               distance, prefs.PickedIndex);
+                                               distance, pickedIndex);
         if (code == pcOnSegment) return pcOnSegment;
     }
     return pcNothing;
@@ -127,7 +128,7 @@ std::unique_ptr<TVyVector> TVyOpenedEntity::GetControlPoints(TVyGrapher *grapher
     return v;
 }
 
-TVyControlPointType TVyOpenedEntity::GetControlPointType(int index)
+TVyControlPointType TVyOpenedEntity::GetControlPointType(int index) const
 {
     const int n = Points().Count();
     if (index >= 0 && index < n) return cptNode;
@@ -162,7 +163,7 @@ void TVyOpenedEntity::DrawDirectionMarks(TVyGrapher &grapher, QPainter &canvas, 
                                          TVyDrawMode mode, const QRegion *clipRegion)
 {
     if (mode != dmNormal && mode != dmSelection) return;
-    TVyVector &src = Points().Parts().Count() >= 2 ? Points() : DrawPoints();
+    const TVyVector &src = Points().Parts().Count() >= 2 ? Points() : DrawPoints();
     if (src.Count() < 2) return;
     const double q = grapher.PointsToWorld(std::max(2.0, GlobalPreferences().DirectionMarkSize));
     double s = 0;

@@ -15,14 +15,14 @@ public:
     void Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TVyDrawMode mode,
               const QRegion *clipRegion) override;
     std::unique_ptr<TVyVector> GetControlPoints(TVyGrapher *grapher) override;
-    TVyControlPointType GetControlPointType(int index) override;
+    TVyControlPointType GetControlPointType(int index) const override;
     void Initialize() override;
     void LoadFromStream(TVyStream &stream) override;
     int PointCode(const TVyPoint &point, double &distance, bool useDrawPoints, bool testInside,
-                  double aperture) override;
+                  double aperture, int &pickedIndex) const override;
     void SaveToStream(TVyStream &stream) override;
     QString AttribsAsString() override;
-    double Area() override;
+    double Area() const override;
 
     bool DirectionMarks() const { return FDirMarks != 0; }
     void SetDirectionMarks(bool on) { FDirMarks = on ? 1 : 0; }
@@ -40,7 +40,8 @@ protected:
     // the pen created; the closed entity adds its brush in between.
     void LoadOpenedPart(TVyStream &stream);
     // The segment test of PointCode: -1 on a segment of a part, else -3.
-    int SegmentCode(const TVyVector &pts, const TVyPoint &point, double &distance, double aperture);
+    int SegmentCode(const TVyVector &pts, const TVyPoint &point, double &distance, double aperture,
+                    int &pickedIndex) const;
     void DrawDirectionMarks(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip,
                             TVyDrawMode mode, const QRegion *clipRegion);
 

@@ -8,7 +8,7 @@ class TVyPolyLine : public TVyCurvedEntity<TVyOpenedEntity> {
 public:
     using TVyCurvedEntity::TVyCurvedEntity;
     TVyEntityID EntityID() const override { return idPolyline; }
-    bool IsValid() override;
+    bool IsValid() const override;
 
 protected:
     QString ScriptKeyword() const override { return QStringLiteral("PLine"); }

@@ -8,7 +8,7 @@ class TVyPolygon : public TVyCurvedEntity<TVyClosedEntity> {
 public:
     using TVyCurvedEntity::TVyCurvedEntity;
     TVyEntityID EntityID() const override { return idPolygon; }
-    bool IsValid() override;
+    bool IsValid() const override;
 
 protected:
     QString ScriptKeyword() const override { return QStringLiteral("Polygon"); }

@@ -36,7 +36,7 @@ TVyRectangle::TVyRectangle(const TVyPoint &c1, const TVyPoint &c2) : TVyClosedEn
 
 TVyRectangle::~TVyRectangle() = default;
 
-bool TVyRectangle::IsValid()
+bool TVyRectangle::IsValid() const
 {
     return Points().Count() == 2;
 }
@@ -61,7 +61,7 @@ void TVyRectangle::SetCornerRadius(double value)
     UpdateExtension();
 }
 
-std::unique_ptr<TVyVector> TVyRectangle::BuildOutline()
+std::unique_ptr<TVyVector> TVyRectangle::BuildOutline() const
 {
     auto outline = std::make_unique<TVyVector>(5);
     if (Points().Count() == 0) return outline;
@@ -105,7 +105,7 @@ std::unique_ptr<TVyVector> TVyRectangle::BuildOutline()
     return outline;
 }
 
-TVyVector &TVyRectangle::DrawPoints()
+const TVyVector &TVyRectangle::DrawPoints() const
 {
     if (!FOutline) FOutline = BuildOutline();
     return *FOutline;
@@ -168,7 +168,7 @@ std::unique_ptr<TVyVector> TVyRectangle::GetControlPoints(TVyGrapher *grapher)
     return v;
 }
 
-TVyControlPointType TVyRectangle::GetControlPointType(int index)
+TVyControlPointType TVyRectangle::GetControlPointType(int index) const
 {
     if (index == 8) return cptMove;
     if (index == 9) return cptRotate;

@@ -12,12 +12,12 @@ public:
     ~TVyRectangle() override;
 
     TVyEntityID EntityID() const override { return idRectangle; }
-    TVyVector &DrawPoints() override;
-    bool IsValid() override;
+    const TVyVector &DrawPoints() const override;
+    bool IsValid() const override;
     void Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TVyDrawMode mode,
               const QRegion *clipRegion) override;
     std::unique_ptr<TVyVector> GetControlPoints(TVyGrapher *grapher) override;
-    TVyControlPointType GetControlPointType(int index) override;
+    TVyControlPointType GetControlPointType(int index) const override;
     void LoadFromStream(TVyStream &stream) override;
     void SaveToStream(TVyStream &stream) override;
     void UpdateExtension() override;
@@ -32,7 +32,7 @@ public:
     void SetRotangle(double value);
 
     // A new outline vector (the caller owns it).
-    std::unique_ptr<TVyVector> BuildOutline();
+    std::unique_ptr<TVyVector> BuildOutline() const;
 
 protected:
     // The normalised box of the two points.
@@ -41,5 +41,7 @@ protected:
 private:
     double FCornerRadius = 0;
     double FRotangle = 0;
-    std::unique_ptr<TVyVector> FOutline;
+    // The drawn outline: a cache of the box, built on first use by
+    // DrawPoints and rebuilt by UpdateExtension.
+    mutable std::unique_ptr<TVyVector> FOutline;
 };

@@ -108,7 +108,7 @@ TVyFontTool *TVyTrueTypeText::FontTool()
     return FFont.get();
 }
 
-bool TVyTrueTypeText::IsValid()
+bool TVyTrueTypeText::IsValid() const
 {
     return Points().Count() >= 1;
 }
@@ -326,7 +326,7 @@ std::unique_ptr<TVyVector> TVyTrueTypeText::GetControlPoints(TVyGrapher *grapher
     return v;
 }
 
-TVyControlPointType TVyTrueTypeText::GetControlPointType(int index)
+TVyControlPointType TVyTrueTypeText::GetControlPointType(int index) const
 {
     if (index == 8) return cptMove;
     if (index == 9) return cptRotate;

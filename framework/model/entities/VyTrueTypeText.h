@@ -27,11 +27,11 @@ public:
 
     TVyEntityID EntityID() const override { return idTrueTypeText; }
     TVyFontTool *FontTool() override;
-    bool IsValid() override;
+    bool IsValid() const override;
     void Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TVyDrawMode mode,
               const QRegion *clipRegion) override;
     std::unique_ptr<TVyVector> GetControlPoints(TVyGrapher *grapher) override;
-    TVyControlPointType GetControlPointType(int index) override;
+    TVyControlPointType GetControlPointType(int index) const override;
     void Initialize() override;
     void LoadFromStream(TVyStream &stream) override;
     void SaveToStream(TVyStream &stream) override;

@@ -8,10 +8,10 @@
 #include "framework/model/system/VySystem.h"
 #include "framework/model/core/VyVector.h"
 
-void AddEntityContours(TVyEntity &Entity, TVyClipPolygon &Polygon)
+void AddEntityContours(const TVyEntity &Entity, TVyClipPolygon &Polygon)
 {
     const TVyEntityID kind = Entity.EntityID();
-    TVyVector &source =
+    const TVyVector &source =
         (kind == idPolyline || kind == idPolygon) ? Entity.Points() : Entity.DrawPoints();
     for (const auto &part : SplitVectorParts(source)) Polygon.Add(TVyClipContour(part->ToArray()));
 }
@@ -46,7 +46,7 @@ void PolygonClip(int Op, const std::vector<TVyEntity *> &Subject,
     for (auto &e : made) Result.push_back(std::move(e));
 }
 
-double ClipIntersectionArea(TVyEntity &A, TVyEntity &B)
+double ClipIntersectionArea(const TVyEntity &A, const TVyEntity &B)
 {
     TVyClipPolygon a, b, common;
     for (auto &ring : PartArrays(A.DrawPoints(), A.GetTransformMatrix()))

@@ -14,7 +14,7 @@ class TVyEntity;
 
 // The contours of an entity: each part of its own points for polylines and
 // polygons, of its drawn points for other kinds, added to Polygon.
-void AddEntityContours(TVyEntity &Entity, TVyClipPolygon &Polygon);
+void AddEntityContours(const TVyEntity &Entity, TVyClipPolygon &Polygon);
 
 // Clips the entities of Subject against those of Clip (all taken as closed
 // contours; whether they are closed is the caller's check) and appends one
@@ -29,7 +29,7 @@ void PolygonClip(int Op, const std::vector<TVyEntity *> &Subject,
 
 // The area common to two closed shapes, their drawn points taken through
 // their pending matrices (holes of the common part subtract).
-double ClipIntersectionArea(TVyEntity &A, TVyEntity &B);
+double ClipIntersectionArea(const TVyEntity &A, const TVyEntity &B);
 
 // Installs ClipIntersectionArea as the entities' intersection-area hook.
 void InstallPolygonClipper();

@@ -53,7 +53,6 @@ public:
     int32_t BezierPoints = 50;
     int32_t EllipsePoints = 50;
     QString CommonFolder;
-    int32_t PickedIndex = 0;
     TVyPoint ReferencePoint = InvalidPoint;
     bool PrintPatternsAsBrush = false;
     TColor HintColor;

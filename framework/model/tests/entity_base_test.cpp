@@ -18,7 +18,6 @@ protected:
     {
         TVyPreferences &p = GlobalPreferences();
         p.ReferencePoint = InvalidPoint;
-        p.PickedIndex = 0;
         p.MinVisiblePermille = 5;
     }
 };
@@ -124,8 +123,9 @@ TEST_F(EntityBase, PointCodeAnswers)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         double d = -1;
-        EXPECT_EQ(c.e->PointCode(c.p, d, true, c.testInside, 1.0), c.code);
-        EXPECT_EQ(GlobalPreferences().PickedIndex, c.picked);
+        int picked = 0;
+        EXPECT_EQ(c.e->PointCode(c.p, d, true, c.testInside, 1.0, picked), c.code);
+        EXPECT_EQ(picked, c.picked);
         if (c.code == -2) {
             EXPECT_EQ(d, 1.0);
         }
@@ -137,9 +137,10 @@ TEST_F(EntityBase, PointCodeGoesThroughThePendingMatrixAndParts)
     auto square = Square(0, 0, 10);
     square->Translate(100, 0);
     double d = 0;
-    EXPECT_EQ(square->PointCode({105, 5}, d, true, true, 1), -2);
-    EXPECT_EQ(square->PointCode({5, 5}, d, true, true, 1), -3);
-    EXPECT_EQ(square->PointCode({110, 10.2}, d, true, true, 1), 2);
+    int picked = 0;
+    EXPECT_EQ(square->PointCode({105, 5}, d, true, true, 1, picked), -2);
+    EXPECT_EQ(square->PointCode({5, 5}, d, true, true, 1, picked), -3);
+    EXPECT_EQ(square->PointCode({110, 10.2}, d, true, true, 1, picked), 2);
 
     TVyPolyLine two(2, true);
     TVyVector &p = two.Points();
@@ -148,9 +149,9 @@ TEST_F(EntityBase, PointCodeGoesThroughThePendingMatrixAndParts)
     p.StartNewPart();
     p.AddPoints({{0, 5}, {10, 5}});
     // No segment joins the end of part 0 to the start of part 1.
-    EXPECT_EQ(two.PointCode({5, 2.5}, d, true, true, 1), -3);
-    EXPECT_EQ(two.PointCode({5, 5.5}, d, true, true, 1), -1);
-    EXPECT_EQ(GlobalPreferences().PickedIndex, 2);
+    EXPECT_EQ(two.PointCode({5, 2.5}, d, true, true, 1, picked), -3);
+    EXPECT_EQ(two.PointCode({5, 5.5}, d, true, true, 1, picked), -1);
+    EXPECT_EQ(picked, 2);
 }
 
 TEST_F(EntityBase, MeasuresWorkOnTheDrawnPoints)

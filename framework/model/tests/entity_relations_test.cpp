@@ -32,7 +32,7 @@ std::unique_ptr<TVyPolyLine> Dot(double x, double y)
 
 // Stand-in for the polygon clipper in these tests: the area common to the
 // extents, exact for axis-parallel boxes.
-double BoxIntersectionArea(TVyEntity &a, TVyEntity &b)
+double BoxIntersectionArea(const TVyEntity &a, const TVyEntity &b)
 {
     const TVyRect r = IntersectRect2D(a.Extent(), b.Extent());
     return std::max(0.0, r.X2 - r.X1) * std::max(0.0, r.Y2 - r.Y1);

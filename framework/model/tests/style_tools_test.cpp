@@ -287,7 +287,6 @@ TEST(Preferences, DefaultsMatchTheTable)
     EXPECT_EQ(p.BezierPoints, 50);
     EXPECT_EQ(p.EllipsePoints, 50);
     EXPECT_TRUE(p.CommonFolder.isEmpty());
-    EXPECT_EQ(p.PickedIndex, 0);
     EXPECT_EQ(p.ReferencePoint, InvalidPoint);
     EXPECT_FALSE(p.PrintPatternsAsBrush);
     EXPECT_EQ(p.HintColor, clInfoBk);
