@@ -260,6 +260,8 @@ void TVyRTNode::AllocatePage()
     if (head > 0) {
         uint8_t scratch[PageSize];
         tree_.ReadPageInto(head, scratch);
+        // Only a released page may be handed out again.
+        if (GetI32(scratch, OffCount) != FreedPageMark) tree_.RaiseCorrupted();
         ref = head;
         h.SetFreeHead(GetI32(scratch, OffNextFree));
     } else {
@@ -281,6 +283,7 @@ void TVyRTNode::ReleasePage()
     TRTreeHeader h;
     tree_.ReadHeader(h);
     SetNextFree(h.FreeHead());
+    SetCount(FreedPageMark);
     tree_.WritePageFrom(Ref(), Image());
     h.SetFreeHead(Ref());
     tree_.WriteHeader(h);

@@ -6,19 +6,50 @@
 #include "framework/model/core/VyGeometry.h"
 #include "framework/model/core/VyVector.h"
 
+namespace {
+// Even-odd test of P against the ring V[first..last).
+bool InsideRing(const TVyVector &V, int32_t first, int32_t last, const TVyPoint &P)
+{
+    bool inside = false;
+    for (int32_t i = first, j = last - 1; i < last; j = i++) {
+        const TVyPoint &a = V[i];
+        const TVyPoint &b = V[j];
+        if ((a.Y > P.Y) != (b.Y > P.Y) && P.X < (b.X - a.X) * (P.Y - a.Y) / (b.Y - a.Y) + a.X)
+            inside = !inside;
+    }
+    return inside;
+}
+}  // namespace
+
 double VectorArea(const TVyVector &V)
 {
-    double sum = 0.0;
-    for (int32_t k = 0; k < V.PartCount(); ++k) {
+    // Each ring's area is summed relative to its first vertex (absolute map
+    // coordinates would swamp small areas). A ring inside an odd number of
+    // the other rings is a hole, as the even-odd fill draws it, whichever
+    // way it runs.
+    const int32_t parts = V.PartCount();
+    double total = 0.0;
+    for (int32_t k = 0; k < parts; ++k) {
         int32_t first, last;
         V.PartRange(k, first, last);
+        if (last - first < 3) continue;
+        const TVyPoint o = V[first];
+        double sum = 0.0;
         for (int32_t i = first; i < last; ++i) {
             const TVyPoint &a = V[i];
             const TVyPoint &b = V[i + 1 < last ? i + 1 : first];
-            sum += a.X * b.Y - b.X * a.Y;
+            sum += (a.X - o.X) * (b.Y - o.Y) - (b.X - o.X) * (a.Y - o.Y);
         }
+        int depth = 0;
+        for (int32_t m = 0; m < parts && parts > 1; ++m) {
+            if (m == k) continue;
+            int32_t f2, l2;
+            V.PartRange(m, f2, l2);
+            if (l2 - f2 >= 3 && InsideRing(V, f2, l2, o)) ++depth;
+        }
+        total += (depth % 2 ? -1.0 : 1.0) * std::fabs(sum) / 2.0;
     }
-    return std::fabs(sum) / 2.0;
+    return std::fabs(total);
 }
 
 void VectorCentroid(const TVyVector &V, bool Closed, TVyPoint &C)

@@ -4,6 +4,8 @@
 
 #include "framework/model/entities/VyEntity.h"
 
+#include <algorithm>
+
 #include "framework/model/entities/VyClosedEntity.h"
 #include "framework/model/entities/VyEntityParts.h"
 #include "framework/model/core/VyErrors.h"
@@ -102,7 +104,11 @@ bool TVyEntity::IsWithin(const TVyEntity &other, bool entirely) const
         if (!entirely) return common > 0;
         // An empty intersection never makes a shape "entirely within",
         // however small its own area is.
-        return common > 0 && std::trunc(common) >= std::trunc(Area());
+        // Whole units are compared; rounding noise of the clipped area
+        // (349.99999999999994 for 350) is removed first.
+        const double own = Area();
+        const double noise = 1e-9 * std::max(1.0, std::fabs(own));
+        return common > 0 && std::trunc(common + noise) >= std::trunc(own);
     }
 
     // 3. Anything against an area: a vertex inside and no crossing.

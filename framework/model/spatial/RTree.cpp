@@ -1,5 +1,7 @@
 #include "framework/model/spatial/RTree.h"
 
+#include <cmath>
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -112,6 +114,12 @@ void TRTree::CheckPage(const uint8_t *page) const
 {
     const int32_t n = GetI32(page, OffCount);
     if (n < 0 || n > MaxEntries || page[OffLeaf] > 1) RaiseCorrupted();
+    // A box that is not a number makes every cover above it one too.
+    for (int i = 0; i < n; ++i) {
+        const TVyRect b = GetBox(page, i);
+        if (std::isnan(b.X1) || std::isnan(b.Y1) || std::isnan(b.X2) || std::isnan(b.Y2))
+            RaiseCorrupted();
+    }
 }
 
 void TRTree::CheckLevel(const uint8_t *page, int level) const
@@ -132,6 +140,9 @@ void TRTree::LoadNode(TRTNode &node, int32_t ref)
 
 int TRTree::Insert(const TVyRect &box, int32_t recNo)
 {
+    if (!std::isfinite(box.X1) || !std::isfinite(box.Y1) || !std::isfinite(box.X2) ||
+        !std::isfinite(box.Y2) || box.X1 > box.X2 || box.Y1 > box.Y2)
+        throw ERTreeError(SRTreeInvalidBox);
     return InsertAtLevel(box, recNo, 0);
 }
 
@@ -144,6 +155,8 @@ int TRTree::InsertAtLevel(const TVyRect &box, int32_t ref, int level)
     const uint8_t *img = PeekPage(target);
     CheckPage(img);
     CheckLevel(img, cur);
+    // Splits walk up the parent chain, which ends at the root.
+    if (GetI32(img, OffParent) != -1) RaiseCorrupted();
     while (cur > level) {
         // Choose the subtree needing the least enlargement, then the smallest.
         const int n = GetI32(img, OffCount);
@@ -247,6 +260,14 @@ struct SplitEntry {
 // their covers carried up.
 int TRTree::SplitNode(TRTNode &node, const TVyRect &box, int32_t ref, int32_t *sibling)
 {
+    // A split splits at most every node on the way to the root; a parent
+    // chain that goes on is a loop in a damaged file.
+    struct Nesting {
+        int &n;
+        explicit Nesting(int &v) : n(++v) {}
+        ~Nesting() { --n; }
+    } nesting(splitNesting_);
+    if (splitNesting_ > depth_ + 1) RaiseCorrupted();
     int result = 0;
     if (node.Parent() == -1) {
         TPooledNode root(*this);

@@ -43,6 +43,10 @@ public:
     using ERTreeError::ERTreeError;
 };
 
+// A box that cannot be indexed (a coordinate not finite, or X1 > X2 or
+// Y1 > Y2).
+inline constexpr const char *SRTreeInvalidBox = "Extent is not a valid box for the spatial index";
+
 // Search modes: which record boxes E a search reports for the query Q.
 enum TRTreeSearchMode : uint8_t {
     rsOverlap = 0,         // interiors meet
@@ -221,6 +225,7 @@ protected:
 
 private:
     int InsertIntoNode(TRTNode &node, const TVyRect &box, int32_t ref, int32_t *sibling);
+    int splitNesting_ = 0;
     int SplitNode(TRTNode &node, const TVyRect &box, int32_t ref, int32_t *sibling);
     void AdjustCovers(const TRTNode &node, TVyRect box);
     void TightenCovers(const TRTNode &node);

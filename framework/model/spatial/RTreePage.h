@@ -34,6 +34,9 @@ inline constexpr int OffCount = 4;
 inline constexpr int OffEntries = 8;
 inline constexpr int OffNextFree = 2024;
 inline constexpr int OffLeaf = 2028;
+// Count field of a released page: no live page has a negative count, so a
+// free-list head that is not marked so is a damaged file.
+inline constexpr int32_t FreedPageMark = -1;
 
 inline constexpr int HdrRoot = 0;
 inline constexpr int HdrDepth = 4;

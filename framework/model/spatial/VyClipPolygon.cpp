@@ -68,11 +68,16 @@ double TVyClipPolygon::Area() const
     for (int32_t c = 0; c < Count(); ++c) {
         const TVyClipContour &k = FContours[size_t(c)];
         const int32_t n = k.UsableCount();
+        // Summed relative to the first vertex: at map coordinates the
+        // products of absolute coordinates would swamp small areas.
         double sum = 0;
-        for (int32_t i = 0; i < n; ++i) {
-            const TVyPoint &a = (*k.Points)[size_t(i)];
-            const TVyPoint &b = (*k.Points)[size_t((i + 1) % n)];
-            sum += a.X * b.Y - b.X * a.Y;
+        if (n > 0) {
+            const TVyPoint o = (*k.Points)[0];
+            for (int32_t i = 0; i < n; ++i) {
+                const TVyPoint &a = (*k.Points)[size_t(i)];
+                const TVyPoint &b = (*k.Points)[size_t((i + 1) % n)];
+                sum += (a.X - o.X) * (b.Y - o.Y) - (b.X - o.X) * (a.Y - o.Y);
+            }
         }
         total += (Hole(c) ? -1 : 1) * std::fabs(sum) / 2;
     }

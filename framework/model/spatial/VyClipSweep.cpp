@@ -13,7 +13,10 @@
 
 namespace {
 
-constexpr double kEpsilon = 1e-6;
+// Positions closer than 1e-9 of the operands' extent count as equal (1e-6
+// on a map a kilometre across); inverse slopes closer than 1e-9 would part
+// by less than that over the whole extent.
+constexpr double kRelativeTolerance = 1e-9;
 constexpr int kClip = 0, kSubj = 1;
 constexpr int kAbove = 0, kBelow = 1;
 constexpr int kLeft = 0, kRight = 1;
@@ -25,11 +28,6 @@ constexpr int kNextHState[3][6] = {
     {hsNone, hsNone, hsNone, hsNone, hsTop, hsTop},
     {hsNone, hsNone, hsNone, hsNone, hsBottom, hsBottom},
 };
-
-bool Eq(double a, double b)
-{
-    return std::fabs(a - b) <= kEpsilon;
-}
 
 struct OutVertex {
     double x, y;
@@ -76,7 +74,11 @@ struct Crossing {
 
 class Sweep {
 public:
-    explicit Sweep(int op) : op_(op) {}
+    // extent: the larger side of the operands' common box.
+    Sweep(int op, double extent)
+        : op_(op), eps_(extent > 0 ? extent * kRelativeTolerance : kRelativeTolerance),
+          slopeEps_(kRelativeTolerance)
+    {}
     void AddPolygon(const TVyClipPolygon &poly, const std::vector<bool> &skip, int type);
     void Run(TVyClipPolygon &result);
 
@@ -96,7 +98,11 @@ private:
     void PrepareNextBand(double yt);
     void Collect(TVyClipPolygon &result);
 
+    bool Eq(double a, double b) const { return std::fabs(a - b) <= eps_; }
+
     int op_;
+    double eps_;
+    double slopeEps_;
     std::deque<Edge> edges_;
     std::deque<OutVertex> vertices_;
     std::deque<OutNode> nodes_;
@@ -276,7 +282,7 @@ void Sweep::EdgePass(double yb)
         e->bundle[kAbove][!e->type] = false;
         e->bstate[kAbove] = bsSingle;
         if (e == aet_ || !e->bundle[kAbove][e->type]) continue;
-        if (Eq(ref->xb, e->xb) && Eq(ref->dx, e->dx) && ref->top.Y != yb) {
+        if (Eq(ref->xb, e->xb) && std::fabs(ref->dx - e->dx) <= slopeEps_ && ref->top.Y != yb) {
             e->bundle[kAbove][e->type] ^= ref->bundle[kAbove][e->type];
             e->bundle[kAbove][!e->type] = ref->bundle[kAbove][!e->type];
             e->bstate[kAbove] = bsHead;
@@ -457,7 +463,7 @@ void Sweep::BuildCrossings(double yb, double yt)
             if (!place) {
                 const Sorted &S = st[size_t(s)];
                 const double den = (S.xt - S.xb) - (e->xt - e->xb);
-                place = e->xt >= S.xt || e->dx == S.dx || std::fabs(den) <= kEpsilon;
+                place = e->xt >= S.xt || e->dx == S.dx || std::fabs(den) <= eps_;
                 if (!place) {
                     const double r = (e->xb - S.xb) / den;
                     const Crossing c{S.e, e, S.xb + r * (S.xt - S.xb), r * dy};
@@ -673,7 +679,19 @@ void Sweep::Collect(TVyClipPolygon &result)
             }
             pts.push_back({v->x, v->y});
         }
-        if (broken || pts.size() < 3) continue;
+        if (broken) continue;
+        // Repeated vertices and contours without area (a "hole" of three
+        // identical points, a spike) would become degenerate polygons.
+        pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+        while (pts.size() > 1 && pts.back() == pts.front()) pts.pop_back();
+        if (pts.size() < 3) continue;
+        double twice = 0;
+        for (size_t i = 1; i + 1 < pts.size(); ++i) {
+            const TVyPoint a{pts[i].X - pts[0].X, pts[i].Y - pts[0].Y};
+            const TVyPoint b{pts[i + 1].X - pts[0].X, pts[i + 1].Y - pts[0].Y};
+            twice += a.X * b.Y - b.X * a.Y;
+        }
+        if (std::fabs(twice) <= eps_ * eps_) continue;
         std::reverse(pts.begin(), pts.end());
         const int32_t i = result.Add(TVyClipContour(std::move(pts)));
         result.SetHole(i, p->hole);
@@ -781,7 +799,19 @@ void ClipPolygons(int Op, const TVyClipPolygon &Subject, const TVyClipPolygon &C
     std::vector<bool> skipSubj = NonFinite(Subject), skipClip = NonFinite(Clip);
     if ((Op == pcDiff || Op == pcInt) && !noSubj && !noClip)
         BoxPretest(Op, Subject, Clip, skipSubj, skipClip);
-    Sweep sweep(Op);
+    Box all;
+    for (const TVyClipPolygon *poly : {&Subject, &Clip})
+        for (int32_t c = 0; c < poly->Count(); ++c) {
+            const bool skipped = poly == &Subject ? skipSubj[size_t(c)] : skipClip[size_t(c)];
+            if (skipped) continue;
+            const Box b = ContourBox(poly->Contour(c));
+            all.X1 = std::min(all.X1, b.X1);
+            all.Y1 = std::min(all.Y1, b.Y1);
+            all.X2 = std::max(all.X2, b.X2);
+            all.Y2 = std::max(all.Y2, b.Y2);
+        }
+    const double extent = all.X2 >= all.X1 ? std::max(all.X2 - all.X1, all.Y2 - all.Y1) : 0.0;
+    Sweep sweep(Op, extent);
     sweep.AddPolygon(Subject, skipSubj, kSubj);
     sweep.AddPolygon(Clip, skipClip, kClip);
     sweep.Run(Result);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 std::unique_ptr<TVyPolygon> Box(double x1, double y1, double x2, double y2)
 {
@@ -216,4 +218,30 @@ TEST(EntityRelations, RectanglesCompareTheirOutlines)
     turned.SetRotangle(0.5);  // pokes out of the square
     EXPECT_FALSE(turned.SpatialRelation(*big, 1));
     EXPECT_TRUE(turned.SpatialRelation(*big, 0));
+}
+
+// Parcels of whole-unit area inside a larger polygon are entirely within
+// it, even when the clipped area comes out a hair below the whole number.
+TEST_F(WithClipper, EntirelyWithinIgnoresRoundingNoiseOfTheClippedArea)
+{
+    std::mt19937 rng(350);
+    std::uniform_int_distribution<int> side(1, 40);
+    std::uniform_real_distribution<double> at(0, 1000);
+    auto outer = std::make_unique<TVyPolygon>(5, true);
+    for (TVyPoint p : {TVyPoint{199000.3, 499500.1}, TVyPoint{201500.7, 498900.2},
+                       TVyPoint{202100.9, 501700.4}, TVyPoint{199200.6, 502300.8}})
+        outer->Points().AddPoint(p);
+    int failures = 0;
+    for (int i = 0; i < 20000; ++i) {
+        // A parallelogram spanned by integer vectors: integer area.
+        const int a = side(rng), b = side(rng) - 20, c = side(rng) - 20, d = side(rng);
+        if (a * d - b * c <= 0) continue;
+        const TVyPoint o{200000 + at(rng), 500000 + at(rng)};
+        auto parcel = std::make_unique<TVyPolygon>(5, true);
+        for (TVyPoint p : {o, TVyPoint{o.X + a, o.Y + b}, TVyPoint{o.X + a + c, o.Y + b + d},
+                           TVyPoint{o.X + c, o.Y + d}})
+            parcel->Points().AddPoint(p);
+        if (!parcel->IsWithin(*outer, true)) ++failures;
+    }
+    EXPECT_EQ(failures, 0);
 }

@@ -33,6 +33,24 @@ TEST(VectorGeometry, AreaCentroidPerimeter)
     TVyVector holed;
     Fill(holed, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {1, 3}, {3, 3}, {3, 1}}, {0, 4});
     EXPECT_EQ(VectorArea(holed), 12.0);
+    // The same hole running the same way as the outer ring still subtracts,
+    // and so does a hole stored first; an island beside it adds.
+    TVyVector sameWay;
+    Fill(sameWay, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {3, 1}, {3, 3}, {1, 3}}, {0, 4});
+    EXPECT_EQ(VectorArea(sameWay), 12.0);
+    TVyVector holeFirst;
+    Fill(holeFirst, {{1, 1}, {3, 1}, {3, 3}, {1, 3}, {0, 0}, {4, 0}, {4, 4}, {0, 4}}, {0, 4});
+    EXPECT_EQ(VectorArea(holeFirst), 12.0);
+    TVyVector islands;
+    Fill(islands, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {10, 0}, {11, 0}, {11, 1}, {10, 1}}, {0, 4});
+    EXPECT_EQ(VectorArea(islands), 17.0);
+    // A 1 cm square at TM coordinates.
+    TVyVector small;
+    Fill(small, {{234567.891, 456789.123},
+                 {234567.901, 456789.123},
+                 {234567.901, 456789.133},
+                 {234567.891, 456789.133}});
+    EXPECT_NEAR(VectorArea(small), 1e-4, 1e-11);
     EXPECT_EQ(VectorPerimeter(&holed, true), 24.0);
 
     TVyVector empty;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "framework/storage/MemRTree.h"
@@ -282,7 +284,68 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"PageCountZero", [](auto &b, int32_t) { PutI32(b.data(), HdrPageCount, 0); }},
         Damage{"Truncated", [](auto &b, int32_t) { b.resize(3000); }},
         Damage{"FreeHeadOutsideFile",
-               [](auto &b, int32_t) { PutI32(b.data(), HdrFreeHead, 2048 * 9999); }}),
+               [](auto &b, int32_t) { PutI32(b.data(), HdrFreeHead, 2048 * 9999); }},
+        Damage{"RootIsItsOwnParent", [](auto &b, int32_t r) { PutI32(b.data() + r, OffParent, r); }},
+        // A live leaf offered as a free page would be overwritten.
+        Damage{"FreeHeadIsALiveLeaf",
+               [](auto &b, int32_t r) { PutI32(b.data(), HdrFreeHead, GetRef(b.data() + r, 2)); }},
+        Damage{"NaNBoxInLeaf",
+               [](auto &b, int32_t r) {
+                   uint8_t *leaf = b.data() + GetRef(b.data() + r, 1);
+                   PutBox(leaf, 3, {std::nan(""), 0, 1, 1});
+               }}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A full root leaf that names itself as its parent: the split that the
+// next insert needs must not walk up a parent chain that never ends.
+TEST(RTreeDamaged, FullRootLeafNamingItselfAsParent)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath("loop");
+    int32_t root = 0;
+    {
+        TVyRTree tree;
+        tree.CreateIndex(base);
+        const auto boxes = RandomBoxes(MaxEntries, 7);
+        for (int i = 0; i < MaxEntries; ++i) tree.Insert(boxes[size_t(i)], i + 1);
+        ASSERT_EQ(tree.Depth(), 0);
+        root = tree.Root();
+    }
+    auto bytes = ReadFileBytes(base + ".RX2");
+    PutI32(bytes.data() + root, OffParent, root);
+    WriteBytes(base + ".RX2", bytes);
+    TVyRTree tree;
+    tree.OpenIndex(base, rtOpenReadWrite);
+    EXPECT_THROW(tree.Insert({1, 1, 2, 2}, 100), ERTreeCorrupted);
+    EXPECT_LE(QFileInfo(base + ".RX2").size(), 8 * 2048);
+}
+
+// Boxes that cannot be ordered are refused, so they never poison covers:
+// every other record stays findable by its own box.
+TEST(RTreeInsert, RefusesNonFiniteAndInvertedBoxes)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const TVyRect bad[] = {{nan, 0, 1, 1}, {0, nan, 1, 1},  {0, 0, nan, 1}, {0, 0, 1, nan},
+                           {0, 0, inf, 1}, {-inf, 0, 1, 1}, {5, 0, 1, 1},   {0, 5, 1, 1}};
+    TMemRTree mem;
+    ASSERT_EQ(mem.CreateIndex(QString()), 0);
+    const auto boxes = RandomBoxes(3000, 9);
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(mem.Insert(boxes[size_t(i)], i + 1), 0);
+        if (i % 400 == 0)
+            for (const TVyRect &b : bad) EXPECT_THROW(mem.Insert(b, 9999), ERTreeError);
+    }
+    EXPECT_EQ(mem.Insert({1, 1, 1, 1}, 5000), 0);  // a point box is fine
+    for (int i = 0; i < 3000; ++i) {
+        std::vector<int32_t> hits;
+        mem.Search(rsEqual, boxes[size_t(i)], true, 0, hits);
+        EXPECT_NE(std::find(hits.begin(), hits.end(), i + 1), hits.end()) << i;
+    }
+    try {
+        mem.Insert(bad[0], 1);
+    } catch (const ERTreeError &e) {
+        EXPECT_STREQ(e.what(), SRTreeInvalidBox);
+    }
+}
 
 }  // namespace

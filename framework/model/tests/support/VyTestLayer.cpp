@@ -244,3 +244,19 @@ void TVyTestLayer::ExtensionOfRecords(const TVyIntegerList *list, TVyRect &rect)
         rect.Y2 = std::max(rect.Y2, e.Y2);
     }
 }
+
+void TVyTestLayer::RecalculateExtension(TVyRect &rect)
+{
+    rect = EmptyRect;
+    bool any = false;
+    for (const Record &r : records_) {
+        if (r.Deleted) continue;
+        const TVyRect &e = r.Entity->Extent();
+        rect.X1 = std::min(rect.X1, e.X1);
+        rect.Y1 = std::min(rect.Y1, e.Y1);
+        rect.X2 = std::max(rect.X2, e.X2);
+        rect.Y2 = std::max(rect.Y2, e.Y2);
+        any = true;
+    }
+    if (!any) rect = NullRect;
+}

@@ -218,6 +218,9 @@ public:
     void UndeleteEntity(int32_t recno) override;
     void UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher *grapher) override;
     void ExtensionOfRecords(const TVyIntegerList *list, TVyRect &rect) override;
+    // Union of the live records' extents; zeros, as a stored header of an
+    // empty layer holds them, when there is none.
+    void RecalculateExtension(TVyRect &rect) override;
     void DoOpen() override;
     void DoClose() override;
 

@@ -1,0 +1,202 @@
+#include "framework/model/tables/VyBaseTable.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <charconv>
+#include <vector>
+
+#include "framework/model/core/VyCodec.h"
+#include "framework/model/core/VyStream.h"
+#include "framework/model/tables/VyTableDates.h"
+
+namespace {
+QString WithExtension(const QString &fileName, const char *ext)
+{
+    const QFileInfo info(fileName);
+    const QString base =
+        info.completeBaseName().isEmpty() && info.suffix().isEmpty()
+            ? fileName
+            : fileName.left(fileName.size() - info.fileName().size()) + info.completeBaseName();
+    return base + QLatin1String(ext);
+}
+
+bool HasFolderPart(const QString &fileName)
+{
+    return fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\'));
+}
+
+bool IsMemoType(const QString &type)
+{
+    return type == QLatin1String("B") || type == QLatin1String("G") || type == QLatin1String("M");
+}
+
+// The trimmed text read as a number; 0 when it is not one.
+QString NumberText(const QString &text)
+{
+    const QByteArray bytes = text.trimmed().toLatin1();
+    double value = 0;
+    const char *end = bytes.constData() + bytes.size();
+    auto [ptr, ec] = std::from_chars(bytes.constData(), end, value);
+    if (ec != std::errc() || ptr != end) value = 0;
+    char out[64];
+    auto res = std::to_chars(out, out + sizeof out, value);
+    return QString::fromLatin1(out, res.ptr - out);
+}
+}  // namespace
+
+QString FieldAliasFileName(const QString &fileName)
+{
+    return WithExtension(fileName, ".VF2");
+}
+
+TVyBaseTable::TVyBaseTable(TVyBaseGIS *gis, const QString &fileName, bool, bool) : gis_(gis)
+{
+    if (!HasFolderPart(fileName)) return;
+    QFile file(FieldAliasFileName(fileName));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QString text = Cp949ToString(file.readAll());
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        aliases_.append(line);
+    }
+    while (!aliases_.isEmpty() && aliases_.last().isEmpty()) aliases_.removeLast();
+}
+
+TVyBaseTable::TVyBaseTable(TVyBaseGIS *gis) : gis_(gis) {}
+
+void TVyBaseTable::Append(int32_t recno)
+{
+    LibAppend();
+    const int uid = FieldNo(QStringLiteral("UID"));
+    if (uid > 0) IntegerPutN(uid, recno);
+    Post();
+}
+
+double TVyBaseTable::DateGet(const QString &fieldName)
+{
+    const int n = FieldNo(fieldName);
+    return n > 0 ? DateGetN(n) : 0;
+}
+
+double TVyBaseTable::DateGetN(int fieldNo)
+{
+    return DateTextToDayNumber(FieldGetN(fieldNo));
+}
+
+void TVyBaseTable::DatePut(const QString &fieldName, double date)
+{
+    FieldPut(fieldName, DayNumberToDateText(date));
+}
+
+void TVyBaseTable::DatePutN(int fieldNo, double date)
+{
+    FieldPutN(fieldNo, DayNumberToDateText(date));
+}
+
+int TVyBaseTable::CreateTable(const QString &fileName, const QStringList &fields)
+{
+    QString list;
+    for (const QString &line : fields) list += line + QLatin1Char('\\');
+    return CreateDBF(WithExtension(fileName, ".dbf"), QString(), 3, list);
+}
+
+bool TVyBaseTable::DropIndexFile(const QString &fileName)
+{
+    QFile::remove(WithExtension(fileName, ".cdx"));
+    return true;
+}
+
+int TVyBaseTable::DeleteTableFiles(const QString &baseName)
+{
+    for (const char *ext : {".dbf", ".cdx", ".fpt"}) QFile::remove(baseName + QLatin1String(ext));
+    return 1;
+}
+
+int TVyBaseTable::RenameTableFiles(const QString &oldBase, const QString &newBase)
+{
+    for (const char *ext : {".dbf", ".cdx", ".fpt"}) {
+        const QString from = oldBase + QLatin1String(ext);
+        if (QFile::exists(from)) QFile::rename(from, newBase + QLatin1String(ext));
+    }
+    return 1;
+}
+
+bool TVyBaseTable::TableExists(const QString &fileName)
+{
+    return QFile::exists(WithExtension(fileName, ".dbf"));
+}
+
+int TVyBaseTable::Index(const QString &indexFileName, const QString &tag)
+{
+    if (!QFile::exists(indexFileName)) return 0;
+    return LibIndex(indexFileName, tag);
+}
+
+void TVyBaseTable::IndexOn(const QString &indexFileName, const QString &tag, const QString &key,
+                           const QString &filter, uint8_t unique, uint8_t sortOrder)
+{
+    QFile::remove(indexFileName);
+    LibIndexOn(indexFileName, tag, key, filter, unique, sortOrder);
+}
+
+void TVyBaseTable::MemoLoad(const QString &fieldName, TVyStream &stream)
+{
+    MemoLoadN(FieldNo(fieldName), stream);
+}
+
+void TVyBaseTable::MemoLoadN(int fieldNo, TVyStream &stream)
+{
+    const int32_t size = MemoSizeN(fieldNo);
+    if (size > 0) {
+        std::vector<char> buffer(size_t(size) + 1, 0);
+        const int32_t got = LibMemoLoadN(fieldNo, buffer.data(), size + 1);
+        const int32_t n = got < 0 ? 0 : (got > size ? size : got);
+        stream.Seek(0, soFromEnd);
+        stream.WriteBuffer(buffer.data(), n);
+    }
+    stream.Seek(0, soFromBeginning);
+}
+
+void TVyBaseTable::MemoSave(const QString &fieldName, TVyStream &stream)
+{
+    MemoSaveN(FieldNo(fieldName), stream);
+}
+
+void TVyBaseTable::MemoSaveN(int fieldNo, TVyStream &stream)
+{
+    const int64_t n = stream.Remaining();
+    std::vector<char> buffer(size_t(n) + 1, 0);
+    stream.ReadBuffer(buffer.data(), n);
+    LibMemoSaveN(fieldNo, buffer.data(), int32_t(n));
+}
+
+int TVyBaseTable::FieldNoByAlias(const QString &alias)
+{
+    for (const QString &line : aliases_) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0) continue;
+        if (line.mid(eq + 1).compare(alias, Qt::CaseInsensitive) == 0)
+            return FieldNo(line.left(eq));
+    }
+    return -1;
+}
+
+void TVyBaseTable::CopyField(TVyBaseTable &source, int sourceFieldNo, int targetFieldNo)
+{
+    if (sourceFieldNo == 0 || targetFieldNo == 0) return;
+    const QString t = FieldType(targetFieldNo);
+    const QString s = source.FieldType(sourceFieldNo);
+    if (IsMemoType(t)) {
+        if (IsMemoType(s) && source.MemoSizeN(sourceFieldNo) > 0) {
+            TVyMemoryStream memo;
+            source.MemoLoadN(sourceFieldNo, memo);
+            memo.Seek(0, soFromBeginning);
+            MemoSaveN(targetFieldNo, memo);
+        }
+    } else if (s == QLatin1String("C") && t != QLatin1String("C")) {
+        FieldPutN(targetFieldNo, NumberText(source.StringGetN(sourceFieldNo)));
+    } else {
+        FieldPutN(targetFieldNo, source.FieldGetN(sourceFieldNo));
+    }
+}
