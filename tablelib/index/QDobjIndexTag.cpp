@@ -29,7 +29,8 @@ int QDobjIndexTag::compare(const TqdVariant &search, const QDobjIndexKeyData &en
                            int prefix) const
 {
     int matched = 0;
-    return search.Compare(&entry.value, matched, nullptr, prefix);
+    const int result = search.Compare(&entry.value, matched, nullptr, prefix);
+    return m_descendingCompare ? -result : result;
 }
 
 // ---- the page path
@@ -206,7 +207,10 @@ int QDobjIndexTag::seekFrom(size_t level, const TqdVariant &key, int32_t hint, i
             if (result <= 0 || i == count - 1) {
                 descend(level);
                 result = seekFrom(level + 1, key, hint, prefix);
-                if (result <= 0) return result;
+                // Past the end of the last child: the path keeps pointing
+                // at that child, so that an insertion there and a split of
+                // it find their parent entry.
+                if (result <= 0 || i == count - 1) return result;
             }
             continue;
         }
@@ -350,8 +354,9 @@ void QDobjIndexTag::fixOverflow(size_t level)
                         page.keys.begin() + static_cast<std::ptrdiff_t>(leftCount));
         left.page = m_file.NewPage();
         PageWrite(left);
+        // The separator keeps its record: formats whose interior entries are
+        // index entries of their own store it.
         QDobjIndexKeyData separator = left.keys.back();
-        separator.record = 0;
         separator.link = left.page;
         if (level == 0) {
             // A new root keeps the root's page; the old root moves away.

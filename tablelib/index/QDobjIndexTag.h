@@ -86,7 +86,16 @@ protected:
     bool m_unique = false;
     char m_keyType = 'C';
     bool m_building = false;
+    // Comparisons are negated (tags whose pages hold keys in descending order).
+    bool m_descendingCompare = false;
     std::unique_ptr<TqdExpHandler> m_keyHandler;
+
+    // The loaded root-to-leaf path; while a page is read below the path, its
+    // parent is the path's last page.
+    std::vector<QDobjIndexKey> &Path() { return m_path; }
+    // Removes the current key of the page at a level of the path and keeps
+    // the pages above in step.
+    virtual void removeAt(size_t level);
 
 private:
     int compare(const TqdVariant &search, const QDobjIndexKeyData &entry, int prefix) const;
@@ -99,7 +108,6 @@ private:
     void takeCurrent();
     void writeLevel(size_t level);
     void fixOverflow(size_t level);
-    void removeAt(size_t level);
 
     std::vector<QDobjIndexKey> m_path;
     QDobjIndexKeyData m_current;

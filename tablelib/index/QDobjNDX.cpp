@@ -236,13 +236,15 @@ void QDobjNDXTag::Build()
         return;
     }
     TqdSort sort(m_keyLength + 1, m_unique, m_ascending);
-    t.GoRecord(QDO_dBaseDBF::GoFirst);
-    while (!t.Eof() && t.RecNo() > 0) {
+    // Every record gets its key, deleted ones included: hiding them is the
+    // walk's business.
+    const int count = t.RecordCount();
+    for (int record = 1; record <= count; ++record) {
+        t.GoRecord(record);
         TqdVariant key;
         KeyEvaluate(key);
         KeyAdjust(key, true);
-        sort.AddKey(key, t.RecNo());
-        t.GoRecord(QDO_dBaseDBF::GoNext);
+        sort.AddKey(key, record);
     }
     // One page buffer per level; a full level is written out and its last
     // key goes one level up.
@@ -331,6 +333,19 @@ uint32_t QDobjNDXFile::NewPage()
     if (page >= 0x7FFFFF) Corrupted();
     m_nextFree = page + 1;
     return static_cast<uint32_t>(page);
+}
+
+void QDobjNDXFile::UpdateKeys(int record)
+{
+    QDobjIndexFile::UpdateKeys(record);
+    // Pages taken by the upkeep move the header's next free page on: other
+    // writers allocate from it.
+    std::array<uint8_t, PageSize> header{};
+    ReadBytes(0, header.data(), PageSize);
+    const uint32_t next = static_cast<uint32_t>(NextFree());
+    if (getU32(header.data() + 4) == next) return;
+    putU32(header.data() + 4, next);
+    WriteBytes(0, header.data(), PageSize);
 }
 
 void QDobjNDXFile::Zap()

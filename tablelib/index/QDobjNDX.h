@@ -48,6 +48,7 @@ public:
     // Empties the index: header and an empty root page 1.
     void Zap();
     void Rebuild() override;
+    void UpdateKeys(int record) override;
 
 private:
     QDobjNDXTag *m_ndxTag = nullptr;

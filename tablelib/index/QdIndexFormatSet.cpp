@@ -2,9 +2,14 @@
 
 #include "tablelib/dbf/QDO_dBHandler.h"
 #include "tablelib/index/QDobjNDX.h"
+#include "tablelib/index/QDobjNTX.h"
+#include "tablelib/core/QdMessages.h"
 #include "tablelib/core/QdText.h"
+#include "tablelib/core/QdTool.h"
 
 namespace {
+
+constexpr const char *NdxDescending = "Index file %s cannot hold a descending order";
 
 std::string upperExtension(const std::string &name)
 {
@@ -18,21 +23,34 @@ class EngineIndexFormats : public QdIndexFormats {
 public:
     std::unique_ptr<QdIndexFile> Open(QDO_dBHandler &table, const std::string &fileName) override
     {
-        if (upperExtension(fileName) == ".NDX")
-            return std::make_unique<QDobjNDXFile>(table, fileName, false);
+        const std::string extension = upperExtension(fileName);
+        if (extension == ".NDX") return std::make_unique<QDobjNDXFile>(table, fileName, false);
+        if (extension == ".NTX") return std::make_unique<QDobjNTXFile>(table, fileName, false);
         return nullptr;
     }
 
     bool Create(QDO_dBHandler &table, const std::string &fileName, const std::string &,
-                const std::string &key, const std::string &, bool unique, int) override
+                const std::string &key, const std::string &, bool unique, int sortOrder) override
     {
-        if (upperExtension(fileName) != ".NDX") return false;
-        // An NDX file has no order flag: every reader takes its keys as
-        // ascending, so a descending request is built ascending too rather
-        // than written in an order that seeks and upkeep would misread.
-        QDobjNDXFile file(table, fileName, true);
-        file.AddTag(key, true, unique);
-        return true;
+        // Orders 7 and 8 ask for the general collation of 0 and 1.
+        if (sortOrder == 7) sortOrder = 0;
+        if (sortOrder == 8) sortOrder = 1;
+        const bool ascending = sortOrder == 0;
+        const std::string extension = upperExtension(fileName);
+        if (extension == ".NDX") {
+            // An NDX file has no order flag: every reader takes its keys as
+            // ascending, so a descending request cannot be kept.
+            if (!ascending) QdRaise(NdxDescending, {QdBaseName(fileName)});
+            QDobjNDXFile file(table, fileName, true);
+            file.AddTag(key, true, unique);
+            return true;
+        }
+        if (extension == ".NTX") {
+            QDobjNTXFile file(table, fileName, true);
+            file.AddTag(key, ascending, unique);
+            return true;
+        }
+        return false;
     }
 };
 

@@ -453,18 +453,27 @@ TEST_F(NdxTest, DateAndNumericKeysSortByValue)
     EXPECT_EQ(t.RecNo(), 4);
 }
 
-TEST_F(NdxTest, DescendingRequestStillGivesAnAscendingFile)
+TEST_F(NdxTest, DescendingRequestIsRefused)
 {
+    // An NDX file has no order flag, so every reader would take a descending
+    // build for an ascending one: the request fails and leaves no file.
     const std::string file = makeTable("s.dbf", {"B", "C", "A"});
     QDO_dBHandler t(file, false, true);
-    t.IndexOn("s", "", "NAME", "", 1, 1);
+    for (int order : {1, 8}) {
+        try {
+            t.IndexOn("s", "", "NAME", "", 1, order);
+            ADD_FAILURE() << "descending NDX built with order " << order;
+        } catch (const ECorvelError &e) {
+            EXPECT_STREQ(e.what(), "Index file s cannot hold a descending order");
+        }
+        EXPECT_EQ(dir.ReadBytes("s.ndx"), "");
+    }
+    // The table stays usable for an ascending index.
+    t.IndexOn("s", "", "NAME", "", 1, 0);
     ASSERT_EQ(t.OpenIndexes("s", "s"), 0);
     std::vector<int> records;
     for (const Entry &e : walk(t, "NAME", 'C')) records.push_back(e.record);
     EXPECT_EQ(records, (std::vector<int>{3, 1, 2}));
-    t.SetExact(true);
-    EXPECT_TRUE(t.Find("C"));
-    EXPECT_EQ(t.RecNo(), 2);
 }
 
 TEST_F(NdxTest, PagesOfAnEncryptedTableAreEnciphered)
