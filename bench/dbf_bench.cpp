@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dlfcn.h>
 #include <filesystem>
 #include <string>
@@ -35,9 +36,27 @@ bool bind(Api &api)
     return true;
 }
 
-double seconds(std::chrono::steady_clock::time_point start)
+// Process CPU time (user and system, all threads). Each side of a
+// comparison runs alone in this process, and CPU time is steadier than
+// wall time on a shared machine; waiting for the disk is left out on both
+// sides (every file here stays in the page cache).
+struct CpuClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<CpuClock>;
+    static constexpr bool is_steady = true;
+    static time_point now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return time_point(duration(rep(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+    }
+};
+
+double seconds(CpuClock::time_point start)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double>(CpuClock::now() - start).count();
 }
 
 constexpr int Rows = 1000000;
@@ -69,7 +88,7 @@ Row makeRow(int i)
 
 double appendOurs(const Api &a, const std::string &file)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = CpuClock::now();
     a.CreateDBF(file.c_str(), "", 0, FieldList);
     TessHandle h = a.InitDBFTable(file.c_str(), "", 1, 0);
     for (int i = 1; i <= Rows; ++i) {
@@ -93,7 +112,7 @@ double appendOurs(const Api &a, const std::string &file)
 
 double appendShapelib(const std::string &file)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = CpuClock::now();
     DBFHandle d = DBFCreate(file.c_str());
     DBFAddField(d, "UID", FTInteger, 11, 0);
     DBFAddField(d, "NAME", FTString, 20, 0);
@@ -125,7 +144,7 @@ double appendShapelib(const std::string &file)
 // Every field of every record: numbers as numbers, the rest as text.
 double readOurs(const Api &a, const std::string &file, double &check)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = CpuClock::now();
     TessHandle h = a.InitDBFTable(file.c_str(), "", 0, 0);
     const int fields = a.FieldCount(h);
     char types[32];
@@ -144,7 +163,7 @@ double readOurs(const Api &a, const std::string &file, double &check)
 
 double readShapelib(const std::string &file, double &check)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = CpuClock::now();
     DBFHandle d = DBFOpen(file.c_str(), "rb");
     const int fields = DBFGetFieldCount(d), records = DBFGetRecordCount(d);
     char types[32];
@@ -163,7 +182,7 @@ double readShapelib(const std::string &file, double &check)
 
 double readGdal(const std::string &file, double &check)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = CpuClock::now();
     GDALDatasetH ds =
         GDALOpenEx(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
     if (!ds) return -1;
@@ -207,9 +226,9 @@ int main()
     std::printf("Appending %d rows of 10 fields\n", Rows);
     const double tAppendOurs = appendOurs(api, ours);
     const double tAppendShp = appendShapelib(theirs);
-    std::printf(
-        "  tessdb10 %.3f s   shapelib %.3f s   ratio tessdb10/shapelib %.2f (ours / peer)\n",
-        tAppendOurs, tAppendShp, tAppendOurs / tAppendShp);
+    std::printf("  tessdb10 %.3f s   shapelib %.3f s   ratio tessdb10/shapelib %.2f (ours / peer, "
+                "CPU time)\n",
+                tAppendOurs, tAppendShp, tAppendOurs / tAppendShp);
 
     std::printf("Reading every field of every record (file written by shapelib)\n");
     double c1 = 0, c2 = 0, c3 = 0;
@@ -221,8 +240,9 @@ int main()
     const double tReadGdal = readGdal(theirs, c3);
     std::printf("  tessdb10 %.3f s   shapelib %.3f s   GDAL/OGR %.3f s\n", tReadOurs, tReadShp,
                 tReadGdal);
-    std::printf("  ratio tessdb10/shapelib %.2f   ratio tessdb10/GDAL %.2f (ours / peer)\n",
-                tReadOurs / tReadShp, tReadOurs / tReadGdal);
+    std::printf(
+        "  ratio tessdb10/shapelib %.2f   ratio tessdb10/GDAL %.2f (ours / peer, CPU time)\n",
+        tReadOurs / tReadShp, tReadOurs / tReadGdal);
     std::printf("  checksums %.6g %.6g %.6g\n", c1, c2, c3);
     std::filesystem::remove_all(dir);
     return 0;

@@ -1,7 +1,8 @@
 // Builds an R-tree of 1,000,000 random boxes and runs 10,000 window queries
 // with our memory and disk page stores, Boost.Geometry's rtree (quadratic
 // split, 56/20) and libspatialindex's R-tree (quadratic, 56, fill 20/56),
-// then prints the times and our ratios to the peers.
+// then prints the times and our ratios to the peers. Disk stores on both
+// sides cache every page in memory and write through to the file.
 //
 //   rtree_bench [boxes] [queries] [memory|ours|boost]
 // ("memory" runs our memory store only, "ours" skips the peers, "boost"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <spatialindex/SpatialIndex.h>
 #include <vector>
@@ -24,7 +26,24 @@ namespace bgi = boost::geometry::index;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Process CPU time (user and system, all threads). Each side of a
+// comparison runs alone in this process, and CPU time is steadier than
+// wall time on a shared machine; waiting for the disk is left out on both
+// sides (every file here stays in the page cache).
+struct CpuClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<CpuClock>;
+    static constexpr bool is_steady = true;
+    static time_point now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return time_point(duration(rep(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+    }
+};
+using Clock = CpuClock;
 
 double Seconds(Clock::time_point since)
 {
@@ -185,13 +204,19 @@ int main(int argc, char **argv)
     const Result lsi = RunLibSpatialIndex(*memStorage, boxes, qs);
     Print("libspatialindex, memory", lsi);
 
+    // Our disk store keeps every page it reads or writes in memory and
+    // writes through to the file; libspatialindex's disk store gets the same,
+    // a write-through buffer with room for every node.
     std::string lsiFile = dir.filePath("lsi").toStdString();
-    std::unique_ptr<SpatialIndex::IStorageManager> diskStorage(
+    std::unique_ptr<SpatialIndex::IStorageManager> diskFile(
         SpatialIndex::StorageManager::createNewDiskStorageManager(lsiFile, 4096));
+    std::unique_ptr<SpatialIndex::IStorageManager> diskStorage(
+        SpatialIndex::StorageManager::createNewRandomEvictionsBuffer(*diskFile,
+                                                                     uint32_t(n / 8 + 1024), true));
     const Result lsiDisk = RunLibSpatialIndex(*diskStorage, boxes, qs);
     Print("libspatialindex, disk", lsiDisk);
 
-    std::printf("\nratios (ours / peer; below 1 means ours is faster)\n");
+    std::printf("\nratios (ours / peer, CPU time; below 1 means ours is faster)\n");
     std::printf("queries, memory store / Boost quadratic:        %6.2f\n",
                 ours.query / boost.query);
     std::printf("queries, disk store / Boost quadratic:          %6.2f\n",

@@ -106,6 +106,12 @@ TEST_F(DataModule, DistrictCascade)
     const QString town = dm.qryMyun.AsString(QStringLiteral("DONG_3"));
     for (dm.qryRy.First(); !dm.qryRy.Eof(); dm.qryRy.Next())
         EXPECT_EQ(dm.qryRy.AsString(QStringLiteral("D_4")).left(8), town);
+    // No master row: no detail rows (an empty key matches no code).
+    dm.qrySy.Close();
+    dm.OpenGu();
+    EXPECT_EQ(dm.qryGu.RecordCount(), 0);
+    dm.OpenMyun();
+    EXPECT_EQ(dm.qryMyun.RecordCount(), 0);
 }
 
 TEST_F(DataModule, RiverListByDisplayName)

@@ -242,6 +242,7 @@ void TVyJetConverter::Convert(const QString &JetFile, const QString &Target,
         const QString t = QString::fromUtf8(line).trimmed();
         if (!t.isEmpty()) tables << t;
     }
+    if (tables.isEmpty()) Fail(QStringLiteral("No tables found in '%1'.").arg(JetFile));
     try {
         TVyDatabase target;
         target.Open(Target, true);
