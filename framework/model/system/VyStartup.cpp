@@ -7,6 +7,7 @@
 #include "framework/model/system/VyCursors.h"
 #include "framework/model/spatial/VyPolygonClip.h"
 #include "framework/model/drawing/VyRasterLineTypes.h"
+#include "framework/model/symbols/VySymbols.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ void StartFramework()
     if (g_started) return;
     InstallPolygonClipper();
     LinkRasterLineTypes();
+    LinkSymbolLibraries();
     try {
         for (TVyGlobalSlot slot : kStartOrder) {
             Registration &r = Registry()[size_t(slot)];
