@@ -7,6 +7,7 @@
 #include "framework/model/system/VyCursors.h"
 #include "framework/model/spatial/VyPolygonClip.h"
 #include "framework/model/drawing/VyRasterLineTypes.h"
+#include "framework/model/drawing/VyHatchList.h"
 #include "framework/model/symbols/VySymbols.h"
 
 namespace {
@@ -57,6 +58,7 @@ void StartFramework()
     InstallPolygonClipper();
     LinkRasterLineTypes();
     LinkSymbolLibraries();
+    LinkHatchList();
     try {
         for (TVyGlobalSlot slot : kStartOrder) {
             Registration &r = Registry()[size_t(slot)];

@@ -11,6 +11,7 @@
 #include "framework/model/core/VyStream.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/drawing/VyHatchList.h"
 #include "framework/model/drawing/VyStyleTools.h"
 #include "framework/model/entities/VyPlace.h"
 #include "framework/model/entities/VyPolyLine.h"
@@ -125,6 +126,8 @@ QPoint At(double x, double y, int w = kW, int h = kH)
 
 TEST_F(SymbolRender, ShippedLibrariesAreLoadedAtStartUp)
 {
+    ASSERT_NE(GlobalHatchList(), nullptr);
+    EXPECT_EQ(GlobalHatchList()->Count(), 0);
     ASSERT_NE(GlobalSymbols(), nullptr);
     ASSERT_NE(GlobalLineTypes(), nullptr);
     EXPECT_EQ(GlobalSymbols()->Count(), 13);
