@@ -16,6 +16,7 @@
 #include "framework/model/entities/VyPlace.h"
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyTrueTypeText.h"
+#include "framework/model/symbols/VyLineType.h"
 #include "framework/model/symbols/VySymbolErrors.h"
 #include "framework/model/symbols/VySymbols.h"
 #include "framework/model/system/VyStartup.h"
@@ -219,4 +220,90 @@ TEST_F(SymbolRender, AFailedLibraryLoadRaisesOnceAndPlacesDrawAPlainMarker)
     // The marker's cross passes through the place.
     EXPECT_LT(qGray(image.pixel(At(80, 50))), 100);
     EXPECT_GT(Ink(image, QRect(At(80, 50).x() - 20, At(80, 50).y() - 20, 40, 40)), 20);
+}
+
+namespace {
+// Columns (device X) where something is drawn above the line's row.
+std::vector<int> TickColumns(const QImage &image, int lineRow)
+{
+    std::vector<int> columns;
+    for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, lineRow - 8)) < 128) columns.push_back(x);
+    return columns;
+}
+
+// A line type of one tick (0,0)-(0,4) at the start of a 10 long repeat,
+// drawn along the segments of Line at 4 pixels per world unit.
+QImage DrawTicks(const TVyVector &line, double penWidth)
+{
+    TVyLineTypes types;
+    auto t = std::make_unique<TVyLineType>();
+    auto tick = std::make_unique<TVyPolyLine>(3, true);
+    tick->Points().AddPoints(TVyPointArray{{0, 0}, {0, 4}, {10, 0}});
+    tick->Points().Parts().Add(0);
+    tick->Points().Parts().Add(2);  // a one-point part: widens the box only
+    t->Add(std::move(tick));
+    const int i = types.Add(std::move(t));
+    QImage image(400, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter canvas(&image);
+    TVyGrapher g(false);
+    g.SetViewport(0, 0, 400, 60);
+    g.SetWindow(0, 100, 0, 15);
+    TVyPenTool pen;
+    pen.Style = 1;
+    pen.Width = penWidth;
+    types.LineType(i).DrawAlong(line, pen, g, canvas, g.Window(), IdentityMatrix, dmNormal,
+                                nullptr);
+    return image;
+}
+}  // namespace
+
+TEST_F(SymbolRender, RepeatsAbutAndTheLeftoverIsSplitBetweenBothEnds)
+{
+    struct Case {
+        const char *name;
+        double length, width;
+        std::vector<double> ticks;  // world X of each repeat's start
+        double lineAt, blankAt;     // along the segment: plain line, nothing
+    };
+    const Case cases[] = {
+        {"exactly 3 repeats: no end pieces", 30, 0, {0, 10, 20}, -1, 1},
+        {"3.5 repeats: a quarter repeat at each end", 35, 0, {2.5, 12.5, 22.5}, 1.5, 5},
+        {"shorter than a repeat: one plain line", 8, 0, {}, 4, -1},
+        {"pen width 2 doubles the repeat", 50, 2, {5, 25}, 4, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TVyVector line(2);
+        line.AddPoints(TVyPointArray{{10, 2}, {10 + c.length, 2}});
+        const QImage image = DrawTicks(line, c.width);
+        const int row = int(std::lround((15 - 2) / 15.0 * 60));
+        // End pieces and short segments are plain lines; the repeats of
+        // this line type draw only their ticks.
+        if (c.lineAt >= 0)
+            EXPECT_LT(qGray(image.pixel(int(std::lround((10 + c.lineAt) * 4)), row)), 128);
+        if (c.blankAt >= 0)
+            EXPECT_GT(qGray(image.pixel(int(std::lround((10 + c.blankAt) * 4)), row)), 128);
+        std::vector<int> expected;
+        for (double x : c.ticks) expected.push_back(int(std::lround((10 + x) * 4)));
+        std::vector<int> found = TickColumns(image, row);
+        ASSERT_EQ(found.size(), expected.size());
+        for (size_t k = 0; k < found.size(); ++k) EXPECT_NEAR(found[k], expected[k], 1);
+    }
+}
+
+TEST_F(SymbolRender, PartsAreWalkedSeparately)
+{
+    TVyVector line(6);
+    line.StartNewPart();
+    line.AddPoints(TVyPointArray{{5, 2}, {25, 2}});
+    line.StartNewPart();
+    line.AddPoints(TVyPointArray{{40, 2}, {60, 2}});
+    line.StartNewPart();
+    line.AddPoints(TVyPointArray{{70, 2}, {80, 2}});
+    const std::vector<int> found = TickColumns(DrawTicks(line, 0), 52);
+    const std::vector<int> expected = {20, 60, 160, 200, 280};
+    ASSERT_EQ(found.size(), expected.size());
+    for (size_t k = 0; k < found.size(); ++k) EXPECT_NEAR(found[k], expected[k], 1);
 }
