@@ -307,3 +307,16 @@ TEST_F(SymbolRender, PartsAreWalkedSeparately)
     ASSERT_EQ(found.size(), expected.size());
     for (size_t k = 0; k < found.size(); ++k) EXPECT_NEAR(found[k], expected[k], 1);
 }
+
+TEST_F(SymbolRender, PlaceOfHeightZeroDrawsNothingAlsoWhenSelected)
+{
+    QImage image(kW, kH, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter canvas(&image);
+    TVyGrapher g(false);
+    g.SetViewport(0, 0, kW, kH);
+    g.SetWindow(0, 160, 0, 100);
+    Place(80, 50, 0, 0)->Draw(g, canvas, g.Window(), dmSelection, nullptr);
+    canvas.end();
+    EXPECT_EQ(Ink(image, image.rect().adjusted(0, 0, -1, -1)), 0);
+}
