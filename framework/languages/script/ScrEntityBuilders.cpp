@@ -7,6 +7,15 @@
 #include "framework/model/entities/VyArc.h"
 #include "framework/model/entities/VyEllipse.h"
 #include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyGroupEntity.h"
+#include "framework/model/entities/VyMTrueTypeText.h"
+#include "framework/model/entities/VyPlace.h"
+#include "framework/model/entities/VyPointEntities.h"
+#include "framework/model/entities/VySpline.h"
+#include "framework/model/entities/VyTrueTypeText.h"
+#include "framework/languages/script/ScrContext.h"
+#include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/system/VyPreferences.h"
 #include "framework/model/core/VyIntegerList.h"
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyPolygon.h"
@@ -95,6 +104,65 @@ std::unique_ptr<TVyEntity> Ellipse(const TVyScrEntityArgs &a, TVyScrContext &)
     return e;
 }
 
+std::unique_ptr<TVyEntity> None(const TVyScrEntityArgs &, TVyScrContext &)
+{
+    return std::make_unique<TVyNone>();
+}
+
+std::unique_ptr<TVyEntity> Point(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    return std::make_unique<TVyPointEntity>(PointAt(a, 0), GlobalPreferences().DefaultPen.Color);
+}
+
+// PLACE p, text: the default symbol, its height in world units of the view.
+std::unique_ptr<TVyEntity> Place(const TVyScrEntityArgs &a, TVyScrContext &context)
+{
+    auto e = std::make_unique<TVyPlace>(PointAt(a, 0));
+    e->SetText(a.Text(0));
+    if (TVyGrapher *g = context.Grapher())
+        e->SymbolTool()->Height = g->SizeToWorld(e->SymbolTool()->Height);
+    e->UpdateExtension();
+    return e;
+}
+
+std::unique_ptr<TVyEntity> Spline(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    auto e = std::make_unique<TVySpline>(std::max<int>(1, static_cast<int>(a.points.size())), true);
+    e->BeginUpdate();
+    e->Points().AddPoints(a.points);
+    for (int32_t start : a.parts) e->Points().Parts().Add(start);
+    e->EndUpdate();
+    return e;
+}
+
+std::unique_ptr<TVyEntity> Group(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    auto e = std::make_unique<TVyGroupEntity>();
+    // The parser hands its members over; the builder's arguments are its own.
+    auto &members = const_cast<TVyScrEntityArgs &>(a).members;
+    for (auto &m : members) e->Add(std::move(m));
+    members.clear();
+    return e;
+}
+
+// TRUETYPETEXT p, text, height, angle (degrees): the default TrueType font.
+std::unique_ptr<TVyEntity> TrueTypeText(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    return std::make_unique<TVyTrueTypeText>(PointAt(a, 0), a.Text(0), a.Float(1),
+                                             a.Float(2) * kDegToRad);
+}
+
+// MTRUETYPETEXT p, text, horizontal and vertical alignment, box width, box
+// height, height, angle (degrees).
+std::unique_ptr<TVyEntity> MTrueTypeText(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    auto e = std::make_unique<TVyMTrueTypeText>(PointAt(a, 0), a.Text(0), a.Float(3), a.Float(4),
+                                                a.Float(5), a.Float(6) * kDegToRad);
+    e->SetHorzAlignment(static_cast<uint8_t>(a.Int(1)));
+    e->SetVertAlignment(static_cast<uint8_t>(a.Int(2)));
+    return e;
+}
+
 std::map<int, TVyScrEntityBuilder> &Registry()
 {
     static std::map<int, TVyScrEntityBuilder> builders = [] {
@@ -107,6 +175,13 @@ std::map<int, TVyScrEntityBuilder> &Registry()
         m[R::ArcCentreEntity] = &ArcCentre;
         m[R::ArcThreePointEntity] = &ArcThreePoint;
         m[R::EllipseEntity] = &Ellipse;
+        m[R::NoneEntity] = &None;
+        m[R::PointEntity] = &Point;
+        m[R::PlaceEntity] = &Place;
+        m[R::SplineEntity] = &Spline;
+        m[R::Group] = &Group;
+        m[R::TrueTypeTextEntity] = &TrueTypeText;
+        m[R::MTrueTypeTextEntity] = &MTrueTypeText;
         return m;
     }();
     return builders;

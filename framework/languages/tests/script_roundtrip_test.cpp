@@ -5,6 +5,12 @@
 #include "framework/model/entities/VyArc.h"
 #include "framework/model/entities/VyBezierPointList.h"
 #include "framework/model/entities/VyEllipse.h"
+#include "framework/model/entities/VyGroupEntity.h"
+#include "framework/model/entities/VyMTrueTypeText.h"
+#include "framework/model/entities/VyPlace.h"
+#include "framework/model/entities/VyPointEntities.h"
+#include "framework/model/entities/VySpline.h"
+#include "framework/model/entities/VyTrueTypeText.h"
 #include "framework/model/core/VyIntegerList.h"
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyPolygon.h"
@@ -26,6 +32,7 @@ constexpr double kDeg = M_PI / 180.0;
 void Style(TVyEntity &e)
 {
     TVyPenTool *pen = e.PenTool();
+    if (!pen) return;
     pen->Style = 2;
     pen->Color = 0x00123456;
     pen->Width = 0.75;
@@ -51,6 +58,8 @@ QByteArray Record(TVyEntity &e)
 struct KindCase {
     const char *name;
     std::function<std::unique_ptr<TVyEntity>()> make;
+    // The text kinds write their font, not their pen and brush.
+    bool styled = true;
 };
 
 std::unique_ptr<TVyEntity> MultiPartLine()
@@ -115,12 +124,75 @@ std::unique_ptr<TVyEntity> Ellipse()
     return e;
 }
 
+std::unique_ptr<TVyEntity> NoneKind()
+{
+    return std::make_unique<TVyNone>();
+}
+
+std::unique_ptr<TVyEntity> PointKind()
+{
+    return std::make_unique<TVyPointEntity>(TVyPoint{12.5, -3.25}, 0x004080FF);
+}
+
+std::unique_ptr<TVyEntity> PlaceKind()
+{
+    auto e = std::make_unique<TVyPlace>(TVyPoint{100, 200.5});
+    e->SymbolTool()->Index = 4;
+    e->SymbolTool()->Rotangle = float(30 * kDeg);
+    e->SymbolTool()->Height = 12.5;
+    e->SetText(QString::fromUtf8("배수 \"갑\" 문"));
+    e->UpdateExtension();
+    return e;
+}
+
+std::unique_ptr<TVyEntity> SplineKind()
+{
+    auto e = std::make_unique<TVySpline>(4, true);
+    e->Points().AddPoints(TVyPointArray{{0, 0}, {10, 10}, {20, 0}, {30, 10.5}});
+    return e;
+}
+
+std::unique_ptr<TVyEntity> GroupKind()
+{
+    auto e = std::make_unique<TVyGroupEntity>();
+    e->Add(MultiPartLine());
+    e->Add(PointKind());
+    auto inner = std::make_unique<TVyGroupEntity>();
+    inner->Add(Ellipse());
+    inner->Add(PlaceKind());
+    e->Add(std::move(inner));
+    return e;
+}
+
+std::unique_ptr<TVyEntity> TrueTypeKind()
+{
+    auto e = std::make_unique<TVyTrueTypeText>(TVyPoint{5, 6}, QStringLiteral("Weir \"7\""), 2.5,
+                                               45 * kDeg);
+    e->FontTool()->Name = QStringLiteral("Arial");
+    e->FontTool()->Style = 5;
+    e->FontTool()->Color = 0x000000FF;
+    e->FontTool()->CharSet = 0;
+    e->UpdateExtension();
+    return e;
+}
+
+std::unique_ptr<TVyEntity> BoxTextKind()
+{
+    auto e = std::make_unique<TVyMTrueTypeText>(TVyPoint{-5, 6}, QString::fromUtf8("제방 높이"), 40,
+                                                15, 3.5, -30 * kDeg);
+    e->SetHorzAlignment(2);
+    e->SetVertAlignment(1);
+    e->FontTool()->CharSet = 0;
+    e->UpdateExtension();
+    return e;
+}
+
 class ScriptRoundTrip : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(ScriptRoundTrip, WrittenTextReadsBackIntoAnEqualEntity)
 {
     std::unique_ptr<TVyEntity> original = GetParam().make();
-    Style(*original);
+    if (GetParam().styled) Style(*original);
     const QString text = original->AsScript(true, false, nullptr);
     TScriptRecorder rec;
     const TVyScrRunResult r = RunScript(text, &rec);
@@ -131,14 +203,17 @@ TEST_P(ScriptRoundTrip, WrittenTextReadsBackIntoAnEqualEntity)
         << text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ScriptRoundTrip,
-                         ::testing::Values(KindCase{"MultiPartLine", &MultiPartLine},
-                                           KindCase{"ArcSegmentLine", &ArcSegmentLine},
-                                           KindCase{"BezierPolygon", &BezierPolygon},
-                                           KindCase{"PlainPolygon", &PlainPolygon},
-                                           KindCase{"Rectangle", &Rectangle}, KindCase{"Arc", &Arc},
-                                           KindCase{"Ellipse", &Ellipse}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ScriptRoundTrip,
+    ::testing::Values(
+        KindCase{"MultiPartLine", &MultiPartLine}, KindCase{"ArcSegmentLine", &ArcSegmentLine},
+        KindCase{"BezierPolygon", &BezierPolygon}, KindCase{"PlainPolygon", &PlainPolygon},
+        KindCase{"Rectangle", &Rectangle}, KindCase{"Arc", &Arc}, KindCase{"Ellipse", &Ellipse},
+        KindCase{"None", &NoneKind}, KindCase{"Point", &PointKind}, KindCase{"Place", &PlaceKind},
+        KindCase{"Spline", &SplineKind}, KindCase{"GroupOfGroups", &GroupKind},
+        KindCase{"TrueTypeText", &TrueTypeKind, false},
+        KindCase{"MTrueTypeText", &BoxTextKind, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ScriptRoundTripData, AttributeValuesAreWrittenIntoTheNewRow)
 {

@@ -250,10 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
         LogCase{"{ POINT (1,1) DATA INFO W: CHAR(10) } NEWLAYER 'X'", "add 1; layer X W;C;10;0"},
         LogCase{"NEWLAYER 'X' NEWLAYER 'Y'", "layer X -; layer Y -"},
         LogCase{"ACTIVELAYER \"\xEB\x8F\x84\xEB\xA1\x9C\"", "active \xEB\x8F\x84\xEB\xA1\x9C"},
-        LogCase{"NONE POINT (1,2)", "add 1"},  // no builder for NONE yet: dropped
+        LogCase{"NONE POINT (1,2)", "add 0; add 1"},
         LogCase{"GROUP { POINT (1,1) POINT (2,2) }", "add 13"},
         LogCase{"GROUP { PEN 1, 0, 0.5 }", "add 13"},
-        LogCase{"PLACE (1,1), 'x' TRUETYPETEXT (0,0), 'x', 1, 0", ""}));
+        LogCase{"PLACE (1,1), 'x' TRUETYPETEXT (0,0), 'x', 1, 0", "add 2; add 14"}));
 
 TEST_F(ScriptStatements, GroupHoldsItsEntitiesAndNestedGroups)
 {

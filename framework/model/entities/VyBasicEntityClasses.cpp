@@ -4,6 +4,11 @@
 #include "framework/model/entities/VyArc.h"
 #include "framework/model/entities/VyEllipse.h"
 #include "framework/model/entities/VyEntityRegistry.h"
+#include "framework/model/entities/VyGroupEntity.h"
+#include "framework/model/entities/VyNetwork.h"
+#include "framework/model/entities/VyPlace.h"
+#include "framework/model/entities/VyPointEntities.h"
+#include "framework/model/entities/VySpline.h"
 #include "framework/model/entities/VyMTrueTypeText.h"
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyPolygon.h"
@@ -19,6 +24,13 @@ template <class T> std::unique_ptr<TVyEntity> Make(int nPoints, bool canGrow)
 
 void RegisterBasicEntityClasses()
 {
+    RegisterEntityClass(idNone, &Make<TVyNone>);
+    RegisterEntityClass(idPoint, &Make<TVyPointEntity>);
+    RegisterEntityClass(idPlace, &Make<TVyPlace>);
+    RegisterEntityClass(idSpline, &Make<TVySpline>);
+    RegisterEntityClass(idGroup, &Make<TVyGroupEntity>);
+    RegisterEntityClass(idNode, &Make<TVyNode>);
+    RegisterEntityClass(idNodeLink, &Make<TVyNodeLink>);
     RegisterEntityClass(idPolyline, &Make<TVyPolyLine>);
     RegisterEntityClass(idPolygon, &Make<TVyPolygon>);
     RegisterEntityClass(idRectangle, &Make<TVyRectangle>);

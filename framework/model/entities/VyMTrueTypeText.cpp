@@ -107,11 +107,15 @@ void TVyMTrueTypeText::LoadFromStream(TVyStream &s)
 QString TVyMTrueTypeText::AsString()
 {
     const TVyPoint p = GetBasePoint();
-    return QStringLiteral("MTrueTypeText (%1,%2),\"%3\",%4,%5,%6,%7")
-        .arg(ScriptReal(p.X), ScriptReal(p.Y), Text())
+    // The font height and angle follow the box, as the script reader reads
+    // them back.
+    const TVyFontTool &f = *FontTool();
+    return QStringLiteral("MTrueTypeText (%1,%2),\"%3\",%4,%5,%6,%7,%8,%9")
+        .arg(ScriptReal(p.X), ScriptReal(p.Y), ScriptQuoted(Text()))
         .arg(int(FHorzAlign))
         .arg(int(FVertAlign))
-        .arg(ScriptReal(FBoxWidth), ScriptReal(FBoxHeight));
+        .arg(ScriptReal(FBoxWidth), ScriptReal(FBoxHeight), ScriptReal(f.Height),
+             ScriptReal(double(f.Angle) * 180 / std::numbers::pi));
 }
 
 // ---------------------------------------------------------------- editing

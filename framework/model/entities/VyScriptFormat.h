@@ -16,3 +16,10 @@ inline QString ScriptHex(uint32_t v)
 {
     return QStringLiteral("%1").arg(v, 8, 16, QLatin1Char('0')).toUpper();
 }
+
+// A text between double quotes in a script line: a quote inside is written
+// twice, as the script reader reads it back.
+inline QString ScriptQuoted(QString text)
+{
+    return text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+}

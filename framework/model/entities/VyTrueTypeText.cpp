@@ -306,7 +306,7 @@ QString TVyTrueTypeText::AsString()
     const TVyPoint p = GetBasePoint();
     const TVyFontTool &f = *FontTool();
     return QStringLiteral("TrueTypeText (%1,%2),\"%3\",%4,%5")
-        .arg(ScriptReal(p.X), ScriptReal(p.Y), Text(), ScriptReal(f.Height),
+        .arg(ScriptReal(p.X), ScriptReal(p.Y), ScriptQuoted(Text()), ScriptReal(f.Height),
              ScriptReal(double(f.Angle) * 180 / std::numbers::pi));
 }
 

@@ -7,6 +7,8 @@
 #include "framework/model/system/VyCursors.h"
 #include "framework/model/spatial/VyPolygonClip.h"
 #include "framework/model/drawing/VyRasterLineTypes.h"
+#include "framework/model/drawing/VyHatchList.h"
+#include "framework/model/symbols/VySymbols.h"
 
 namespace {
 
@@ -55,6 +57,8 @@ void StartFramework()
     if (g_started) return;
     InstallPolygonClipper();
     LinkRasterLineTypes();
+    LinkSymbolLibraries();
+    LinkHatchList();
     try {
         for (TVyGlobalSlot slot : kStartOrder) {
             Registration &r = Registry()[size_t(slot)];

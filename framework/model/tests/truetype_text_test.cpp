@@ -234,7 +234,9 @@ TEST_F(TrueTypeText, ScriptTexts)
     TVyMTrueTypeText b({0, 1}, QStringLiteral("B"), 40, 15, 5, 0);
     b.SetHorzAlignment(1);
     b.SetVertAlignment(2);
-    EXPECT_EQ(b.AsString(), QStringLiteral("MTrueTypeText (0.00,1.00),\"B\",1,2,40.00,15.00"));
+    // Box, then the font height and angle, so that the script reads it back.
+    EXPECT_EQ(b.AsString(),
+              QStringLiteral("MTrueTypeText (0.00,1.00),\"B\",1,2,40.00,15.00,5.00,0.00"));
 }
 
 // ---------------------------------------------------------------- editing
