@@ -14,6 +14,7 @@
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/drawing/VyPolygonFills.h"
 #include "framework/model/system/VyPreferences.h"
+#include "framework/model/system/VySystem.h"
 #include "framework/model/core/VyRecordList.h"
 #include "framework/model/entities/VyScriptFormat.h"
 #include "framework/model/core/VyStream.h"
@@ -456,7 +457,7 @@ void TVyTrueTypeText::DrawOutlined(TVyGrapher &grapher, QPainter &canvas, const 
                                    {rect.left(), rect.bottom() + 1},
                                    {rect.left(), rect.top()}};
             const int32_t parts[1] = {5};
-            if (grapher.ForPrinter && VyPrinterInstalled())
+            if (grapher.ForPrinter && PrinterInstalled())
                 FillPolygonWithBitmap(canvas, &grapher, pts, parts, resource, brush.ForeColor,
                                       brush.BackColor,
                                       double(grapher.PrinterDpiY) / grapher.ScreenDpiY,
