@@ -1,7 +1,8 @@
 // Opens an ".RX2" index file made of arbitrary bytes and works on it:
-// searches in every mode, the extent, insertions and deletions. Every
-// failure must be one of the model's errors (a damaged file raises "Index
-// file ... is corrupted"); nothing may read outside a page or loop.
+// searches in every mode, the extent, insertions, deletions and the
+// integrity check. Every failure must be one of the model's errors (a
+// damaged file raises "Index file ... is corrupted"); nothing may read
+// outside a page or loop.
 #include "framework/model/core/VyErrors.h"
 #include "framework/storage/VyRTree.h"
 
@@ -75,5 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         probe([&] { tree.Delete({x, y, x + 10, y + 10}, 1000 + i); });
     }
     probe([&] { tree.Search(1, {0, 0, 1, 1}, true, 100, hits); });
+    // The whole-tree check must answer or raise a model error on any file.
+    probe([&] { (void)tree.CheckIntegrity(); });
     return 0;
 }

@@ -1,6 +1,7 @@
 // Random sequences of insertions, deletions and updates on an in-memory
 // R-tree, read from the bytes; after the sequence every search mode must
-// report exactly what a filter over the live records reports.
+// report exactly what a filter over the live records reports, and the
+// integrity check must pass and list exactly the live records.
 #include "framework/model/core/VyErrors.h"
 #include "framework/storage/MemRTree.h"
 
@@ -71,6 +72,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 it->second = b;
             }
         }
+    }
+    // The tree must be sound and hold exactly the live records.
+    std::map<int32_t, TVyRect> stored;
+    try {
+        stored = tree.CheckIntegrity();
+    } catch (const ERTreeCorrupted &) {
+        std::abort();
+    }
+    if (stored.size() != live.size()) std::abort();
+    for (const auto &[recNo, box] : live) {
+        const auto it = stored.find(recNo);
+        if (it == stored.end() || std::memcmp(&it->second, &box, sizeof box) != 0) std::abort();
     }
     std::vector<int32_t> got;
     const TVyRect queries[] = {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -92,6 +93,7 @@ void TVyVector::PutPoint(int32_t Index, const TVyPoint &P)
     }
     points_[static_cast<size_t>(Index)] = P;
     if (Index >= count_) count_ = Index + 1;
+    assert(count_ <= Capacity());
     Changed();
 }
 
@@ -104,6 +106,7 @@ void TVyVector::AddPoints(const TVyPoint *Points, int32_t N)
         GrowTo(count_ + N);
         std::memcpy(&points_[static_cast<size_t>(count_)], Points, sizeof(TVyPoint) * size_t(N));
         count_ += N;
+        assert(count_ <= Capacity());
     }
     Changed();
 }

@@ -2,8 +2,6 @@
 
 #include <QGuiApplication>
 #include <QPaintDevice>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "framework/model/core/VyIntegerList.h"
 #include "framework/model/core/VyPointList.h"
 #include "framework/model/system/VyPreferences.h"
+#include "framework/model/system/VyPrinterQueries.h"
 #include "framework/model/core/VyVector.h"
 
 namespace {
@@ -42,12 +41,6 @@ TVyRect Normalised(TVyRect r)
 
 }  // namespace
 
-bool VyPrinterInstalled()
-{
-    if (!HaveGuiApp()) return false;
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
-}
-
 TVyGrapher::TVyGrapher(bool forPrinter) : ForPrinter(forPrinter ? 1 : 0)
 {
     if (HaveGuiApp()) {
@@ -58,15 +51,11 @@ TVyGrapher::TVyGrapher(bool forPrinter) : ForPrinter(forPrinter ? 1 : 0)
     }
     if (ForPrinter) {
         PrinterDpiX = PrinterDpiY = 300;
-        if (VyPrinterInstalled()) {
-            QPrinterInfo info = QPrinterInfo::defaultPrinter();
-            if (info.isNull())
-                info = QPrinterInfo::printerInfo(QPrinterInfo::availablePrinterNames().first());
-            QPrinter printer(info, QPrinter::HighResolution);
-            if (printer.isValid() && printer.logicalDpiX() > 0 && printer.logicalDpiY() > 0) {
-                PrinterDpiX = printer.logicalDpiX();
-                PrinterDpiY = printer.logicalDpiY();
-            }
+        int dpiX = 0, dpiY = 0;
+        const TVyPrinterQueries *printers = PrinterQueries();
+        if (printers && printers->PrinterResolution(dpiX, dpiY) && dpiX > 0 && dpiY > 0) {
+            PrinterDpiX = dpiX;
+            PrinterDpiY = dpiY;
         }
     }
 }

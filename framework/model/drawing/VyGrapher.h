@@ -125,6 +125,3 @@ private:
     std::vector<bool> workFlags_;
     bool buffersAllocated_ = false;
 };
-
-// True when the system has at least one printer.
-bool VyPrinterInstalled();

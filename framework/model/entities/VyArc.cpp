@@ -1,5 +1,6 @@
 #include "framework/model/entities/VyArc.h"
 
+#include "framework/model/core/VyNotifySuspension.h"
 #include "framework/model/entities/VyCurveSampling.h"
 #include "framework/model/core/VyGeometry.h"
 #include "framework/model/drawing/VyGrapher.h"
@@ -104,8 +105,7 @@ void TVyArc::CalcDrawPoints()
     CalcCircle();
     DrawPoints();
     TVyVector &drawn = *FDrawn;
-    const bool saved = drawn.DisableEvents;
-    drawn.DisableEvents = true;
+    const TVyNotifySuspension quiet(drawn);
     drawn.Clear();
     if (IsCollinear()) {
         drawn.Assign(Points());
@@ -114,7 +114,6 @@ void TVyArc::CalcDrawPoints()
         drawn.AddPoints(SampleThrough(p.GetPoint(0), p.GetPoint(1), p.GetPoint(2),
                                       std::min<int>(FPointCount, MaxArcSamples)));
     }
-    drawn.DisableEvents = saved;
 }
 
 void TVyArc::UpdateExtension()
@@ -142,12 +141,10 @@ void TVyArc::SetArc(double cx, double cy, double radius, double startAngle, doub
     const double sign = counterClockwise ? 1 : -1;
     TVyVector &p = Points();
     {
-        const bool saved = p.DisableEvents;
-        p.DisableEvents = true;
+        const TVyNotifySuspension quiet(p);
         p.Clear();
         for (double a : {startAngle, startAngle + sign * sweep / 2, startAngle + sign * sweep})
             p.AddPoint({cx + radius * std::cos(a), cy + radius * std::sin(a)});
-        p.DisableEvents = saved;
     }
     UpdateExtension();
 }

@@ -1,5 +1,6 @@
 #include "framework/model/entities/VyBoxHandles.h"
 
+#include "framework/model/core/VyNotifySuspension.h"
 #include "framework/model/core/VyGeometry.h"
 #include "framework/model/core/VyVector.h"
 
@@ -108,8 +109,7 @@ bool ReshapeStoredBoxOutline(TVyVector &pts, TVyBoxOutline &o, int handle, const
     if (pts.Count() < 5) return false;
     for (int i = 0; i < 5; ++i) o[i] = pts.GetPoint(i);
     ReshapeBoxOutline(o, handle, newPos, move, rotate);
-    pts.DisableEvents = true;
+    const TVyNotifySuspension quiet(pts);
     for (int i = 0; i < 5; ++i) pts.PutPoint(i, o[i]);
-    pts.DisableEvents = false;
     return true;
 }

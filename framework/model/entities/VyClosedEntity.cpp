@@ -1,5 +1,7 @@
 #include "framework/model/entities/VyClosedEntity.h"
 
+#include "framework/model/core/VyNotifySuspension.h"
+#include "framework/model/core/VyScopeExit.h"
 #include "framework/model/core/VyGeometry.h"
 #include "framework/model/drawing/VyGrapher.h"
 #include "framework/model/drawing/VyHatches.h"
@@ -45,19 +47,15 @@ void TVyClosedEntity::SaveToStream(TVyStream &s)
 
 void TVyClosedEntity::LoadFromStream(TVyStream &s)
 {
-    TVyVector &pts = Points();
-    pts.DisableEvents = true;
-    try {
+    {
+        // No extent update per point read; the points' notification is bound
+        // again however the read ends.
+        const TVyNotifySuspension quiet(Points());
+        const TVyScopeExit rebind([this] { BindPoints(); });
         LoadOpenedPart(s);
         BrushTool()->LoadFromStream(s);
         FShadow = s.ReadByte();
-    } catch (...) {
-        BindPoints();
-        pts.DisableEvents = false;
-        throw;
     }
-    BindPoints();
-    pts.DisableEvents = false;
     SetStoredSize(StorageSize());
 }
 

@@ -1,5 +1,6 @@
 #include "framework/model/entities/VyCurveSegments.h"
 
+#include "framework/model/core/VyNotifySuspension.h"
 #include "framework/model/entities/VyArc.h"
 #include "framework/model/entities/VyBezierPointList.h"
 #include "framework/model/entities/VyCurveSampling.h"
@@ -140,8 +141,7 @@ void TVyCurveSegments::Generate(TVyVector &points, TVyGrapher *grapher)
         FCurve = std::make_unique<TVyVector>(std::max(1, capacity));
     }
     TVyVector &out = *FCurve;
-    const bool saved = out.DisableEvents;
-    out.DisableEvents = true;
+    const TVyNotifySuspension quiet(out);
     int i = 0, j = 0, k = 0;
     while (k < n) {
         // Curves whose start the walk has passed are skipped.
@@ -164,7 +164,6 @@ void TVyCurveSegments::Generate(TVyVector &points, TVyGrapher *grapher)
             ++k;
         }
     }
-    out.DisableEvents = saved;
 }
 
 void TVyCurveSegments::SegmentToBezier(TVyVector &points, int a, bool clockwise)

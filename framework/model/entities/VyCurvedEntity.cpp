@@ -1,5 +1,6 @@
 #include "framework/model/entities/VyCurvedEntity.h"
 
+#include "framework/model/core/VyNotifySuspension.h"
 #include "framework/model/entities/VyBezierPointList.h"
 #include "framework/model/core/VyGeometry.h"
 #include "framework/model/drawing/VyGrapher.h"
@@ -13,22 +14,6 @@
 #include "framework/model/core/VyVector.h"
 
 #include <QPainter>
-
-namespace {
-// Suspends a vector's change notification and restores it on leaving.
-class TNotifySuspension {
-public:
-    explicit TNotifySuspension(TVyVector &v) : FVector(v), FSaved(v.DisableEvents)
-    {
-        v.DisableEvents = true;
-    }
-    ~TNotifySuspension() { FVector.DisableEvents = FSaved; }
-
-private:
-    TVyVector &FVector;
-    bool FSaved;
-};
-}  // namespace
 
 template <class Base>
 TVyCurvedEntity<Base>::TVyCurvedEntity(int nPoints, bool canGrow) : Base(nPoints, canGrow)
@@ -203,7 +188,7 @@ void TVyCurvedEntity<Base>::UpdateControlPoint(int index, const TVyPoint &newPos
 {
     TVyVector &pts = this->Points();
     {
-        TNotifySuspension quiet(pts);
+        TVyNotifySuspension quiet(pts);
         const int n = pts.Count();
         switch (this->GetControlPointType(index)) {
         case cptNode: {

@@ -1,5 +1,6 @@
 #include "framework/model/entities/VyEllipse.h"
 
+#include "framework/model/core/VyNotifySuspension.h"
 #include "framework/model/entities/VyBoxHandles.h"
 #include "framework/model/entities/VyCurveSampling.h"
 #include "framework/model/core/VyGeometry.h"
@@ -86,8 +87,7 @@ void TVyEllipse::CalcDrawPoints()
 {
     DrawPoints();
     TVyVector &drawn = *FDrawn;
-    const bool saved = drawn.DisableEvents;
-    drawn.DisableEvents = true;
+    const TVyNotifySuspension quiet(drawn);
     drawn.Clear();
     if (Points().Count() >= 2) {
         const TVyPoint p0 = Points().GetPoint(0), p1 = Points().GetPoint(1);
@@ -96,7 +96,6 @@ void TVyEllipse::CalcDrawPoints()
         const TVyPoint c = Mid(p0, p1);
         SetExtent({c.X - a, c.Y - b, c.X + a, c.Y + b});
     }
-    drawn.DisableEvents = saved;
 }
 
 void TVyEllipse::UpdateExtension()

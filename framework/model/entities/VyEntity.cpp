@@ -1,5 +1,7 @@
 #include "framework/model/entities/VyEntity.h"
 
+#include "framework/model/core/VyNotifySuspension.h"
+#include "framework/model/core/VyScopeExit.h"
 #include "framework/model/core/VyCodec.h"
 #include "framework/model/entities/VyEntityRegistry.h"
 #include "framework/model/core/VyErrors.h"
@@ -65,13 +67,14 @@ void TVyEntity::SetNodeAssocs(std::unique_ptr<TVyNodeAssocList> list)
 
 void TVyEntity::AddPoints(const TVyPointArray &points, bool canGrow)
 {
-    const bool saved = FPoints->DisableEvents;
-    FPoints->DisableEvents = true;
-    FPoints->CanGrow = true;
-    for (const TVyPoint &p : points) FPoints->AddPoint(p);
-    FPoints->DisableEvents = saved;
-    FPoints->CanGrow = canGrow;
-    if (!saved) UpdateExtension();
+    const bool suspended = FPoints->DisableEvents;
+    {
+        const TVyNotifySuspension quiet(*FPoints);
+        FPoints->CanGrow = true;
+        const TVyScopeExit growth([&] { FPoints->CanGrow = canGrow; });
+        for (const TVyPoint &p : points) FPoints->AddPoint(p);
+    }
+    if (!suspended) UpdateExtension();
 }
 
 void TVyEntity::BeginUpdate()
@@ -131,11 +134,9 @@ void TVyEntity::ApplyTransform()
 {
     if (FMatrix) {
         const TVyMatrix m = *FMatrix;
-        const bool saved = FPoints->DisableEvents;
-        FPoints->DisableEvents = true;
+        const TVyNotifySuspension quiet(*FPoints);
         for (int i = 0; i < FPoints->Count(); ++i)
             FPoints->PutPoint(i, TransformPoint2D(FPoints->GetPoint(i), m));
-        FPoints->DisableEvents = saved;
     }
     FMatrix.reset();
     UpdateExtension();

@@ -4,6 +4,7 @@
 // extract operations hand them back without freeing.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 class TVyEntity;
@@ -16,6 +17,7 @@ public:
     TVyEntityList &operator=(const TVyEntityList &) = delete;
 
     // Takes ownership; answers the index.
+    int Add(std::unique_ptr<TVyEntity> entity);
     int Add(TVyEntity *entity);
     int Count() const { return static_cast<int>(items_.size()); }
     // None outside 0..Count-1.
@@ -25,13 +27,14 @@ public:
     // Frees the entity at index and stores the new one in its place; nothing
     // when index is out of range (the new entity stays with the caller).
     void Replace(int index, TVyEntity *entity);
-    // Removes without freeing; a bad index raises EVyListError.
-    TVyEntity *ExtractAt(int index);
-    // Empties without freeing.
+    // Removes and hands the entity back; a bad index raises EVyListError.
+    std::unique_ptr<TVyEntity> ExtractAt(int index);
+    // Empties without freeing: the entities belong to whoever holds their
+    // pointers (taken through Items) from now on.
     void ExtractAll();
     // Frees every entity, from index 0 upward, and empties the list.
     void Clear();
 
 private:
-    std::vector<TVyEntity *> items_;
+    std::vector<std::unique_ptr<TVyEntity>> items_;
 };

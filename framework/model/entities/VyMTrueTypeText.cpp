@@ -1,5 +1,7 @@
 #include "framework/model/entities/VyMTrueTypeText.h"
 
+#include "framework/model/core/VyNotifySuspension.h"
+#include "framework/model/core/VyScopeExit.h"
 #include "framework/model/entities/VyBoxHandles.h"
 #include "framework/model/drawing/VyColor.h"
 #include "framework/model/core/VyGeometry.h"
@@ -32,9 +34,10 @@ TVyMTrueTypeText::TVyMTrueTypeText(const TVyPoint &basePoint, const QString &tex
     FBoxWidth = boxWidth;
     FBoxHeight = boxHeight;
     EnsureFivePoints();
-    Points().DisableEvents = true;
-    Points().PutPoint(0, basePoint);
-    Points().DisableEvents = false;
+    {
+        const TVyNotifySuspension quiet(Points());
+        Points().PutPoint(0, basePoint);
+    }
     BuildBox();
     UpdateExtension();
 }
@@ -55,8 +58,7 @@ void TVyMTrueTypeText::BuildBox()
 {
     EnsureFivePoints();
     TVyVector &pts = Points();
-    const bool was = pts.DisableEvents;
-    pts.DisableEvents = true;
+    const TVyNotifySuspension quiet(pts);
     const TVyPoint p = pts.GetPoint(0);
     const double angle = FontTool()->Angle;
     const TVyMatrix r = RotateMatrix2D(angle, p);
@@ -65,7 +67,6 @@ void TVyMTrueTypeText::BuildBox()
     // The base point stays exactly where it is; the other corners turn.
     for (int i = 0; i < 5; ++i)
         pts.PutPoint(i, angle != 0 && i % 4 != 0 ? TransformPoint2D(box[i], r) : box[i]);
-    pts.DisableEvents = was;
 }
 
 void TVyMTrueTypeText::UpdateExtension()
@@ -89,15 +90,18 @@ void TVyMTrueTypeText::SaveToStream(TVyStream &s)
 
 void TVyMTrueTypeText::LoadFromStream(TVyStream &s)
 {
-    Points().DisableEvents = true;
-    try {
-        LoadTextFields(s);
-        FHorzAlign = s.ReadByte();
-        FVertAlign = s.ReadByte();
-        FBoxWidth = s.ReadDouble();
-        FBoxHeight = s.ReadDouble();
-    } catch (const EVyStreamError &) {
-        // A short record leaves the fields it did not reach as they were.
+    {
+        const TVyNotifySuspension quiet(Points());
+        const TVyScopeExit rebind([this] { BindPoints(); });
+        try {
+            LoadTextFields(s);
+            FHorzAlign = s.ReadByte();
+            FVertAlign = s.ReadByte();
+            FBoxWidth = s.ReadDouble();
+            FBoxHeight = s.ReadDouble();
+        } catch (const EVyStreamError &) {
+            // A short record leaves the fields it did not reach as they were.
+        }
     }
     FinishLoad();
 }
@@ -145,9 +149,10 @@ void TVyMTrueTypeText::ApplyTransform()
     BuildBox();
     const TVyMatrix m = GetTransformMatrix();
     TVyVector &pts = Points();
-    pts.DisableEvents = true;
-    for (int i = 0; i < 5; ++i) pts.PutPoint(i, TransformPoint2D(pts.GetPoint(i), m));
-    pts.DisableEvents = false;
+    {
+        const TVyNotifySuspension quiet(pts);
+        for (int i = 0; i < 5; ++i) pts.PutPoint(i, TransformPoint2D(pts.GetPoint(i), m));
+    }
     FontTool()->Angle = float(Angle2D(pts.GetPoint(0), pts.GetPoint(3)));
     FBoxHeight = Dist2D(pts.GetPoint(0), pts.GetPoint(1));
     FBoxWidth = Dist2D(pts.GetPoint(0), pts.GetPoint(3));

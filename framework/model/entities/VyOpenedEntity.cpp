@@ -1,5 +1,7 @@
 #include "framework/model/entities/VyOpenedEntity.h"
 
+#include "framework/model/core/VyNotifySuspension.h"
+#include "framework/model/core/VyScopeExit.h"
 #include "framework/model/drawing/VyDirectionMarks.h"
 #include "framework/model/entities/VyEntityParts.h"
 #include "framework/model/core/VyGeometry.h"
@@ -55,17 +57,13 @@ void TVyOpenedEntity::LoadOpenedPart(TVyStream &s)
 
 void TVyOpenedEntity::LoadFromStream(TVyStream &s)
 {
-    TVyVector &pts = Points();
-    pts.DisableEvents = true;
-    try {
+    {
+        // No extent update per point read; the points' notification is bound
+        // again however the read ends.
+        const TVyNotifySuspension quiet(Points());
+        const TVyScopeExit rebind([this] { BindPoints(); });
         LoadOpenedPart(s);
-    } catch (...) {
-        BindPoints();
-        pts.DisableEvents = false;
-        throw;
     }
-    BindPoints();
-    pts.DisableEvents = false;
     SetStoredSize(StorageSize());
 }
 

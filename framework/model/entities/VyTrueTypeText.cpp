@@ -1,5 +1,7 @@
 #include "framework/model/entities/VyTrueTypeText.h"
 
+#include "framework/model/core/VyNotifySuspension.h"
+#include "framework/model/core/VyScopeExit.h"
 #include "framework/model/entities/VyBoxHandles.h"
 #include "framework/model/core/VyCodec.h"
 #include "framework/model/drawing/VyColor.h"
@@ -12,6 +14,7 @@
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/drawing/VyPolygonFills.h"
 #include "framework/model/system/VyPreferences.h"
+#include "framework/model/system/VySystem.h"
 #include "framework/model/core/VyRecordList.h"
 #include "framework/model/entities/VyScriptFormat.h"
 #include "framework/model/core/VyStream.h"
@@ -94,9 +97,10 @@ TVyTrueTypeText::TVyTrueTypeText(const TVyPoint &basePoint, const QString &text,
     f.Angle = float(angle);
     SetText(text);
     EnsureFivePoints();
-    Points().DisableEvents = true;
-    Points().PutPoint(0, basePoint);
-    Points().DisableEvents = false;
+    {
+        const TVyNotifySuspension quiet(Points());
+        Points().PutPoint(0, basePoint);
+    }
     UpdateExtension();
 }
 
@@ -133,10 +137,8 @@ void TVyTrueTypeText::SetText(const QString &text)
 void TVyTrueTypeText::EnsureFivePoints()
 {
     TVyVector &pts = Points();
-    const bool was = pts.DisableEvents;
-    pts.DisableEvents = true;
+    const TVyNotifySuspension quiet(pts);
     while (pts.Count() < 5) pts.AddPoint({0, 0});
-    pts.DisableEvents = was;
 }
 
 TVyPoint TVyTrueTypeText::GetBasePoint()
@@ -172,8 +174,7 @@ void TVyTrueTypeText::LayoutBox(const TVyPoint &point, bool centred, TVyGrapher 
 {
     EnsureFivePoints();
     TVyVector &pts = Points();
-    const bool was = pts.DisableEvents;
-    pts.DisableEvents = true;
+    const TVyNotifySuspension quiet(pts);
     TVyPoint p = point;
     const TVyFontTool &f = *FontTool();
     double w = 0, h = 0;
@@ -204,7 +205,6 @@ void TVyTrueTypeText::LayoutBox(const TVyPoint &point, bool centred, TVyGrapher 
                                  Rotated({p.X + w, p.Y - h}, f.Angle, p),
                                  Rotated({p.X + w, p.Y}, f.Angle, p), p};
     for (int i = 0; i < 5; ++i) pts.PutPoint(i, corners[i]);
-    pts.DisableEvents = was;
 }
 
 void TVyTrueTypeText::UpdateExtension()
@@ -267,19 +267,20 @@ void TVyTrueTypeText::LoadTextFields(TVyStream &s)
 
 void TVyTrueTypeText::FinishLoad()
 {
-    BindPoints();
-    Points().DisableEvents = false;
     SetStoredSize(StorageSize());
     UpdateExtension();
 }
 
 void TVyTrueTypeText::LoadFromStream(TVyStream &s)
 {
-    Points().DisableEvents = true;
-    try {
-        LoadTextFields(s);
-    } catch (const EVyStreamError &) {
-        // A short record leaves the fields it did not reach as they were.
+    {
+        const TVyNotifySuspension quiet(Points());
+        const TVyScopeExit rebind([this] { BindPoints(); });
+        try {
+            LoadTextFields(s);
+        } catch (const EVyStreamError &) {
+            // A short record leaves the fields it did not reach as they were.
+        }
     }
     FinishLoad();
 }
@@ -393,11 +394,12 @@ void TVyTrueTypeText::DrawPathAsPolygons(const QPainterPath &path, TVyGrapher &g
     for (const QPolygonF &poly : path.toSubpathPolygons()) {
         if (poly.size() <= 2) continue;
         TVyPolygon shape(poly.size(), true);
-        shape.Points().DisableEvents = true;
-        for (const QPointF &q : poly)
-            shape.Points().AddPoint(grapher.ScreenToWorld(
-                {int32_t(std::nearbyint(q.x())), int32_t(std::nearbyint(q.y()))}));
-        shape.Points().DisableEvents = false;
+        {
+            const TVyNotifySuspension quiet(shape.Points());
+            for (const QPointF &q : poly)
+                shape.Points().AddPoint(grapher.ScreenToWorld(
+                    {int32_t(std::nearbyint(q.x())), int32_t(std::nearbyint(q.y()))}));
+        }
         if (fillInFontColor) {
             shape.PenTool()->Style = 0;
             shape.BrushTool()->Pattern = 1;
@@ -455,7 +457,7 @@ void TVyTrueTypeText::DrawOutlined(TVyGrapher &grapher, QPainter &canvas, const 
                                    {rect.left(), rect.bottom() + 1},
                                    {rect.left(), rect.top()}};
             const int32_t parts[1] = {5};
-            if (grapher.ForPrinter && VyPrinterInstalled())
+            if (grapher.ForPrinter && PrinterInstalled())
                 FillPolygonWithBitmap(canvas, &grapher, pts, parts, resource, brush.ForeColor,
                                       brush.BackColor,
                                       double(grapher.PrinterDpiY) / grapher.ScreenDpiY,

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <cassert>
 #include <utility>
 
 using namespace rtree;
@@ -83,6 +84,7 @@ TRTree::TPooledNode::TPooledNode(TRTree &tree) : tree_(tree)
         node_ = std::move(tree.pool_.back());
         tree.pool_.pop_back();
     }
+    assert(node_ && &node_->Tree() == &tree);
 }
 
 TRTree::TPooledNode::~TPooledNode()
@@ -268,6 +270,7 @@ int TRTree::SplitNode(TRTNode &node, const TVyRect &box, int32_t ref, int32_t *s
         ~Nesting() { --n; }
     } nesting(splitNesting_);
     if (splitNesting_ > depth_ + 1) RaiseCorrupted();
+    assert(node.Count() == MaxEntries);  // only a full node splits
     int result = 0;
     if (node.Parent() == -1) {
         TPooledNode root(*this);
@@ -381,6 +384,8 @@ int TRTree::SplitNode(TRTNode &node, const TVyRect &box, int32_t ref, int32_t *s
         }
     }
 
+    // Both halves are at least minimally filled: 29 and 28 of 57.
+    assert(na + nb == Total && na >= MinEntries && nb >= MinEntries);
     // Group A stays in node (its slots past the new count keep old bytes).
     for (int i = 0; i < na; ++i) {
         node.SetBox(i, aBox[i]);

@@ -16,7 +16,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/model/spatial/RTreePage.h"
@@ -188,6 +190,10 @@ public:
     void Extension(TVyRect &box);
     // True when the tree is not open or holds no entries.
     bool IsEmpty();
+    // Walks the whole tree and checks its structure (RTreeIntegrity.h);
+    // answers the records with their boxes (none when the tree is not
+    // open). A fault raises ERTreeCorrupted, its detail goes to *failure.
+    std::map<int32_t, TVyRect> CheckIntegrity(std::string *failure = nullptr);
 
     bool IsOpen() const { return open_; }
     int32_t Root() const { return root_; }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinterInfo>
 
 #include "framework/model/drawing/VyColor.h"
 #include "framework/model/core/VyErrors.h"
@@ -85,11 +84,6 @@ TColor InvertColor(TColor Color)
     const TColor c = ColorToRGB(Color);
     const int r = 255 - (c & 0xFF), g = 255 - ((c >> 8) & 0xFF), b = 255 - ((c >> 16) & 0xFF);
     return TColor(r | (g << 8) | (b << 16));
-}
-
-bool PrinterInstalled()
-{
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 void RaiseGISError(const QString &Message)

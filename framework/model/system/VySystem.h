@@ -49,7 +49,8 @@ QString MakeValidLayerName(const QString &Name);
 // resolved first).
 TColor InvertColor(TColor Color);
 
-// True when the system knows at least one printer.
+// True when the system knows at least one printer: asks the installed
+// printer queries (VyPrinterQueries.h); false when none are installed.
 bool PrinterInstalled();
 
 // Raises EVyGISError carrying Message.

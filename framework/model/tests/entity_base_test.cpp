@@ -1,5 +1,7 @@
 #include "framework/model/entities/VyArc.h"
+#include "framework/model/core/VyErrors.h"
 #include "framework/model/core/VyGeometry.h"
+#include "framework/model/core/VyStream.h"
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/system/VyPreferences.h"
@@ -222,4 +224,28 @@ TEST_F(EntityBase, ScriptText)
               square->AttribsAsString() + QStringLiteral("\r\n{\r\n") + geometry +
                   QStringLiteral("\r\nData Info\r\n") + QString::fromUtf8("NAME : \"제방\" \r\n") +
                   QStringLiteral("LEN : 12.5 \r\n}\r\n"));
+}
+
+// A record that ends early raises, and the entity's points still report
+// their changes afterwards (the extent follows new points), also when the
+// caller had suspended them before: the outer suspension is kept.
+TEST_F(EntityBase, ShortRecordLeavesThePointsNotifying)
+{
+    auto square = Square(0, 0, 10);
+    TVyMemoryStream full;
+    square->SaveToStream(full);
+    const QByteArray bytes = full.ToByteArray();
+    for (bool suspendedBefore : {false, true}) {
+        SCOPED_TRACE(suspendedBefore ? "suspended before" : "notifying before");
+        TVyPolygon back(2, true);
+        back.Points().DisableEvents = suspendedBefore;
+        TVyMemoryStream half(bytes.constData(), bytes.size() / 2);
+        EXPECT_THROW(back.LoadFromStream(half), EVyStreamError);
+        EXPECT_EQ(back.Points().DisableEvents, suspendedBefore);
+        back.Points().DisableEvents = false;
+        back.Points().Clear();
+        back.Points().AddPoints({{0, 0}, {50, 20}});
+        EXPECT_EQ(back.Extent().X2, 50);
+        EXPECT_EQ(back.Extent().Y2, 20);
+    }
 }

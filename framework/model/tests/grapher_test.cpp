@@ -13,6 +13,8 @@
 #include "framework/model/core/VyPointList.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/system/VyPreferences.h"
+#include "framework/model/system/VyPrinterQueries.h"
+#include "framework/model/system/VySystem.h"
 #include "support/VyGuiTestApp.h"
 
 namespace {
@@ -194,13 +196,57 @@ TEST(Grapher, ConversionsRoundHalvesToEven)
 TEST(Grapher, PrinterWithoutPrintersUses300Dpi)
 {
     EnsureGuiTestApp();
-    if (VyPrinterInstalled()) GTEST_SKIP() << "a printer is installed here";
     TVyGrapher printer(true);
     EXPECT_EQ(printer.DpiX(), 300);
     EXPECT_EQ(printer.DpiY(), 300);
     TVyGrapher screen(false);
     EXPECT_EQ(screen.DpiX(), 96);
     EXPECT_EQ(screen.PrinterDpiX, 0);
+}
+
+namespace {
+// Printer answers the user-interface area would give.
+class FixedPrinter : public TVyPrinterQueries {
+public:
+    FixedPrinter(bool installed, int dpi) : installed_(installed), dpi_(dpi) {}
+    bool PrinterInstalled() const override { return installed_; }
+    bool PrinterResolution(int &dpiX, int &dpiY) const override
+    {
+        if (!installed_) return false;
+        dpiX = dpi_;
+        dpiY = dpi_ * 2;
+        return true;
+    }
+
+private:
+    bool installed_;
+    int dpi_;
+};
+}  // namespace
+
+// The model asks its printer questions through the installed queries only.
+TEST(Grapher, PrinterQuestionsGoThroughTheInstalledQueries)
+{
+    EnsureGuiTestApp();
+    struct Case {
+        const char *name;
+        bool install, installed;
+        int dpi;
+        int expectX, expectY;
+    } cases[] = {
+        {"nothing installed", false, false, 0, 300, 300},
+        {"no printer", true, false, 600, 300, 300},
+        {"a 600 dpi printer", true, true, 600, 600, 1200},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPrinterQueries(c.install ? std::make_unique<FixedPrinter>(c.installed, c.dpi) : nullptr);
+        EXPECT_EQ(PrinterInstalled(), c.installed);
+        TVyGrapher printer(true);
+        EXPECT_EQ(printer.PrinterDpiX, c.expectX);
+        EXPECT_EQ(printer.PrinterDpiY, c.expectY);
+    }
+    SetPrinterQueries(nullptr);
 }
 
 TEST(Grapher, SizesInPointsFollowTheDeviceResolution)

@@ -4,7 +4,9 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "framework/storage/MemRTree.h"
 #include "framework/storage/VyRTree.h"
@@ -298,3 +300,74 @@ TEST(RTreeRandom, MemoryTreeMatchesBruteForceAndWritesOut)
 }
 
 }  // namespace
+
+// The library's integrity check: a sound tree of either store lists its
+// records; each kind of damage to a copy of its pages is reported as a
+// corrupted index.
+TEST(RTreeIntegrity, SoundTreesPassAndDamagedPagesAreCorrupted)
+{
+    const std::vector<TVyRect> boxes = RandomBoxes(3000, 7);
+    std::map<int32_t, TVyRect> live;
+    TMemRTree mem;
+    ASSERT_EQ(mem.CreateIndex(QString()), 0);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        ASSERT_EQ(mem.Insert(boxes[i], int32_t(i + 1)), 0);
+        live[int32_t(i + 1)] = boxes[i];
+    }
+    ASSERT_GE(mem.Depth(), 2);  // so that an internal page can point back up
+    EXPECT_EQ(mem.CheckIntegrity(), live);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.filePath("layer");
+    mem.SaveToFile(base);
+    TVyRTree disk;
+    ASSERT_EQ(disk.OpenIndex(base, rtOpenReadWrite), 0);
+    EXPECT_EQ(disk.CheckIntegrity(), live);
+
+    // A copy of the memory pages (reference r is page r - 1).
+    const int32_t count = mem.Pages().Count();
+    std::vector<std::vector<uint8_t>> sound(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        sound[size_t(i)].assign(mem.Pages().Data(i), mem.Pages().Data(i) + PageSize);
+    const int32_t root = mem.Root();
+    const int32_t child = GetRef(sound[size_t(root - 1)].data(), 0);
+    // The first leaf below the root's first entry.
+    int32_t leaf = child;
+    while (sound[size_t(leaf - 1)][OffLeaf] != 1) leaf = GetRef(sound[size_t(leaf - 1)].data(), 0);
+
+    struct Case {
+        const char *name;
+        std::function<void(std::vector<std::vector<uint8_t>> &)> damage;
+    } cases[] = {
+        {"wrong parent", [&](auto &p) { PutI32(p[size_t(child - 1)].data(), OffParent, 9999); }},
+        {"inexact cover",
+         [&](auto &p) {
+             TVyRect b = GetBox(p[size_t(leaf - 1)].data(), 0);
+             b.X1 -= 1000;
+             PutBox(p[size_t(leaf - 1)].data(), 0, b);
+         }},
+        {"record twice",
+         [&](auto &p) {
+             uint8_t *l = p[size_t(leaf - 1)].data();
+             PutRef(l, 1, GetRef(l, 0));
+         }},
+        {"leaf flag", [&](auto &p) { p[size_t(leaf - 1)][OffLeaf] = 0; }},
+        {"count too high", [&](auto &p) { PutI32(p[size_t(leaf - 1)].data(), OffCount, 57); }},
+        {"under-full", [&](auto &p) { PutI32(p[size_t(leaf - 1)].data(), OffCount, 3); }},
+        {"cycle", [&](auto &p) { PutRef(p[size_t(child - 1)].data(), 0, root); }},
+        {"missing page", [&](auto &p) { PutRef(p[size_t(root - 1)].data(), 0, count + 5); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<uint8_t>> pages = sound;
+        c.damage(pages);
+        const TRTreePageReader reader = [&](int32_t ref) -> const uint8_t * {
+            return ref >= 1 && ref <= count ? pages[size_t(ref - 1)].data() : nullptr;
+        };
+        std::string failure;
+        EXPECT_THROW(CheckRTreeIntegrity(reader, root, mem.Depth(), count, "layer", &failure),
+                     ERTreeCorrupted);
+        EXPECT_FALSE(failure.empty());
+    }
+}

@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <limits>
+#include <string>
+
 using namespace rtree;
 
 namespace rtreetest {
@@ -82,43 +85,16 @@ std::vector<int32_t> BruteForce(uint8_t mode, const TVyRect &q, const Records &r
     return out;
 }
 
-namespace {
-
-void Walk(const PageGetter &page, int32_t ref, int32_t parent, int level, bool isRoot,
-          std::map<int32_t, TVyRect> &found, TVyRect *cover)
-{
-    const uint8_t *p = page(ref);
-    ASSERT_NE(p, nullptr);
-    const int n = GetI32(p, OffCount);
-    ASSERT_GE(n, 0);
-    ASSERT_LE(n, MaxEntries);
-    if (!isRoot) {
-        EXPECT_GE(n, MinEntries) << "under-full node " << ref;
-    }
-    EXPECT_EQ(GetI32(p, OffParent), parent) << "parent of " << ref;
-    EXPECT_EQ(p[OffLeaf] == 1, level == 0) << "leaf flag of " << ref;
-    TVyRect u = NullBox;
-    for (int i = 0; i < n; ++i) {
-        const TVyRect b = GetBox(p, i);
-        u = Union(u, b);
-        if (level == 0) {
-            EXPECT_TRUE(found.emplace(GetRef(p, i), b).second) << "record twice " << GetRef(p, i);
-        } else {
-            TVyRect childCover;
-            Walk(page, GetRef(p, i), ref, level - 1, false, found, &childCover);
-            EXPECT_TRUE(SameBytes(childCover, b)) << "inexact cover in " << ref << " entry " << i;
-        }
-    }
-    if (cover) *cover = u;
-}
-
-}  // namespace
-
 std::map<int32_t, TVyRect> CheckTree(const PageGetter &page, int32_t root, int depth)
 {
-    std::map<int32_t, TVyRect> found;
-    Walk(page, root, -1, depth, true, found, nullptr);
-    return found;
+    std::string failure;
+    try {
+        return CheckRTreeIntegrity(page, root, depth, std::numeric_limits<int32_t>::max(),
+                                   QStringLiteral("test"), &failure);
+    } catch (const ERTreeCorrupted &e) {
+        ADD_FAILURE() << e.what() << ": " << failure;
+        return {};
+    }
 }
 
 std::vector<uint8_t> ReadFileBytes(const QString &path)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/model/spatial/RTree.h"
+#include "framework/model/spatial/RTreeIntegrity.h"
 
 namespace rtreetest {
 
@@ -32,8 +33,8 @@ std::vector<int32_t> BruteForce(uint8_t mode, const TVyRect &q,
 // Reads page ref (disk offset or memory reference) of a tree.
 using PageGetter = std::function<const uint8_t *(int32_t)>;
 
-// Walks the whole tree and checks parents, levels, fill, counts and exact
-// covers; answers the records found. Reports failures through GoogleTest.
+// The library's integrity check (CheckRTreeIntegrity) over the pages;
+// answers the records found. Reports a failure through GoogleTest.
 std::map<int32_t, TVyRect> CheckTree(const PageGetter &page, int32_t root, int depth);
 
 // The bytes of a file.
