@@ -112,11 +112,14 @@ void TVyGroupEntity::Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &
 // ---------------------------------------------------------------- hit test
 
 int TVyGroupEntity::PointCode(const TVyPoint &point, double &distance, bool useDrawPoints,
-                              bool testInside, double aperture)
+                              bool testInside, double aperture, int &pickedIndex) const
 {
+    // A group exposes no vertices of its members: nothing is picked.
+    pickedIndex = pcNothing;
     for (int i = 0; i < FMembers.Count(); ++i) {
-        const int code =
-            FMembers.Items(i)->PointCode(point, distance, useDrawPoints, testInside, aperture);
+        int memberPicked = pcNothing;
+        const int code = FMembers.Items(i)->PointCode(point, distance, useDrawPoints, testInside,
+                                                      aperture, memberPicked);
         if (code == pcInside) return pcInside;
         // A group exposes no vertices of its members.
         if (code >= pcOnSegment) return pcOnSegment;
@@ -143,7 +146,7 @@ std::unique_ptr<TVyVector> TVyGroupEntity::GetControlPoints(TVyGrapher *grapher)
     return v;
 }
 
-TVyControlPointType TVyGroupEntity::GetControlPointType(int index)
+TVyControlPointType TVyGroupEntity::GetControlPointType(int index) const
 {
     if (FGroupType >= 2) return cptNode;
     if (index == 2) return cptMove;

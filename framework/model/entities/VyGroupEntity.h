@@ -18,10 +18,10 @@ public:
     void Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TVyDrawMode mode,
               const QRegion *clipRegion) override;
     std::unique_ptr<TVyVector> GetControlPoints(TVyGrapher *grapher) override;
-    TVyControlPointType GetControlPointType(int index) override;
+    TVyControlPointType GetControlPointType(int index) const override;
     void LoadFromStream(TVyStream &stream) override;
     int PointCode(const TVyPoint &point, double &distance, bool useDrawPoints, bool testInside,
-                  double aperture) override;
+                  double aperture, int &pickedIndex) const override;
     void SaveToStream(TVyStream &stream) override;
     int StorageSize() override;
     void UpdateExtension() override;

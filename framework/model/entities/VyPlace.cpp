@@ -186,8 +186,10 @@ QString TVyPlace::AsString()
 
 // ---------------------------------------------------------------- hit test
 
-int TVyPlace::PointCode(const TVyPoint &, double &distance, bool, bool, double)
+int TVyPlace::PointCode(const TVyPoint &, double &distance, bool, bool, double,
+                        int &pickedIndex) const
 {
+    pickedIndex = pcNothing;
     distance = 0;
     return pcInside;
 }
@@ -215,7 +217,7 @@ std::unique_ptr<TVyVector> TVyPlace::GetControlPoints(TVyGrapher *grapher)
     return v;
 }
 
-TVyControlPointType TVyPlace::GetControlPointType(int index)
+TVyControlPointType TVyPlace::GetControlPointType(int index) const
 {
     if (index == 2) return cptMove;
     if (index == 3) return cptRotate;

@@ -18,15 +18,15 @@ public:
 
     TVyEntityID EntityID() const override { return idPlace; }
     TVySymbolTool *SymbolTool() override;
-    bool IsValid() override { return Points().Count() == 1; }
+    bool IsValid() const override { return Points().Count() == 1; }
     void Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TVyDrawMode mode,
               const QRegion *clipRegion) override;
     std::unique_ptr<TVyVector> GetControlPoints(TVyGrapher *grapher) override;
-    TVyControlPointType GetControlPointType(int index) override;
+    TVyControlPointType GetControlPointType(int index) const override;
     void Initialize() override;
     void LoadFromStream(TVyStream &stream) override;
     int PointCode(const TVyPoint &point, double &distance, bool useDrawPoints, bool testInside,
-                  double aperture) override;
+                  double aperture, int &pickedIndex) const override;
     void SaveToStream(TVyStream &stream) override;
     int StorageSize() override;
     void UpdateExtension() override;

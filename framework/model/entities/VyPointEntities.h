@@ -26,7 +26,7 @@ public:
     TVyPointEntity(const TVyPoint &point, TColor color);
 
     TVyEntityID EntityID() const override { return idPoint; }
-    bool IsValid() override { return Points().Count() == 1; }
+    bool IsValid() const override { return Points().Count() == 1; }
     void Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TVyDrawMode mode,
               const QRegion *clipRegion) override;
     void LoadFromStream(TVyStream &stream) override;

@@ -110,21 +110,23 @@ void TVySpline::Initialize()
     FCurve->CanGrow = true;
 }
 
-void TVySpline::CalcDrawPoints()
+void TVySpline::CalcDrawPoints() const
 {
+    // A record without a sample count or order draws with the defaults;
+    // drawing leaves the stored fields as they are.
+    const uint16_t samples = FSampleCount == 0 ? 100 : FSampleCount;
+    const uint8_t order = FOrder == 0 ? 3 : FOrder;
     if (!FCurve) {
-        if (FSampleCount == 0) FSampleCount = 100;
-        if (FOrder == 0) FOrder = 3;
-        FCurve = std::make_unique<TVyVector>(FSampleCount + 1);
+        FCurve = std::make_unique<TVyVector>(samples + 1);
         FCurve->CanGrow = true;
     }
     if (Points().Count() > 2)
-        SampleBSpline(FOrder, FSampleCount, Points(), *FCurve);
+        SampleBSpline(order, samples, Points(), *FCurve);
     else
         FCurve->Assign(Points());
 }
 
-TVyVector &TVySpline::DrawPoints()
+const TVyVector &TVySpline::DrawPoints() const
 {
     CalcDrawPoints();
     return *FCurve;

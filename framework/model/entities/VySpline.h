@@ -18,7 +18,7 @@ public:
     ~TVySpline() override;
 
     TVyEntityID EntityID() const override { return idSpline; }
-    TVyVector &DrawPoints() override;
+    const TVyVector &DrawPoints() const override;
     void Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect &clip, TVyDrawMode mode,
               const QRegion *clipRegion) override;
     void Initialize() override;
@@ -27,7 +27,7 @@ public:
     QString AsString() override;
 
     // (Re)computes the sampled curve.
-    void CalcDrawPoints();
+    void CalcDrawPoints() const;
 
     uint16_t SampleCount() const { return FSampleCount; }
     void SetSampleCount(uint16_t n) { FSampleCount = n; }
@@ -37,5 +37,5 @@ public:
 private:
     uint16_t FSampleCount = 0;
     uint8_t FOrder = 0;
-    std::unique_ptr<TVyVector> FCurve;
+    mutable std::unique_ptr<TVyVector> FCurve;  // the sampled curve, made on demand
 };

@@ -213,7 +213,8 @@ TEST(PointKinds, PlaceExtentHandlesAndPick)
     EXPECT_DOUBLE_EQ(p.SymbolTool()->Height, 20);
     EXPECT_TRUE(p.Points().GetPoint(0) == (TVyPoint{18, 28}));
     double d = 5;
-    EXPECT_EQ(p.PointCode({1000, 1000}, d, false, false, 1), pcInside);
+    int picked = 0;
+    EXPECT_EQ(p.PointCode({1000, 1000}, d, false, false, 1, picked), pcInside);
     EXPECT_EQ(d, 0);
 }
 
@@ -283,7 +284,7 @@ TEST(PointKinds, SplineSampleCounts)
         s.SetSampleCount(100);
         for (int i = 0; i < c.controlPoints; ++i)
             s.Points().AddPoint({double(i), double((i * 7) % 5)});
-        TVyVector &d = s.DrawPoints();
+        const TVyVector &d = s.DrawPoints();
         ASSERT_EQ(d.Count(), c.drawn);
         EXPECT_TRUE(d.GetPoint(0) == s.Points().GetPoint(0));
         EXPECT_TRUE(d.GetPoint(d.Count() - 1) == s.Points().GetPoint(c.controlPoints - 1));
@@ -337,8 +338,10 @@ TEST(PointKinds, PickingAMemberVertexAnswersOnSegment)
     line->Points().AddPoints(TVyPointArray{{0, 0}, {10, 0}});
     g.Add(std::move(line));
     double d = 0;
-    EXPECT_EQ(g.PointCode({10, 0}, d, false, false, 0.5), pcOnSegment);
-    EXPECT_EQ(g.PointCode({50, 50}, d, false, false, 0.5), pcNothing);
+    int picked = 0;
+    EXPECT_EQ(g.PointCode({10, 0}, d, false, false, 0.5, picked), pcOnSegment);
+    EXPECT_EQ(picked, pcNothing);
+    EXPECT_EQ(g.PointCode({50, 50}, d, false, false, 0.5, picked), pcNothing);
 }
 
 TEST(PointKinds, DeeplyNestedGroupsRaiseTheReadError)
