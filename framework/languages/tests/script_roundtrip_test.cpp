@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ScriptRoundTrip,
                                            KindCase{"PlainPolygon", &PlainPolygon},
                                            KindCase{"Rectangle", &Rectangle}, KindCase{"Arc", &Arc},
                                            KindCase{"Ellipse", &Ellipse}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ScriptRoundTripData, AttributeValuesAreWrittenIntoTheNewRow)
 {

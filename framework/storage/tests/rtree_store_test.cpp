@@ -283,6 +283,6 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"Truncated", [](auto &b, int32_t) { b.resize(3000); }},
         Damage{"FreeHeadOutsideFile",
                [](auto &b, int32_t) { PutI32(b.data(), HdrFreeHead, 2048 * 9999); }}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
