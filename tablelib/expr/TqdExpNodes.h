@@ -96,7 +96,7 @@ private:
     void evaluateNumeric(const TqdExpValue &l, int lType, const TqdExpValue &r, int rType,
                          TqdExpValue &value);
     void evaluateText(const TqdExpValue &l, const TqdExpValue &r, TqdExpValue &value);
-    int compareTexts(std::string left, std::string right) const;
+    int compareTexts(std::string lhs, std::string rhs) const;
 
     TqdExpOp m_op;
     bool m_caseInsensitive;

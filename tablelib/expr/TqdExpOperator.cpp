@@ -175,20 +175,20 @@ void TqdExpOperator::evaluateNumeric(const TqdExpValue &l, int lType, const TqdE
     }
 }
 
-int TqdExpOperator::compareTexts(std::string left, std::string right) const
+int TqdExpOperator::compareTexts(std::string lhs, std::string rhs) const
 {
-    left.resize(QdExpTrimRight(left, false).size());
-    right.resize(QdExpTrimRight(right, false).size());
-    if (left.empty() || right.empty()) return left.empty() ? (right.empty() ? 0 : -1) : 1;
+    lhs.resize(QdExpTrimRight(lhs, false).size());
+    rhs.resize(QdExpTrimRight(rhs, false).size());
+    if (lhs.empty() || rhs.empty()) return lhs.empty() ? (rhs.empty() ? 0 : -1) : 1;
     if (m_caseInsensitive) {
-        QdUpperCase(left);
-        QdUpperCase(right);
+        QdUpperCase(lhs);
+        QdUpperCase(rhs);
     }
-    if (m_wildcards && (right.front() == m_wildcard || right.back() == m_wildcard)) {
+    if (m_wildcards && (rhs.front() == m_wildcard || rhs.back() == m_wildcard)) {
         const char one = m_wildcard == '*' ? '?' : '_';
-        return QdExpWildcardMatch(right, left, m_wildcard, one) ? 0 : -1;
+        return QdExpWildcardMatch(rhs, lhs, m_wildcard, one) ? 0 : -1;
     }
-    return QdCompareText(left, right);
+    return QdCompareText(lhs, rhs);
 }
 
 void TqdExpOperator::evaluateText(const TqdExpValue &l, const TqdExpValue &r, TqdExpValue &value)

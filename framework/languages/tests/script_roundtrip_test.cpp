@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"Spline", &SplineKind}, KindCase{"GroupOfGroups", &GroupKind},
         KindCase{"TrueTypeText", &TrueTypeKind, false},
         KindCase{"MTrueTypeText", &BoxTextKind, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ScriptRoundTripData, AttributeValuesAreWrittenIntoTheNewRow)
 {

@@ -16,7 +16,7 @@ struct TVyIniFile::Entry {
     bool comment = false;
 };
 
-struct TVyIniFile::Section {
+struct TVyIniFile::TSection {
     QString name;
     bool header = true;
     std::vector<Entry> entries;
@@ -64,7 +64,7 @@ void TVyIniFile::Load()
 void TVyIniFile::LoadFromBytes(const QByteArray &Bytes)
 {
     sections_.clear();
-    auto pre = std::make_unique<Section>();
+    auto pre = std::make_unique<TSection>();
     pre->header = false;
     sections_.push_back(std::move(pre));
     encoding_ = TVyIniEncoding::Utf8;  // also for a new file
@@ -93,7 +93,7 @@ void TVyIniFile::LoadFromBytes(const QByteArray &Bytes)
     crlf_ = bytes.contains("\r\n");
 
     const QStringList lines = text.split(QLatin1Char('\n'));
-    Section *current = sections_.front().get();
+    TSection *current = sections_.front().get();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         // Line ends are written back as read; stray carriage returns at the
@@ -102,7 +102,7 @@ void TVyIniFile::LoadFromBytes(const QByteArray &Bytes)
         if (i == lines.size() - 1 && line.isEmpty()) break;  // after the last line end
         const QString t = line.trimmed();
         if (t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'))) {
-            auto s = std::make_unique<Section>();
+            auto s = std::make_unique<TSection>();
             s->name = t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed();
             current = s.get();
             sections_.push_back(std::move(s));
@@ -120,7 +120,7 @@ void TVyIniFile::LoadFromBytes(const QByteArray &Bytes)
     }
 }
 
-TVyIniFile::Section *TVyIniFile::FindSection(const QString &name) const
+TVyIniFile::TSection *TVyIniFile::FindSection(const QString &name) const
 {
     for (const auto &s : sections_)
         if (s->header && SameName(s->name, name)) return s.get();
@@ -129,7 +129,7 @@ TVyIniFile::Section *TVyIniFile::FindSection(const QString &name) const
 
 TVyIniFile::Entry *TVyIniFile::FindEntry(const QString &section, const QString &key) const
 {
-    Section *s = FindSection(section);
+    TSection *s = FindSection(section);
     if (!s) return nullptr;
     for (Entry &e : s->entries)
         if (!e.comment && SameName(e.key, key)) return &e;
@@ -152,9 +152,9 @@ void TVyIniFile::WriteString(const QString &Section, const QString &Key, const Q
         Changed();
         return;
     }
-    TVyIniFile::Section *s = FindSection(Section);
+    TVyIniFile::TSection *s = FindSection(Section);
     if (!s) {
-        auto fresh = std::make_unique<TVyIniFile::Section>();
+        auto fresh = std::make_unique<TVyIniFile::TSection>();
         fresh->name = OneLine(Section);
         s = fresh.get();
         sections_.push_back(std::move(fresh));
@@ -208,7 +208,7 @@ QStringList TVyIniFile::ReadSections() const
 QStringList TVyIniFile::ReadSection(const QString &Section) const
 {
     QStringList out;
-    if (const TVyIniFile::Section *s = FindSection(Section))
+    if (const TVyIniFile::TSection *s = FindSection(Section))
         for (const Entry &e : s->entries)
             if (!e.comment) out << e.key;
     return out;
@@ -217,7 +217,7 @@ QStringList TVyIniFile::ReadSection(const QString &Section) const
 QStringList TVyIniFile::ReadSectionValues(const QString &Section) const
 {
     QStringList out;
-    if (const TVyIniFile::Section *s = FindSection(Section))
+    if (const TVyIniFile::TSection *s = FindSection(Section))
         for (const Entry &e : s->entries)
             if (!e.comment) out << e.key + QLatin1Char('=') + e.value;
     return out;
@@ -239,7 +239,7 @@ void TVyIniFile::EraseSection(const QString &Section)
 
 void TVyIniFile::DeleteKey(const QString &Section, const QString &Key)
 {
-    TVyIniFile::Section *s = FindSection(Section);
+    TVyIniFile::TSection *s = FindSection(Section);
     if (!s) return;
     for (auto it = s->entries.begin(); it != s->entries.end(); ++it)
         if (!it->comment && SameName(it->key, Key)) {

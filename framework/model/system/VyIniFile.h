@@ -56,8 +56,8 @@ public:
 private:
     friend class TVyIniBatch;
     struct Entry;
-    struct Section;
-    Section *FindSection(const QString &name) const;
+    struct TSection;
+    TSection *FindSection(const QString &name) const;
     Entry *FindEntry(const QString &section, const QString &key) const;
     void Load();
     void Changed();
@@ -66,7 +66,7 @@ private:
     TVyIniEncoding encoding_ = TVyIniEncoding::Utf8;
     bool bom_ = false;
     bool crlf_ = false;
-    std::vector<std::unique_ptr<Section>> sections_;  // [0] holds lines before any section
+    std::vector<std::unique_ptr<TSection>> sections_;  // [0] holds lines before any section
     int batch_ = 0;
     bool dirty_ = false;
     bool lastWriteOk_ = true;

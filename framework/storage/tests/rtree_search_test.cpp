@@ -195,8 +195,8 @@ TEST_P(RTreeTest, TouchAndWithinReachEveryLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, RTreeTest, ::testing::Values(Store::Memory, Store::Disk),
-                         [](const auto &info) {
-                             return info.param == Store::Memory ? "Memory" : "Disk";
+                         [](const auto &testInfo) {
+                             return testInfo.param == Store::Memory ? "Memory" : "Disk";
                          });
 
 // ---------------------------------------------------------------------------

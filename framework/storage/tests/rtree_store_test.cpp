@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                    uint8_t *leaf = b.data() + GetRef(b.data() + r, 1);
                    PutBox(leaf, 3, {std::nan(""), 0, 1, 1});
                }}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // A full root leaf that names itself as its parent: the split that the
 // next insert needs must not walk up a parent chain that never ends.
