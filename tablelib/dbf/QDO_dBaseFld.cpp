@@ -231,12 +231,21 @@ bool QDO_dBaseFld::DatePutN(int n, int32_t julian)
     const TqdFieldDesc *f = Field(n);
     if (!f || f->type != 'D') return false;
     if (julian == -1) QdRaise(qdmsg::InvalidValue, {"Date", f->name});
+    // 0 is the blank date; any other day must lie in 0001-01-01 to
+    // 9999-12-31, the dates the field's eight digits can hold.
+    static const int32_t first = TqdDBFDate::DateToJulian(1, 1, 1);
+    static const int32_t last = TqdDBFDate::DateToJulian(9999, 12, 31);
+    if (julian != 0 && (julian < first || julian > last)) return false;
     return FieldPutN(n, QdDate().DTOS(julian));
 }
 
 bool QDO_dBaseFld::DatePut(std::string_view name, int32_t julian)
 {
-    return DatePutN(typedField(name, 'D').number, julian);
+    const TqdFieldDesc &f = typedField(name, 'D');
+    // By name there is no result to refuse with: a day outside the field's
+    // range is an invalid value.
+    if (!DatePutN(f.number, julian)) QdRaise(qdmsg::InvalidValue, {"Date", f.name});
+    return true;
 }
 
 // ---- logicals
@@ -437,8 +446,18 @@ uint32_t QDO_dBaseFld::MemoSaveN(int n, const void *buffer, uint32_t &size)
         it->second.current = written;
         if (unreferenced != 0) memo->ReleaseBlocks(unreferenced);
     }
-    FloatPutN(n, written);
+    MemoBlockPutN(n, written);
     return written;
+}
+
+void QDO_dBaseFld::MemoBlockPutN(int n, uint32_t block)
+{
+    const TqdFieldDesc *f = Field(n);
+    if (!f) return;
+    if (block == 0 && !(IsVersion30() && QdIsBinaryType(f->type)))
+        FieldPutN(n, {});
+    else
+        FloatPutN(n, block);
 }
 
 uint32_t QDO_dBaseFld::MemoSave(std::string_view name, const void *buffer, uint32_t &size)

@@ -57,6 +57,10 @@ public:
     bool MemoLoadN(int n, void *buffer, uint32_t &size);
     uint32_t MemoSave(std::string_view name, const void *buffer, uint32_t &size);
     uint32_t MemoSaveN(int n, const void *buffer, uint32_t &size);
+    // Stores memo block number block in field n. No memo (0) is a blank
+    // field, as dBase and FoxPro store it (a binary field of a 30h table
+    // holds 0); a blank field and "0" both read as no memo.
+    void MemoBlockPutN(int n, uint32_t block);
     std::string MemoGetN(int n) override;
 
     void Delete();
