@@ -132,9 +132,11 @@ TessBool B(bool b)
     return b ? 1 : 0;
 }
 
-const char *textResult(TqdDBFTable &t, std::string text)
+// The text is copied into the handle's buffer, which keeps its capacity
+// from call to call.
+const char *textResult(TqdDBFTable &t, std::string_view text)
 {
-    t.TextResult() = std::move(text);
+    t.TextResult().assign(text);
     return t.TextResult().c_str();
 }
 
@@ -257,7 +259,7 @@ const char *FieldGet(TessHandle h, const char *Name) noexcept
 
 const char *FieldGetN(TessHandle h, int32_t FieldNo) noexcept
 {
-    return guarded(h, [&] { return textResult(T(h), T(h).Assigned().FieldGetN(FieldNo)); });
+    return guarded(h, [&] { return textResult(T(h), T(h).Assigned().FieldView(FieldNo)); });
 }
 
 int32_t FieldLen(TessHandle h, int32_t FieldNo) noexcept

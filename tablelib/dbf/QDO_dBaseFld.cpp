@@ -127,10 +127,15 @@ void QDO_dBaseFld::markChanged(const TqdFieldDesc &f)
 
 std::string QDO_dBaseFld::FieldGetN(int n)
 {
+    return std::string(FieldView(n));
+}
+
+std::string_view QDO_dBaseFld::FieldView(int n) const
+{
     const TqdFieldDesc *f = Field(n);
     if (!f) return {};
-    return std::string(reinterpret_cast<const char *>(RecordBuffer()) + f->offset,
-                       static_cast<size_t>(f->width));
+    return std::string_view(reinterpret_cast<const char *>(RecordBuffer()) + f->offset,
+                            static_cast<size_t>(f->width));
 }
 
 std::string QDO_dBaseFld::FieldGet(std::string_view name)
@@ -165,11 +170,11 @@ double QDO_dBaseFld::FloatGetN(int n)
     if (!f) return 0;
     if (IsVersion30() && QdIsBinaryType(f->type))
         return QdDecodeBinary(f->type, RecordBuffer() + f->offset, f->width);
-    const std::string raw = FieldGetN(n);
+    const std::string_view raw = FieldView(n);
     const std::string_view text = trimEnd(raw);
     if (text.empty()) return 0;
     double value = 0;
-    if (!QdParseNumber(text, value)) QdRaise(qdmsg::InvalidNumeric, {fieldLabel(*f, raw)});
+    if (!QdParseNumber(text, value)) QdRaise(qdmsg::InvalidNumeric, {fieldLabel(*f, std::string(raw))});
     return value;
 }
 
@@ -280,7 +285,7 @@ std::string QDO_dBaseFld::StringGetN(int n)
 {
     const TqdFieldDesc *f = Field(n);
     if (!f) return {};
-    const std::string raw = FieldGetN(n);
+    const std::string_view raw = FieldView(n);
     const std::string_view text = trimEnd(raw);
     switch (f->type) {
     case 'B':

@@ -28,6 +28,9 @@ public:
 
     std::string FieldGet(std::string_view name);
     std::string FieldGetN(int n) override;
+    // The raw bytes of field n in the record buffer (empty out of range),
+    // valid until the record buffer changes.
+    std::string_view FieldView(int n) const;
     void FieldPut(std::string_view name, std::string_view text);
     bool FieldPutN(int n, std::string_view text);
 
