@@ -174,7 +174,8 @@ double QDO_dBaseFld::FloatGetN(int n)
     const std::string_view text = trimEnd(raw);
     if (text.empty()) return 0;
     double value = 0;
-    if (!QdParseNumber(text, value)) QdRaise(qdmsg::InvalidNumeric, {fieldLabel(*f, std::string(raw))});
+    if (!QdParseNumber(text, value))
+        QdRaise(qdmsg::InvalidNumeric, {fieldLabel(*f, std::string(raw))});
     return value;
 }
 
