@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (kind == 2) b = std::make_unique<QDO_DBFoxBuild>(table);
         b->AddField("NOTE", 'M', 10, 0);
         b->Write();
-        writeFile(folder() + (kind == 2 ? "/MEMO.fpt" : "/MEMO.DBT"), data + 1, size - 1);
+        writeFile(folder() + (kind == 2 ? "/MEMO.FPT" : "/MEMO.DBT"), data + 1, size - 1);
         QDO_dBaseFld t(table, false, true);
         // Records pointing at the first blocks of the file.
         for (int block = 1; block <= 6; ++block) {

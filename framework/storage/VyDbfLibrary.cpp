@@ -42,13 +42,16 @@ bool VyDbfLibrary::Load(const std::string &folder)
     m_loadError.clear();
     Functions api;
     const char *missing = nullptr;
+    api.LastError = reinterpret_cast<TessLastErrorFunction>(dlsym(m_handle, "LastError"));
 #define VY_DBF_BIND(id, symbol, result, args)                                                      \
     if (!missing && std::strcmp(symbol, "IndexCurrent") != 0) {                                    \
-        api.id = reinterpret_cast<result(*) args>(dlsym(m_handle, symbol));                        \
-        if (!api.id) missing = symbol;                                                             \
+        auto raw = reinterpret_cast<result(*) args>(dlsym(m_handle, symbol));                      \
+        if (!raw) missing = symbol;                                                                \
+        api.id = TessDbFunction<result args>(raw, api.LastError);                                  \
     }
     TESSDB10_FUNCTIONS(VY_DBF_BIND)
 #undef VY_DBF_BIND
+    if (!missing && !api.LastError) missing = "LastError";
     if (missing) {
         Unload();
         throw std::logic_error(std::string("Assertion failed (VyImpl): ") + missing +

@@ -1,8 +1,10 @@
 #pragma once
 // The table engine library (libtessdb10.so) as the program binds it at
-// start-up: loaded from a given folder, its functions bound by name. Every
-// call of a bound function that fails raises ETessDbError
-// (tablelib/api/TessDbError.h) with the engine's message text.
+// start-up: loaded from a given folder, its functions bound by name. The
+// library lets no exception out; every call of a bound function that fails
+// reads the library's last error and raises ETessDbError
+// (tablelib/api/TessDbError.h) with the engine's kind and message text.
+#include "tablelib/api/TessDbBinding.h"
 #include "tablelib/api/tessdb10.h"
 
 #include <string>
@@ -10,9 +12,11 @@
 class VyDbfLibrary {
 public:
     struct Functions {
-#define VY_DBF_POINTER(id, symbol, result, args) result(*id) args = nullptr;
-        TESSDB10_FUNCTIONS(VY_DBF_POINTER)
-#undef VY_DBF_POINTER
+#define VY_DBF_FUNCTION(id, symbol, result, args) TessDbFunction<result args> id;
+        TESSDB10_FUNCTIONS(VY_DBF_FUNCTION)
+#undef VY_DBF_FUNCTION
+        // The library's own last-error function.
+        TessLastErrorFunction LastError = nullptr;
     };
 
     VyDbfLibrary() = default;
@@ -21,7 +25,8 @@ public:
     VyDbfLibrary &operator=(const VyDbfLibrary &) = delete;
 
     // Loads the library from folder and binds the 75 functions the program
-    // uses (all but IndexCurrent), in the order of their export numbers.
+    // uses (all but IndexCurrent), in the order of their export numbers,
+    // and LastError.
     // False when the library cannot be loaded (show MissingMessage());
     // a loaded library that lacks one of them raises std::logic_error
     // naming the module and the function.

@@ -4,7 +4,26 @@
    zero-terminated bytes in the Korean code page (a null pointer is an empty
    text); a text result belongs to the handle and stays valid until the next
    call on it. Booleans: 0 false, any other value true (low byte only);
-   results are 1 or 0. A failing call raises ETessDbError (TessDbError.h). */
+   results are 1 or 0.
+
+   No call lets an exception out: a failing call returns its failure value
+   (a null handle, false, 0, an empty text, or nothing) and keeps the
+   failure as the last error of its handle and of the calling thread. Every
+   call replaces the last error of the thread and, when it has one, of its
+   handle (a call that succeeds leaves "no error"). LastError reads it:
+
+     int32_t LastError(TessHandle h, const char **Text)
+
+   h is a live handle, or null for the calling thread's last call. The
+   result is 0 when that call succeeded, else the kind of the failure plus
+   one: 1 general (tables, fields, files, locks), 2 encryption (passwords),
+   3 expression (keys, filters), 4 range (a value or count out of range),
+   5 conversion (a text that is no number or date), 6 other (out of memory,
+   ...). When Text is not null it receives the failure's message (empty
+   for none), valid until the next call on the same handle or thread.
+   LastError itself changes no last error. It is exported beside the 76
+   below; the program's binding (VyDbfLibrary) and the tests turn a failure
+   back into ETessDbError (TessDbError.h) with the same kind and text. */
 #include <stdint.h>
 
 typedef void *TessHandle;
@@ -99,6 +118,10 @@ typedef unsigned char TessBool;
     X(StringPutN, "StringPutN", void, (TessHandle h, int32_t FieldNo, const char *Text))           \
     X(Zap, "Zap", void, (TessHandle h))
 
-/* The file name of the library and the number of its exports. */
+/* The added export that reads the last error (see above). */
+#define TESSDB10_LAST_ERROR(X) X(LastError, "LastError", int32_t, (TessHandle h, const char **Text))
+
+/* The file name of the library and the number of its exports (the 76
+   functions and LastError). */
 #define TESSDB10_LIBRARY_NAME "libtessdb10.so"
-#define TESSDB10_EXPORT_COUNT 76
+#define TESSDB10_EXPORT_COUNT 77

@@ -102,19 +102,19 @@ std::string TqdDBFDate::DTOS(int32_t j) const
     return padded(d.year, 4) + padded(d.month, 2) + padded(d.day, 2);
 }
 
-std::string TqdDBFDate::DisplayFormat() const
+void TqdDBFDate::updateDisplayFormat()
 {
     std::string f = m_shortFormat;
     for (char &c : f) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (m_century && f.find('Y') != std::string::npos) {
         while (f.find("YYYY") == std::string::npos) f.insert(f.find('Y'), "Y");
     }
-    return f;
+    m_displayFormat = std::move(f);
 }
 
 std::string TqdDBFDate::DTOC(int32_t j) const
 {
-    const std::string f = DisplayFormat();
+    const std::string &f = m_displayFormat;
     if (j <= 0) return std::string(f.size(), ' ');
     const TqdYMD d = JulianToDate(j);
     std::string out;

@@ -14,6 +14,8 @@ struct TqdYMD {
 
 class TqdDBFDate {
 public:
+    TqdDBFDate() { updateDisplayFormat(); }
+
     // Julian day of the platform's day 0 (30 December 1899).
     static constexpr int32_t PlatformOffset = 2415019;
     static constexpr int32_t Jan1st1980 = 2444240;
@@ -32,18 +34,30 @@ public:
 
     // The user's short date format (letters y, M, d; any other character is
     // a separator). The default is the Korean "yyyy-MM-dd".
-    void SetShortDateFormat(std::string format) { m_shortFormat = std::move(format); }
+    void SetShortDateFormat(std::string format)
+    {
+        m_shortFormat = std::move(format);
+        updateDisplayFormat();
+    }
     const std::string &ShortDateFormat() const { return m_shortFormat; }
-    void SetCentury(bool on) { m_century = on; }
+    void SetCentury(bool on)
+    {
+        m_century = on;
+        updateDisplayFormat();
+    }
     bool Century() const { return m_century; }
 
     // The display format that DTOC uses: upper-cased, with a four-letter year
-    // when the century flag is on.
-    std::string DisplayFormat() const;
+    // when the century flag is on. Made when the format or the flag is set,
+    // not on every conversion.
+    const std::string &DisplayFormat() const { return m_displayFormat; }
 
 private:
+    void updateDisplayFormat();
+
     std::string m_shortFormat = "yyyy-MM-dd";
     bool m_century = true;
+    std::string m_displayFormat;
 };
 
 // The library's one converter.

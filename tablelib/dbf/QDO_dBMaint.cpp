@@ -359,7 +359,7 @@ void QDO_dBHandler::CopyTo(const std::string &fileName, const std::string &passw
                         copy.FieldPutN(n, FieldGetN(n));
                 }
                 for (int n : memos) {
-                    copy.FloatPutN(n, 0);
+                    copy.MemoBlockPutN(n, 0);
                     if (!memo) continue;
                     const std::string data = MemoGetN(n);
                     if (data.empty()) continue;
@@ -487,7 +487,7 @@ void QDO_dBHandler::SetPassword(const std::string &password)
                     auto size = static_cast<uint32_t>(data.size());
                     newMemo->WriteMemo(data.data(), block, size);
                 }
-                FloatPutN(n, block);
+                MemoBlockPutN(n, block);
             }
             const uint8_t *source = RecordBuffer();
             if (!password.empty()) {

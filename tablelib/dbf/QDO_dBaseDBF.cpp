@@ -114,7 +114,11 @@ void QDO_dBaseDBF::readStructure()
         QdRaise(qdmsg::ReadError, {FileName()});
     if (m_encrypted) QdCipher(m_readPassword, area.data(), area.data(), area.size(), false);
 
-    const int count = areaBytes / 32;
+    // The field list ends at the 0Dh terminator, wherever the header length
+    // puts the data (FoxPro tables keep 263 more bytes after it).
+    int count = areaBytes / 32;
+    for (int i = 0; i < count; ++i)
+        if (area[static_cast<size_t>(32 * i)] == 0x0D) count = i;
     m_fields.clear();
     m_fields.reserve(static_cast<size_t>(count));
     int offset = 1;

@@ -127,10 +127,15 @@ void QDO_dBaseFld::markChanged(const TqdFieldDesc &f)
 
 std::string QDO_dBaseFld::FieldGetN(int n)
 {
+    return std::string(FieldView(n));
+}
+
+std::string_view QDO_dBaseFld::FieldView(int n) const
+{
     const TqdFieldDesc *f = Field(n);
     if (!f) return {};
-    return std::string(reinterpret_cast<const char *>(RecordBuffer()) + f->offset,
-                       static_cast<size_t>(f->width));
+    return std::string_view(reinterpret_cast<const char *>(RecordBuffer()) + f->offset,
+                            static_cast<size_t>(f->width));
 }
 
 std::string QDO_dBaseFld::FieldGet(std::string_view name)
@@ -165,11 +170,12 @@ double QDO_dBaseFld::FloatGetN(int n)
     if (!f) return 0;
     if (IsVersion30() && QdIsBinaryType(f->type))
         return QdDecodeBinary(f->type, RecordBuffer() + f->offset, f->width);
-    const std::string raw = FieldGetN(n);
+    const std::string_view raw = FieldView(n);
     const std::string_view text = trimEnd(raw);
     if (text.empty()) return 0;
     double value = 0;
-    if (!QdParseNumber(text, value)) QdRaise(qdmsg::InvalidNumeric, {fieldLabel(*f, raw)});
+    if (!QdParseNumber(text, value))
+        QdRaise(qdmsg::InvalidNumeric, {fieldLabel(*f, std::string(raw))});
     return value;
 }
 
@@ -231,12 +237,21 @@ bool QDO_dBaseFld::DatePutN(int n, int32_t julian)
     const TqdFieldDesc *f = Field(n);
     if (!f || f->type != 'D') return false;
     if (julian == -1) QdRaise(qdmsg::InvalidValue, {"Date", f->name});
+    // 0 is the blank date; any other day must lie in 0001-01-01 to
+    // 9999-12-31, the dates the field's eight digits can hold.
+    static const int32_t first = TqdDBFDate::DateToJulian(1, 1, 1);
+    static const int32_t last = TqdDBFDate::DateToJulian(9999, 12, 31);
+    if (julian != 0 && (julian < first || julian > last)) return false;
     return FieldPutN(n, QdDate().DTOS(julian));
 }
 
 bool QDO_dBaseFld::DatePut(std::string_view name, int32_t julian)
 {
-    return DatePutN(typedField(name, 'D').number, julian);
+    const TqdFieldDesc &f = typedField(name, 'D');
+    // By name there is no result to refuse with: a day outside the field's
+    // range is an invalid value.
+    if (!DatePutN(f.number, julian)) QdRaise(qdmsg::InvalidValue, {"Date", f.name});
+    return true;
 }
 
 // ---- logicals
@@ -271,7 +286,7 @@ std::string QDO_dBaseFld::StringGetN(int n)
 {
     const TqdFieldDesc *f = Field(n);
     if (!f) return {};
-    const std::string raw = FieldGetN(n);
+    const std::string_view raw = FieldView(n);
     const std::string_view text = trimEnd(raw);
     switch (f->type) {
     case 'B':
@@ -437,8 +452,18 @@ uint32_t QDO_dBaseFld::MemoSaveN(int n, const void *buffer, uint32_t &size)
         it->second.current = written;
         if (unreferenced != 0) memo->ReleaseBlocks(unreferenced);
     }
-    FloatPutN(n, written);
+    MemoBlockPutN(n, written);
     return written;
+}
+
+void QDO_dBaseFld::MemoBlockPutN(int n, uint32_t block)
+{
+    const TqdFieldDesc *f = Field(n);
+    if (!f) return;
+    if (block == 0 && !(IsVersion30() && QdIsBinaryType(f->type)))
+        FieldPutN(n, {});
+    else
+        FloatPutN(n, block);
 }
 
 uint32_t QDO_dBaseFld::MemoSave(std::string_view name, const void *buffer, uint32_t &size)

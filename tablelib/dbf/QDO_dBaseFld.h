@@ -28,6 +28,9 @@ public:
 
     std::string FieldGet(std::string_view name);
     std::string FieldGetN(int n) override;
+    // The raw bytes of field n in the record buffer (empty out of range),
+    // valid until the record buffer changes.
+    std::string_view FieldView(int n) const;
     void FieldPut(std::string_view name, std::string_view text);
     bool FieldPutN(int n, std::string_view text);
 
@@ -57,6 +60,10 @@ public:
     bool MemoLoadN(int n, void *buffer, uint32_t &size);
     uint32_t MemoSave(std::string_view name, const void *buffer, uint32_t &size);
     uint32_t MemoSaveN(int n, const void *buffer, uint32_t &size);
+    // Stores memo block number block in field n. No memo (0) is a blank
+    // field, as dBase and FoxPro store it (a binary field of a 30h table
+    // holds 0); a blank field and "0" both read as no memo.
+    void MemoBlockPutN(int n, uint32_t block);
     std::string MemoGetN(int n) override;
 
     void Delete();

@@ -116,6 +116,13 @@ public:
 
     // The handle's text result: the last text returned through the API.
     std::string &TextResult() { return m_text; }
+    // The outcome of the last call through the API on this handle: kind (0
+    // when it succeeded) and message.
+    struct ApiError {
+        int kind = 0;
+        std::string text;
+    };
+    ApiError &LastApiError() { return m_apiError; }
 
 private:
     void postFirst();
@@ -136,4 +143,5 @@ private:
     int m_filterOptions = 0;
     bool m_filtered = false;
     std::string m_text;
+    ApiError m_apiError;
 };

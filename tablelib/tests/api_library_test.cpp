@@ -1,6 +1,7 @@
 // libtessdb10.so through dlopen and dlsym alone: its export list, a full
 // create/append/edit/delete/pack cycle, other readers' view of the files it
 // writes, and walking every fixture table field by field.
+#include "tablelib/api/TessDbBinding.h"
 #include "tablelib/api/TessDbError.h"
 #include "tablelib/api/tessdb10.h"
 #include "tablelib/tests/support/DbfTestUtil.h"
@@ -15,16 +16,20 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 const std::string LibraryPath = std::string(USTRAVI_BINARY_DIR) + "/tablelib/libtessdb10.so";
 
+// The functions as C++ callers use them: a failure the library keeps as
+// the last error comes back as ETessDbError.
 struct Api {
-#define TESSDB_POINTER(id, symbol, result, args) result(*id) args = nullptr;
-    TESSDB10_FUNCTIONS(TESSDB_POINTER)
-#undef TESSDB_POINTER
+#define TESSDB_FUNCTION(id, symbol, result, args) TessDbFunction<result args> id;
+    TESSDB10_FUNCTIONS(TESSDB_FUNCTION)
+#undef TESSDB_FUNCTION
+    TessLastErrorFunction LastError = nullptr;
 };
 
 class Library {
@@ -33,8 +38,10 @@ public:
     {
         m_handle = dlopen(LibraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!m_handle) return;
+        api.LastError = reinterpret_cast<TessLastErrorFunction>(dlsym(m_handle, "LastError"));
 #define TESSDB_BIND(id, symbol, result, args)                                                      \
-    api.id = reinterpret_cast<result(*) args>(dlsym(m_handle, symbol));
+    api.id = TessDbFunction<result args>(                                                          \
+        reinterpret_cast<result(*) args>(dlsym(m_handle, symbol)), api.LastError);
         TESSDB10_FUNCTIONS(TESSDB_BIND)
 #undef TESSDB_BIND
     }
@@ -122,7 +129,7 @@ std::string dbfreadDump(const std::string &file)
 
 }  // namespace
 
-TEST_F(ApiTest, ExportsExactlyTheSeventySixFunctions)
+TEST_F(ApiTest, ExportsTheSeventySixFunctionsAndLastError)
 {
     int code = 0;
     const std::string out = RunCommand("nm -D --defined-only '" + LibraryPath + "'", code);
@@ -139,7 +146,10 @@ TEST_F(ApiTest, ExportsExactlyTheSeventySixFunctions)
     TESSDB10_FUNCTIONS(TESSDB_NAME)
 #undef TESSDB_NAME
     EXPECT_EQ(expected.size(), 76u);
+    expected.insert("LastError");
+    EXPECT_EQ(expected.size(), static_cast<size_t>(TESSDB10_EXPORT_COUNT));
     EXPECT_EQ(names, expected);
+    EXPECT_NE(A().LastError, nullptr);
     // Every one binds by name.
 #define TESSDB_CHECK(id, symbol, result, args) EXPECT_NE(A().id, nullptr) << symbol;
     TESSDB10_FUNCTIONS(TESSDB_CHECK)
@@ -486,4 +496,95 @@ TEST_F(ApiTest, KoreanTextCrossesAsItsStoredBytes)
     EXPECT_EQ(a.RecordCount(h), 251);
     a.ReleaseDBFTable(h);
     EXPECT_EQ(ours, expected);
+}
+
+TEST_F(ApiTest, FieldNoFoldsAsciiLettersOnly)
+{
+    // Two Korean names whose trail bytes differ only in letter case (63h
+    // "c", 43h "C"), and an ASCII name.
+    const Api &a = A();
+    const std::string file = dir.File("k.dbf");
+    ASSERT_EQ(a.CreateDBF(file.c_str(), "", 3, "\x8c\x63;C;5;0\\\x8c\x43;C;5;0\\Name;C;5;0\\"), 1);
+    TessHandle h = a.InitDBFTable(file.c_str(), "", 1, 0);
+    struct Case {
+        const char *name;
+        int32_t number;
+    } cases[] = {{"\x8c\x63", 1}, {"\x8c\x43", 2}, {"NAME", 3}, {"name", 3},
+                 {"nAmE", 3},     {"\x8c", 0},     {"NAM", 0},  {"", 0}};
+    for (const Case &c : cases) EXPECT_EQ(a.FieldNo(h, c.name), c.number) << c.name;
+    a.ReleaseDBFTable(h);
+}
+
+TEST_F(ApiTest, FailuresStayInTheLibraryAsLastErrors)
+{
+    // The raw exports: nothing is thrown, the failure value is returned and
+    // the failure kept per handle and per thread.
+    void *lib = Lib().Handle();
+    auto init = reinterpret_cast<TessHandle (*)(const char *, const char *, TessBool, TessBool)>(
+        dlsym(lib, "InitDBFTable"));
+    auto fieldPut =
+        reinterpret_cast<void (*)(TessHandle, const char *, const char *)>(dlsym(lib, "FieldPut"));
+    auto fieldGet =
+        reinterpret_cast<const char *(*)(TessHandle, const char *)>(dlsym(lib, "FieldGet"));
+    auto recordCount = reinterpret_cast<int32_t (*)(TessHandle)>(dlsym(lib, "RecordCount"));
+    auto release = reinterpret_cast<void (*)(TessHandle)>(dlsym(lib, "ReleaseDBFTable"));
+    const auto lastError = A().LastError;
+    ASSERT_TRUE(init && fieldPut && fieldGet && recordCount && release && lastError);
+
+    const char *text = nullptr;
+    const std::string missing = dir.File("absent.dbf");
+    EXPECT_EQ(init(missing.c_str(), "", 1, 0), nullptr);
+    EXPECT_EQ(lastError(nullptr, &text), 1 + ETessDbError::General);
+    EXPECT_EQ(std::string(text), "File " + missing + " could not be found");
+
+    const std::string file = dir.File("e.dbf");
+    ASSERT_EQ(A().CreateDBF(file.c_str(), "", 3, "A;C;4;0\\"), 1);
+    TessHandle h1 = init(file.c_str(), "", 1, 1);
+    TessHandle h2 = init(file.c_str(), "", 1, 1);
+    ASSERT_NE(h1, nullptr);
+    ASSERT_NE(h2, nullptr);
+    EXPECT_EQ(lastError(nullptr, &text), 0);
+    EXPECT_STREQ(text, "");
+
+    fieldPut(h1, "A", "x");  // not in edit mode
+    EXPECT_EQ(lastError(h1, &text), 1 + ETessDbError::General);
+    EXPECT_STREQ(text, "Dataset not in edit or insert mode");
+    EXPECT_EQ(lastError(nullptr, nullptr), 1 + ETessDbError::General);
+    EXPECT_STREQ(fieldGet(h2, "NOPE"), "");  // an empty text on failure
+    EXPECT_EQ(lastError(h2, &text), 1 + ETessDbError::General);
+    EXPECT_EQ(std::string(text), "There is no field name " + file + "->NOPE");
+    // A call that succeeds clears its handle's and the thread's error, not
+    // another handle's.
+    EXPECT_EQ(recordCount(h2), 0);
+    EXPECT_EQ(lastError(h2, nullptr), 0);
+    EXPECT_EQ(lastError(nullptr, nullptr), 0);
+    EXPECT_EQ(lastError(h1, &text), 1 + ETessDbError::General);
+    EXPECT_STREQ(text, "Dataset not in edit or insert mode");
+    // Each thread has its own.
+    int otherThread = -1;
+    std::thread([&] { otherThread = lastError(nullptr, nullptr); }).join();
+    fieldPut(h1, "A", "x");
+    std::thread([&] { otherThread = lastError(nullptr, nullptr); }).join();
+    EXPECT_EQ(otherThread, 0);
+    EXPECT_NE(lastError(nullptr, nullptr), 0);
+    // A null handle fails instead of crashing.
+    EXPECT_EQ(recordCount(nullptr), 0);
+    EXPECT_EQ(lastError(nullptr, &text), 1 + ETessDbError::General);
+    EXPECT_STREQ(text, "A table is not assigned to this object");
+    release(h1);
+    release(h2);
+}
+
+TEST_F(ApiTest, APlainCProgramSurvivesEveryFailure)
+{
+    // A C caller knows nothing of C++ exceptions: tables of refused
+    // versions, missing files and wrong calls must all come back as
+    // results and last errors (the program prints what it saw).
+    const std::string program = std::string(USTRAVI_BINARY_DIR) + "/tablelib/tessdb_c_caller";
+    int code = 0;
+    const std::string out = RunCommand("'" + program + "' '" + LibraryPath + "' '" + dir.Path() +
+                                           "' '" + USTRAVI_FIXTURES_DIR + "' 2>&1",
+                                       code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("done"), std::string::npos) << out;
 }

@@ -153,7 +153,8 @@ TEST(Memo3, PartialReadsAndBlockZero)
     t.MemoLoad("NOTE", buf, size);
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(buf[0], '\0');
-    EXPECT_EQ(t.FieldGet("NOTE"), "         0");
+    // An empty memo is a blank field, as dBase and FoxPro store it.
+    EXPECT_EQ(t.FieldGet("NOTE"), std::string(10, ' '));
 }
 
 TEST(Memo4, ShorterRewriteReusesItsBlocksAfterPosting)

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +42,55 @@ TEST(DbfLibrary, BindsTheFunctionsByNameAndRaisesEngineErrors)
         EXPECT_STREQ(e.what(), "Dataset not in edit or insert mode");
         EXPECT_NE(dynamic_cast<const ETessDbError *>(&e), nullptr);
     }
+    api.ReleaseDBFTable(h);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DbfLibrary, FailuresComeBackAsTheEngineErrorsTheyWere)
+{
+    // The library keeps each failure as its last error; the binding raises
+    // it again with the engine's kind and text.
+    VyDbfLibrary library;
+    ASSERT_TRUE(library.Load(LibraryFolder)) << library.LoadError();
+    const auto &api = library.Api();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vydbf-err" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "t.dbf").string();
+    const std::string missing = (dir / "absent.dbf").string();
+    const std::string plain = (dir / "plain.dbf").string();
+    ASSERT_EQ(api.CreateDBF(plain.c_str(), "", 3, "A;C;4;0"), 1);
+    ASSERT_EQ(api.CreateDBF(file.c_str(), "", 3, "N;N;14;1\\"), 1);
+    TessHandle h = api.InitDBFTable(file.c_str(), "", 1, 0);
+    api.Append(h);
+    api.FloatPut(h, "N", 5000000000.7);
+    api.Post(h);
+    struct Case {
+        std::function<void()> call;
+        ETessDbError::Kind kind;
+        std::string text;
+    } cases[] = {
+        {[&] { api.InitDBFTable(missing.c_str(), "", 1, 0); }, ETessDbError::General,
+         "File " + missing + " could not be found"},
+        {[&] { api.CreateDBF(file.c_str(), "", 3, "A;N;5;0\\\\B;C;4;0"); }, ETessDbError::General,
+         "Field list is invalid"},
+        {[&] { api.IntegerGet(h, "N"); }, ETessDbError::Range, "Range check error"},
+        {[&] { api.InitDBFTable(plain.c_str(), "secret", 1, 0); }, ETessDbError::Encryption, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const ETessDbError &e) {
+            EXPECT_EQ(e.ErrorKind(), c.kind);
+            if (!c.text.empty()) {
+                EXPECT_EQ(e.what(), c.text);
+            }
+        }
+    }
+    // A call that succeeds after a failure raises nothing.
+    EXPECT_EQ(api.RecordCount(h), 1);
     api.ReleaseDBFTable(h);
     std::filesystem::remove_all(dir);
 }
