@@ -52,7 +52,7 @@ public:
         }
         if (extension == ".NTX") {
             QDobjNTXFile file(table, fileName, true);
-            file.AddTag(key, ascending, unique);
+            file.AddTag(key, forExpr, ascending, unique);
             return true;
         }
         if (extension == ".CDX") {
