@@ -540,7 +540,7 @@ QDobjCDXFile::QDobjCDXFile(QDO_dBHandler &table, const std::string &fileName, bo
         m_directoryTag = std::make_unique<QDobjCDXTag>(*this, -1, name, true);
         m_directoryTag->TagCreate("", "", true, false);
     }
-    markProduction();
+    MarkProductionIndex();
 }
 
 QDobjCDXFile::~QDobjCDXFile()
@@ -565,25 +565,6 @@ void QDobjCDXFile::readTags()
         tag->HeaderRead();
         m_tags.push_back(std::move(tag));
     }
-}
-
-void QDobjCDXFile::markProduction()
-{
-    // A CDX named like its table is the table's production index; a
-    // read-only open leaves the table header as it is.
-    QDO_dBHandler &t = Table();
-    if (!t.IsReadWrite() || (t.TableFlags() & 1)) return;
-    const std::string mine = FileName();
-    const std::string table = t.FileName();
-    const size_t dot = mine.rfind('.'), tableDot = table.rfind('.');
-    const size_t sep = table.find_last_of('/');
-    if (dot == std::string::npos || tableDot == std::string::npos ||
-        (sep != std::string::npos && tableDot < sep))
-        return;
-    if (QdUpper(mine.substr(0, dot) + table.substr(tableDot)) != QdUpper(table)) return;
-    t.SetTableFlags(static_cast<uint8_t>(t.TableFlags() | 1));
-    t.SetHeaderDirty();
-    t.WriteHeader();
 }
 
 int64_t QDobjCDXFile::NextFree()

@@ -76,7 +76,6 @@ public:
 
 private:
     void readTags();
-    void markProduction();
 
     std::unique_ptr<QDobjCDXTag> m_directoryTag;
     int64_t m_nextFree = -1;

@@ -2,6 +2,7 @@
 
 #include "tablelib/dbf/QDO_dBHandler.h"
 #include "tablelib/index/QDobjCDX.h"
+#include "tablelib/index/QDobjMDX.h"
 #include "tablelib/index/QDobjNDX.h"
 #include "tablelib/index/QDobjNTX.h"
 #include "tablelib/core/QdMessages.h"
@@ -30,6 +31,7 @@ public:
         if (extension == ".NDX") return std::make_unique<QDobjNDXFile>(table, fileName, false);
         if (extension == ".NTX") return std::make_unique<QDobjNTXFile>(table, fileName, false);
         if (extension == ".CDX") return std::make_unique<QDobjCDXFile>(table, fileName, false);
+        if (extension == ".MDX") return std::make_unique<QDobjMDXFile>(table, fileName, false);
         return nullptr;
     }
 
@@ -59,6 +61,11 @@ public:
             // An existing file gets the tag added (or replaced); its other
             // tags stay.
             QDobjCDXFile file(table, fileName, !std::filesystem::exists(fileName));
+            file.AddTag(tag, key, forExpr, ascending, unique);
+            return true;
+        }
+        if (extension == ".MDX") {
+            QDobjMDXFile file(table, fileName, !std::filesystem::exists(fileName));
             file.AddTag(tag, key, forExpr, ascending, unique);
             return true;
         }
