@@ -470,8 +470,10 @@ void QDobjCDXTag::build()
     if (!m_directory && count > 0) {
         TqdSort sort(m_keyLength + 1, m_unique, true);
         // Every record gets its key, deleted ones included.
+        ReportProgress(-1, 1, count);
         for (int record = 1; record <= count; ++record) {
             t.GoRecord(record);
+            ReportProgress(1, record, 0);
             if (HasFor() && !ForEvaluate()) continue;
             TqdVariant key;
             KeyEvaluate(key);
@@ -481,11 +483,16 @@ void QDobjCDXTag::build()
         entries.reserve(static_cast<size_t>(sort.KeyCount()));
         TqdVariant value;
         int32_t record = 0;
+        ReportProgress(0, 0, 0);
+        ReportProgress(-1, 2, sort.KeyCount());
+        int fetched = 0;
         for (bool more = sort.FirstKey(value, record); more;
              more = sort.NextDistinctKey(value, record)) {
+            ReportProgress(2, ++fetched, 0);
             KeyAdjust(value, true);
             entries.emplace_back(std::string(value.Bytes()), record);
         }
+        ReportProgress(0, 0, 0);
     }
     writeTree(entries);
 }

@@ -48,6 +48,35 @@ int QDobjIndexTag::compare(const TqdVariant &search, const QDobjIndexKeyData &en
     return m_descendingCompare ? -result : result;
 }
 
+void QDobjIndexTag::ReportProgress(int kind, int value, int total)
+{
+    m_file.Table().Progress(kind, value, total);
+}
+
+bool QDobjIndexTag::SetScope(const std::string *low, const std::string *high, bool prefix)
+{
+    const bool was = ScopeActive();
+    m_scopeLowOn = low != nullptr;
+    m_scopeHighOn = high != nullptr;
+    m_scopePrefix = prefix ? 0 : -1;
+    if (low) {
+        m_scopeLow.SetText(*low);
+        KeyAdjust(m_scopeLow, true);
+    }
+    if (high) {
+        m_scopeHigh.SetText(*high);
+        KeyAdjust(m_scopeHigh, true);
+    }
+    return was || ScopeActive();
+}
+
+int QDobjIndexTag::scopeSide(const QDobjIndexKeyData &key) const
+{
+    if (m_scopeLowOn && compare(m_scopeLow, key, -1) > 0) return -1;
+    if (m_scopeHighOn && compare(m_scopeHigh, key, m_scopePrefix) < 0) return 1;
+    return 0;
+}
+
 // ---- the page path
 
 void QDobjIndexTag::ReleasePages()
@@ -257,6 +286,11 @@ int QDobjIndexTag::KeyFind(const TqdVariant &searchKey, bool exact, int32_t hint
         return 1;
     }
     takeCurrent();
+    if (ScopeActive() && scopeSide(m_current) != 0) {
+        m_eof = true;
+        if (m_reversed) std::swap(m_bof, m_eof);
+        return 1;
+    }
     return r;
 }
 
@@ -279,12 +313,22 @@ int QDobjIndexTag::TagSkip(int how)
         break;
     case -3:
         RootLoad(2);
-        on = toFirst();
+        if (m_scopeLowOn) {
+            // The first key at or above the low bound.
+            on = seekFrom(0, m_scopeLow, -1, 0) <= 0;
+        } else {
+            on = toFirst();
+        }
         if (!on) m_bof = m_eof = true;
         break;
     case -4:
         RootLoad(2);
-        on = toLast();
+        if (m_scopeHighOn) {
+            // Past the keys at or below the high bound, then one back.
+            on = seekFrom(0, m_scopeHigh, MaxHint, m_scopePrefix) == 1 ? toLast() : stepPrior();
+        } else {
+            on = toLast();
+        }
         if (!on) m_bof = m_eof = true;
         break;
     case -5: {
@@ -294,7 +338,13 @@ int QDobjIndexTag::TagSkip(int how)
         break;
     }
     }
-    if (on) takeCurrent();
+    if (on) {
+        takeCurrent();
+        const int side = ScopeActive() ? scopeSide(m_current) : 0;
+        if (side < 0) m_bof = true;
+        if (side > 0) m_eof = true;
+        if (side != 0 && (how == -3 || how == -4)) m_bof = m_eof = true;
+    }
     if (m_reversed) std::swap(m_bof, m_eof);
     return Record();
 }

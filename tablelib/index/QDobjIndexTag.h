@@ -41,6 +41,17 @@ public:
     void ForExprCompile();
     bool ForEvaluate();
     bool HasFor() const { return !m_forExpr.empty(); }
+    // Build progress to the table's status callback: kind 1 reads the
+    // records, kind 2 writes the sorted keys; start (-1, kind, total), one
+    // report per item (kind, item, 0), end (0, 0, 0).
+    void ReportProgress(int kind, int value, int total);
+
+    // The scope: navigation restricted to keys between two bounds (texts,
+    // adjusted like search keys). With prefix set, a key that begins with
+    // the high bound still lies within it. Two absent bounds clear it.
+    // Returns true when the scope changed.
+    bool SetScope(const std::string *low, const std::string *high, bool prefix);
+    bool ScopeActive() const { return m_scopeLowOn || m_scopeHighOn; }
 
     // Finds a key (prefix result -1 when exact, 0 otherwise); -1 positioned
     // on the next greater key, 0 on an equal key, 1 past the end.
@@ -66,8 +77,8 @@ public:
     std::string ForExpression() const override { return m_forExpr; }
     bool Ascending() const override { return m_ascending; }
     bool Unique() const override { return m_unique; }
-    bool HasScope() const override { return false; }
-    void ClearScope() override {}
+    bool HasScope() const override { return ScopeActive(); }
+    void ClearScope() override { SetScope(nullptr, nullptr, false); }
     void ReleasePages() override;
     void Load() override;
     void Move(int code) override { TagSkip(code); }
@@ -122,6 +133,8 @@ protected:
 
 private:
     int compare(const TqdVariant &search, const QDobjIndexKeyData &entry, int prefix) const;
+    // -1 below the low bound, 1 above the high bound, 0 within the scope.
+    int scopeSide(const QDobjIndexKeyData &key) const;
     void descend(size_t level);
     int seekFrom(size_t level, const TqdVariant &key, int32_t hint, int prefix);
     bool toFirst();
@@ -134,6 +147,9 @@ private:
 
     std::vector<QDobjIndexKey> m_path;
     QDobjIndexKeyData m_current;
+    TqdVariant m_scopeLow, m_scopeHigh;
+    bool m_scopeLowOn = false, m_scopeHighOn = false;
+    int m_scopePrefix = -1;
     bool m_bof = true;
     bool m_eof = true;
 };

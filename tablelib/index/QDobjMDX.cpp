@@ -351,8 +351,10 @@ void QDobjMDXTag::build()
     if (count > 0) {
         TqdSort sort((m_keyType == 'C' ? m_keyLength : 8) + 1, m_unique, m_ascending);
         // Every record gets its key, deleted ones included.
+        ReportProgress(-1, 1, count);
         for (int record = 1; record <= count; ++record) {
             t.GoRecord(record);
+            ReportProgress(1, record, 0);
             if (HasFor() && !ForEvaluate()) continue;
             TqdVariant key;
             KeyEvaluate(key);
@@ -361,11 +363,16 @@ void QDobjMDXTag::build()
         }
         TqdVariant value;
         int32_t record = 0;
+        ReportProgress(0, 0, 0);
+        ReportProgress(-1, 2, sort.KeyCount());
+        int fetched = 0;
         for (bool more = sort.FirstKey(value, record); more;
              more = sort.NextDistinctKey(value, record)) {
+            ReportProgress(2, ++fetched, 0);
             KeyAdjust(value, true);
             entries.emplace_back(value, record);
         }
+        ReportProgress(0, 0, 0);
     }
     writeTree(entries);
 }
