@@ -5,6 +5,7 @@
 #include "tablelib/core/QdCipher.h"
 #include "tablelib/core/QdMessages.h"
 #include "tablelib/core/SysCorv.h"
+#include "tablelib/core/QdText.h"
 
 #include <chrono>
 #include <cstring>
@@ -148,4 +149,21 @@ void QDobjIndexFile::RenameWithTable(const std::string &newTableName)
     const size_t nsep = base.find_last_of('/');
     if (ndot != std::string::npos && (nsep == std::string::npos || ndot > nsep)) base.resize(ndot);
     m_disk->Rename(base + extension);
+}
+
+void QDobjIndexFile::MarkProductionIndex()
+{
+    QDO_dBHandler &t = Table();
+    if (!t.IsReadWrite() || (t.TableFlags() & 1)) return;
+    const std::string mine = FileName();
+    const std::string table = t.FileName();
+    const size_t dot = mine.rfind('.'), tableDot = table.rfind('.');
+    const size_t sep = table.find_last_of('/');
+    if (dot == std::string::npos || tableDot == std::string::npos ||
+        (sep != std::string::npos && tableDot < sep))
+        return;
+    if (QdUpper(mine.substr(0, dot) + table.substr(tableDot)) != QdUpper(table)) return;
+    t.SetTableFlags(static_cast<uint8_t>(t.TableFlags() | 1));
+    t.SetHeaderDirty();
+    t.WriteHeader();
 }

@@ -30,6 +30,10 @@ public:
     // Marks the next free location unknown.
     virtual void ForgetFileEnd() = 0;
     [[noreturn]] void Corrupted() const;
+    // A compound index named like its table is the table's production index:
+    // a read-write open marks the table header; a read-only open writes
+    // nothing.
+    void MarkProductionIndex();
 
     // QdIndexFile
     std::string FileName() const override;

@@ -17,6 +17,9 @@ struct QDobjIndexKeyData {
 struct QDobjIndexKey {
     uint32_t page = 0;  // 0: not yet on disk
     bool leaf = true;
+    // Sibling pages of formats that link them (-1: none).
+    uint32_t left = 0xFFFFFFFFu;
+    uint32_t right = 0xFFFFFFFFu;
     std::vector<QDobjIndexKeyData> keys;
     int current = -1;
 };

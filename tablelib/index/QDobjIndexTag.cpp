@@ -17,6 +17,21 @@ void QDobjIndexTag::KeyExprCompile()
     m_keyHandler = std::make_unique<TqdExpHandler>(&m_file.Table().ExpLink(), false, m_keyExpr);
 }
 
+void QDobjIndexTag::ForExprCompile()
+{
+    m_forHandler.reset();
+    if (!m_forExpr.empty())
+        m_forHandler = std::make_unique<TqdExpHandler>(&m_file.Table().ExpLink(), false, m_forExpr);
+}
+
+bool QDobjIndexTag::ForEvaluate()
+{
+    if (!m_forHandler || !m_forHandler->HasTree()) return false;
+    TqdVariant result;
+    m_forHandler->EvaluateTyped(result);
+    return result.Type() == TqdVarType::Logical && result.AsBoolean();
+}
+
 bool QDobjIndexTag::KeyEvaluate(TqdVariant &key)
 {
     if (!m_keyHandler || !m_keyHandler->HasTree()) return false;
@@ -31,6 +46,35 @@ int QDobjIndexTag::compare(const TqdVariant &search, const QDobjIndexKeyData &en
     int matched = 0;
     const int result = search.Compare(&entry.value, matched, nullptr, prefix);
     return m_descendingCompare ? -result : result;
+}
+
+void QDobjIndexTag::ReportProgress(int kind, int value, int total)
+{
+    m_file.Table().Progress(kind, value, total);
+}
+
+bool QDobjIndexTag::SetScope(const std::string *low, const std::string *high, bool prefix)
+{
+    const bool was = ScopeActive();
+    m_scopeLowOn = low != nullptr;
+    m_scopeHighOn = high != nullptr;
+    m_scopePrefix = prefix ? 0 : -1;
+    if (low) {
+        m_scopeLow.SetText(*low);
+        KeyAdjust(m_scopeLow, true);
+    }
+    if (high) {
+        m_scopeHigh.SetText(*high);
+        KeyAdjust(m_scopeHigh, true);
+    }
+    return was || ScopeActive();
+}
+
+int QDobjIndexTag::scopeSide(const QDobjIndexKeyData &key) const
+{
+    if (m_scopeLowOn && compare(m_scopeLow, key, -1) > 0) return -1;
+    if (m_scopeHighOn && compare(m_scopeHigh, key, m_scopePrefix) < 0) return 1;
+    return 0;
 }
 
 // ---- the page path
@@ -203,6 +247,10 @@ int QDobjIndexTag::seekFrom(size_t level, const TqdVariant &key, int32_t hint, i
         here.current = i;
         result = compare(key, here.keys[static_cast<size_t>(i)], prefix);
         if (result == 0 && hint == MaxHint) result = 1;
+        if (result == 0 && hint != -1 && m_recordOrder) {
+            const int32_t record = here.keys[static_cast<size_t>(i)].record;
+            result = hint > record ? 1 : (hint < record ? -1 : 0);
+        }
         if (!here.leaf) {
             if (result <= 0 || i == count - 1) {
                 descend(level);
@@ -214,7 +262,7 @@ int QDobjIndexTag::seekFrom(size_t level, const TqdVariant &key, int32_t hint, i
             }
             continue;
         }
-        if (result == 0 && hint != -1 &&
+        if (result == 0 && hint != -1 && !m_recordOrder &&
             static_cast<uint32_t>(hint) != here.keys[static_cast<size_t>(i)].link)
             result = 1;
         if (result <= 0) return result;
@@ -234,9 +282,15 @@ int QDobjIndexTag::KeyFind(const TqdVariant &searchKey, bool exact, int32_t hint
         m_eof = true;
         // Stand after the last key so that a step back reaches it.
         if (toLast()) ++m_path.back().current;
+        if (m_reversed) std::swap(m_bof, m_eof);
         return 1;
     }
     takeCurrent();
+    if (ScopeActive() && scopeSide(m_current) != 0) {
+        m_eof = true;
+        if (m_reversed) std::swap(m_bof, m_eof);
+        return 1;
+    }
     return r;
 }
 
@@ -244,6 +298,7 @@ int QDobjIndexTag::TagSkip(int how)
 {
     if (how < -5 || how > -1) return 0;
     if (m_path.empty()) return 0;
+    if (m_reversed && how != -5) how = how == -1 ? -2 : how == -2 ? -1 : how == -3 ? -4 : -3;
     const bool wasOff = m_bof || m_eof;
     m_bof = m_eof = false;
     bool on = false;
@@ -258,12 +313,22 @@ int QDobjIndexTag::TagSkip(int how)
         break;
     case -3:
         RootLoad(2);
-        on = toFirst();
+        if (m_scopeLowOn) {
+            // The first key at or above the low bound.
+            on = seekFrom(0, m_scopeLow, -1, 0) <= 0;
+        } else {
+            on = toFirst();
+        }
         if (!on) m_bof = m_eof = true;
         break;
     case -4:
         RootLoad(2);
-        on = toLast();
+        if (m_scopeHighOn) {
+            // Past the keys at or below the high bound, then one back.
+            on = seekFrom(0, m_scopeHigh, MaxHint, m_scopePrefix) == 1 ? toLast() : stepPrior();
+        } else {
+            on = toLast();
+        }
         if (!on) m_bof = m_eof = true;
         break;
     case -5: {
@@ -273,7 +338,14 @@ int QDobjIndexTag::TagSkip(int how)
         break;
     }
     }
-    if (on) takeCurrent();
+    if (on) {
+        takeCurrent();
+        const int side = ScopeActive() ? scopeSide(m_current) : 0;
+        if (side < 0) m_bof = true;
+        if (side > 0) m_eof = true;
+        if (side != 0 && (how == -3 || how == -4)) m_bof = m_eof = true;
+    }
+    if (m_reversed) std::swap(m_bof, m_eof);
     return Record();
 }
 
@@ -353,6 +425,10 @@ void QDobjIndexTag::fixOverflow(size_t level)
         page.keys.erase(page.keys.begin(),
                         page.keys.begin() + static_cast<std::ptrdiff_t>(leftCount));
         left.page = m_file.NewPage();
+        const uint32_t oldPage = page.page;
+        // A split root moves to a new page; the root keeps its location.
+        if (level == 0) page.page = m_file.NewPage();
+        LinkSplit(left, page, oldPage);
         PageWrite(left);
         // The separator keeps its record: formats whose interior entries are
         // index entries of their own store it.
@@ -360,14 +436,17 @@ void QDobjIndexTag::fixOverflow(size_t level)
         separator.link = left.page;
         if (level == 0) {
             // A new root keeps the root's page; the old root moves away.
-            page.page = m_file.NewPage();
             PageWrite(page);
             QDobjIndexKey root;
             root.page = m_root;
             root.leaf = false;
             root.keys.push_back(separator);
             QDobjIndexKeyData high;
-            high.value = HighKey();
+            if (m_exactSeparators) {
+                high = page.keys.back();
+            } else {
+                high.value = HighKey();
+            }
             high.link = page.page;
             root.keys.push_back(std::move(high));
             PageWrite(root);
@@ -389,13 +468,26 @@ bool QDobjIndexTag::KeyAdd(const TqdVariant &value, int32_t record)
     KeyAdjust(key, true);
     m_bof = m_eof = false;
     if (m_unique && seekFrom(0, key, -1, -1) == 0) return false;
-    seekFrom(0, key, MaxHint, -1);
+    seekFrom(0, key, m_recordOrder ? record : MaxHint, -1);
     QDobjIndexKey &leaf = m_path.back();
     QDobjIndexKeyData entry;
     entry.value = key;
     entry.record = record;
     entry.link = static_cast<uint32_t>(record);
-    leaf.keys.insert(leaf.keys.begin() + leaf.current, std::move(entry));
+    const bool atEnd = leaf.current >= static_cast<int>(leaf.keys.size());
+    leaf.keys.insert(leaf.keys.begin() + leaf.current, entry);
+    if (atEnd && m_exactSeparators) {
+        // A new last key of a page becomes its entry above, up the chain of
+        // last entries.
+        for (size_t level = m_path.size() - 1; level-- > 0;) {
+            QDobjIndexKey &page = m_path[level];
+            QDobjIndexKeyData &above = page.keys[static_cast<size_t>(page.current)];
+            above.value = entry.value;
+            above.record = entry.record;
+            PageWrite(page);
+            if (page.current + 1 != static_cast<int>(page.keys.size())) break;
+        }
+    }
     fixOverflow(m_path.size() - 1);
     m_path.clear();
     if (!m_building) {
@@ -426,8 +518,9 @@ void QDobjIndexTag::removeAt(size_t level)
         if (!page.leaf && wasLast) page.keys.back().value = HighKey();
         writeLevel(level);
         const bool parentLast = parent.current == static_cast<int>(parent.keys.size()) - 1;
-        if (wasLast && page.leaf && !parentLast) {
+        if (wasLast && page.leaf && (!parentLast || m_exactSeparators)) {
             parent.keys[static_cast<size_t>(parent.current)].value = page.keys.back().value;
+            parent.keys[static_cast<size_t>(parent.current)].record = page.keys.back().record;
             writeLevel(level - 1);
         }
         return;
@@ -449,7 +542,9 @@ bool QDobjIndexTag::KeyUpdate(int record, bool isAppend)
 {
     QDO_dBHandler &t = m_file.Table();
     const size_t length = static_cast<size_t>(t.RecordLength());
-    if (!isAppend && std::memcmp(t.SavedRecord(), t.RecordBuffer(), length) == 0) return false;
+    const bool hasFor = !m_forExpr.empty();
+    if (!isAppend && !hasFor && std::memcmp(t.SavedRecord(), t.RecordBuffer(), length) == 0)
+        return false;
     const bool loaded = !m_path.empty();
     const QDobjIndexKeyData position = m_current;
     bool updated = false;
@@ -460,9 +555,12 @@ bool QDobjIndexTag::KeyUpdate(int record, bool isAppend)
             m_building = false;
             return false;
         }
+        bool include = hasFor ? ForEvaluate() : true;
         if (isAppend) {
-            KeyAdd(key, record);
-            updated = true;
+            if (include) {
+                KeyAdd(key, record);
+                updated = true;
+            }
         } else {
             std::vector<uint8_t> current(t.RecordBuffer(), t.RecordBuffer() + length);
             std::memcpy(t.RecordBuffer(), t.SavedRecord(), length);
@@ -479,15 +577,20 @@ bool QDobjIndexTag::KeyUpdate(int record, bool isAppend)
             KeyAdjust(b, true);
             int matched = 0;
             const bool same = a.Type() == b.Type() && a.Compare(&b, matched, nullptr, -1) == 0;
-            if (same) {
+            RootLoad(2);
+            const bool found = seekFrom(0, b, record, -1) == 0;
+            m_path.clear();
+            if (!same || !include) {
+                if (found) {
+                    KeyDelete(old, record);
+                    updated = true;
+                }
+            } else {
                 // An unchanged key stays where it is; one missing from the
                 // tag is added.
-                RootLoad(2);
-                const bool found = seekFrom(0, a, record, -1) == 0;
-                m_path.clear();
-                if (!found) updated = KeyAdd(key, record);
-            } else {
-                KeyDelete(old, record);
+                include = !found;
+            }
+            if (include) {
                 KeyAdd(key, record);
                 updated = true;
             }

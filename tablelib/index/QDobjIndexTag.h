@@ -36,6 +36,22 @@ public:
     // Evaluates the key expression for the table's current record.
     bool KeyEvaluate(TqdVariant &key);
     void KeyExprCompile();
+    // The FOR condition: compiled when there is one; evaluated for the
+    // table's current record, true only for a logical true.
+    void ForExprCompile();
+    bool ForEvaluate();
+    bool HasFor() const { return !m_forExpr.empty(); }
+    // Build progress to the table's status callback: kind 1 reads the
+    // records, kind 2 writes the sorted keys; start (-1, kind, total), one
+    // report per item (kind, item, 0), end (0, 0, 0).
+    void ReportProgress(int kind, int value, int total);
+
+    // The scope: navigation restricted to keys between two bounds (texts,
+    // adjusted like search keys). With prefix set, a key that begins with
+    // the high bound still lies within it. Two absent bounds clear it.
+    // Returns true when the scope changed.
+    bool SetScope(const std::string *low, const std::string *high, bool prefix);
+    bool ScopeActive() const { return m_scopeLowOn || m_scopeHighOn; }
 
     // Finds a key (prefix result -1 when exact, 0 otherwise); -1 positioned
     // on the next greater key, 0 on an equal key, 1 past the end.
@@ -58,11 +74,11 @@ public:
     // QdIndexTag
     std::string TagName() const override { return m_name; }
     std::string KeyExpression() const override { return m_keyExpr; }
-    std::string ForExpression() const override { return {}; }
+    std::string ForExpression() const override { return m_forExpr; }
     bool Ascending() const override { return m_ascending; }
     bool Unique() const override { return m_unique; }
-    bool HasScope() const override { return false; }
-    void ClearScope() override {}
+    bool HasScope() const override { return ScopeActive(); }
+    void ClearScope() override { SetScope(nullptr, nullptr, false); }
     void ReleasePages() override;
     void Load() override;
     void Move(int code) override { TagSkip(code); }
@@ -88,7 +104,17 @@ protected:
     bool m_building = false;
     // Comparisons are negated (tags whose pages hold keys in descending order).
     bool m_descendingCompare = false;
+    // Equal keys are kept in record order, and the record takes part in seeks.
+    bool m_recordOrder = false;
+    // Top and bottom, next and prior are exchanged (keys stored ascending for
+    // a descending tag).
+    bool m_reversed = false;
+    // Interior entries hold the last key of their child, the root's last
+    // entry included (else the root's last entry is HighKey()).
+    bool m_exactSeparators = false;
     std::unique_ptr<TqdExpHandler> m_keyHandler;
+    std::string m_forExpr;
+    std::unique_ptr<TqdExpHandler> m_forHandler;
 
     // The loaded root-to-leaf path; while a page is read below the path, its
     // parent is the path's last page.
@@ -96,9 +122,19 @@ protected:
     // Removes the current key of the page at a level of the path and keeps
     // the pages above in step.
     virtual void removeAt(size_t level);
+    // A page splits: left takes its first keys and is written first; the
+    // format links siblings here.
+    virtual void LinkSplit(QDobjIndexKey &left, QDobjIndexKey &page, uint32_t oldLeft)
+    {
+        (void)left;
+        (void)page;
+        (void)oldLeft;
+    }
 
 private:
     int compare(const TqdVariant &search, const QDobjIndexKeyData &entry, int prefix) const;
+    // -1 below the low bound, 1 above the high bound, 0 within the scope.
+    int scopeSide(const QDobjIndexKeyData &key) const;
     void descend(size_t level);
     int seekFrom(size_t level, const TqdVariant &key, int32_t hint, int prefix);
     bool toFirst();
@@ -111,6 +147,9 @@ private:
 
     std::vector<QDobjIndexKey> m_path;
     QDobjIndexKeyData m_current;
+    TqdVariant m_scopeLow, m_scopeHigh;
+    bool m_scopeLowOn = false, m_scopeHighOn = false;
+    int m_scopePrefix = -1;
     bool m_bof = true;
     bool m_eof = true;
 };

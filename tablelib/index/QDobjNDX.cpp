@@ -239,8 +239,10 @@ void QDobjNDXTag::Build()
     // Every record gets its key, deleted ones included: hiding them is the
     // walk's business.
     const int count = t.RecordCount();
+    ReportProgress(-1, 1, count);
     for (int record = 1; record <= count; ++record) {
         t.GoRecord(record);
+        ReportProgress(1, record, 0);
         TqdVariant key;
         KeyEvaluate(key);
         KeyAdjust(key, true);
@@ -267,8 +269,12 @@ void QDobjNDXTag::Build()
     };
     TqdVariant value;
     int32_t record = 0;
+    ReportProgress(0, 0, 0);
+    ReportProgress(-1, 2, sort.KeyCount());
+    int fetched = 0;
     for (bool more = sort.FirstKey(value, record); more;
          more = sort.NextDistinctKey(value, record)) {
+        ReportProgress(2, ++fetched, 0);
         KeyAdjust(value, true);
         if (static_cast<int>(levels[0].keys.size()) >= m_maxKeys) flushLevel(0, flushLevel);
         QDobjIndexKeyData entry;
@@ -277,6 +283,7 @@ void QDobjNDXTag::Build()
         entry.record = record;
         levels[0].keys.push_back(std::move(entry));
     }
+    ReportProgress(0, 0, 0);
     // Final flush from the leaves up; the highest level's page is the root.
     for (size_t level = 0; level < levels.size(); ++level) {
         QDobjIndexKey &page = levels[level];

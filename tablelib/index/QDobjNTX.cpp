@@ -136,6 +136,11 @@ void QDobjNTXTag::HeaderRead()
     m_descendingCompare = !m_ascending;
     const char *expr = reinterpret_cast<const char *>(h.data() + ExprOffset);
     m_keyExpr.assign(expr, strnlen(expr, ExprSize));
+    m_forExpr.clear();
+    if (signature & 1) {
+        const char *forExpr = reinterpret_cast<const char *>(h.data() + ForOffset);
+        m_forExpr.assign(forExpr, strnlen(forExpr, PageSize - ForOffset));
+    }
     const uint64_t size = m_file.Disk().GetFileSize();
     // The sizes must describe pages that fit: every later offset and count
     // is checked against them.
@@ -145,6 +150,7 @@ void QDobjNTXTag::HeaderRead()
         uint64_t(m_root) + PageSize > size || m_decimals >= m_keyLength)
         m_file.Corrupted();
     KeyExprCompile();
+    ForExprCompile();
     TqdVariant probe;
     KeyEvaluate(probe);
     switch (probe.Type()) {
@@ -157,7 +163,7 @@ void QDobjNTXTag::HeaderRead()
 void QDobjNTXTag::HeaderWrite()
 {
     std::array<uint8_t, PageSize> h{};
-    putU16(h.data(), 6);
+    putU16(h.data(), m_forExpr.empty() ? 6 : 7);
     putU16(h.data() + 2, m_updateCounter);
     putU32(h.data() + 4, m_root);
     putU16(h.data() + 12, m_entrySize);
@@ -169,7 +175,8 @@ void QDobjNTXTag::HeaderWrite()
                 std::min<size_t>(m_keyExpr.size(), ExprSize - 1));
     h[278] = m_unique ? 1 : 0;
     h[279] = m_ascending ? 0 : 1;
-    static_assert(ForOffset < PageSize);
+    std::memcpy(h.data() + ForOffset, m_forExpr.data(),
+                std::min<size_t>(m_forExpr.size(), PageSize - ForOffset - 1));
     m_file.WriteBytes(0, h.data(), PageSize);
 }
 
@@ -396,8 +403,11 @@ void QDobjNTXTag::buildFromTable()
     if (count > 0) {
         TqdSort sort(m_keyLength + 1, m_unique, m_ascending);
         // Every record gets its key, deleted ones included.
+        ReportProgress(-1, 1, count);
         for (int record = 1; record <= count; ++record) {
             t.GoRecord(record);
+            ReportProgress(1, record, 0);
+            if (HasFor() && !ForEvaluate()) continue;
             TqdVariant key;
             KeyEvaluate(key);
             KeyAdjust(key, true);
@@ -406,16 +416,25 @@ void QDobjNTXTag::buildFromTable()
         entries.reserve(static_cast<size_t>(sort.KeyCount()));
         TqdVariant value;
         int32_t record = 0;
+        ReportProgress(0, 0, 0);
+        ReportProgress(-1, 2, sort.KeyCount());
+        int fetched = 0;
         for (bool more = sort.FirstKey(value, record); more;
-             more = sort.NextDistinctKey(value, record))
+             more = sort.NextDistinctKey(value, record)) {
+            ReportProgress(2, ++fetched, 0);
             entries.emplace_back(std::string(value.Bytes()), record);
+        }
+        ReportProgress(0, 0, 0);
     }
     writeTree(entries);
 }
 
-void QDobjNTXTag::TagCreate(const std::string &keyExpr, bool ascending, bool unique)
+void QDobjNTXTag::TagCreate(const std::string &keyExpr, const std::string &forExpr, bool ascending,
+                            bool unique)
 {
     m_keyExpr = keyExpr;
+    m_forExpr = forExpr;
+    ForExprCompile();
     m_ascending = ascending;
     m_descendingCompare = !ascending;
     m_unique = unique;
@@ -463,11 +482,12 @@ QDobjNTXFile::QDobjNTXFile(QDO_dBHandler &table, const std::string &fileName, bo
         m_ntxTag->HeaderRead();
 }
 
-void QDobjNTXFile::AddTag(const std::string &keyExpr, bool ascending, bool unique)
+void QDobjNTXFile::AddTag(const std::string &keyExpr, const std::string &forExpr, bool ascending,
+                          bool unique)
 {
     m_nextFree = PageSize;  // the header takes offset 0
     m_ntxTag->ResetUpdateCounter();
-    m_ntxTag->TagCreate(keyExpr, ascending, unique);
+    m_ntxTag->TagCreate(keyExpr, forExpr, ascending, unique);
 }
 
 int64_t QDobjNTXFile::NextFree()
@@ -521,7 +541,8 @@ void QDobjNTXFile::Rebuild()
     QDO_DiskFile &disk = Disk();
     const bool locked = disk.IsShared() && disk.LockWholeFile();
     try {
-        m_ntxTag->TagCreate(m_ntxTag->KeyExpression(), m_ntxTag->Ascending(), m_ntxTag->Unique());
+        m_ntxTag->TagCreate(m_ntxTag->KeyExpression(), m_ntxTag->ForExpression(),
+                            m_ntxTag->Ascending(), m_ntxTag->Unique());
     } catch (...) {
         if (locked) disk.Unlock();
         throw;

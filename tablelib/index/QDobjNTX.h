@@ -29,7 +29,8 @@ public:
     // not describe a usable tag.
     void HeaderRead();
     // Defines the tag and builds it from the table.
-    void TagCreate(const std::string &keyExpr, bool ascending, bool unique);
+    void TagCreate(const std::string &keyExpr, const std::string &forExpr, bool ascending,
+                   bool unique);
     void SetRoot(uint32_t root) { m_root = root; }
     void AdvanceUpdateCounter();
     void ResetUpdateCounter() { m_updateCounter = 1; }
@@ -60,7 +61,8 @@ public:
     QDobjNTXFile(QDO_dBHandler &table, const std::string &fileName, bool create);
 
     QDobjNTXTag &NtxTag() { return *m_ntxTag; }
-    void AddTag(const std::string &keyExpr, bool ascending, bool unique);
+    void AddTag(const std::string &keyExpr, const std::string &forExpr, bool ascending,
+                bool unique);
     uint32_t NewPage() override;
     void ForgetFileEnd() override { m_nextFree = -1; }
     int64_t NextFree();

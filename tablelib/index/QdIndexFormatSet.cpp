@@ -1,11 +1,15 @@
 #include "tablelib/index/QdIndexFormatSet.h"
 
 #include "tablelib/dbf/QDO_dBHandler.h"
+#include "tablelib/index/QDobjCDX.h"
+#include "tablelib/index/QDobjMDX.h"
 #include "tablelib/index/QDobjNDX.h"
 #include "tablelib/index/QDobjNTX.h"
 #include "tablelib/core/QdMessages.h"
 #include "tablelib/core/QdText.h"
 #include "tablelib/core/QdTool.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -26,11 +30,14 @@ public:
         const std::string extension = upperExtension(fileName);
         if (extension == ".NDX") return std::make_unique<QDobjNDXFile>(table, fileName, false);
         if (extension == ".NTX") return std::make_unique<QDobjNTXFile>(table, fileName, false);
+        if (extension == ".CDX") return std::make_unique<QDobjCDXFile>(table, fileName, false);
+        if (extension == ".MDX") return std::make_unique<QDobjMDXFile>(table, fileName, false);
         return nullptr;
     }
 
-    bool Create(QDO_dBHandler &table, const std::string &fileName, const std::string &,
-                const std::string &key, const std::string &, bool unique, int sortOrder) override
+    bool Create(QDO_dBHandler &table, const std::string &fileName, const std::string &tag,
+                const std::string &key, const std::string &forExpr, bool unique,
+                int sortOrder) override
     {
         // Orders 7 and 8 ask for the general collation of 0 and 1.
         if (sortOrder == 7) sortOrder = 0;
@@ -47,7 +54,19 @@ public:
         }
         if (extension == ".NTX") {
             QDobjNTXFile file(table, fileName, true);
-            file.AddTag(key, ascending, unique);
+            file.AddTag(key, forExpr, ascending, unique);
+            return true;
+        }
+        if (extension == ".CDX") {
+            // An existing file gets the tag added (or replaced); its other
+            // tags stay.
+            QDobjCDXFile file(table, fileName, !std::filesystem::exists(fileName));
+            file.AddTag(tag, key, forExpr, ascending, unique);
+            return true;
+        }
+        if (extension == ".MDX") {
+            QDobjMDXFile file(table, fileName, !std::filesystem::exists(fileName));
+            file.AddTag(tag, key, forExpr, ascending, unique);
             return true;
         }
         return false;

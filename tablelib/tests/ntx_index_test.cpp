@@ -327,6 +327,62 @@ TEST_F(NtxTest, PackAndZapRebuildTheIndex)
     EXPECT_EQ(walk(t, "NAME"), (std::vector<Pair>{{"Q", 1}}));
 }
 
+TEST_F(NtxTest, ForConditionDecidesWhichRecordsHaveKeys)
+{
+    const std::string file = makeTable("f.dbf", {"NAME;C;10;0", "NUM;N;4;0"});
+    QDO_dBHandler t(file, false, true);
+    for (int i = 0; i < 60; ++i) {
+        t.BlankRecord();
+        t.FieldPut("NAME", "K" + std::to_string((i * 7) % 60));
+        t.FloatPut("NUM", i % 3);
+        t.AppendRecord();
+    }
+    t.IndexOn("f.ntx", "", "NAME", "NUM > 0", 1, 0);
+    EXPECT_EQ(u16At(dir.ReadBytes("f.ntx"), 0), 7);
+    EXPECT_EQ(std::string(dir.ReadBytes("f.ntx").data() + 282), "NUM > 0");
+    ASSERT_EQ(t.OpenIndexes("f.ntx", "f"), 0);
+    EXPECT_EQ(t.ControllingTag()->ForExpression(), "NUM > 0");
+    auto wanted = [&] {
+        std::vector<Pair> all;
+        for (int r = 1; r <= t.RecordCount(); ++r) {
+            t.GoRecord(r);
+            if (t.FloatGet("NUM") > 0) all.emplace_back(cutBlanks(t.FieldGet("NAME")), r);
+        }
+        std::stable_sort(all.begin(), all.end(),
+                         [](const Pair &a, const Pair &b) { return a.first < b.first; });
+        return all;
+    };
+    expectSameOrder(walk(t, "NAME"), wanted());
+    std::mt19937 rng(2);
+    for (int step = 0; step < 300; ++step) {
+        const int r = 1 + static_cast<int>(rng() % 60);
+        t.GoRecord(r);
+        if (rng() % 2)
+            t.FloatPut("NUM", rng() % 3);
+        else
+            t.FieldPut("NAME", "K" + std::to_string(rng() % 90));
+        t.WriteRecord(r);
+    }
+    expectSameOrder(walk(t, "NAME"), wanted());
+    t.Reindex();
+    expectSameOrder(walk(t, "NAME"), wanted());
+}
+
+TEST_F(NtxTest, MissingIndexFilesRaiseTheFileError)
+{
+    const std::string file = makeTable("m.dbf", {"NAME;C;10;0"});
+    QDO_dBHandler t(file, false, false);
+    for (const char *name : {"gone.ntx", "gone.cdx", "gone.ndx", "gone"}) {
+        try {
+            t.OpenIndexes(name, "");
+            ADD_FAILURE() << name << " opened";
+        } catch (const ECorvelError &e) {
+            EXPECT_NE(std::string(e.what()).find("could not be found"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST_F(NtxTest, CorruptedHeadersAreRefused)
 {
     const std::string file = makeTable("b.dbf", {"NAME;C;10;0"});

@@ -1,0 +1,684 @@
+#include "tablelib/index/QDobjCDX.h"
+
+#include "tablelib/core/QdText.h"
+#include "tablelib/core/QdTool.h"
+#include "tablelib/dbf/QDO_dBHandler.h"
+#include "tablelib/expr/TqdExpHandler.h"
+#include "tablelib/index/TqdSort.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t NodeSize = QDobjCDXTag::NodeSize;
+constexpr uint32_t HeaderSize = QDobjCDXTag::HeaderSize;
+constexpr uint32_t None = 0xFFFFFFFFu;
+constexpr size_t KeyArea = 488;
+constexpr int MaxKeyLength = 240;
+
+uint32_t getU32(const uint8_t *p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint32_t getBE32(const uint8_t *p)
+{
+    return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+uint16_t getU16(const uint8_t *p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+void putU32(uint8_t *p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void putBE32(uint8_t *p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+void putU16(uint8_t *p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+// How a compressed leaf packs its entries.
+struct LeafLayout {
+    int dupBits = 0;
+    int trailBits = 0;
+    int recordBits = 0;
+    int bytesPerEntry = 3;
+    uint32_t recordMask = 0;
+};
+
+LeafLayout layoutFor(int keyLength, uint32_t largestRecord)
+{
+    LeafLayout l;
+    int b = keyLength, i = 0;
+    for (;;) {
+        ++i;
+        if (b < 2) break;
+        b /= 2;
+    }
+    l.dupBits = l.trailBits = i;
+    l.bytesPerEntry = 3;
+    l.recordBits = 24 - 2 * i;
+    uint64_t mask = (uint64_t(1) << l.recordBits) - 1;
+    while (mask < largestRecord && l.recordBits < 32) {
+        ++l.bytesPerEntry;
+        l.recordBits += 8;
+        mask = mask * 256 + 255;
+    }
+    if (l.recordBits > 32) {
+        l.recordBits = 32;
+        mask = 0xFFFFFFFFu;
+    }
+    l.recordMask = static_cast<uint32_t>(mask);
+    return l;
+}
+
+void putNodeHeader(uint8_t *node, uint16_t attributes, uint16_t count, uint32_t left,
+                   uint32_t right)
+{
+    putU16(node, attributes);
+    putU16(node + 2, count);
+    putU32(node + 4, left);
+    putU32(node + 8, right);
+}
+
+// Packs keys into a leaf node; false when they do not fit.
+bool packLeaf(uint8_t *node, const std::vector<std::pair<std::string_view, uint32_t>> &keys,
+              int keyLength, const LeafLayout &l)
+{
+    std::memset(node + 12, 0, NodeSize - 12);
+    size_t free = KeyArea;
+    size_t keyEnd = NodeSize;
+    std::string_view previous;
+    const int entryBits = l.bytesPerEntry * 8;
+    for (size_t n = 0; n < keys.size(); ++n) {
+        const std::string_view key = keys[n].first.substr(0, size_t(keyLength));
+        size_t dup = 0;
+        if (n > 0)
+            while (dup < key.size() && dup < previous.size() && key[dup] == previous[dup]) ++dup;
+        const size_t trail = size_t(keyLength) - key.size();
+        const size_t stored = key.size() - dup;
+        const size_t need = size_t(l.bytesPerEntry) + stored;
+        if (need > free) return false;
+        free -= need;
+        uint64_t v = keys[n].second & l.recordMask;
+        v |= uint64_t(dup) << (entryBits - 2 * l.dupBits);
+        v |= uint64_t(trail) << (entryBits - l.trailBits);
+        uint8_t *entry = node + 24 + n * size_t(l.bytesPerEntry);
+        for (int b = 0; b < l.bytesPerEntry; ++b) entry[b] = static_cast<uint8_t>(v >> (8 * b));
+        keyEnd -= stored;
+        std::memcpy(node + keyEnd, key.data() + dup, stored);
+        previous = key;
+    }
+    putU16(node + 12, static_cast<uint16_t>(free));
+    putU32(node + 14, l.recordMask);
+    node[18] = static_cast<uint8_t>((1u << l.dupBits) - 1);
+    node[19] = static_cast<uint8_t>((1u << l.trailBits) - 1);
+    node[20] = static_cast<uint8_t>(l.recordBits);
+    node[21] = static_cast<uint8_t>(l.dupBits);
+    node[22] = static_cast<uint8_t>(l.trailBits);
+    node[23] = static_cast<uint8_t>(l.bytesPerEntry);
+    return true;
+}
+
+}  // namespace
+
+// ---- tag
+
+QDobjCDXTag::QDobjCDXTag(QDobjCDXFile &file, int64_t headerOffset, const std::string &name,
+                         bool directory)
+    : QDobjIndexTag(file), m_cdx(file), m_directory(directory)
+{
+    m_name = QdUpper(name);
+    m_recordOrder = true;
+    m_exactSeparators = true;
+    if (headerOffset < 0) {
+        m_headerOffset = file.NewPage();
+        file.NewPage();
+    } else {
+        m_headerOffset = static_cast<uint32_t>(headerOffset);
+    }
+}
+
+std::string QDobjCDXTag::EncodeNumber(double value)
+{
+    if (value == 0) value = 0;  // no negative zero
+    uint64_t bits = std::bit_cast<uint64_t>(value);
+    std::string out(8, '\0');
+    if (bits >> 63) {
+        // Negative: every byte inverted. All eight bytes stay, so that byte
+        // order remains numeric order (-1.01 below -1.0).
+        bits = ~bits;
+        for (int i = 0; i < 8; ++i) out[size_t(i)] = static_cast<char>(bits >> (56 - 8 * i));
+        return out;
+    }
+    bits |= uint64_t(1) << 63;
+    for (int i = 0; i < 8; ++i) out[size_t(i)] = static_cast<char>(bits >> (56 - 8 * i));
+    while (!out.empty() && out.back() == '\0') out.pop_back();
+    return out;
+}
+
+void QDobjCDXTag::KeyAdjust(TqdVariant &key, bool trim) const
+{
+    if (m_keyType == 'C') {
+        if (key.Type() != TqdVarType::Text) key.SetText(key.AsText());
+        if (trim) key.CutBlanks();
+        if (key.Length() > m_keyLength) key.SetText(key.Bytes().substr(0, m_keyLength));
+        return;
+    }
+    if (key.Type() == TqdVarType::Raw) return;
+    double value = 0;
+    if (m_keyType == 'D' && key.Type() != TqdVarType::Float)
+        value = key.Type() == TqdVarType::Text && key.IsEmpty() ? 0 : key.AsJulian();
+    else
+        value = key.AsFloat();
+    key.SetRaw(EncodeNumber(value));
+}
+
+TqdVariant QDobjCDXTag::HighKey() const
+{
+    TqdVariant high;
+    if (m_keyType == 'C')
+        high.SetText("\xFF");
+    else
+        high.SetRaw("\xFF");
+    return high;
+}
+
+void QDobjCDXTag::computeLayout(int keyLength)
+{
+    m_keyLength = static_cast<uint16_t>(keyLength);
+    m_entrySize = static_cast<uint16_t>(keyLength + 8);
+    // Interior nodes bound the keys of every node: a leaf holds as many even
+    // without compression.
+    m_maxKeys = static_cast<uint16_t>(500 / (keyLength + 8));
+}
+
+uint32_t QDobjCDXTag::largestRecord() const
+{
+    if (m_directory) return static_cast<uint32_t>(std::max<int64_t>(m_cdx.NextFree(), 1));
+    return static_cast<uint32_t>(std::max(m_file.Table().RecordCount(), 1));
+}
+
+void QDobjCDXTag::HeaderRead()
+{
+    const uint64_t size = m_file.Disk().GetFileSize();
+    if (m_headerOffset % NodeSize != 0 || uint64_t(m_headerOffset) + HeaderSize > size)
+        m_file.Corrupted();
+    std::array<uint8_t, HeaderSize> h{};
+    m_file.ReadBytes(m_headerOffset, h.data(), HeaderSize);
+    m_root = getU32(h.data());
+    m_counter = getU32(h.data() + 8);
+    const uint16_t keyLength = getU16(h.data() + 12);
+    const uint8_t options = h[14];
+    m_unique = (options & 0x01) != 0;
+    m_ascending = getU16(h.data() + 502) == 0;
+    m_reversed = !m_ascending;
+    if (m_root == 0 || m_root % NodeSize != 0 || uint64_t(m_root) + NodeSize > size ||
+        keyLength == 0 || keyLength > MaxKeyLength)
+        m_file.Corrupted();
+    computeLayout(keyLength);
+    const char *expr = reinterpret_cast<const char *>(h.data() + 512);
+    m_keyExpr.assign(expr, strnlen(expr, 512));
+    m_forExpr.clear();
+    if ((options & 0x08) && m_keyExpr.size() + 1 < 512) {
+        const char *forExpr = expr + m_keyExpr.size() + 1;
+        m_forExpr.assign(forExpr, strnlen(forExpr, 512 - m_keyExpr.size() - 1));
+    }
+    m_keyType = 'C';
+    if (m_directory) {
+        if (keyLength != 10) m_file.Corrupted();
+        return;
+    }
+    if (m_keyExpr.empty()) m_file.Corrupted();
+    KeyExprCompile();
+    ForExprCompile();
+    TqdVariant probe;
+    KeyEvaluate(probe);
+    switch (probe.Type()) {
+    case TqdVarType::Float: m_keyType = 'N'; break;
+    case TqdVarType::Date: m_keyType = 'D'; break;
+    default: m_keyType = 'C'; break;
+    }
+}
+
+void QDobjCDXTag::HeaderWrite()
+{
+    std::array<uint8_t, HeaderSize> h{};
+    putU32(h.data(), m_root);
+    putU32(h.data() + 8, m_counter);
+    putU16(h.data() + 12, m_keyLength);
+    uint8_t options = m_directory ? 0xE0 : 0x60;
+    if (m_unique) options |= 0x01;
+    if (!m_forExpr.empty()) options |= 0x08;
+    h[14] = options;
+    h[15] = 1;
+    putU16(h.data() + 502, m_ascending ? 0 : 1);
+    const size_t keyLen = std::min<size_t>(m_keyExpr.size(), 510);
+    const size_t forLen = std::min<size_t>(m_forExpr.size(), 510 - keyLen);
+    putU16(h.data() + 504, static_cast<uint16_t>(m_keyExpr.empty() ? 0 : keyLen + 1));
+    putU16(h.data() + 506, static_cast<uint16_t>(forLen + 1));
+    putU16(h.data() + 510, static_cast<uint16_t>(keyLen + 1));
+    std::memcpy(h.data() + 512, m_keyExpr.data(), keyLen);
+    std::memcpy(h.data() + 512 + keyLen + 1, m_forExpr.data(), forLen);
+    m_file.WriteBytes(m_headerOffset, h.data(), HeaderSize);
+}
+
+void QDobjCDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
+{
+    const uint64_t end =
+        std::max<uint64_t>(m_file.Disk().GetFileSize(), static_cast<uint64_t>(m_cdx.NextFree()));
+    if (page == 0 || page % NodeSize != 0 || uint64_t(page) + NodeSize > end) m_file.Corrupted();
+    std::array<uint8_t, NodeSize> node{};
+    m_file.ReadBytes(page, node.data(), NodeSize);
+    const uint16_t attributes = getU16(node.data());
+    const uint16_t count = getU16(node.data() + 2);
+    if (attributes > 3) m_file.Corrupted();
+    list.page = page;
+    list.current = -1;
+    list.leaf = attributes >= 2;
+    list.left = getU32(node.data() + 4);
+    list.right = getU32(node.data() + 8);
+    list.keys.clear();
+    if (!list.leaf) {
+        if (count > m_maxKeys) m_file.Corrupted();
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t *e = node.data() + 12 + i * m_entrySize;
+            QDobjIndexKeyData key;
+            std::string_view bytes(reinterpret_cast<const char *>(e), m_keyLength);
+            if (m_keyType == 'C') {
+                key.value.SetText(bytes.substr(0, bytes.find('\0')));
+                key.value.CutBlanks();
+            } else {
+                while (!bytes.empty() && bytes.back() == '\0') bytes.remove_suffix(1);
+                key.value.SetRaw(bytes);
+            }
+            const uint32_t record = getBE32(e + m_keyLength);
+            const uint32_t child = getBE32(e + m_keyLength + 4);
+            if (child == 0 || child % NodeSize != 0 || uint64_t(child) + NodeSize > end ||
+                record > 0x7FFFFFFFu)
+                m_file.Corrupted();
+            key.record = static_cast<int32_t>(record);
+            key.link = child;
+            list.keys.push_back(std::move(key));
+        }
+        return;
+    }
+    const int bytesPerEntry = node[23];
+    const int recordBits = node[20], dupBits = node[21], trailBits = node[22];
+    const uint32_t recordMask = getU32(node.data() + 14);
+    if (bytesPerEntry < 3 || bytesPerEntry > 8 || recordBits > 32 ||
+        recordBits + dupBits + trailBits > bytesPerEntry * 8 || dupBits > 8 || trailBits > 8 ||
+        24 + size_t(count) * size_t(bytesPerEntry) > NodeSize)
+        m_file.Corrupted();
+    const int entryBits = bytesPerEntry * 8;
+    std::array<char, 256> work;
+    work.fill(' ');
+    size_t keyEnd = NodeSize;
+    const size_t entriesEnd = 24 + size_t(count) * size_t(bytesPerEntry);
+    size_t previousLength = 0;
+    for (size_t n = 0; n < count; ++n) {
+        const uint8_t *entry = node.data() + 24 + n * size_t(bytesPerEntry);
+        uint64_t v = 0;
+        for (int b = bytesPerEntry - 1; b >= 0; --b) v = (v << 8) | entry[b];
+        const uint32_t record = static_cast<uint32_t>(v) & recordMask;
+        const size_t trail = (v >> (entryBits - trailBits)) & ((1u << trailBits) - 1);
+        const size_t dup = (v >> (entryBits - trailBits - dupBits)) & ((1u << dupBits) - 1);
+        if (trail > m_keyLength || dup + trail > m_keyLength || (n > 0 && dup > previousLength) ||
+            (n == 0 && dup != 0) || record == 0 || record > 0x7FFFFFFFu)
+            m_file.Corrupted();
+        const size_t length = m_keyLength - trail;
+        const size_t stored = length - dup;
+        if (keyEnd < entriesEnd + stored) m_file.Corrupted();
+        keyEnd -= stored;
+        std::memcpy(work.data() + dup, node.data() + keyEnd, stored);
+        previousLength = length;
+        QDobjIndexKeyData key;
+        std::string_view bytes(work.data(), length);
+        if (m_keyType == 'C') {
+            key.value.SetText(bytes.substr(0, bytes.find('\0')));
+            key.value.CutBlanks();
+        } else {
+            key.value.SetRaw(bytes);
+        }
+        key.record = static_cast<int32_t>(record);
+        key.link = record;
+        list.keys.push_back(std::move(key));
+    }
+}
+
+void QDobjCDXTag::PageWrite(QDobjIndexKey &list)
+{
+    if (list.page == 0) list.page = m_cdx.NewPage();
+    const bool root = list.page == m_root;
+    std::array<uint8_t, NodeSize> node{};
+    const size_t n = list.keys.size();
+    if (n > m_maxKeys) m_file.Corrupted();
+    putNodeHeader(node.data(), static_cast<uint16_t>((list.leaf ? 2 : 0) + (root ? 1 : 0)),
+                  static_cast<uint16_t>(n), list.left, list.right);
+    if (list.leaf) {
+        uint32_t largest = largestRecord();
+        std::vector<std::pair<std::string_view, uint32_t>> keys;
+        keys.reserve(n);
+        for (const QDobjIndexKeyData &k : list.keys) {
+            keys.emplace_back(k.value.Bytes(), k.link);
+            largest = std::max(largest, k.link);
+        }
+        if (!packLeaf(node.data(), keys, m_keyLength, layoutFor(m_keyLength, largest)))
+            m_file.Corrupted();
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            uint8_t *e = node.data() + 12 + i * m_entrySize;
+            const QDobjIndexKeyData &k = list.keys[i];
+            std::memset(e, m_keyType == 'C' ? ' ' : 0, m_keyLength);
+            const std::string_view bytes = k.value.Bytes();
+            std::memcpy(e, bytes.data(), std::min<size_t>(bytes.size(), m_keyLength));
+            putBE32(e + m_keyLength, static_cast<uint32_t>(k.record));
+            putBE32(e + m_keyLength + 4, k.link);
+        }
+    }
+    m_file.WriteBytes(list.page, node.data(), NodeSize);
+}
+
+void QDobjCDXTag::LinkSplit(QDobjIndexKey &left, QDobjIndexKey &page, uint32_t oldPage)
+{
+    (void)oldPage;
+    left.left = page.left;
+    left.right = page.page;
+    page.left = left.page;
+    if (left.left != None && left.left != 0) {
+        // The old left neighbour now points at the new node.
+        const uint64_t end = std::max<uint64_t>(m_file.Disk().GetFileSize(),
+                                                static_cast<uint64_t>(m_cdx.NextFree()));
+        if (left.left % NodeSize != 0 || uint64_t(left.left) + NodeSize > end) m_file.Corrupted();
+        std::array<uint8_t, NodeSize> node{};
+        m_file.ReadBytes(left.left, node.data(), NodeSize);
+        putU32(node.data() + 8, left.page);
+        m_file.WriteBytes(left.left, node.data(), NodeSize);
+    }
+}
+
+void QDobjCDXTag::WriteEmptyRoot()
+{
+    QDobjIndexKey root;
+    root.page = m_root = m_cdx.NewPage();
+    PageWrite(root);
+}
+
+void QDobjCDXTag::writeTree(const std::vector<Entry> &entries)
+{
+    if (entries.empty()) {
+        WriteEmptyRoot();
+        HeaderWrite();
+        return;
+    }
+    // Level by level: nodes evenly filled up to the maximum, linked to their
+    // siblings; each node's last key goes up with its offset.
+    std::vector<QDobjIndexKeyData> items;
+    items.reserve(entries.size());
+    for (const Entry &e : entries) {
+        QDobjIndexKeyData k;
+        if (m_keyType == 'C')
+            k.value.SetText(e.first);
+        else
+            k.value.SetRaw(e.first);
+        k.record = e.second;
+        k.link = static_cast<uint32_t>(e.second);
+        items.push_back(std::move(k));
+    }
+    for (bool leaf = true;; leaf = false) {
+        const size_t count = items.size();
+        const size_t nodes = (count + m_maxKeys - 1) / m_maxKeys;
+        std::vector<uint32_t> offsets(nodes);
+        for (uint32_t &o : offsets) o = m_cdx.NewPage();
+        if (nodes == 1) m_root = offsets[0];
+        std::vector<QDobjIndexKeyData> up;
+        size_t next = 0;
+        for (size_t j = 0; j < nodes; ++j) {
+            const size_t take = count / nodes + (j < count % nodes ? 1 : 0);
+            QDobjIndexKey list;
+            list.page = offsets[j];
+            list.leaf = leaf;
+            list.left = j > 0 ? offsets[j - 1] : None;
+            list.right = j + 1 < nodes ? offsets[j + 1] : None;
+            list.keys.assign(items.begin() + static_cast<std::ptrdiff_t>(next),
+                             items.begin() + static_cast<std::ptrdiff_t>(next + take));
+            next += take;
+            PageWrite(list);
+            QDobjIndexKeyData separator = list.keys.back();
+            separator.link = list.page;
+            up.push_back(std::move(separator));
+        }
+        if (nodes == 1) break;
+        items = std::move(up);
+    }
+    HeaderWrite();
+}
+
+void QDobjCDXTag::build()
+{
+    QDO_dBHandler &t = m_file.Table();
+    std::vector<Entry> entries;
+    const int count = t.RecordCount();
+    if (!m_directory && count > 0) {
+        TqdSort sort(m_keyLength + 1, m_unique, true);
+        // Every record gets its key, deleted ones included.
+        ReportProgress(-1, 1, count);
+        for (int record = 1; record <= count; ++record) {
+            t.GoRecord(record);
+            ReportProgress(1, record, 0);
+            if (HasFor() && !ForEvaluate()) continue;
+            TqdVariant key;
+            KeyEvaluate(key);
+            KeyAdjust(key, true);
+            sort.AddKey(key, record);
+        }
+        entries.reserve(static_cast<size_t>(sort.KeyCount()));
+        TqdVariant value;
+        int32_t record = 0;
+        ReportProgress(0, 0, 0);
+        ReportProgress(-1, 2, sort.KeyCount());
+        int fetched = 0;
+        for (bool more = sort.FirstKey(value, record); more;
+             more = sort.NextDistinctKey(value, record)) {
+            ReportProgress(2, ++fetched, 0);
+            KeyAdjust(value, true);
+            entries.emplace_back(std::string(value.Bytes()), record);
+        }
+        ReportProgress(0, 0, 0);
+    }
+    writeTree(entries);
+}
+
+void QDobjCDXTag::TagCreate(const std::string &keyExpr, const std::string &forExpr, bool ascending,
+                            bool unique)
+{
+    m_keyExpr = keyExpr;
+    m_forExpr = forExpr;
+    m_ascending = ascending;
+    m_reversed = !ascending;
+    m_unique = unique;
+    int length = 10;
+    m_keyType = 'C';
+    ForExprCompile();
+    if (!m_keyExpr.empty()) {
+        KeyExprCompile();
+        TqdVariant probe;
+        KeyEvaluate(probe);
+        switch (probe.Type()) {
+        case TqdVarType::Float:
+            m_keyType = 'N';
+            length = 8;
+            break;
+        case TqdVarType::Date:
+            m_keyType = 'D';
+            length = 8;
+            break;
+        default:
+            length = std::clamp<int>(static_cast<int>(probe.AsText().size()), 1, MaxKeyLength);
+            break;
+        }
+    }
+    computeLayout(length);
+    std::array<uint8_t, HeaderSize> zero{};
+    m_file.WriteBytes(m_headerOffset, zero.data(), HeaderSize);
+    build();
+}
+
+// ---- file
+
+QDobjCDXFile::QDobjCDXFile(QDO_dBHandler &table, const std::string &fileName, bool create)
+    : QDobjIndexFile(table, QdDefaultExtension(fileName, ".cdx"), create)
+{
+    const std::string name = QdBaseName(FileName());
+    if (!create && Disk().GetFileSize() > NodeSize) {
+        m_directoryTag = std::make_unique<QDobjCDXTag>(*this, 0, name, true);
+        m_directoryTag->HeaderRead();
+        readTags();
+    } else {
+        m_nextFree = 0;
+        m_directoryTag = std::make_unique<QDobjCDXTag>(*this, -1, name, true);
+        m_directoryTag->TagCreate("", "", true, false);
+    }
+    MarkProductionIndex();
+}
+
+QDobjCDXFile::~QDobjCDXFile()
+{
+    m_tags.clear();
+    m_directoryTag.reset();
+}
+
+void QDobjCDXFile::readTags()
+{
+    QDobjCDXTag &dir = *m_directoryTag;
+    dir.RootLoad(2);
+    std::vector<std::pair<std::string, uint32_t>> found;
+    for (int record = dir.TagSkip(-3); record != 0; record = dir.TagSkip(-1)) {
+        if (found.size() >= 4096) Corrupted();
+        found.emplace_back(std::string(dir.CurrentKey().value.Bytes()),
+                           static_cast<uint32_t>(record));
+    }
+    dir.ReleasePages();
+    for (const auto &[name, offset] : found) {
+        auto tag = std::make_unique<QDobjCDXTag>(*this, offset, name, false);
+        tag->HeaderRead();
+        m_tags.push_back(std::move(tag));
+    }
+}
+
+int64_t QDobjCDXFile::NextFree()
+{
+    if (m_nextFree < 0) {
+        const uint64_t size = Disk().GetFileSize();
+        m_nextFree = static_cast<int64_t>((size + NodeSize - 1) / NodeSize * NodeSize);
+    }
+    return m_nextFree;
+}
+
+uint32_t QDobjCDXFile::NewPage()
+{
+    const int64_t offset = NextFree();
+    if (offset > int64_t(0x7FFFFFFF) - NodeSize) Corrupted();
+    m_nextFree = offset + NodeSize;
+    return static_cast<uint32_t>(offset);
+}
+
+void QDobjCDXFile::AddTag(const std::string &tagName, const std::string &keyExpr,
+                          const std::string &forExpr, bool ascending, bool unique)
+{
+    std::string name = QdUpper(tagName);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.size() > 10) name.resize(10);
+    QDobjCDXTag &dir = *m_directoryTag;
+    for (auto it = m_tags.begin(); it != m_tags.end(); ++it) {
+        if (QdUpper((*it)->TagName()) != name) continue;
+        // The old tag's nodes stay in the file unused.
+        TqdVariant key;
+        key.SetText(name);
+        dir.KeyDelete(key, static_cast<int32_t>(static_cast<QDobjCDXTag &>(**it).HeaderOffset()));
+        m_tags.erase(it);
+        break;
+    }
+    auto tag = std::make_unique<QDobjCDXTag>(*this, -1, name, false);
+    QDobjCDXTag &created = *tag;
+    m_tags.push_back(std::move(tag));
+    try {
+        created.TagCreate(keyExpr, forExpr, ascending, unique);
+    } catch (...) {
+        m_tags.pop_back();
+        throw;
+    }
+    TqdVariant key;
+    key.SetText(name);
+    dir.KeyAdd(key, static_cast<int32_t>(created.HeaderOffset()));
+    dir.ReleasePages();
+}
+
+bool QDobjCDXFile::DeleteTag(const std::string &tagName)
+{
+    const std::string name = QdUpper(tagName);
+    for (auto it = m_tags.begin(); it != m_tags.end(); ++it) {
+        if (QdUpper((*it)->TagName()) != name) continue;
+        TqdVariant key;
+        key.SetText(name);
+        m_directoryTag->KeyDelete(
+            key, static_cast<int32_t>(static_cast<QDobjCDXTag &>(**it).HeaderOffset()));
+        m_tags.erase(it);
+        m_directoryTag->ReleasePages();
+        if (m_tags.empty()) Rebuild();
+        return true;
+    }
+    return false;
+}
+
+void QDobjCDXFile::UpdateKeys(int record)
+{
+    const bool append = record == 0;
+    const int n = append ? Table().RecNo() : record;
+    ForgetFileEnd();
+    bool changed = false;
+    for (auto &tag : m_tags) changed = tag->KeyUpdate(n, append) || changed;
+    if (changed) {
+        m_directoryTag->SetCounter(m_directoryTag->Counter() + 1);
+        m_directoryTag->HeaderWrite();
+    }
+}
+
+void QDobjCDXFile::Rebuild()
+{
+    QDO_DiskFile &disk = Disk();
+    const bool locked = disk.IsShared() && disk.LockWholeFile();
+    try {
+        for (auto &tag : m_tags) tag->ReleasePages();
+        m_directoryTag->ReleasePages();
+        disk.Truncate(HeaderSize + NodeSize);
+        m_nextFree = HeaderSize;
+        QDobjCDXTag &dir = *m_directoryTag;
+        dir.SetCounter(0);
+        dir.WriteEmptyRoot();
+        dir.HeaderWrite();
+        for (auto &tag : m_tags) {
+            auto &cdx = static_cast<QDobjCDXTag &>(*tag);
+            cdx.SetHeaderOffset(NewPage());
+            NewPage();
+            cdx.SetCounter(0);
+            cdx.TagCreate(cdx.KeyExpression(), cdx.ForExpression(), cdx.Ascending(), cdx.Unique());
+            TqdVariant key;
+            key.SetText(cdx.TagName());
+            dir.KeyAdd(key, static_cast<int32_t>(cdx.HeaderOffset()));
+        }
+        dir.ReleasePages();
+    } catch (...) {
+        if (locked) disk.Unlock();
+        throw;
+    }
+    if (locked) disk.Unlock();
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The CDX compound index: any number of tags in one file of 512-byte nodes
+// with compressed leaves, found through a directory tag whose keys are the
+// tag names and whose records are the offsets of the tags' headers.
+#include "tablelib/index/QDobjIndexFile.h"
+#include "tablelib/index/QDobjIndexTag.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class QDobjCDXFile;
+
+class QDobjCDXTag : public QDobjIndexTag {
+public:
+    static constexpr uint32_t NodeSize = 512;
+    static constexpr uint32_t HeaderSize = 1024;
+
+    // headerOffset -1: a new tag whose header takes two nodes at the end.
+    QDobjCDXTag(QDobjCDXFile &file, int64_t headerOffset, const std::string &name, bool directory);
+
+    void KeyAdjust(TqdVariant &key, bool trim) const override;
+    void PageRead(uint32_t page, QDobjIndexKey &list) override;
+    void PageWrite(QDobjIndexKey &list) override;
+    void HeaderWrite() override;
+    TqdVariant HighKey() const override;
+
+    // Reads and checks the header; "Index file %s is corrupted" when it does
+    // not describe a usable tag.
+    void HeaderRead();
+    // Defines the tag and builds it from the table (the directory: empty).
+    void TagCreate(const std::string &keyExpr, const std::string &forExpr, bool ascending,
+                   bool unique);
+    uint32_t HeaderOffset() const { return m_headerOffset; }
+    void SetHeaderOffset(uint32_t offset) { m_headerOffset = offset; }
+    uint32_t Counter() const { return m_counter; }
+    void SetCounter(uint32_t counter) { m_counter = counter; }
+    // Writes an empty root leaf at a fresh node.
+    void WriteEmptyRoot();
+
+    // The stored form of a number: byte order is numeric order.
+    static std::string EncodeNumber(double value);
+
+protected:
+    void LinkSplit(QDobjIndexKey &left, QDobjIndexKey &page, uint32_t oldLeft) override;
+
+private:
+    using Entry = std::pair<std::string, int32_t>;
+    void computeLayout(int keyLength);
+    uint32_t largestRecord() const;
+    void writeTree(const std::vector<Entry> &entries);
+    void build();
+
+    QDobjCDXFile &m_cdx;
+    uint32_t m_headerOffset = 0;
+    uint32_t m_counter = 0;
+    bool m_directory = false;
+};
+
+class QDobjCDXFile : public QDobjIndexFile {
+public:
+    QDobjCDXFile(QDO_dBHandler &table, const std::string &fileName, bool create);
+    ~QDobjCDXFile() override;
+
+    // Adds a tag, or replaces the tag of that name; the other tags stay.
+    void AddTag(const std::string &name, const std::string &keyExpr, const std::string &forExpr,
+                bool ascending, bool unique);
+    // Removes a tag; false when there is none of that name.
+    bool DeleteTag(const std::string &name);
+    uint32_t NewPage() override;
+    void ForgetFileEnd() override { m_nextFree = -1; }
+    int64_t NextFree();
+    void Rebuild() override;
+    void UpdateKeys(int record) override;
+    QDobjCDXTag &Directory() { return *m_directoryTag; }
+
+private:
+    void readTags();
+
+    std::unique_ptr<QDobjCDXTag> m_directoryTag;
+    int64_t m_nextFree = -1;
+};
