@@ -388,3 +388,8 @@ void TVyBaseGIS::DoEntityChanged(TVyBaseLayer *layer, int32_t recno)
 {
     if (OnEntityChanged) OnEntityChanged(this, layer, recno);
 }
+
+void TVyBaseGIS::DoRecordsRenumbered(TVyBaseLayer *layer)
+{
+    for (int i = 0; i < DrawBoxes.Count(); ++i) DrawBoxes.Items(i)->RecordsRenumbered(layer);
+}

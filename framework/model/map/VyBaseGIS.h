@@ -119,6 +119,8 @@ public:
     bool DoBeforeDeleteEntity(TVyBaseLayer *layer, int32_t recno) override;
     void DoAfterDeleteEntity(TVyBaseLayer *layer, int32_t recno) override;
     void DoEntityChanged(TVyBaseLayer *layer, int32_t recno) override;
+    // Every view drops its undo history.
+    void DoRecordsRenumbered(TVyBaseLayer *layer) override;
 
     // ---- fields
     bool AutoSetLastView = true;

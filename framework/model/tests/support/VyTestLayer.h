@@ -4,6 +4,7 @@
 // contract for adding, deleting, updating and navigating records.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -223,6 +224,11 @@ public:
     void RecalculateExtension(TVyRect &rect) override;
     void DoOpen() override;
     void DoClose() override;
+    // Drops every record / moves one record to the end; both renumber.
+    void Zap() override;
+    int32_t BringToFront(int32_t recno) override;
+    // Every record's stored bytes (kind byte, record, deleted mark).
+    QByteArray RecordBytes();
 
     // How often DoClose ran.
     int Closes = 0;
