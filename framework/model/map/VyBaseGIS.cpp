@@ -18,6 +18,7 @@
 #include "framework/model/map/VyBaseMapInfo.h"
 #include "framework/model/map/VyMapView.h"
 #include "framework/model/spatial/RTree.h"
+#include "framework/model/spatial/VyBuffer.h"
 #include "framework/model/spatial/VyPolygonClip.h"
 
 namespace {
@@ -311,6 +312,12 @@ std::unique_ptr<TVyPolygon> TVyBaseGIS::PolygonClip(TVyEntity &subject, TVyEntit
 std::unique_ptr<TVyPolygon> TVyBaseGIS::PolygonIntersect(TVyEntity &subject, TVyEntity &clip)
 {
     return PolygonClip(subject, clip, pcInt);
+}
+
+std::unique_ptr<TVyClosedEntity> TVyBaseGIS::CreateBuffer(TVyEntity &entity, int points,
+                                                          double distance)
+{
+    return CreateBufferPolygon(entity, points, distance);
 }
 
 // ---------------------------------------------------------------------------

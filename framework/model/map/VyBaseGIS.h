@@ -104,6 +104,8 @@ public:
     std::unique_ptr<TVyPolygon> PolygonClip(TVyEntity &subject, TVyEntity &clip,
                                             TVyPolyClipOp operation);
     std::unique_ptr<TVyPolygon> PolygonIntersect(TVyEntity &subject, TVyEntity &clip);
+    // The buffer polygon around an entity (CreateBufferPolygon).
+    std::unique_ptr<TVyClosedEntity> CreateBuffer(TVyEntity &entity, int points, double distance);
 
     // ---- TVyLayerHost
     bool IsReadOnly() const override { return ReadOnly; }

@@ -215,6 +215,7 @@ public:
     std::unique_ptr<TVyEntity> LoadEntityWithRecno(int32_t recno) override;
     void Next() override;
     TVyEntity *RecEntity() override { return EntityWithRecno(recno_); }
+    std::unique_ptr<TVyEntity> RecLoadEntity() override { return LoadEntityWithRecno(recno_); }
     bool RecIsDeleted() override;
     void UndeleteEntity(int32_t recno) override;
     void UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher *grapher) override;
