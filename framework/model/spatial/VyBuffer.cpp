@@ -170,6 +170,7 @@ void UnionPieces(std::vector<std::unique_ptr<TVyClipPolygon>> &pieces, TVyClipPo
     result.Clear();
     if (pieces.empty()) return;
     TVyClipPolygon empty;
+    const bool single = pieces.size() == 1;
     while (pieces.size() > 1) {
         std::vector<std::unique_ptr<TVyClipPolygon>> next;
         for (size_t i = 0; i + 1 < pieces.size(); i += 2) {
@@ -181,8 +182,16 @@ void UnionPieces(std::vector<std::unique_ptr<TVyClipPolygon>> &pieces, TVyClipPo
         pieces = std::move(next);
     }
     // A single piece is united with nothing, so that its contours come out
-    // as the clipper's result does.
-    ClipPolygons(pcUnion, *pieces[0], empty, result);
+    // as the clipper's result does (a crossed mitre piece is resolved);
+    // a union result already is one.
+    if (single) {
+        ClipPolygons(pcUnion, *pieces[0], empty, result);
+    } else {
+        for (int32_t i = 0; i < pieces[0]->Count(); ++i) {
+            const int32_t k = result.Add(pieces[0]->Contour(i));
+            result.SetHole(k, pieces[0]->Hole(i));
+        }
+    }
     pieces.clear();
 }
 
