@@ -10,7 +10,11 @@
 #include <cmath>
 #include <functional>
 
+#include <QImage>
+#include <QPainter>
+
 #include "framework/model/core/VyVector.h"
+#include "framework/model/drawing/VyGrapher.h"
 #include "framework/model/drawing/VyStyleTools.h"
 #include "framework/model/entities/VyArc.h"
 #include "framework/model/entities/VyClosedEntity.h"
@@ -20,6 +24,8 @@
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/map/VySingleSelected.h"
+#include "framework/model/tests/support/VyGoldenImage.h"
+#include "framework/model/tests/support/VyGuiTestApp.h"
 #include "framework/model/tests/support/VyTestMap.h"
 
 namespace {
@@ -351,4 +357,57 @@ TEST(Buffer, SingleSelectedEntity)
     EXPECT_EQ(GetSingleSelectedEntity(view, found, recno), nullptr);
     EXPECT_EQ(found, nullptr);
     EXPECT_EQ(recno, -1);
+}
+
+// A few buffers drawn under their source lines: rounded joints around a
+// bent line, mitres around an L, a polygon with a hole buffered along its
+// rings, and a point's circle.
+TEST(Buffer, DrawnBuffersMatchGolden)
+{
+    EnsureGuiTestApp();
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter canvas(&image);
+    TVyGrapher g(false);
+    g.SetResolutionsFromDevice(image);
+    g.SetViewport(0, 0, 320, 200);
+    g.SetWindow(0, 320, 0, 200);
+
+    std::vector<std::unique_ptr<TVyEntity>> sources;
+    auto bent = std::make_unique<TVyPolyLine>(2, true);
+    for (TVyPoint p : {TVyPoint{20, 30}, TVyPoint{60, 150}, TVyPoint{100, 60}, TVyPoint{90, 30}})
+        bent->Points().AddPoint(p);
+    auto ell = std::make_unique<TVyPolyLine>(2, true);
+    for (TVyPoint p : {TVyPoint{140, 170}, TVyPoint{140, 110}, TVyPoint{200, 130}})
+        ell->Points().AddPoint(p);
+    auto holed = std::make_unique<TVyPolygon>(2, true);
+    for (TVyPoint p : {TVyPoint{220, 20}, TVyPoint{300, 20}, TVyPoint{300, 90}, TVyPoint{220, 90}})
+        holed->Points().AddPoint(p);
+    holed->Points().Parts().Add(0);
+    holed->Points().Parts().Add(4);
+    for (TVyPoint p : {TVyPoint{245, 40}, TVyPoint{275, 40}, TVyPoint{275, 70}, TVyPoint{245, 70}})
+        holed->Points().AddPoint(p);
+    auto point = std::make_unique<KindOnly>(idPoint);
+    point->Points().AddPoint({170, 50});
+
+    std::vector<std::unique_ptr<TVyClosedEntity>> buffers;
+    buffers.push_back(CreateBufferPolygon(*bent, 21, 12, true));
+    buffers.push_back(CreateBufferPolygon(*ell, 21, 10, false));
+    buffers.push_back(CreateBufferPolygon(*holed, 21, 6, true));
+    buffers.push_back(CreateBufferPolygon(*point, 21, 50, true));
+    const TColor fills[] = {0xF0C080, 0x80C0F0, 0x90E090, 0xC0A0E0};
+    for (size_t i = 0; i < buffers.size(); ++i) {
+        buffers[i]->BrushTool()->SetPattern(1);  // solid
+        buffers[i]->BrushTool()->SetForeColor(fills[i]);
+        buffers[i]->PenTool()->SetColor(0x404040);
+        buffers[i]->Draw(g, canvas, g.Window(), dmNormal, nullptr);
+    }
+    for (TVyEntity *e : {static_cast<TVyEntity *>(bent.get()), static_cast<TVyEntity *>(ell.get()),
+                         static_cast<TVyEntity *>(holed.get())}) {
+        e->PenTool()->SetColor(0x0000C0);
+        if (e->BrushTool()) e->BrushTool()->SetPattern(0);  // hollow
+        e->Draw(g, canvas, g.Window(), dmNormal, nullptr);
+    }
+    canvas.end();
+    ExpectMatchesGolden(image, QStringLiteral("buffers.png"));
 }
