@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, NdxAppendTest,
                                            AppendCase{"AscendingDeep", Order::Ascending, 2000},
                                            AppendCase{"DescendingDeep", Order::Descending, 2000},
                                            AppendCase{"RandomDeep", Order::Random, 2000}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 class NdxDeletedTest : public ::testing::Test {
 protected:

@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, NtxUpkeepTest,
                          ::testing::Values(UpkeepCase{"Ascending", 0, false},
                                            UpkeepCase{"Descending", 1, false},
                                            UpkeepCase{"Unique", 0, true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(NtxTest, DeletingEveryKeyEmptiesTheTree)
 {

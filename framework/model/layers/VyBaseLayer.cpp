@@ -68,6 +68,11 @@ void TVyBaseLayer::DoOpen()
     if (TVyLayerHost *gis = GIS()) gis->DoBeforeOpenLayer(name_);
 }
 
+void TVyBaseLayer::RecordsRenumbered()
+{
+    if (TVyLayerHost *gis = GIS()) gis->DoRecordsRenumbered(this);
+}
+
 int TVyBaseLayer::Index() const
 {
     return layers_ ? layers_->IndexOfName(name_) : -1;

@@ -120,6 +120,9 @@ public:
     // Moves the layer to the end of its list (drawn last).
     void BringToTop();
     void ClearFilter() { CancelFilter(); }
+    // Concrete Pack, Zap, BringToFront and the other reorderings call it
+    // after renumbering records; it tells the map (DoRecordsRenumbered).
+    void RecordsRenumbered();
 
     // ---- fields
     bool WriteThrough = false;

@@ -39,4 +39,7 @@ public:
     virtual bool DoBeforeDeleteEntity(TVyBaseLayer *layer, int32_t recno) = 0;
     virtual void DoAfterDeleteEntity(TVyBaseLayer *layer, int32_t recno) = 0;
     virtual void DoEntityChanged(TVyBaseLayer *layer, int32_t recno) = 0;
+    // The layer's records were renumbered (pack, zap, reordering): record
+    // numbers kept elsewhere (undo journals) no longer fit.
+    virtual void DoRecordsRenumbered(TVyBaseLayer * /*layer*/) {}
 };

@@ -18,6 +18,7 @@
 #include "framework/model/map/VyBaseMapInfo.h"
 #include "framework/model/map/VyMapView.h"
 #include "framework/model/spatial/RTree.h"
+#include "framework/model/spatial/VyBuffer.h"
 #include "framework/model/spatial/VyPolygonClip.h"
 
 namespace {
@@ -313,6 +314,12 @@ std::unique_ptr<TVyPolygon> TVyBaseGIS::PolygonIntersect(TVyEntity &subject, TVy
     return PolygonClip(subject, clip, pcInt);
 }
 
+std::unique_ptr<TVyClosedEntity> TVyBaseGIS::CreateBuffer(TVyEntity &entity, int points,
+                                                          double distance)
+{
+    return CreateBufferPolygon(entity, points, distance);
+}
+
 // ---------------------------------------------------------------------------
 // Layer host
 
@@ -387,4 +394,9 @@ void TVyBaseGIS::DoAfterDeleteEntity(TVyBaseLayer *layer, int32_t recno)
 void TVyBaseGIS::DoEntityChanged(TVyBaseLayer *layer, int32_t recno)
 {
     if (OnEntityChanged) OnEntityChanged(this, layer, recno);
+}
+
+void TVyBaseGIS::DoRecordsRenumbered(TVyBaseLayer *layer)
+{
+    for (int i = 0; i < DrawBoxes.Count(); ++i) DrawBoxes.Items(i)->RecordsRenumbered(layer);
 }

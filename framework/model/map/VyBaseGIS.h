@@ -104,6 +104,8 @@ public:
     std::unique_ptr<TVyPolygon> PolygonClip(TVyEntity &subject, TVyEntity &clip,
                                             TVyPolyClipOp operation);
     std::unique_ptr<TVyPolygon> PolygonIntersect(TVyEntity &subject, TVyEntity &clip);
+    // The buffer polygon around an entity (CreateBufferPolygon).
+    std::unique_ptr<TVyClosedEntity> CreateBuffer(TVyEntity &entity, int points, double distance);
 
     // ---- TVyLayerHost
     bool IsReadOnly() const override { return ReadOnly; }
@@ -119,6 +121,8 @@ public:
     bool DoBeforeDeleteEntity(TVyBaseLayer *layer, int32_t recno) override;
     void DoAfterDeleteEntity(TVyBaseLayer *layer, int32_t recno) override;
     void DoEntityChanged(TVyBaseLayer *layer, int32_t recno) override;
+    // Every view drops its undo history.
+    void DoRecordsRenumbered(TVyBaseLayer *layer) override;
 
     // ---- fields
     bool AutoSetLastView = true;

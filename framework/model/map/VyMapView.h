@@ -5,6 +5,7 @@
 #include "framework/model/core/VyTypes.h"
 
 class TVyBaseGIS;
+class TVyBaseLayer;
 class TVySelection;
 
 class TVyMapView {
@@ -13,6 +14,8 @@ public:
 
     // The view's own selection.
     virtual TVySelection &ViewSelection() = 0;
+    // The map component the view shows; none once detached.
+    virtual TVyBaseGIS *MapComponent() = 0;
     // Called when the map component goes away: the view's map reference
     // becomes none.
     virtual void DetachGIS() = 0;
@@ -21,4 +24,7 @@ public:
     virtual void ZoomWindow(const TVyRect &rect) = 0;
     virtual void SetLastView(const TVyRect &) {}
     virtual void Repaint() = 0;
+    // A layer's record numbers changed (pack, zap, reordering): the view's
+    // undo history no longer fits and is dropped.
+    virtual void RecordsRenumbered(TVyBaseLayer *) {}
 };

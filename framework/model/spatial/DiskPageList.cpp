@@ -12,13 +12,14 @@ void TDiskPageList::Check(int32_t index) const
     if (index < 0 || index >= count_) throw EVyListError(SWordListError);
 }
 
+uint8_t *TDiskPageList::Page(int32_t index) const
+{
+    return chunks_[size_t(index >> ChunkShift)].get() + size_t(index & (ChunkPages - 1)) * PageSize;
+}
+
 void TDiskPageList::SetCapacity(int32_t capacity)
 {
     if (capacity < count_ || capacity > MaxCapacity) throw EVyListError(SWordListError);
-    if (capacity == capacity_) return;
-    std::unique_ptr<uint8_t[]> grown(capacity ? new uint8_t[size_t(capacity) * PageSize] : nullptr);
-    if (count_) std::memcpy(grown.get(), pages_.get(), size_t(count_) * PageSize);
-    pages_ = std::move(grown);
     capacity_ = capacity;
 }
 
@@ -27,7 +28,7 @@ int32_t TDiskPageList::AddPage(const uint8_t *page)
     if (!free_.empty()) {
         int32_t index = free_.front();
         free_.pop_front();
-        std::memcpy(pages_.get() + size_t(index) * PageSize, page, PageSize);
+        std::memcpy(Page(index), page, PageSize);
         return index;
     }
     if (count_ == capacity_) {
@@ -37,20 +38,22 @@ int32_t TDiskPageList::AddPage(const uint8_t *page)
         if (wanted <= capacity_) throw EVyListError(SWordListError);
         SetCapacity(int32_t(wanted));
     }
-    std::memcpy(pages_.get() + size_t(count_) * PageSize, page, PageSize);
+    if (size_t(count_ >> ChunkShift) >= chunks_.size())
+        chunks_.emplace_back(new uint8_t[size_t(ChunkPages) * PageSize]);
+    std::memcpy(Page(count_), page, PageSize);
     return count_++;
 }
 
 void TDiskPageList::ReadPage(int32_t index, uint8_t *page) const
 {
     Check(index);
-    std::memcpy(page, pages_.get() + size_t(index) * PageSize, PageSize);
+    std::memcpy(page, Page(index), PageSize);
 }
 
 void TDiskPageList::WritePage(int32_t index, const uint8_t *page)
 {
     Check(index);
-    std::memcpy(pages_.get() + size_t(index) * PageSize, page, PageSize);
+    std::memcpy(Page(index), page, PageSize);
 }
 
 void TDiskPageList::FreePage(int32_t index)
@@ -62,12 +65,12 @@ void TDiskPageList::FreePage(int32_t index)
 const uint8_t *TDiskPageList::Data(int32_t index) const
 {
     Check(index);
-    return pages_.get() + size_t(index) * PageSize;
+    return Page(index);
 }
 
 void TDiskPageList::Clear()
 {
-    pages_.reset();
+    chunks_.clear();
     count_ = 0;
     capacity_ = 0;
     free_.clear();

@@ -1,10 +1,14 @@
-// Page list of in-memory R-trees: a growable array of 2048-byte pages
-// addressed from 0, with a list of released indexes that are reused first.
+// Page list of in-memory R-trees: 2048-byte pages addressed from 0, with a
+// list of released indexes that are reused first. Pages live in chunks of
+// ChunkPages that are allocated as pages are added and never move, so
+// growing copies nothing and a page's address stays valid; the capacity
+// is the list's bookkeeping of the grown size.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 class TDiskPageList {
 public:
@@ -29,10 +33,14 @@ public:
     // Direct read access for searches; index checked as for ReadPage.
     const uint8_t *Data(int32_t index) const;
 
+    static constexpr int ChunkShift = 7;
+    static constexpr int32_t ChunkPages = 1 << ChunkShift;
+
 private:
     void Check(int32_t index) const;
+    uint8_t *Page(int32_t index) const;
 
-    std::unique_ptr<uint8_t[]> pages_;
+    std::vector<std::unique_ptr<uint8_t[]>> chunks_;
     int32_t count_ = 0;
     int32_t capacity_ = 0;
     std::deque<int32_t> free_;

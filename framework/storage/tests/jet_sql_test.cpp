@@ -185,7 +185,7 @@ TEST_P(JetSql, AnswersAsJet)
 }
 
 INSTANTIATE_TEST_SUITE_P(Queries, JetSql, ::testing::ValuesIn(kCases),
-                         [](const auto &info) { return std::string(info.param.Name); });
+                         [](const auto &testInfo) { return std::string(testInfo.param.Name); });
 
 TEST_F(JetSql, FieldNamesKeepAliases)
 {

@@ -1,6 +1,7 @@
 #include "VyTestLayer.h"
 
 #include "framework/model/core/VyErrors.h"
+#include "framework/model/core/VyStream.h"
 #include "framework/model/core/VyIntegerList.h"
 
 // ---------------------------------------------------------------------------
@@ -259,4 +260,34 @@ void TVyTestLayer::RecalculateExtension(TVyRect &rect)
         any = true;
     }
     if (!any) rect = NullRect;
+}
+
+void TVyTestLayer::Zap()
+{
+    if (Refuses() || !active_ || Info().Locked) return;
+    records_.clear();
+    recno_ = 0;
+    eof_ = true;
+    RecordsRenumbered();
+}
+
+int32_t TVyTestLayer::BringToFront(int32_t recno)
+{
+    if (Refuses() || !active_ || Info().Locked || !InRange(recno)) return 0;
+    Record moved = std::move(records_[size_t(recno - 1)]);
+    records_.erase(records_.begin() + (recno - 1));
+    records_.push_back(std::move(moved));
+    RecordsRenumbered();
+    return GetRecordCount();
+}
+
+QByteArray TVyTestLayer::RecordBytes()
+{
+    TVyMemoryStream out;
+    for (Record &r : records_) {
+        out.WriteByte(uint8_t(r.Entity->EntityID()));
+        r.Entity->SaveToStream(out);
+        out.WriteBool(r.Deleted);
+    }
+    return QByteArray(reinterpret_cast<const char *>(out.Memory()), qsizetype(out.Size()));
 }

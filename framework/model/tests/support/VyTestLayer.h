@@ -4,6 +4,7 @@
 // contract for adding, deleting, updating and navigating records.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -214,6 +215,7 @@ public:
     std::unique_ptr<TVyEntity> LoadEntityWithRecno(int32_t recno) override;
     void Next() override;
     TVyEntity *RecEntity() override { return EntityWithRecno(recno_); }
+    std::unique_ptr<TVyEntity> RecLoadEntity() override { return LoadEntityWithRecno(recno_); }
     bool RecIsDeleted() override;
     void UndeleteEntity(int32_t recno) override;
     void UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher *grapher) override;
@@ -223,6 +225,11 @@ public:
     void RecalculateExtension(TVyRect &rect) override;
     void DoOpen() override;
     void DoClose() override;
+    // Drops every record / moves one record to the end; both renumber.
+    void Zap() override;
+    int32_t BringToFront(int32_t recno) override;
+    // Every record's stored bytes (kind byte, record, deleted mark).
+    QByteArray RecordBytes();
 
     // How often DoClose ran.
     int Closes = 0;

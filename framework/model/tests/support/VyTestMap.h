@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/edit/VyUndoPool.h"
 #include "framework/model/layers/VySelection.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/map/VyBaseMapInfo.h"
@@ -72,6 +73,11 @@ public:
     ~TVyTestView() override;
 
     TVySelection &ViewSelection() override { return selection_; }
+    TVyBaseGIS *MapComponent() override { return GIS; }
+    void RecordsRenumbered(TVyBaseLayer *) override
+    {
+        if (Undo) Undo->Clear();
+    }
     void DetachGIS() override { GIS = nullptr; }
     void ClearTemporaryEntities() override { ++TemporaryClears; }
     void ClearViewHistory() override { ++HistoryClears; }
@@ -81,6 +87,8 @@ public:
     void RepaintRect(const TVyRect &) override {}
 
     TVyBaseGIS *GIS;
+    // The undo pool the view drops on renumbering (the test's own).
+    TVyUndoPool *Undo = nullptr;
     int TemporaryClears = 0, HistoryClears = 0, Repaints = 0;
     TVyRect Zoomed = NullRect;
 
