@@ -94,7 +94,7 @@ std::vector<TVyPointArray> Rings(TVyEntity &e, bool &closed)
 {
     closed = e.IsClosed();
     std::vector<TVyPointArray> rings;
-    TVyVector &v = e.DrawPoints();
+    const TVyVector &v = e.DrawPoints();
     for (int32_t k = 0; k < v.PartCount(); ++k) {
         int32_t first, last;
         v.PartRange(k, first, last);

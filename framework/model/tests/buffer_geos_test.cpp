@@ -131,7 +131,7 @@ std::vector<TVyPointArray> Rings(TVyEntity &e)
 std::vector<TVyPointArray> DrawnLines(TVyEntity &e)
 {
     std::vector<TVyPointArray> lines;
-    TVyVector &v = e.DrawPoints();
+    const TVyVector &v = e.DrawPoints();
     for (int32_t k = 0; k < v.PartCount(); ++k) {
         int32_t first, last;
         v.PartRange(k, first, last);
