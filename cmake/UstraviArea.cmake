@@ -1,10 +1,28 @@
 # One library per area. Sources are every .cpp below the area's folder except
 # those under tests/; each tests/*_test.cpp becomes one test program labelled
-# with the area. Files under tests/support/ are shared by the area's tests.
+# with the area (one CTest test per program). Files under tests/support/ are
+# shared by the area's tests.
 #
-#   ustravi_area(NAME <target> [TYPE STATIC|SHARED] [LINK <libs...>] [TEST_LINK <libs...>])
+#   ustravi_area(NAME <target> [TYPE STATIC|SHARED] [NO_QT] [LINK <libs...>]
+#                [TEST_LINK <libs...>] [EXCLUDE <regex...>])
+#
+# With USTRAVI_PCH (default ON) the library precompiles the standard and Qt
+# headers most of its sources include (NO_QT: standard headers only), and the
+# area's test programs share one precompiled header that adds GoogleTest.
+# The precompiled header is force-included, so configure once with
+# -DUSTRAVI_PCH=OFF to check that every file includes what it uses.
+
+set(USTRAVI_STD_PCH <algorithm> <cstdint> <cstring> <functional> <map> <memory> <stdexcept>
+    <string> <string_view> <vector>)
+set(USTRAVI_QT_PCH <QByteArray> <QColor> <QFont> <QImage> <QPainter> <QString> <QStringList>)
+set(USTRAVI_TEST_PCH <gtest/gtest.h>)
+
 function(ustravi_area)
-  cmake_parse_arguments(A "" "NAME;TYPE;LABEL" "LINK;TEST_LINK;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "NO_QT" "NAME;TYPE;LABEL" "LINK;TEST_LINK;EXCLUDE" ${ARGN})
+  set(pch ${USTRAVI_STD_PCH})
+  if(NOT A_NO_QT)
+    list(APPEND pch ${USTRAVI_QT_PCH})
+  endif()
   if(NOT A_TYPE)
     set(A_TYPE STATIC)
   endif()
@@ -21,6 +39,9 @@ function(ustravi_area)
     add_library(${A_NAME} ${A_TYPE} ${srcs})
     target_include_directories(${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${A_NAME} PUBLIC ${A_LINK})
+    if(USTRAVI_PCH)
+      target_precompile_headers(${A_NAME} PRIVATE ${pch})
+    endif()
   else()
     add_library(${A_NAME} INTERFACE)
     target_include_directories(${A_NAME} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -43,6 +64,7 @@ function(ustravi_area)
       USTRAVI_BINARY_DIR="${PROJECT_BINARY_DIR}")
   endif()
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp")
+  set(pch_holder "")
   foreach(t IN LISTS tests)
     get_filename_component(base ${t} NAME_WE)
     set(exe ${A_LABEL}_${base})
@@ -53,8 +75,23 @@ function(ustravi_area)
       USTRAVI_FIXTURES_DIR="${USTRAVI_FIXTURES_DIR}"
       USTRAVI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       USTRAVI_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${exe}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # The first program of the area compiles the tests' precompiled header;
+    # the others reuse it (same flags: same libraries and definitions).
+    if(USTRAVI_PCH)
+      if(pch_holder)
+        target_precompile_headers(${exe} REUSE_FROM ${pch_holder})
+      else()
+        target_precompile_headers(${exe} PRIVATE ${pch} ${USTRAVI_TEST_PCH})
+        set(pch_holder ${exe})
+      endif()
+    endif()
+    # One CTest test per program: its cases run in one process. A failure
+    # shows with --output-on-failure, where GoogleTest's summary names every
+    # failed case ("[  FAILED  ] Suite.Case").
+    add_test(NAME ${exe} COMMAND ${exe} --gtest_color=no)
+    set_tests_properties(${exe} PROPERTIES
+      LABELS ${A_LABEL}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      TIMEOUT 900)
   endforeach()
 endfunction()

@@ -2,7 +2,12 @@
 """Scanner and LALR(1) table generator for the languages of framework/languages.
 
     lalrgen.py lex  RULES.lex  OUT_DIR     scanner DFA tables  (<Name>Tables.cpp, <Name>Rules.h)
-    lalrgen.py yacc GRAMMAR.y  OUT_DIR     parse tables        (<Name>Tables.cpp, <Name>Rules.h)
+    lalrgen.py yacc GRAMMAR.y  OUT_DIR [--expect N] [--expect-rr M]
+                                           parse tables        (<Name>Tables.cpp, <Name>Rules.h)
+                                           --expect: the grammar must have exactly N
+                                           shift/reduce and M (default 0) reduce/reduce
+                                           conflicts that precedence does not resolve,
+                                           else nothing is written and the exit code is 1
     lalrgen.py samples GRAMMAR.y OUT_FILE [count] [seed]
                                            sentences of the grammar and single-token
                                            mutations, each marked A (in the language)
@@ -655,8 +660,11 @@ def build_tables(g):
     return states, rules, conflicts
 
 
-def emit_yacc(g, out_dir):
+def emit_yacc(g, out_dir, expect=None):
     states, rules, conflicts = build_tables(g)
+    if expect is not None and (conflicts['sr'], conflicts['rr']) != expect:
+        raise SystemExit('%s: %d shift/reduce and %d reduce/reduce conflicts, expected %d and %d'
+                         % (g.name, conflicts['sr'], conflicts['rr'], expect[0], expect[1]))
     yya, yyg, yyd, yyal, yyah, yygl, yygh, yyr = [], [], [], [], [], [], [], []
     for default, acts, gotos in states:
         yyd.append(default)
@@ -829,16 +837,41 @@ def write(path, text):
             f.write(text)
 
 
+def take_option(argv, name):
+    """Removes `name VALUE` from argv and answers VALUE as an int (None when absent)."""
+    if name not in argv:
+        return None
+    i = argv.index(name)
+    if i + 1 >= len(argv):
+        raise SystemExit('%s needs a number' % name)
+    try:
+        value = int(argv[i + 1])
+    except ValueError:
+        raise SystemExit('%s needs a number' % name)
+    if value < 0:
+        raise SystemExit('%s needs a number' % name)
+    del argv[i:i + 2]
+    return value
+
+
 def main(argv):
+    argv = list(argv)
+    expect_sr = take_option(argv, '--expect')
+    expect_rr = take_option(argv, '--expect-rr')
+    expect = None
+    if expect_sr is not None or expect_rr is not None:
+        expect = (expect_sr or 0, expect_rr or 0)
     if len(argv) < 4:
         raise SystemExit(__doc__)
     mode, src, out = argv[1], argv[2], argv[3]
+    if expect is not None and mode != 'yacc':
+        raise SystemExit('--expect applies to yacc mode only')
     if mode == 'lex':
         os.makedirs(out, exist_ok=True)
         emit_lex(*read_lex(src), out)
     elif mode == 'yacc':
         os.makedirs(out, exist_ok=True)
-        emit_yacc(read_grammar(src), out)
+        emit_yacc(read_grammar(src), out, expect)
     elif mode == 'samples':
         count = int(argv[4]) if len(argv) > 4 else 400
         seed = int(argv[5]) if len(argv) > 5 else 1

@@ -218,14 +218,17 @@ TEST_F(NdxTest, CreatedIndexHasTheLayoutAndOrder)
     ASSERT_EQ(t.OpenIndexes("c.ndx", "c"), 0);
     expectSameOrder(walk(t, "NAME", 'C'), bruteForce(t, "NAME", 'C'), 'C');
 
-    // An independent reader sees the same keys in the same order.
+    // An independent reader sees the same keys in the same order. Only a
+    // missing reader skips; a reader refusing our file fails.
     int code = 0;
+    RunCommand("perl -MXBase::Index -e 1 2>/dev/null", code);
+    if (code != 0) GTEST_SKIP() << "XBase::Index is not installed";
     const std::string dump = RunCommand(
         "perl -MXBase::Index -e '$i = XBase::ndx->new($ARGV[0]) or die; $i->prepare_select; "
         "while (($k,$v)=$i->fetch){print \"$k\\t$v\\n\"}' " +
             dir.File("c.ndx"),
         code);
-    if (code != 0) GTEST_SKIP() << "XBase::Index not available";
+    ASSERT_EQ(code, 0) << "XBase::Index refused our index:\n" << dump;
     std::istringstream in(dump);
     std::string line;
     std::vector<Entry> theirs;

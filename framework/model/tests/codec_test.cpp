@@ -157,6 +157,13 @@ TEST(Codec, AgreesWithPythonOnARealCp949Table)
         ours << text;
     }
 
+    // Only a missing reader skips; dbfread refusing the file fails.
+    QProcess probe;
+    probe.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QStringLiteral("import dbfread")});
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0)
+        GTEST_SKIP() << "python3 with dbfread is needed";
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"),
              {QStringLiteral("-c"),
@@ -164,8 +171,10 @@ TEST(Codec, AgreesWithPythonOnARealCp949Table)
                              "for r in dbfread.DBF(sys.argv[1], encoding='cp949'):\n"
                              "    sys.stdout.buffer.write((r['name'] + '\\n').encode('utf-8'))\n"),
               dbf});
-    if (!py.waitForFinished(60000) || py.exitCode() != 0)
-        GTEST_SKIP() << "python3 with dbfread is needed";
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(py.exitCode(), 0) << "dbfread refused the table:\n"
+                                << py.readAllStandardError().toStdString();
     const QStringList theirs =
         QString::fromUtf8(py.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(ours.size(), theirs.size());

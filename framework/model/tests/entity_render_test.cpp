@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -52,7 +53,10 @@ void Style(TVyEntity &e, TColor penColor, int8_t pattern, TColor fore)
     }
 }
 
-std::vector<std::unique_ptr<TVyEntity>> Scene()
+// The scene's features, in drawing order; `omit` leaves one out.
+constexpr int kSceneFeatures = 9;
+
+std::vector<std::unique_ptr<TVyEntity>> Scene(int omit = -1)
 {
     std::vector<std::unique_ptr<TVyEntity>> s;
 
@@ -118,13 +122,14 @@ std::vector<std::unique_ptr<TVyEntity>> Scene()
     bar->BrushTool()->FillFactor = 0.4f;
     bar->BrushTool()->FillDirection = fdLeftRight;
     s.push_back(std::move(bar));
+    if (omit >= 0 && omit < int(s.size())) s.erase(s.begin() + omit);
     return s;
 }
 
 // Draws the scene into one panel: window `window` onto the device rectangle
 // `panel`, normally or selected with the handles.
 void DrawPanel(QPainter &canvas, TVyGrapher &g, const QRect &panel, const TVyRect &window,
-               bool selected)
+               bool selected, int omit)
 {
     g.SetViewport(panel.left(), panel.top(), panel.left() + panel.width(),
                   panel.top() + panel.height());
@@ -133,7 +138,7 @@ void DrawPanel(QPainter &canvas, TVyGrapher &g, const QRect &panel, const TVyRec
     canvas.setClipRect(panel);
     canvas.fillRect(panel, Qt::white);
     const TVyRect clip = g.Window();
-    for (auto &e : Scene()) {
+    for (auto &e : Scene(omit)) {
         e->Draw(g, canvas, clip, selected ? dmSelection : dmNormal, nullptr);
         if (selected) e->DrawControlPoints(g, canvas, true, true, true, clip);
     }
@@ -145,24 +150,24 @@ void DrawPanel(QPainter &canvas, TVyGrapher &g, const QRect &panel, const TVyRec
 }
 
 // Four panels: scale 1 and scale 1/2, each unselected and selected.
-void DrawPage(QPainter &canvas, TVyGrapher &g, int panelW, int panelH)
+void DrawPage(QPainter &canvas, TVyGrapher &g, int panelW, int panelH, int omit = -1)
 {
     const TVyRect full{0, 0, double(kPanelW), double(kPanelH)};
     const TVyRect half{0, 0, 2.0 * kPanelW, 2.0 * kPanelH};
-    DrawPanel(canvas, g, QRect(0, 0, panelW, panelH), full, false);
-    DrawPanel(canvas, g, QRect(panelW, 0, panelW, panelH), full, true);
-    DrawPanel(canvas, g, QRect(0, panelH, panelW, panelH), half, false);
-    DrawPanel(canvas, g, QRect(panelW, panelH, panelW, panelH), half, true);
+    DrawPanel(canvas, g, QRect(0, 0, panelW, panelH), full, false, omit);
+    DrawPanel(canvas, g, QRect(panelW, 0, panelW, panelH), full, true, omit);
+    DrawPanel(canvas, g, QRect(0, panelH, panelW, panelH), half, false, omit);
+    DrawPanel(canvas, g, QRect(panelW, panelH, panelW, panelH), half, true, omit);
 }
 
-QImage RenderScreen()
+QImage RenderScreen(int omit = -1)
 {
     QImage image(2 * kPanelW, 2 * kPanelH, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter canvas(&image);
     TVyGrapher g(false);
     g.SetResolutionsFromDevice(image);
-    DrawPage(canvas, g, kPanelW, kPanelH);
+    DrawPage(canvas, g, kPanelW, kPanelH, omit);
     return image;
 }
 
@@ -194,9 +199,51 @@ protected:
 };
 }  // namespace
 
+// Regions of 16 x 16 pixels may differ in 4 pixels; the probes sit on the
+// thin features (lines, arcs, outlines, handles) at both scales.
+TGoldenCheck EntitiesCheck()
+{
+    const QRgb red = Rgb(kRed), black = Rgb(clBlack);
+    TGoldenCheck check;
+    check.Probes = {
+        {"zigzag polyline", At(60, 30), red},
+        {"open arc", At(228, 90), red},
+        {"pie outline", At(115, 100), black},
+        {"chord outline", At(170, 95), black},
+        {"holed polygon outline", At(110, 30), black},
+        {"half-filled triangle outline", At(197, 10), black},
+        {"ellipse outline", At(120, 115), black},
+        {"selected polyline: selection pen", At(60, 30) + QPoint(kPanelW, 0), red},
+        {"handle on a polyline point", At(50, 20) + QPoint(kPanelW, 0), qRgb(0, 255, 0)},
+        {"zigzag polyline at half scale", QPoint(30, kPanelH + kPanelH - 15), red},
+        {"open arc at half scale", QPoint(114, kPanelH + kPanelH - 45), red},
+    };
+    return check;
+}
+
 TEST_F(EntityRender, ScreenDrawingMatchesGolden)
 {
-    ExpectMatchesGolden(RenderScreen(), QStringLiteral("entities.png"));
+    ExpectMatchesGolden(RenderScreen(), QStringLiteral("entities.png"), EntitiesCheck());
+}
+
+// Leaving any one feature out of the scene must fail the comparison, and the
+// polyline's absence must show at its probe.
+TEST_F(EntityRender, SceneWithAFeatureLeftOutFailsTheComparison)
+{
+    const QImage golden = LoadGoldenImage(QStringLiteral("entities.png"));
+    ASSERT_FALSE(golden.isNull());
+    ASSERT_TRUE(CompareWithGolden(RenderScreen(), golden, EntitiesCheck()).Matches());
+    for (int omit = 0; omit < kSceneFeatures; ++omit) {
+        SCOPED_TRACE(omit);
+        const TGoldenResult r = CompareWithGolden(RenderScreen(omit), golden, EntitiesCheck());
+        EXPECT_FALSE(r.Matches());
+        if (omit == 0) {
+            const bool probed = std::any_of(r.Failures.begin(), r.Failures.end(), [](auto &f) {
+                return f.find("probe \"zigzag polyline\"") != std::string::npos;
+            });
+            EXPECT_TRUE(probed);
+        }
+    }
 }
 
 TEST_F(EntityRender, PixelProbes)

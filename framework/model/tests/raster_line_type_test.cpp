@@ -416,5 +416,18 @@ TEST(RasterLineTypeDraw, MatchesGolden)
         }
     }
     canvas.end();
-    ExpectMatchesGolden(image, QStringLiteral("raster_line_types.png"));
+    // Probes on every line: on its flat start and in its middle valley (the
+    // dashes repeat every 10 pixels at most, so 2 pixels around always hit ink).
+    TGoldenCheck check;
+    for (int width : {1, 3}) {
+        for (int i = 0; i < types.Count(); ++i) {
+            const int y = 12 + i * 18 + (width - 1) * 36;
+            const QRgb c = VyToQColor(colors[i]).rgb();
+            const std::string what =
+                "line type " + std::to_string(i) + ", width " + std::to_string(width);
+            check.Probes.push_back({what + ", start", {30, y}, c, 2});
+            check.Probes.push_back({what + ", valley", {115, y + 6}, c, 2});
+        }
+    }
+    ExpectMatchesGolden(image, QStringLiteral("raster_line_types.png"), check);
 }

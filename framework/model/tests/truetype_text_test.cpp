@@ -366,7 +366,26 @@ QImage RenderTexts()
 
 TEST_F(TrueTypeText, DrawingMatchesGolden)
 {
-    ExpectMatchesGolden(RenderTexts(), QStringLiteral("truetype_texts.png"));
+    // Probes on strokes of each text: first and last glyphs of the flat and
+    // turned lines, outline and fill of the outlined text, the box's frame
+    // and both of its lines, both lines of the turned box.
+    const QRgb flat = qRgb(0xC0, 0, 0), turned = qRgb(0, 0, 0xA0), green = qRgb(0, 0x80, 0),
+               purple = qRgb(0x80, 0, 0x80);
+    TGoldenCheck check;
+    check.Probes = {
+        {"flat text, first glyph", {14, 15}, flat},
+        {"flat text, last glyph", {98, 19}, flat},
+        {"turned text, first glyph", {31, 155}, turned},
+        {"turned text, last glyph", {75, 124}, turned},
+        {"outlined text: outline", {140, 23}, qRgb(0, 0, 0)},
+        {"outlined text: fill", {164, 22}, qRgb(0xFF, 0xC0, 0)},
+        {"box text, first line", {121, 48}, green},
+        {"box text, second line", {160, 71}, green},
+        {"selected box: frame", {93, 65}, qRgb(0xFF, 0, 0)},
+        {"turned box, first line", {221, 96}, purple},
+        {"turned box, second line", {237, 113}, purple},
+    };
+    ExpectMatchesGolden(RenderTexts(), QStringLiteral("truetype_texts.png"), check);
 }
 
 TEST_F(TrueTypeText, TinyTextIsOnePixelInTheFontColour)

@@ -225,7 +225,24 @@ protected:
 
 TEST_F(VectorDrawTest, ScreenDrawingMatchesGolden)
 {
-    ExpectMatchesGolden(RenderScreen(), QStringLiteral("vector_draw.png"));
+    // Probes on each pen style's line (dashed ones with a wider search), the
+    // outlines of the selected triangle, the hole and a gradient box, and the
+    // hatched diamond's edge.
+    TGoldenCheck check;
+    check.Probes = {
+        {"1-pixel line", {70, 33}, Rgb(clBlack)},
+        {"3-unit line", {70, 47}, Rgb(kBlue)},
+        {"5-pixel line", {70, 61}, Rgb(kGreen)},
+        {"raster line type", {70, 75}, Rgb(clBlack), 3},
+        {"library line type", {70, 89}, Rgb(kBlue), 4},
+        {"selection pen", {70, 103}, Rgb(clRed)},
+        {"rubber pen", {70, 117}, qRgb(255, 0, 255), 3},
+        {"selected triangle outline", {400, 195}, Rgb(clRed)},
+        {"outline of the hole", {295, 195}, Rgb(clBlack)},
+        {"outline of a gradient box", {20, 195}, Rgb(clBlack)},
+        {"hatched diamond edge", {100, 281}, Rgb(clBlack)},
+    };
+    ExpectMatchesGolden(RenderScreen(), QStringLiteral("vector_draw.png"), check);
 }
 
 TEST_F(VectorDrawTest, PenStylesProbe)

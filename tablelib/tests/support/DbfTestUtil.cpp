@@ -98,10 +98,7 @@ std::string RunPython(const std::string &script, bool &missing)
     if (missing) return {};
     char name[] = "/tmp/tqdpyXXXXXX";
     const int fd = mkstemp(name);
-    if (fd < 0) {
-        missing = true;
-        return {};
-    }
+    if (fd < 0) return "could not create the script file";  // a fault here, not a missing tool
     (void)!write(fd, script.data(), script.size());
     close(fd);
     int code = 0;
