@@ -12,6 +12,7 @@
 #include "framework/storage/MemRTree.h"
 #include "framework/storage/VyRTree.h"
 #include "framework/storage/layers/VyLayerError.h"
+#include "framework/storage/layers/VyLayerInfo.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ QByteArray EntityRecord(TVyEntity &entity)
 TVyLayer::TVyLayer(TVyBaseLayers *layers, const QString &fileName) : TVyBaseLayer(layers, fileName)
 {
     SetFileName(fileName);
+    SetLayerInfo(std::make_unique<TVyLayerInfo>(this, header_));
 }
 
 TVyLayer::~TVyLayer()

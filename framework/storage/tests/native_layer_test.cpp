@@ -24,6 +24,7 @@
 #include "framework/model/spatial/RTree.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/layers/VyLayerError.h"
+#include "framework/storage/layers/VyLayerInfo.h"
 
 namespace {
 
@@ -31,14 +32,16 @@ class TestHost : public TVyLayerHost {
 public:
     bool ReadOnlyMap = false;
     bool Modified = false;
+    int VisibleEvents = 0;
+    int SelectableEvents = 0;
     bool IsReadOnly() const override { return ReadOnlyMap; }
     void SetModified(bool v) override { Modified = v; }
     std::vector<TVySelection *> ViewSelections() override { return {}; }
     void DoBeforeOpenLayer(const QString &) override {}
     void DoBeforeCloseLayer(const QString &) override {}
     void DoAfterDeleteLayer(void *, const QString &) override {}
-    void DoSelectableLayerChange(void *, const QString &) override {}
-    void DoVisibleLayerChange(void *, const QString &) override {}
+    void DoSelectableLayerChange(void *, const QString &) override { ++SelectableEvents; }
+    void DoVisibleLayerChange(void *, const QString &) override { ++VisibleEvents; }
     bool DoBeforeInsertEntity(TVyBaseLayer *, TVyEntity *) override { return true; }
     void DoAfterInsertEntity(TVyBaseLayer *, int32_t) override {}
     bool DoBeforeDeleteEntity(TVyBaseLayer *, int32_t) override { return true; }
@@ -438,6 +441,53 @@ TEST(NativeLayer, DamagedFilesRaiseTheLayerError)
         }
         EXPECT_EQ(FileBytes(f.base() + ".VD2"), d) << "nothing written";
     }
+}
+
+TEST(NativeLayer, LayerInfoSettersFollowTheHeaderRules)
+{
+    Fixture f;
+    auto l = f.Create();
+    TVyBaseLayerInfo &info = *l->LayerInfo();
+    l->SetModified(false);
+    f.host.Modified = false;
+
+    info.SetVisible(true);  // unchanged: no event, no mark
+    info.SetSelectable(true);
+    EXPECT_EQ(f.host.VisibleEvents + f.host.SelectableEvents, 0);
+    EXPECT_FALSE(l->Modified());
+    info.SetVisible(false);
+    EXPECT_EQ(f.host.VisibleEvents, 1);
+    EXPECT_TRUE(l->Modified());
+    EXPECT_TRUE(f.host.Modified);
+    EXPECT_EQ(l->Header().Byte(TVyLayerHeader::oVisible), 0);
+
+    l->SetModified(false);
+    info.SetLocked(false);  // marks even when unchanged
+    EXPECT_TRUE(l->Modified());
+
+    info.SetCoordSystem(1);
+    EXPECT_EQ(info.GetCoordsUnits(), 21);
+    info.SetCoordsUnits(TVyCoordsUnits(5));
+    EXPECT_EQ(info.GetCoordsUnits(), 21);
+    info.SetCoordSystem(0);
+    EXPECT_EQ(info.GetCoordsUnits(), 21);
+    info.SetCoordsUnits(TVyCoordsUnits(5));
+    EXPECT_EQ(info.GetCoordsUnits(), 5);
+
+    info.SetTextFixedSize(200);
+    EXPECT_EQ(l->Header().TextScreenSize(), 200);
+    EXPECT_EQ(info.GetTextFixedSize(), 200);
+
+    l->SetModified(false);
+    info.SetDisplayOption2(7);  // stored without a mark
+    info.SetFloatSetting(2.5);
+    EXPECT_FALSE(l->Modified());
+    EXPECT_EQ(l->Header().Byte(212), 7);
+    EXPECT_EQ(l->Header().LayerValue217(), 2.5);
+
+    EXPECT_TRUE(info.GetUseRTree());
+    l->SetActive(false);
+    EXPECT_FALSE(info.GetUseRTree()) << "no tree while closed";
 }
 
 }  // namespace
