@@ -11,6 +11,7 @@
 #include "framework/model/layers/VyLayerHost.h"
 #include "framework/storage/MemRTree.h"
 #include "framework/storage/VyRTree.h"
+#include "framework/storage/layers/VyClosePolygonParts.h"
 #include "framework/storage/layers/VyLayerError.h"
 #include "framework/storage/layers/VyLayerInfo.h"
 
@@ -399,6 +400,7 @@ int32_t TVyLayer::AddEntity(TVyEntity *entity)
     if (!entity || !entity->IsValid() || ReadOnly() || !data_.isOpen() || !index_.isOpen() ||
         Locked())
         return 0;
+    ClosePolygonParts(entity);
     if (TVyLayerHost *gis = GIS())
         if (!gis->DoBeforeInsertEntity(this, entity)) return 0;
     entity->UpdateExtension();
@@ -435,6 +437,7 @@ int32_t TVyLayer::AddEntity(TVyEntity *entity)
 void TVyLayer::UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher * /*grapher*/)
 {
     if (!entity || ReadOnly() || !data_.isOpen() || !index_.isOpen() || Locked()) return;
+    ClosePolygonParts(entity);
     TSlot slot = ReadSlot(recno);
     const TVyRect oldExtent = slot.Extent;
     entity->UpdateExtension();

@@ -22,6 +22,7 @@
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/layers/VyLayerHost.h"
 #include "framework/model/spatial/RTree.h"
+#include "framework/storage/layers/VyClosePolygonParts.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/layers/VyLayerError.h"
 #include "framework/storage/layers/VyLayerInfo.h"
@@ -488,6 +489,42 @@ TEST(NativeLayer, LayerInfoSettersFollowTheHeaderRules)
     EXPECT_TRUE(info.GetUseRTree());
     l->SetActive(false);
     EXPECT_FALSE(info.GetUseRTree()) << "no tree while closed";
+}
+
+TEST(NativeLayer, PolygonPartsAreClosedBeforeStoring)
+{
+    // Two open parts gain one point each; closed ones and polylines stay.
+    auto two = std::make_unique<TVyPolygon>(2, true);
+    two->Points().AddPoints({{0, 0}, {4, 0}, {4, 4}});
+    two->Points().StartNewPart();
+    two->Points().AddPoints({{10, 10}, {12, 10}, {12, 12}});
+    ClosePolygonParts(two.get());
+    const TVyVector &v = two->Points();
+    ASSERT_EQ(v.Count(), 8);
+    EXPECT_EQ(v[3], (TVyPoint{0, 0}));
+    EXPECT_EQ(v[7], (TVyPoint{10, 10}));
+    int32_t first = 0, last = 0;
+    v.PartRange(1, first, last);
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(last, 8);
+
+    auto closed = std::make_unique<TVyPolygon>(2, true);
+    closed->Points().AddPoints({{0, 0}, {4, 0}, {4, 4}, {1e-7, 0}});
+    ClosePolygonParts(closed.get());
+    EXPECT_EQ(closed->Points().Count(), 4);
+
+    auto line = Polyline({{0, 0}, {4, 0}, {4, 4}});
+    ClosePolygonParts(line.get());
+    EXPECT_EQ(line->Points().Count(), 3);
+
+    Fixture f;
+    auto l = f.Create();
+    auto open = std::make_unique<TVyPolygon>(2, true);
+    open->Points().AddPoints({{0, 0}, {4, 0}, {4, 4}});
+    ASSERT_EQ(l->AddEntity(open.get()), 1);
+    auto back = l->LoadEntityWithRecno(1);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Points().Count(), 4);
 }
 
 }  // namespace
