@@ -1,0 +1,549 @@
+#include "framework/storage/layers/VyLayer.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "framework/model/core/VyIntegerList.h"
+#include "framework/model/core/VyStream.h"
+#include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyEntityRegistry.h"
+#include "framework/model/layers/VyLayerHost.h"
+#include "framework/storage/MemRTree.h"
+#include "framework/storage/VyRTree.h"
+#include "framework/storage/layers/VyClosePolygonParts.h"
+#include "framework/storage/layers/VyLayerError.h"
+#include "framework/storage/layers/VyLayerInfo.h"
+
+namespace {
+
+constexpr int RecordPrefix = 6;  // end offset, deleted mark, kind
+
+QString Ext(const QString &base, const char *ext)
+{
+    return base + QLatin1String(ext);
+}
+
+TVyRect Union(const TVyRect &a, const TVyRect &b)
+{
+    return {std::min(a.X1, b.X1), std::min(a.Y1, b.Y1), std::max(a.X2, b.X2), std::max(a.Y2, b.Y2)};
+}
+
+void PutI32(uint8_t *p, int32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
+
+int32_t GetI32(const uint8_t *p)
+{
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+QByteArray IndexHeaderBytes(int32_t count)
+{
+    QByteArray b(TVyLayer::SlotSize, '\0');
+    auto *p = reinterpret_cast<uint8_t *>(b.data());
+    const int16_t id = TVyLayer::IndexFileID, version = TVyLayerHeader::LayerVersion;
+    std::memcpy(p, &id, 2);
+    std::memcpy(p + 2, &version, 2);
+    PutI32(p + 4, count);
+    return b;
+}
+
+QByteArray EntityRecord(TVyEntity &entity)
+{
+    TVyMemoryStream s;
+    entity.SaveToStream(s);
+    return s.ToByteArray();
+}
+
+}  // namespace
+
+TVyLayer::TVyLayer(TVyBaseLayers *layers, const QString &fileName) : TVyBaseLayer(layers, fileName)
+{
+    SetFileName(fileName);
+    SetLayerInfo(std::make_unique<TVyLayerInfo>(this, header_));
+}
+
+TVyLayer::~TVyLayer()
+{
+    Teardown();
+}
+
+bool TVyLayer::ReadOnly() const
+{
+    TVyLayerHost *gis = GIS();
+    return gis && gis->IsReadOnly();
+}
+
+void TVyLayer::ReadAt(QFile &f, void *buf, int64_t size, int64_t offset)
+{
+    if (offset < 0 || size < 0 || offset > f.size() || size > f.size() - offset)
+        RaiseLayerCorrupted(f.fileName());
+    if (!f.seek(offset) || f.read(static_cast<char *>(buf), size) != size)
+        throw EVyStreamError(SStreamReadError);
+}
+
+void TVyLayer::WriteAt(QFile &f, const void *buf, int64_t size, int64_t offset)
+{
+    if (!f.seek(offset) || f.write(static_cast<const char *>(buf), size) != size)
+        throw EVyStreamError(SStreamWriteError);
+}
+
+void TVyLayer::CreateFiles(const QString &fileName, bool directPaint, uint8_t coordSystem,
+                           uint8_t coordsUnits)
+{
+    DoClose();
+    SetFileName(fileName);
+    header_.SetByte(TVyLayerHeader::oCoordsUnits, coordsUnits);
+    header_.SetByte(TVyLayerHeader::oCoordSystem, coordSystem);
+    header_.SetByte(TVyLayerHeader::oHasRTree, 1);
+    header_.SetByte(TVyLayerHeader::oDirectPaint, directPaint ? 1 : 0);
+    header_.SetByte(TVyLayerHeader::oHasTable, 0);
+    header_.SetRecordCount(0);
+    QFile d(Ext(FileName(), ".VD2"));
+    if (!d.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EVyFileError(QStringLiteral("Cannot create file %1").arg(d.fileName()).toStdString());
+    WriteAt(d, header_.Bytes.data(), TVyLayerHeader::Size, 0);
+    d.close();
+    QFile x(Ext(FileName(), ".VX2"));
+    if (!x.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EVyFileError(QStringLiteral("Cannot create file %1").arg(x.fileName()).toStdString());
+    const QByteArray ih = IndexHeaderBytes(0);
+    WriteAt(x, ih.constData(), ih.size(), 0);
+    x.close();
+    QFile::remove(Ext(FileName(), ".RX2"));
+}
+
+void TVyLayer::SetActive(bool value)
+{
+    if (value == GetActive()) return;
+    if (value) {
+        if (header_.Byte(TVyLayerHeader::oVisible)) DoOpen();
+    } else {
+        DoClose();
+    }
+}
+
+void TVyLayer::Open()
+{
+    header_.SetByte(TVyLayerHeader::oVisible, 1);
+    if (!GetActive()) DoOpen();
+}
+
+void TVyLayer::DoOpen()
+{
+    DoClose();
+    TVyBaseLayer::DoOpen();
+    const bool ro = ReadOnly();
+    const auto mode = ro ? QIODevice::ReadOnly : QIODevice::ReadWrite;
+    data_.setFileName(Ext(FileName(), ".VD2"));
+    index_.setFileName(Ext(FileName(), ".VX2"));
+    try {
+        if (data_.exists()) {
+            if (!data_.open(mode))
+                throw EVyFileError(
+                    QStringLiteral("Cannot open file %1").arg(data_.fileName()).toStdString());
+            TVyLayerHeader h;
+            ReadAt(data_, h.Bytes.data(), TVyLayerHeader::Size, 0);
+            if (h.FileID() != TVyLayerHeader::LayerFileID || h.RecordCount() < 0)
+                RaiseLayerCorrupted(data_.fileName());
+            header_ = h;
+        } else {
+            if (ro) return;
+            if (!data_.open(QIODevice::ReadWrite))
+                throw EVyFileError(
+                    QStringLiteral("Cannot create file %1").arg(data_.fileName()).toStdString());
+            WriteAt(data_, header_.Bytes.data(), TVyLayerHeader::Size, 0);
+        }
+        if (index_.exists()) {
+            if (!index_.open(mode))
+                throw EVyFileError(
+                    QStringLiteral("Cannot open file %1").arg(index_.fileName()).toStdString());
+        } else if (!ro) {
+            if (!index_.open(QIODevice::ReadWrite))
+                throw EVyFileError(
+                    QStringLiteral("Cannot create file %1").arg(index_.fileName()).toStdString());
+            const QByteArray ih = IndexHeaderBytes(header_.RecordCount());
+            WriteAt(index_, ih.constData(), ih.size(), 0);
+        }
+        // The header's count must be backed by index slots.
+        const int64_t slotCount = index_.isOpen() ? index_.size() / SlotSize - 1 : 0;
+        if (header_.RecordCount() > slotCount) RaiseLayerCorrupted(index_.fileName());
+        if (header_.Byte(TVyLayerHeader::oHasRTree)) OpenTree(ro);
+    } catch (...) {
+        RTree.reset();
+        data_.close();
+        index_.close();
+        throw;
+    }
+    recno_ = 0;
+    eof_ = header_.RecordCount() == 0;
+    cachedRecno_ = 0;
+}
+
+void TVyLayer::OpenTree(bool readOnly)
+{
+    if (QFileInfo::exists(Ext(FileName(), ".RX2"))) {
+        const uint16_t m = readOnly ? rtOpenRead : rtOpenReadWrite;
+        auto tree = std::make_unique<TVyRTree>(this, 0, m);
+        tree->Open(FileName(), m);
+        RTree = std::move(tree);
+    } else {
+        RebuildRTree();
+    }
+}
+
+void TVyLayer::RebuildRTree()
+{
+    if (!data_.isOpen()) return;
+    // A read-only layer keeps its tree in memory and writes no file.
+    if (ReadOnly() || !index_.isOpen()) {
+        auto tree = std::make_unique<TMemRTree>(this);
+        tree->CreateIndex(FileName());
+        RTree = std::move(tree);
+    } else {
+        RTree.reset();
+        auto tree = std::make_unique<TVyRTree>(this, 0, rtOpenReadWrite);
+        tree->CreateIndex(FileName());
+        if (!tree->IsOpen()) tree->Open(FileName(), rtOpenReadWrite);
+        RTree = std::move(tree);
+    }
+    for (int32_t r = 1; r <= header_.RecordCount(); ++r) {
+        const TSlot s = ReadSlot(r);
+        if (!s.Deleted && s.Kind != 0) RTree->Insert(s.Extent, r);
+    }
+}
+
+void TVyLayer::DoClose()
+{
+    if (!data_.isOpen()) return;
+    TVyBaseLayer::DoClose();
+    const bool ro = ReadOnly();
+    if (!ro && Modified()) WriteAt(data_, header_.Bytes.data() + 4, 40, 4);
+    data_.close();
+    if (index_.isOpen()) {
+        if (!ro && Modified()) WriteIndexCount(header_.RecordCount());
+        index_.close();
+    }
+    RTree.reset();
+    cachedRecno_ = 0;
+    SetModified(false);
+}
+
+void TVyLayer::WriteHeaders(bool flush)
+{
+    if (ReadOnly()) return;
+    if (data_.isOpen() && Modified()) {
+        WriteFullHeader();
+        if (flush) data_.flush();
+    }
+    if (index_.isOpen()) {
+        WriteIndexCount(header_.RecordCount());
+        if (flush) index_.flush();
+    }
+    if (flush && RTree) RTree->Flush();
+    SetModified(false);
+}
+
+void TVyLayer::WriteFullHeader()
+{
+    WriteAt(data_, header_.Bytes.data(), TVyLayerHeader::Size, 0);
+}
+
+void TVyLayer::WriteIndexCount(int32_t count)
+{
+    uint8_t b[4];
+    PutI32(b, count);
+    WriteAt(index_, b, 4, 4);
+}
+
+TVyLayer::TSlot TVyLayer::ReadSlot(int32_t recno)
+{
+    if (recno < 1 || recno > header_.RecordCount() || !index_.isOpen())
+        throw EVyError(SRecnoOutOfRange);
+    uint8_t b[SlotSize];
+    ReadAt(index_, b, SlotSize, int64_t(recno) * SlotSize);
+    TSlot s;
+    s.Offset = GetI32(b);
+    s.Kind = b[4];
+    std::memcpy(&s.Extent, b + 5, sizeof(TVyRect));
+    s.Deleted = b[37];
+    if (s.Offset < TVyLayerHeader::Size || s.Deleted > 1) RaiseLayerCorrupted(index_.fileName());
+    return s;
+}
+
+void TVyLayer::WriteSlot(int32_t recno, const TSlot &slot)
+{
+    uint8_t b[SlotSize] = {};
+    PutI32(b, slot.Offset);
+    b[4] = slot.Kind;
+    std::memcpy(b + 5, &slot.Extent, sizeof(TVyRect));
+    b[37] = slot.Deleted;
+    WriteAt(index_, b, SlotSize, int64_t(recno) * SlotSize);
+    if (recno == cachedRecno_) cached_ = slot;
+}
+
+const TVyLayer::TSlot &TVyLayer::CurrentSlot()
+{
+    if (cachedRecno_ != recno_) {
+        cached_ = ReadSlot(recno_);
+        cachedRecno_ = recno_;
+    }
+    return cached_;
+}
+
+int64_t TVyLayer::StoredRecordSize(int32_t offset)
+{
+    uint8_t p[RecordPrefix];
+    ReadAt(data_, p, RecordPrefix, offset);
+    const int32_t end = GetI32(p);
+    if (end < int64_t(offset) + RecordPrefix || end > data_.size())
+        RaiseLayerCorrupted(data_.fileName());
+    return end - int64_t(offset) - RecordPrefix;
+}
+
+std::unique_ptr<TVyEntity> TVyLayer::ReadRecord(const TSlot &slot, TVyEntity *into)
+{
+    uint8_t p[RecordPrefix];
+    ReadAt(data_, p, RecordPrefix, slot.Offset);
+    const int64_t size = StoredRecordSize(slot.Offset);
+    if (p[5] != slot.Kind) RaiseLayerCorrupted(data_.fileName());
+    QByteArray bytes(qsizetype(size), '\0');
+    ReadAt(data_, bytes.data(), size, int64_t(slot.Offset) + RecordPrefix);
+    TVyMemoryStream s(bytes.constData(), size);
+    try {
+        if (into) {
+            into->LoadFromStream(s);
+            return nullptr;
+        }
+        std::unique_ptr<TVyEntity> e = ReadEntityRecord(slot.Kind, s);
+        return e;
+    } catch (const EVyLayerError &) {
+        throw;
+    } catch (const EVyError &) {
+        RaiseLayerCorrupted(data_.fileName());
+    }
+}
+
+void TVyLayer::SetDataDeleted(int32_t offset, uint8_t mark)
+{
+    StoredRecordSize(offset);  // checks the record lies in the file
+    WriteAt(data_, &mark, 1, int64_t(offset) + 4);
+}
+
+void TVyLayer::SetRecno(int32_t recno)
+{
+    if (recno < 1 || recno > header_.RecordCount()) throw EVyError(SRecnoOutOfRange);
+    recno_ = recno;
+    eof_ = false;
+}
+
+void TVyLayer::First()
+{
+    if (header_.RecordCount() > 0) {
+        recno_ = 1;
+        eof_ = false;
+    } else {
+        eof_ = true;
+    }
+}
+
+void TVyLayer::Last()
+{
+    recno_ = header_.RecordCount();
+    eof_ = recno_ == 0;
+}
+
+void TVyLayer::Next()
+{
+    if (recno_ < header_.RecordCount())
+        ++recno_;
+    else
+        eof_ = true;
+}
+
+std::unique_ptr<TVyEntity> TVyLayer::LoadEntityWithRecno(int32_t recno)
+{
+    if (!data_.isOpen() || recno < 1 || recno > header_.RecordCount()) return nullptr;
+    const TSlot s = ReadSlot(recno);
+    if (s.Deleted) return nullptr;
+    return ReadRecord(s, nullptr);
+}
+
+std::unique_ptr<TVyEntity> TVyLayer::RecLoadEntity()
+{
+    return ReadRecord(CurrentSlot(), nullptr);
+}
+
+void TVyLayer::RecLoadIntoEntity(TVyEntity &entity)
+{
+    ReadRecord(CurrentSlot(), &entity);
+}
+
+void TVyLayer::MarkModified()
+{
+    SetModified(true);
+    if (TVyLayerHost *gis = GIS()) gis->SetModified(true);
+}
+
+void TVyLayer::GrowMapModified()
+{
+    if (TVyLayerHost *gis = GIS()) gis->SetModified(true);
+}
+
+int32_t TVyLayer::AddEntity(TVyEntity *entity)
+{
+    Open();
+    if (!entity || !entity->IsValid() || ReadOnly() || !data_.isOpen() || !index_.isOpen() ||
+        Locked())
+        return 0;
+    ClosePolygonParts(entity);
+    if (TVyLayerHost *gis = GIS())
+        if (!gis->DoBeforeInsertEntity(this, entity)) return 0;
+    entity->UpdateExtension();
+    TSlot slot;
+    slot.Offset = int32_t(data_.size());
+    slot.Kind = entity->EntityID();
+    slot.Extent = entity->Extent();
+    if (entity->ID() == 0) {
+        header_.SetLastEntityID(header_.LastEntityID() + 1);
+        entity->SetID(header_.LastEntityID());
+    }
+    const QByteArray rec = EntityRecord(*entity);
+    const int64_t end = int64_t(slot.Offset) + RecordPrefix + rec.size();
+    if (end > INT32_MAX) throw EVyStreamError(SStreamWriteError);
+    const int32_t recno = header_.RecordCount() + 1;
+    WriteSlot(recno, slot);
+    QByteArray full(RecordPrefix, '\0');
+    PutI32(reinterpret_cast<uint8_t *>(full.data()), int32_t(end));
+    full[5] = char(slot.Kind);
+    full += rec;
+    WriteAt(data_, full.constData(), full.size(), slot.Offset);
+    WriteIndexCount(recno);
+    if (slot.Kind != 0 && treeOnInsert_ && RTree && header_.Byte(TVyLayerHeader::oHasRTree))
+        RTree->Insert(slot.Extent, recno);
+    header_.SetExtension(Union(header_.Extension(), slot.Extent));
+    header_.SetRecordCount(recno);
+    WriteFullHeader();
+    GrowMapModified();
+    if (WriteThrough) WriteHeaders(true);
+    if (TVyLayerHost *gis = GIS()) gis->DoAfterInsertEntity(this, recno);
+    return recno;
+}
+
+void TVyLayer::UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher * /*grapher*/)
+{
+    if (!entity || ReadOnly() || !data_.isOpen() || !index_.isOpen() || Locked()) return;
+    ClosePolygonParts(entity);
+    TSlot slot = ReadSlot(recno);
+    const TVyRect oldExtent = slot.Extent;
+    entity->UpdateExtension();
+    const QByteArray rec = EntityRecord(*entity);
+    // The size on disk decides, not the size the entity was read with.
+    const int64_t stored = StoredRecordSize(slot.Offset);
+    if (rec.size() > stored || entity->EntityID() != slot.Kind) {
+        SetDataDeleted(slot.Offset, 1);
+        const int64_t start = data_.size();
+        const int64_t end = start + RecordPrefix + rec.size();
+        if (end > INT32_MAX) throw EVyStreamError(SStreamWriteError);
+        QByteArray full(RecordPrefix, '\0');
+        PutI32(reinterpret_cast<uint8_t *>(full.data()), int32_t(end));
+        full[5] = char(entity->EntityID());
+        full += rec;
+        WriteAt(data_, full.constData(), full.size(), start);
+        slot.Offset = int32_t(start);
+        slot.Kind = entity->EntityID();
+        slot.Deleted = 0;
+        slot.Extent = entity->Extent();
+        WriteSlot(recno, slot);
+    } else {
+        if (!(entity->Extent() == slot.Extent)) {
+            slot.Extent = entity->Extent();
+            WriteSlot(recno, slot);
+        }
+        WriteAt(data_, rec.constData(), rec.size(), int64_t(slot.Offset) + RecordPrefix);
+    }
+    if (slot.Kind != 0 && RTree && header_.Byte(TVyLayerHeader::oHasRTree) &&
+        !(oldExtent == slot.Extent) && !slot.Deleted)
+        RTree->Update(oldExtent, recno, slot.Extent);
+    header_.SetExtension(Union(header_.Extension(), slot.Extent));
+    MarkModified();
+    if (WriteThrough) WriteHeaders(true);
+    if (TVyLayerHost *gis = GIS()) gis->DoEntityChanged(this, recno);
+}
+
+void TVyLayer::DeleteEntity(int32_t recno)
+{
+    if (ReadOnly() || !data_.isOpen() || !index_.isOpen() || Locked()) return;
+    if (TVyLayerHost *gis = GIS())
+        if (!gis->DoBeforeDeleteEntity(this, recno)) return;
+    TSlot slot = ReadSlot(recno);
+    if (slot.Deleted) return;
+    slot.Deleted = 1;
+    WriteSlot(recno, slot);
+    SetDataDeleted(slot.Offset, 1);
+    if (RTree && header_.Byte(TVyLayerHeader::oHasRTree)) {
+        if (slot.Kind != 0) RTree->Delete(slot.Extent, recno);
+        TVyRect e = EmptyRect;
+        if (!RTree->IsEmpty()) RTree->Extension(e);
+        header_.SetExtension(e);
+    }
+    if (WriteThrough) WriteHeaders(true);
+    if (TVyLayerHost *gis = GIS()) gis->DoAfterDeleteEntity(this, recno);
+}
+
+void TVyLayer::UndeleteEntity(int32_t recno)
+{
+    if (ReadOnly() || !data_.isOpen() || !index_.isOpen() || Locked()) return;
+    if (recno < 1 || recno > header_.RecordCount()) return;
+    TSlot slot = ReadSlot(recno);
+    if (!slot.Deleted) return;
+    slot.Deleted = 0;
+    WriteSlot(recno, slot);
+    SetDataDeleted(slot.Offset, 0);
+    if (slot.Kind != 0 && RTree && header_.Byte(TVyLayerHeader::oHasRTree))
+        RTree->Insert(slot.Extent, recno);
+    // The record is back, so is its part of the layer's extent.
+    header_.SetExtension(Union(header_.Extension(), slot.Extent));
+    MarkModified();
+}
+
+void TVyLayer::UndeleteCurrent()
+{
+    if (recno_ < 1) return;
+    UndeleteEntity(recno_);
+    cachedRecno_ = 0;
+}
+
+bool TVyLayer::AssignHeader(TVyBaseLayer &source)
+{
+    auto *src = dynamic_cast<TVyLayer *>(&source);
+    if (!src) return false;
+    const int32_t last = header_.LastEntityID();
+    header_ = src->header_;
+    header_.SetLastEntityID(last);
+    MarkModified();
+    return true;
+}
+
+void TVyLayer::ExtensionOfRecords(const TVyIntegerList *list, TVyRect &rect)
+{
+    rect = EmptyRect;
+    if (!list || !index_.isOpen()) return;
+    for (int i = 0; i < list->Count(); ++i) {
+        const int32_t r = (*list)[i];
+        if (r >= 1 && r <= header_.RecordCount()) rect = Union(rect, ReadSlot(r).Extent);
+    }
+}
+
+void TVyLayer::RecalculateExtensionFromEntities(TVyRect &rect)
+{
+    rect = EmptyRect;
+    for (int32_t r = 1; r <= header_.RecordCount(); ++r) {
+        const TSlot s = ReadSlot(r);
+        if (!s.Deleted) rect = Union(rect, s.Extent);
+    }
+}

@@ -1,0 +1,116 @@
+// TVyLayer: the native vector layer over its file set. FileName + ".VD2"
+// holds the 325-byte layer header and the entity records (int32 end
+// offset, uint8 deleted mark, uint8 kind, the entity's own record);
+// ".VX2" holds one 38-byte slot per record after a 38-byte header; ".RX2"
+// is the disk R-tree. Record n is slot n.
+//
+// A record's stored size is what lies between its 6-byte prefix and its
+// end offset on disk; an update that needs more room (or changes the
+// kind) marks the old record deleted and appends the new one.
+//
+// A layer opened read-only without an ".RX2" builds its tree in memory
+// and writes nothing. Every offset, count and kind read from the files is
+// checked; a bad one raises EVyLayerError "<file> is corrupted".
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/model/layers/VyBaseLayer.h"
+#include "framework/storage/layers/VyLayerHeader.h"
+
+class TVyLayer : public TVyBaseLayer {
+public:
+    static constexpr int SlotSize = 38;
+    static constexpr int16_t IndexFileID = 8204;
+
+    TVyLayer(TVyBaseLayers *layers, const QString &fileName);
+    ~TVyLayer() override;
+
+    // One index slot.
+    struct TSlot {
+        int32_t Offset = 0;
+        uint8_t Kind = 0;
+        TVyRect Extent = EmptyRect;
+        uint8_t Deleted = 0;
+    };
+
+    // Creates the data and index files anew with the current header.
+    void CreateFiles(const QString &fileName, bool directPaint, uint8_t coordSystem,
+                     uint8_t coordsUnits);
+
+    bool GetActive() override { return data_.isOpen(); }
+    TVyBaseTable *GetDBTable() override { return nullptr; }
+    int32_t GetRecno() override { return recno_; }
+    int32_t GetRecordCount() override { return header_.RecordCount(); }
+    void SetActive(bool value) override;
+    void SetRecno(int32_t recno) override;
+    int32_t AddEntity(TVyEntity *entity) override;
+    void CancelFilter() override {}
+    void CopyRecordAttributes(int32_t, int32_t) override {}
+    void DeleteEntity(int32_t recno) override;
+    bool Eof() override { return eof_; }
+    void First() override;
+    void Open() override;
+    void Last() override;
+    std::unique_ptr<TVyEntity> LoadEntityWithRecno(int32_t recno) override;
+    void Next() override;
+    TVyEntityID RecEntityID() override { return TVyEntityID(CurrentSlot().Kind); }
+    void RecExtension(TVyRect &rect) override { rect = CurrentSlot().Extent; }
+    bool RecIsDeleted() override { return CurrentSlot().Deleted != 0; }
+    std::unique_ptr<TVyEntity> RecLoadEntity() override;
+    void RecLoadIntoEntity(TVyEntity &entity) override;
+    void SetGraphicFilter(uint8_t, const TVyRect &) override {}
+    void UndeleteEntity(int32_t recno) override;
+    void UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher *grapher) override;
+    void WriteHeaders(bool flush) override;
+    void Zap() override {}
+    bool AssignHeader(TVyBaseLayer &source) override;
+    int32_t BringToFront(int32_t) override { return 0; }
+    int32_t SendToBack(int32_t) override { return 0; }
+    void DoClose() override;
+    bool RecountAndHasDeleted() override { return false; }
+    bool FilterByEntity(TVyEntity *, int, const QString &) override { return false; }
+    bool SetFilterExpression(const QString &) override { return false; }
+    void ExtensionOfRecords(const TVyIntegerList *list, TVyRect &rect) override;
+    void DoOpen() override;
+    void RecalculateExtension(TVyRect &rect) override { rect = header_.Extension(); }
+    void RebuildRTree() override;
+    void UndeleteCurrent() override;
+    void RecalculateExtensionFromEntities(TVyRect &rect) override;
+
+    TVyLayerHeader &Header() { return header_; }
+    // Reads slot recno (1..RecordCount) from the index file.
+    TSlot ReadSlot(int32_t recno);
+    // True when the map is read-only (the layer then writes nothing).
+    bool ReadOnly() const;
+    bool Locked() const { return header_.Byte(TVyLayerHeader::oLocked) != 0; }
+
+private:
+    const TSlot &CurrentSlot();
+    void WriteSlot(int32_t recno, const TSlot &slot);
+    void WriteIndexCount(int32_t count);
+    // Reads the data record at the slot into entity (or a new one).
+    std::unique_ptr<TVyEntity> ReadRecord(const TSlot &slot, TVyEntity *into);
+    // The stored size of the record at offset (bytes after its prefix).
+    int64_t StoredRecordSize(int32_t offset);
+    void SetDataDeleted(int32_t offset, uint8_t mark);
+    void ReadAt(QFile &f, void *buf, int64_t size, int64_t offset);
+    void WriteAt(QFile &f, const void *buf, int64_t size, int64_t offset);
+    void WriteFullHeader();
+    void OpenTree(bool readOnly);
+    void MarkModified();
+    void GrowMapModified();
+
+    TVyLayerHeader header_;
+    QFile data_;
+    QFile index_;
+    int32_t recno_ = 0;
+    bool eof_ = true;
+    bool treeOnInsert_ = true;
+    int32_t cachedRecno_ = 0;
+    TSlot cached_;
+};
