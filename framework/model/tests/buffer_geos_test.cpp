@@ -409,5 +409,5 @@ TEST(Buffer, DrawnBuffersMatchGolden)
         e->Draw(g, canvas, g.Window(), dmNormal, nullptr);
     }
     canvas.end();
-    ExpectMatchesGolden(image, QStringLiteral("buffers.png"));
+    ExpectMatchesGolden(image, QStringLiteral("buffers.png"), TGoldenCheck{});
 }

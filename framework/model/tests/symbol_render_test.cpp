@@ -140,12 +140,12 @@ TEST_F(SymbolRender, ShippedLibrariesAreLoadedAtStartUp)
 
 TEST_F(SymbolRender, ScreenMatchesGolden)
 {
-    ExpectMatchesGolden(Render(false), QStringLiteral("symbols_screen.png"));
+    ExpectMatchesGolden(Render(false), QStringLiteral("symbols_screen.png"), TGoldenCheck{});
 }
 
 TEST_F(SymbolRender, PrinterScaleMatchesGolden)
 {
-    ExpectMatchesGolden(Render(true), QStringLiteral("symbols_printer.png"));
+    ExpectMatchesGolden(Render(true), QStringLiteral("symbols_printer.png"), TGoldenCheck{});
 }
 
 TEST_F(SymbolRender, Probes)
