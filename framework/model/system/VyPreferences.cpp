@@ -1,4 +1,5 @@
 #include "framework/model/system/VyPreferences.h"
+#include "framework/model/system/VyDrawingCaches.h"
 
 #include <memory>
 
@@ -68,4 +69,5 @@ void CreateGlobalPreferences()
 void FreeGlobalPreferences()
 {
     Global().reset();
+    FreeDrawingCaches();
 }

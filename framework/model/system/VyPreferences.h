@@ -1,5 +1,5 @@
-// The one global holder of default styles, limits and working caches that
-// the whole framework reads.
+// The one global holder of default styles and limits that the whole
+// framework reads (settings only; the drawing caches are VyDrawingCaches).
 #pragma once
 
 #include <QFont>
@@ -7,13 +7,12 @@
 
 #include <cstdint>
 
-#include "framework/model/core/VyNamedCache.h"
 #include "framework/model/drawing/VyStyleTools.h"
 #include "framework/model/core/VyTypes.h"
 
 class TVyPreferences {
 public:
-    // Creates the tools, caches and hint font, sets the values that
+    // Creates the tools and hint font, sets the values that
     // ResetDefaults leaves alone, then calls ResetDefaults.
     TVyPreferences();
 
@@ -30,9 +29,6 @@ public:
     TVyFontTool DefaultTTFont;
     TVyPenTool SelectionPen;
     TVyBrushTool SelectionBrush;
-    TVyNamedCache PictureCache;  // file name -> TVyGraphicLink
-    TVyNamedCache BandsCache;    // file name -> stream of a banded image
-    TVyNamedCache BlockCache;    // block name -> block
     double DirectionMarkSize = 0.0;
     int32_t ViewHistoryDepth = 10;
     bool RoundBufferJoints = true;

@@ -3,6 +3,7 @@
 #include "framework/model/drawing/VyGridTools.h"
 #include "framework/model/drawing/VyMessageFont.h"
 #include "framework/model/system/VyPreferences.h"
+#include "framework/model/system/VyDrawingCaches.h"
 #include "framework/model/core/VyStream.h"
 #include "framework/model/drawing/VyStyleTools.h"
 
@@ -266,7 +267,6 @@ TEST(Preferences, DefaultsMatchTheTable)
     EXPECT_EQ(p.SelectionPen.Color, 0x0000FF);
     EXPECT_EQ(p.SelectionBrush.Pattern, 1);
     EXPECT_EQ(p.SelectionBrush.ForeColor, 0x00FFFF);
-    EXPECT_EQ(p.PictureCache.Count() + p.BandsCache.Count() + p.BlockCache.Count(), 0);
     EXPECT_EQ(p.DirectionMarkSize, 0.0);
     EXPECT_EQ(p.ViewHistoryDepth, 10);
     EXPECT_TRUE(p.RoundBufferJoints);
@@ -317,7 +317,7 @@ TEST(Preferences, ResetDefaultsLeavesTheBrushAndOtherSettings)
     EXPECT_TRUE(p.UseBandsCache);
 }
 
-TEST(Preferences, CachesOwnTheirObjectsAndIgnoreCase)
+TEST(DrawingCaches, StartEmptyOwnTheirObjectsAndIgnoreCase)
 {
     struct Counted : TVyCacheItem {
         int *alive;
@@ -326,7 +326,8 @@ TEST(Preferences, CachesOwnTheirObjectsAndIgnoreCase)
     };
     int alive = 0;
     {
-        TVyPreferences p;
+        TVyDrawingCaches p;
+        EXPECT_EQ(p.PictureCache.Count() + p.BandsCache.Count() + p.BlockCache.Count(), 0);
         auto *item = p.PictureCache.Add(QStringLiteral("C:\\Maps\\Photo.JPG"),
                                         std::make_unique<Counted>(&alive));
         EXPECT_EQ(p.PictureCache.Find(QStringLiteral("c:\\maps\\photo.jpg")), item);
