@@ -1,4 +1,5 @@
 #include "framework/model/map/VyBaseGIS.h"
+#include "framework/model/symbols/VySymbols.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -135,15 +136,12 @@ void TVyBaseGIS::SetModified(bool value)
     if (value && OnModified) OnModified(this);
 }
 
-std::function<void(const QString &)> &TVyBaseGIS::SymbolsFileLoader()
-{
-    static std::function<void(const QString &)> loader;
-    return loader;
-}
-
 void TVyBaseGIS::LoadSymbolsFile(const QString &fileName)
 {
-    if (SymbolsFileLoader() && QFile::exists(fileName)) SymbolsFileLoader()(fileName);
+    TVySymbols *symbols = GlobalSymbols();
+    if (!symbols) return;
+    symbols->FileName = fileName;
+    if (QFile::exists(fileName)) symbols->LoadFromFile();
 }
 
 void TVyBaseGIS::RepaintViewports()

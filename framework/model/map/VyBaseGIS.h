@@ -76,9 +76,8 @@ public:
     bool IsDesigning() const { return false; }
     bool Modified() const { return modified_; }
     // Sets the symbol library's file name and loads it when the file exists
-    // (through the loader the symbol library installs).
+    // (the global symbol library; nothing when there is none).
     void LoadSymbolsFile(const QString &fileName);
-    static std::function<void(const QString &)> &SymbolsFileLoader();
     void RepaintViewports();
 
     // ---- current layer

@@ -12,6 +12,7 @@
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/layers/VyBaseLayers.h"
+#include "framework/model/symbols/VySymbols.h"
 #include "framework/model/tests/support/VyTestMap.h"
 
 namespace {
@@ -304,4 +305,22 @@ TEST_F(MapFixture, PolygonClipChecksAndAssemblesParts)
     EXPECT_EQ(gis.PolygonIntersect(*a, *far)->Points().Count(), 0);
     EXPECT_EQ(a->Points().Count(), 5);
     EXPECT_EQ(band->Points().Count(), 4);
+}
+
+// The map's symbols file becomes the global symbol library's file and is
+// loaded when it exists; a missing file only sets the name.
+TEST(BaseGIS, LoadSymbolsFileLoadsTheGlobalLibrary)
+{
+    CreateGlobalSymbols();
+    TVyTestGIS gis;
+    const QString shipped = QStringLiteral(USTRAVI_SOURCE_DIR "/resources/symbols/symbols.vs2");
+    gis.LoadSymbolsFile(shipped);
+    ASSERT_NE(GlobalSymbols(), nullptr);
+    EXPECT_EQ(GlobalSymbols()->FileName, shipped);
+    EXPECT_GT(GlobalSymbols()->Count(), 1);
+    const int loaded = GlobalSymbols()->Count();
+    gis.LoadSymbolsFile(QStringLiteral("/nonexistent/symbols.vs2"));
+    EXPECT_EQ(GlobalSymbols()->FileName, QStringLiteral("/nonexistent/symbols.vs2"));
+    EXPECT_EQ(GlobalSymbols()->Count(), loaded);
+    FreeGlobalSymbols();
 }
