@@ -152,7 +152,7 @@ bool QDO_dBaseFld::FieldPutN(int n, std::string_view text)
     std::memset(p, ' ', width);
     const size_t len = std::min(text.size(), width);
     const bool left = f->type == 'C' || f->type == 'D' || f->type == 'L';
-    std::memcpy(p + (left ? 0 : width - len), text.data(), len);
+    if (len) std::memcpy(p + (left ? 0 : width - len), text.data(), len);
     markChanged(*f);
     return true;
 }
