@@ -364,6 +364,10 @@ TEST_F(ApiTest, PackOfATableAnotherProcessHoldsOpenIsRefused)
         Lib().api.ReleaseDBFTable(other);
         _exit(0);
     }
+    // Only the child writes "ready" and reads "done": a child that dies
+    // early then ends the wait with end of file instead of hanging it.
+    close(ready[1]);
+    close(done[0]);
     char c = 0;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     EXPECT_EQ(ErrorText([&] { a.Pack(h); }), "Pack requires full access to file " + file);
@@ -401,6 +405,10 @@ TEST_F(ApiTest, CopyOntoATableAnotherProcessHoldsOpenLeavesItIntact)
         Lib().api.ReleaseDBFTable(other);
         _exit(0);
     }
+    // Only the child writes "ready" and reads "done": a child that dies
+    // early then ends the wait with end of file instead of hanging it.
+    close(ready[1]);
+    close(done[0]);
     char c = 0;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     EXPECT_EQ(ErrorText([&] { a.CopyTo(h, target.c_str(), ""); }),
