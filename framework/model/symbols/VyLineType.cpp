@@ -89,9 +89,10 @@ void TVyLineType::DrawAlong(const TVyVector &vector, const TVyPenTool &pen, TVyG
                 tMin = std::min(tMin, t);
                 tMax = std::max(tMax, t);
             }
-            const double first = std::max(0.0, std::floor((tMin - reach - o) / repeat - 0.5));
-            const double last = std::min(count - 1, std::ceil((tMax + reach - o) / repeat - 0.5));
-            for (double k = first; k <= last; ++k) {
+            const double firstRepeat = std::max(0.0, std::floor((tMin - reach - o) / repeat - 0.5));
+            const double lastRepeat =
+                std::min(count - 1, std::ceil((tMax + reach - o) / repeat - 0.5));
+            for (double k = firstRepeat; k <= lastRepeat; ++k) {
                 const TVyPoint c = along(o + k * repeat + repeat / 2);
                 if (c.X + reach < clip.X1 || c.X - reach > clip.X2 || c.Y + reach < clip.Y1 ||
                     c.Y - reach > clip.Y2)
