@@ -409,5 +409,12 @@ TEST(Buffer, DrawnBuffersMatchGolden)
         e->Draw(g, canvas, g.Window(), dmNormal, nullptr);
     }
     canvas.end();
-    ExpectMatchesGolden(image, QStringLiteral("buffers.png"), TGoldenCheck{});
+    // Probes on the thin red source lines drawn over the buffers.
+    TGoldenCheck check;
+    const QRgb red = qRgb(192, 0, 0);
+    check.Probes = {
+        {"bent line, lower left", {43, 100}, red},      {"bent line, right leg", {89, 115}, red},
+        {"open line, upright", {140, 63}, red},         {"open line, arm", {182, 76}, red},
+        {"holed polygon, outer ring", {238, 110}, red}, {"holed polygon, hole", {278, 110}, red}};
+    ExpectMatchesGolden(image, QStringLiteral("buffers.png"), check);
 }

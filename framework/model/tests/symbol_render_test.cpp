@@ -140,7 +140,13 @@ TEST_F(SymbolRender, ShippedLibrariesAreLoadedAtStartUp)
 
 TEST_F(SymbolRender, ScreenMatchesGolden)
 {
-    ExpectMatchesGolden(Render(false), QStringLiteral("symbols_screen.png"), TGoldenCheck{});
+    // Probes on each line type where it crosses x = 240 (thin features).
+    TGoldenCheck check;
+    const QRgb darkRed = qRgb(128, 0, 0), blue = qRgb(0, 0, 160);
+    check.Probes = {{"line type 1", {240, 181}, darkRed}, {"line type 2", {240, 199}, blue},
+                    {"line type 3", {240, 217}, darkRed}, {"line type 4", {240, 235}, blue},
+                    {"line type 5", {240, 253}, darkRed}, {"line type 6", {240, 271}, blue}};
+    ExpectMatchesGolden(Render(false), QStringLiteral("symbols_screen.png"), check);
 }
 
 TEST_F(SymbolRender, PrinterScaleMatchesGolden)
