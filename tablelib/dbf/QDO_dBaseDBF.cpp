@@ -1,4 +1,5 @@
 #include "tablelib/dbf/QDO_dBaseDBF.h"
+#include "tablelib/core/QdBytes.h"
 
 #include "tablelib/core/CorvelErrors.h"
 #include "tablelib/memo/QDobjMemo.h"
@@ -15,21 +16,6 @@
 #include <sys/time.h>
 
 namespace {
-
-uint32_t getU32(const uint8_t *p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-void putU32(uint8_t *p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint16_t getU16(const uint8_t *p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 
 // Descriptor area of a version-30h table is followed by 263 more bytes.
 constexpr int Fox30Extra = 263;
@@ -85,10 +71,10 @@ void QDO_dBaseDBF::readStructure()
     m_version = m_header[0];
     if (!QdIsTableVersion(m_version)) headerInvalid();
 
-    m_recordLength = getU16(m_header.data() + 10);
-    m_headerLength = getU16(m_header.data() + 8);
+    m_recordLength = QdGetU16LE(m_header.data() + 10);
+    m_headerLength = QdGetU16LE(m_header.data() + 8);
     m_flags = m_header[28] & 7;
-    m_timeStamp = getU32(m_header.data() + 16);
+    m_timeStamp = QdGetU32LE(m_header.data() + 16);
     m_hasMemo = m_version == 0x30 ? (m_flags & 2) != 0 : (m_version & 0x80) != 0;
 
     const bool encryptedFile = m_header[15] != 0;
@@ -191,7 +177,7 @@ void QDO_dBaseDBF::ReadHeader()
     const uint64_t hl = static_cast<uint64_t>(m_headerLength);
     const uint64_t records = size > hl ? (size - hl) / static_cast<uint64_t>(m_recordLength) : 0;
     m_recordCount = records > INT_MAX ? INT_MAX : static_cast<int>(records);
-    m_timeStamp = getU32(m_header.data() + 16);
+    m_timeStamp = QdGetU32LE(m_header.data() + 16);
 }
 
 void QDO_dBaseDBF::WriteHeader()
@@ -211,10 +197,10 @@ void QDO_dBaseDBF::WriteHeader()
     m_header[1] = static_cast<uint8_t>(std::clamp(local.tm_year, 0, 255));  // year - 1900
     m_header[2] = static_cast<uint8_t>(local.tm_mon + 1);
     m_header[3] = static_cast<uint8_t>(local.tm_mday);
-    putU32(m_header.data() + 4, static_cast<uint32_t>(m_recordCount));
+    QdPutU32LE(m_header.data() + 4, static_cast<uint32_t>(m_recordCount));
     m_header[15] = m_encrypted ? 1 : 0;
-    putU32(m_header.data() + 16, m_timeStamp);
-    putU32(m_header.data() + 20, 0);
+    QdPutU32LE(m_header.data() + 16, m_timeStamp);
+    QdPutU32LE(m_header.data() + 20, 0);
     m_header[28] = m_flags & 7;
     WriteAt(0, m_header.data(), 32);
     m_headerDirty = false;

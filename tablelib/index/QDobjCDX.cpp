@@ -1,4 +1,5 @@
 #include "tablelib/index/QDobjCDX.h"
+#include "tablelib/core/QdBytes.h"
 
 #include "tablelib/core/QdText.h"
 #include "tablelib/core/QdTool.h"
@@ -19,30 +20,13 @@ constexpr uint32_t None = 0xFFFFFFFFu;
 constexpr size_t KeyArea = 488;
 constexpr int MaxKeyLength = 240;
 
-uint32_t getU32(const uint8_t *p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 uint32_t getBE32(const uint8_t *p)
 {
     return (static_cast<uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
 }
-uint16_t getU16(const uint8_t *p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-void putU32(uint8_t *p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 void putBE32(uint8_t *p, uint32_t v)
 {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-}
-void putU16(uint8_t *p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
 }
 
 // How a compressed leaf packs its entries.
@@ -83,10 +67,10 @@ LeafLayout layoutFor(int keyLength, uint32_t largestRecord)
 void putNodeHeader(uint8_t *node, uint16_t attributes, uint16_t count, uint32_t left,
                    uint32_t right)
 {
-    putU16(node, attributes);
-    putU16(node + 2, count);
-    putU32(node + 4, left);
-    putU32(node + 8, right);
+    QdPutU16LE(node, attributes);
+    QdPutU16LE(node + 2, count);
+    QdPutU32LE(node + 4, left);
+    QdPutU32LE(node + 8, right);
 }
 
 // Packs keys into a leaf node; false when they do not fit.
@@ -117,8 +101,8 @@ bool packLeaf(uint8_t *node, const std::vector<std::pair<std::string_view, uint3
         std::memcpy(node + keyEnd, key.data() + dup, stored);
         previous = key;
     }
-    putU16(node + 12, static_cast<uint16_t>(free));
-    putU32(node + 14, l.recordMask);
+    QdPutU16LE(node + 12, static_cast<uint16_t>(free));
+    QdPutU32LE(node + 14, l.recordMask);
     node[18] = static_cast<uint8_t>((1u << l.dupBits) - 1);
     node[19] = static_cast<uint8_t>((1u << l.trailBits) - 1);
     node[20] = static_cast<uint8_t>(l.recordBits);
@@ -214,12 +198,12 @@ void QDobjCDXTag::HeaderRead()
         m_file.Corrupted();
     std::array<uint8_t, HeaderSize> h{};
     m_file.ReadBytes(m_headerOffset, h.data(), HeaderSize);
-    m_root = getU32(h.data());
-    m_counter = getU32(h.data() + 8);
-    const uint16_t keyLength = getU16(h.data() + 12);
+    m_root = QdGetU32LE(h.data());
+    m_counter = QdGetU32LE(h.data() + 8);
+    const uint16_t keyLength = QdGetU16LE(h.data() + 12);
     const uint8_t options = h[14];
     m_unique = (options & 0x01) != 0;
-    m_ascending = getU16(h.data() + 502) == 0;
+    m_ascending = QdGetU16LE(h.data() + 502) == 0;
     m_reversed = !m_ascending;
     if (m_root == 0 || m_root % NodeSize != 0 || uint64_t(m_root) + NodeSize > size ||
         keyLength == 0 || keyLength > MaxKeyLength)
@@ -252,20 +236,20 @@ void QDobjCDXTag::HeaderRead()
 void QDobjCDXTag::HeaderWrite()
 {
     std::array<uint8_t, HeaderSize> h{};
-    putU32(h.data(), m_root);
-    putU32(h.data() + 8, m_counter);
-    putU16(h.data() + 12, m_keyLength);
+    QdPutU32LE(h.data(), m_root);
+    QdPutU32LE(h.data() + 8, m_counter);
+    QdPutU16LE(h.data() + 12, m_keyLength);
     uint8_t options = m_directory ? 0xE0 : 0x60;
     if (m_unique) options |= 0x01;
     if (!m_forExpr.empty()) options |= 0x08;
     h[14] = options;
     h[15] = 1;
-    putU16(h.data() + 502, m_ascending ? 0 : 1);
+    QdPutU16LE(h.data() + 502, m_ascending ? 0 : 1);
     const size_t keyLen = std::min<size_t>(m_keyExpr.size(), 510);
     const size_t forLen = std::min<size_t>(m_forExpr.size(), 510 - keyLen);
-    putU16(h.data() + 504, static_cast<uint16_t>(m_keyExpr.empty() ? 0 : keyLen + 1));
-    putU16(h.data() + 506, static_cast<uint16_t>(forLen + 1));
-    putU16(h.data() + 510, static_cast<uint16_t>(keyLen + 1));
+    QdPutU16LE(h.data() + 504, static_cast<uint16_t>(m_keyExpr.empty() ? 0 : keyLen + 1));
+    QdPutU16LE(h.data() + 506, static_cast<uint16_t>(forLen + 1));
+    QdPutU16LE(h.data() + 510, static_cast<uint16_t>(keyLen + 1));
     std::memcpy(h.data() + 512, m_keyExpr.data(), keyLen);
     std::memcpy(h.data() + 512 + keyLen + 1, m_forExpr.data(), forLen);
     m_file.WriteBytes(m_headerOffset, h.data(), HeaderSize);
@@ -278,14 +262,14 @@ void QDobjCDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
     if (page == 0 || page % NodeSize != 0 || uint64_t(page) + NodeSize > end) m_file.Corrupted();
     std::array<uint8_t, NodeSize> node{};
     m_file.ReadBytes(page, node.data(), NodeSize);
-    const uint16_t attributes = getU16(node.data());
-    const uint16_t count = getU16(node.data() + 2);
+    const uint16_t attributes = QdGetU16LE(node.data());
+    const uint16_t count = QdGetU16LE(node.data() + 2);
     if (attributes > 3) m_file.Corrupted();
     list.page = page;
     list.current = -1;
     list.leaf = attributes >= 2;
-    list.left = getU32(node.data() + 4);
-    list.right = getU32(node.data() + 8);
+    list.left = QdGetU32LE(node.data() + 4);
+    list.right = QdGetU32LE(node.data() + 8);
     list.keys.clear();
     if (!list.leaf) {
         if (count > m_maxKeys) m_file.Corrupted();
@@ -313,7 +297,7 @@ void QDobjCDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
     }
     const int bytesPerEntry = node[23];
     const int recordBits = node[20], dupBits = node[21], trailBits = node[22];
-    const uint32_t recordMask = getU32(node.data() + 14);
+    const uint32_t recordMask = QdGetU32LE(node.data() + 14);
     if (bytesPerEntry < 3 || bytesPerEntry > 8 || recordBits > 32 ||
         recordBits + dupBits + trailBits > bytesPerEntry * 8 || dupBits > 8 || trailBits > 8 ||
         24 + size_t(count) * size_t(bytesPerEntry) > NodeSize)
@@ -400,7 +384,7 @@ void QDobjCDXTag::LinkSplit(QDobjIndexKey &left, QDobjIndexKey &page, uint32_t o
         if (left.left % NodeSize != 0 || uint64_t(left.left) + NodeSize > end) m_file.Corrupted();
         std::array<uint8_t, NodeSize> node{};
         m_file.ReadBytes(left.left, node.data(), NodeSize);
-        putU32(node.data() + 8, left.page);
+        QdPutU32LE(node.data() + 8, left.page);
         m_file.WriteBytes(left.left, node.data(), NodeSize);
     }
 }

@@ -1,4 +1,5 @@
 #include "tablelib/index/QDobjMDX.h"
+#include "tablelib/core/QdBytes.h"
 
 #include "tablelib/core/QdMessages.h"
 #include "tablelib/core/QdText.h"
@@ -19,34 +20,6 @@ namespace {
 constexpr uint32_t Unit = 512;
 constexpr size_t TagTable = 512, EntryLength = 32;
 
-uint32_t getU32(const uint8_t *p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t getU16(const uint8_t *p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-void putU32(uint8_t *p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void putU16(uint8_t *p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-double getDouble(const uint8_t *p)
-{
-    uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
-    return std::bit_cast<double>(bits);
-}
-void putDouble(uint8_t *p, double d)
-{
-    const uint64_t bits = std::bit_cast<uint64_t>(d);
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
 void putToday(uint8_t *p)
 {
     const std::time_t now = std::time(nullptr);
@@ -159,17 +132,17 @@ void QDobjMDXTag::HeaderRead()
     if (m_headerPage == 0 || uint64_t(m_headerPage) * Unit + block > size) m_file.Corrupted();
     std::vector<uint8_t> h(block);
     m_file.ReadBytes(uint64_t(m_headerPage) * Unit, h.data(), block);
-    m_root = getU32(h.data());
+    m_root = QdGetU32LE(h.data());
     const uint8_t options = h[8];
     m_keyType = static_cast<char>(h[9]);
-    const uint16_t keyLength = getU16(h.data() + 12);
-    m_maxKeys = getU16(h.data() + 14);
-    m_entrySize = getU16(h.data() + 18);
+    const uint16_t keyLength = QdGetU16LE(h.data() + 12);
+    m_maxKeys = QdGetU16LE(h.data() + 14);
+    m_entrySize = QdGetU16LE(h.data() + 18);
     m_unique = h[23] != 0;
     m_ascending = (options & 0x08) == 0;
     m_descendingCompare = !m_ascending;
-    m_firstPage = getU32(h.data() + 248);
-    m_lastPage = getU32(h.data() + 252);
+    m_firstPage = QdGetU32LE(h.data() + 248);
+    m_lastPage = QdGetU32LE(h.data() + 252);
     const char *expr = reinterpret_cast<const char *>(h.data() + 24);
     m_keyExpr.assign(expr, strnlen(expr, 221));
     m_forExpr.clear();
@@ -194,18 +167,18 @@ void QDobjMDXTag::HeaderRead()
 void QDobjMDXTag::HeaderWrite()
 {
     std::vector<uint8_t> h(m_mdx.BlockSize(), 0);
-    putU32(h.data(), m_root);
+    QdPutU32LE(h.data(), m_root);
     h[8] = static_cast<uint8_t>(0x10 + (m_unique ? 0x40 : 0) + (m_ascending ? 0 : 0x08));
     h[9] = static_cast<uint8_t>(m_keyType);
-    putU16(h.data() + 12, m_keyLength);
-    putU16(h.data() + 14, m_maxKeys);
-    putU16(h.data() + 18, m_entrySize);
+    QdPutU16LE(h.data() + 12, m_keyLength);
+    QdPutU16LE(h.data() + 14, m_maxKeys);
+    QdPutU16LE(h.data() + 18, m_entrySize);
     h[23] = m_unique ? 0x40 : 0;
     std::memcpy(h.data() + 24, m_keyExpr.data(), std::min<size_t>(m_keyExpr.size(), 220));
     h[245] = m_forExpr.empty() ? 0 : 1;
     h[246] = 1;
-    putU32(h.data() + 248, m_firstPage);
-    putU32(h.data() + 252, m_lastPage);
+    QdPutU32LE(h.data() + 248, m_firstPage);
+    QdPutU32LE(h.data() + 252, m_lastPage);
     if (h.size() > 763)
         std::memcpy(h.data() + 762, m_forExpr.data(),
                     std::min<size_t>(m_forExpr.size(), h.size() - 763));
@@ -221,17 +194,17 @@ void QDobjMDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
     if (!valid(page)) m_file.Corrupted();
     std::vector<uint8_t> buf(block);
     m_file.ReadBytes(uint64_t(page) * Unit, buf.data(), block);
-    const uint32_t count = getU32(buf.data());
+    const uint32_t count = QdGetU32LE(buf.data());
     if (count > m_maxKeys) m_file.Corrupted();
     list.page = page;
     list.current = -1;
-    list.left = getU32(buf.data() + 4);
-    list.leaf = getU32(buf.data() + 8 + size_t(count) * m_entrySize) == 0;
+    list.left = QdGetU32LE(buf.data() + 4);
+    list.leaf = QdGetU32LE(buf.data() + 8 + size_t(count) * m_entrySize) == 0;
     const uint32_t entries = list.leaf ? count : count + 1;
     list.keys.clear();
     for (uint32_t i = 0; i < entries; ++i) {
         const uint8_t *e = buf.data() + 8 + size_t(i) * m_entrySize;
-        const uint32_t pointer = getU32(e);
+        const uint32_t pointer = QdGetU32LE(e);
         if (list.leaf ? (pointer == 0 || pointer > 0x7FFFFFFFu) : !valid(pointer))
             m_file.Corrupted();
         QDobjIndexKeyData key;
@@ -243,7 +216,7 @@ void QDobjMDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
             key.value.SetText(std::string_view(reinterpret_cast<const char *>(e + 4), m_keyLength));
             key.value.CutBlanks();
         } else if (m_keyType == 'D') {
-            key.value.SetFloat(getDouble(e + 4));
+            key.value.SetFloat(QdGetDoubleLE(e + 4));
         } else {
             key.value.SetFloat(DecodePacked(e + 4));
         }
@@ -258,7 +231,7 @@ void QDobjMDXTag::encodeKey(const TqdVariant &key, uint8_t *out) const
         std::memset(out, ' ', m_keyLength);
         std::memcpy(out, text.data(), std::min<size_t>(text.size(), m_keyLength));
     } else if (m_keyType == 'D') {
-        putDouble(out, key.AsFloat());
+        QdPutDoubleLE(out, key.AsFloat());
     } else {
         const std::string packed = EncodePacked(key.AsFloat());
         std::memcpy(out, packed.data(), 12);
@@ -276,11 +249,11 @@ void QDobjMDXTag::PageWrite(QDobjIndexKey &list)
     const size_t n = list.keys.size();
     if (n > m_maxKeys + (list.leaf ? 0u : 1u)) m_file.Corrupted();
     std::vector<uint8_t> buf(m_mdx.BlockSize(), 0);
-    putU32(buf.data(), static_cast<uint32_t>(list.leaf || n == 0 ? n : n - 1));
-    putU32(buf.data() + 4, list.left == 0xFFFFFFFFu ? 0 : list.left);
+    QdPutU32LE(buf.data(), static_cast<uint32_t>(list.leaf || n == 0 ? n : n - 1));
+    QdPutU32LE(buf.data() + 4, list.left == 0xFFFFFFFFu ? 0 : list.left);
     for (size_t i = 0; i < n; ++i) {
         uint8_t *e = buf.data() + 8 + i * m_entrySize;
-        putU32(e, list.keys[i].link);
+        QdPutU32LE(e, list.keys[i].link);
         if (list.leaf || i + 1 < n) encodeKey(list.keys[i].value, e + 4);
     }
     m_file.WriteBytes(uint64_t(list.page) * Unit, buf.data(), static_cast<uint32_t>(buf.size()));
@@ -425,11 +398,11 @@ QDobjMDXFile::QDobjMDXFile(QDO_dBHandler &table, const std::string &fileName, bo
         std::string name = QdUpper(QdBaseName(Table().FileName()));
         if (name.size() > 8) name.resize(8);
         std::memcpy(h + 4, name.data(), name.size());
-        putU16(h + 20, 2);
-        putU16(h + 22, 1024);
+        QdPutU16LE(h + 20, 2);
+        QdPutU16LE(h + 22, 1024);
         h[24] = 1;
         h[25] = 48;
-        putU16(h + 26, EntryLength);
+        QdPutU16LE(h + 26, EntryLength);
         putToday(h + 44);
         m_nextFree = 4;
         writeHeaderArea();
@@ -449,9 +422,9 @@ void QDobjMDXFile::readHeaderArea()
 {
     std::vector<uint8_t> first(Unit);
     ReadBytes(0, first.data(), Unit);
-    const uint16_t pagesPerBlock = getU16(first.data() + 20);
-    m_blockSize = getU16(first.data() + 22);
-    const uint16_t tagCount = getU16(first.data() + 28);
+    const uint16_t pagesPerBlock = QdGetU16LE(first.data() + 20);
+    m_blockSize = QdGetU16LE(first.data() + 22);
+    const uint16_t tagCount = QdGetU16LE(first.data() + 28);
     const uint64_t size = Disk().GetFileSize();
     const uint64_t areaSize = uint64_t(pagesPerBlock) * m_blockSize;
     if (m_blockSize < Unit || m_blockSize % Unit != 0 || m_blockSize > 32768 ||
@@ -465,8 +438,8 @@ void QDobjMDXFile::readHeaderArea()
     for (int i = 0; i < tagCount; ++i) {
         const uint8_t *e = m_area.data() + TagTable + EntryLength * (i + 1);
         const char *name = reinterpret_cast<const char *>(e + 4);
-        auto tag =
-            std::make_unique<QDobjMDXTag>(*this, getU32(e), std::string(name, strnlen(name, 11)));
+        auto tag = std::make_unique<QDobjMDXTag>(*this, QdGetU32LE(e),
+                                                 std::string(name, strnlen(name, 11)));
         tag->HeaderRead();
         m_tags.push_back(std::move(tag));
     }
@@ -476,14 +449,14 @@ void QDobjMDXFile::writeHeaderArea()
 {
     uint8_t *h = m_area.data();
     putToday(h + 1);
-    putU16(h + 28, static_cast<uint16_t>(m_tags.size()));
-    putU32(h + 32, static_cast<uint32_t>(NextFree()));
+    QdPutU16LE(h + 28, static_cast<uint16_t>(m_tags.size()));
+    QdPutU32LE(h + 32, static_cast<uint32_t>(NextFree()));
     std::memset(h + TagTable, 0, m_area.size() - TagTable);
     if (!m_tags.empty()) h[TagTable + 17] = 1;
     for (size_t i = 0; i < m_tags.size(); ++i) {
         auto &tag = static_cast<QDobjMDXTag &>(*m_tags[i]);
         uint8_t *e = h + TagTable + EntryLength * (i + 1);
-        putU32(e, tag.HeaderPage());
+        QdPutU32LE(e, tag.HeaderPage());
         const std::string name = tag.TagName().substr(0, 10);
         std::memcpy(e + 4, name.data(), name.size());
         e[17] = static_cast<uint8_t>(i + 1 < m_tags.size() ? i + 2 : 0);
@@ -557,7 +530,7 @@ void QDobjMDXFile::UpdateKeys(int record)
 {
     QDobjIndexFile::UpdateKeys(record);
     // The header's next free page follows the blocks taken.
-    if (getU32(m_area.data() + 32) != static_cast<uint32_t>(NextFree())) writeHeaderArea();
+    if (QdGetU32LE(m_area.data() + 32) != static_cast<uint32_t>(NextFree())) writeHeaderArea();
 }
 
 void QDobjMDXFile::Rebuild()

@@ -1,4 +1,5 @@
 #include "tablelib/index/QDobjNDX.h"
+#include "tablelib/core/QdBytes.h"
 
 #include "tablelib/dbf/QDO_dBHandler.h"
 #include "tablelib/core/QdTool.h"
@@ -13,35 +14,6 @@ namespace {
 
 constexpr uint32_t PageSize = QDobjNDXTag::PageSize;
 constexpr size_t MaxBuildLevels = 31;
-
-uint32_t getU32(const uint8_t *p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t getU16(const uint8_t *p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-void putU32(uint8_t *p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void putU16(uint8_t *p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-double getDouble(const uint8_t *p)
-{
-    uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
-    return std::bit_cast<double>(bits);
-}
-void putDouble(uint8_t *p, double d)
-{
-    const uint64_t bits = std::bit_cast<uint64_t>(d);
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
 
 }  // namespace
 
@@ -94,11 +66,11 @@ void QDobjNDXTag::HeaderRead()
 {
     std::array<uint8_t, PageSize> h{};
     m_file.ReadBytes(0, h.data(), PageSize);
-    m_root = getU32(h.data());
-    m_keyLength = getU16(h.data() + 12);
-    m_maxKeys = getU16(h.data() + 14);
-    const uint16_t keyKind = getU16(h.data() + 16);
-    m_entrySize = getU16(h.data() + 18);
+    m_root = QdGetU32LE(h.data());
+    m_keyLength = QdGetU16LE(h.data() + 12);
+    m_maxKeys = QdGetU16LE(h.data() + 14);
+    const uint16_t keyKind = QdGetU16LE(h.data() + 16);
+    m_entrySize = QdGetU16LE(h.data() + 18);
     m_unique = h[23] != 0;
     const char *expr = reinterpret_cast<const char *>(h.data() + 24);
     m_keyExpr.assign(expr, strnlen(expr, PageSize - 24));
@@ -122,12 +94,12 @@ void QDobjNDXTag::HeaderRead()
 void QDobjNDXTag::HeaderWrite()
 {
     std::array<uint8_t, PageSize> h{};
-    putU32(h.data(), m_root);
-    putU32(h.data() + 4, static_cast<uint32_t>(m_ndx.NextFree()));
-    putU16(h.data() + 12, m_keyLength);
-    putU16(h.data() + 14, m_maxKeys);
-    putU16(h.data() + 16, m_keyType == 'C' ? 0 : 1);
-    putU16(h.data() + 18, m_entrySize);
+    QdPutU32LE(h.data(), m_root);
+    QdPutU32LE(h.data() + 4, static_cast<uint32_t>(m_ndx.NextFree()));
+    QdPutU16LE(h.data() + 12, m_keyLength);
+    QdPutU16LE(h.data() + 14, m_maxKeys);
+    QdPutU16LE(h.data() + 16, m_keyType == 'C' ? 0 : 1);
+    QdPutU16LE(h.data() + 18, m_entrySize);
     h[23] = m_unique ? 1 : 0;
     std::memcpy(h.data() + 24, m_keyExpr.data(), std::min<size_t>(m_keyExpr.size(), PageSize - 25));
     m_file.WriteBytes(0, h.data(), PageSize);
@@ -140,18 +112,18 @@ void QDobjNDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
     if (page == 0 || page >= pages) m_file.Corrupted();
     std::array<uint8_t, PageSize> buf{};
     m_file.ReadBytes(uint64_t(page) * PageSize, buf.data(), PageSize);
-    const uint32_t count = getU32(buf.data());
+    const uint32_t count = QdGetU32LE(buf.data());
     list.page = page;
     list.current = -1;
-    list.leaf = getU32(buf.data() + 4) == 0;
+    list.leaf = QdGetU32LE(buf.data() + 4) == 0;
     const uint64_t entries = list.leaf ? uint64_t(count) : uint64_t(count) + 1;
     if (entries > m_maxKeys) m_file.Corrupted();
     list.keys.clear();
     list.keys.reserve(entries);
     for (uint32_t i = 0; i < entries; ++i) {
         const uint8_t *e = buf.data() + 4 + size_t(i) * m_entrySize;
-        const uint32_t child = getU32(e);
-        const uint32_t record = getU32(e + 4);
+        const uint32_t child = QdGetU32LE(e);
+        const uint32_t record = QdGetU32LE(e + 4);
         QDobjIndexKeyData key;
         if (list.leaf) {
             if (child != 0 || record == 0 || record > 0x7FFFFFFFu) m_file.Corrupted();
@@ -167,7 +139,7 @@ void QDobjNDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
             key.value.SetText(std::string_view(reinterpret_cast<const char *>(e + 8), m_keyLength));
             key.value.CutBlanks();
         } else {
-            key.value.SetFloat(getDouble(e + 8));
+            key.value.SetFloat(QdGetDoubleLE(e + 8));
         }
         list.keys.push_back(std::move(key));
     }
@@ -181,7 +153,7 @@ void QDobjNDXTag::encodeKey(const TqdVariant &key, uint8_t *out) const
         std::memset(out, ' ', m_keyLength);
         std::memcpy(out, text.data(), n);
     } else {
-        putDouble(out, key.Length() >= 8 ? key.AsFloat() : 0.0);
+        QdPutDoubleLE(out, key.Length() >= 8 ? key.AsFloat() : 0.0);
     }
 }
 
@@ -191,12 +163,12 @@ void QDobjNDXTag::PageWrite(QDobjIndexKey &list)
     std::array<uint8_t, PageSize> buf{};
     const size_t n = list.keys.size();
     if (n > m_maxKeys) m_file.Corrupted();
-    putU32(buf.data(), static_cast<uint32_t>(list.leaf || n == 0 ? n : n - 1));
+    QdPutU32LE(buf.data(), static_cast<uint32_t>(list.leaf || n == 0 ? n : n - 1));
     for (size_t i = 0; i < n; ++i) {
         uint8_t *e = buf.data() + 4 + i * m_entrySize;
         const QDobjIndexKeyData &k = list.keys[i];
-        putU32(e, list.leaf ? 0 : k.link);
-        putU32(e + 4, list.leaf ? k.link : 0);
+        QdPutU32LE(e, list.leaf ? 0 : k.link);
+        QdPutU32LE(e + 4, list.leaf ? k.link : 0);
         if (list.leaf || i + 1 < n) encodeKey(k.value, e + 8);
     }
     m_file.WriteBytes(uint64_t(list.page) * PageSize, buf.data(), PageSize);
@@ -350,8 +322,8 @@ void QDobjNDXFile::UpdateKeys(int record)
     std::array<uint8_t, PageSize> header{};
     ReadBytes(0, header.data(), PageSize);
     const uint32_t next = static_cast<uint32_t>(NextFree());
-    if (getU32(header.data() + 4) == next) return;
-    putU32(header.data() + 4, next);
+    if (QdGetU32LE(header.data() + 4) == next) return;
+    QdPutU32LE(header.data() + 4, next);
     WriteBytes(0, header.data(), PageSize);
 }
 

@@ -1,4 +1,5 @@
 #include "tablelib/index/QDobjNTX.h"
+#include "tablelib/core/QdBytes.h"
 
 #include "tablelib/core/QdTool.h"
 #include "tablelib/core/TqdDBFDate.h"
@@ -16,24 +17,6 @@ namespace {
 
 constexpr uint32_t PageSize = QDobjNTXTag::PageSize;
 constexpr size_t ExprOffset = 22, ExprSize = 256, ForOffset = 282;
-
-uint32_t getU32(const uint8_t *p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t getU16(const uint8_t *p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-void putU32(uint8_t *p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void putU16(uint8_t *p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 bool isStoredDate(std::string_view text)
 {
@@ -124,13 +107,13 @@ void QDobjNTXTag::HeaderRead()
 {
     std::array<uint8_t, PageSize> h{};
     m_file.ReadBytes(0, h.data(), PageSize);
-    const uint16_t signature = getU16(h.data());
-    m_updateCounter = getU16(h.data() + 2);
-    m_root = getU32(h.data() + 4);
-    m_entrySize = getU16(h.data() + 12);
-    m_keyLength = getU16(h.data() + 14);
-    m_decimals = getU16(h.data() + 16);
-    m_maxKeys = getU16(h.data() + 18);
+    const uint16_t signature = QdGetU16LE(h.data());
+    m_updateCounter = QdGetU16LE(h.data() + 2);
+    m_root = QdGetU32LE(h.data() + 4);
+    m_entrySize = QdGetU16LE(h.data() + 12);
+    m_keyLength = QdGetU16LE(h.data() + 14);
+    m_decimals = QdGetU16LE(h.data() + 16);
+    m_maxKeys = QdGetU16LE(h.data() + 18);
     m_unique = h[278] != 0;
     m_ascending = h[279] == 0;
     m_descendingCompare = !m_ascending;
@@ -163,14 +146,14 @@ void QDobjNTXTag::HeaderRead()
 void QDobjNTXTag::HeaderWrite()
 {
     std::array<uint8_t, PageSize> h{};
-    putU16(h.data(), m_forExpr.empty() ? 6 : 7);
-    putU16(h.data() + 2, m_updateCounter);
-    putU32(h.data() + 4, m_root);
-    putU16(h.data() + 12, m_entrySize);
-    putU16(h.data() + 14, m_keyLength);
-    putU16(h.data() + 16, m_decimals);
-    putU16(h.data() + 18, m_maxKeys);
-    putU16(h.data() + 20, static_cast<uint16_t>(m_maxKeys / 2));
+    QdPutU16LE(h.data(), m_forExpr.empty() ? 6 : 7);
+    QdPutU16LE(h.data() + 2, m_updateCounter);
+    QdPutU32LE(h.data() + 4, m_root);
+    QdPutU16LE(h.data() + 12, m_entrySize);
+    QdPutU16LE(h.data() + 14, m_keyLength);
+    QdPutU16LE(h.data() + 16, m_decimals);
+    QdPutU16LE(h.data() + 18, m_maxKeys);
+    QdPutU16LE(h.data() + 20, static_cast<uint16_t>(m_maxKeys / 2));
     std::memcpy(h.data() + ExprOffset, m_keyExpr.data(),
                 std::min<size_t>(m_keyExpr.size(), ExprSize - 1));
     h[278] = m_unique ? 1 : 0;
@@ -194,21 +177,21 @@ void QDobjNTXTag::PageRead(uint32_t page, QDobjIndexKey &list)
     if (!validPage(page)) m_file.Corrupted();
     std::array<uint8_t, PageSize> buf{};
     m_file.ReadBytes(page, buf.data(), PageSize);
-    const uint16_t count = getU16(buf.data());
+    const uint16_t count = QdGetU16LE(buf.data());
     if (count > m_maxKeys) m_file.Corrupted();
     auto slot = [&](int k) -> const uint8_t * {
-        const uint16_t at = getU16(buf.data() + 2 + 2 * k);
+        const uint16_t at = QdGetU16LE(buf.data() + 2 + 2 * k);
         if (at < 2 || size_t(at) + m_entrySize > PageSize) m_file.Corrupted();
         return buf.data() + at;
     };
     list.page = page;
     list.current = -1;
     list.keys.clear();
-    list.leaf = getU32(slot(0)) == 0;
+    list.leaf = QdGetU32LE(slot(0)) == 0;
     for (int i = 0; i < count; ++i) {
         const uint8_t *e = slot(i);
-        const uint32_t child = getU32(e);
-        const uint32_t record = getU32(e + 4);
+        const uint32_t child = QdGetU32LE(e);
+        const uint32_t record = QdGetU32LE(e + 4);
         if (record == 0 || record > 0x7FFFFFFFu) m_file.Corrupted();
         if (list.leaf ? child != 0 : !validPage(child)) m_file.Corrupted();
         QDobjIndexKeyData key;
@@ -229,7 +212,7 @@ void QDobjNTXTag::PageRead(uint32_t page, QDobjIndexKey &list)
         bound = parent.keys[static_cast<size_t>(parent.current)];
     }
     if (!list.leaf) {
-        const uint32_t right = getU32(slot(count));
+        const uint32_t right = QdGetU32LE(slot(count));
         if (!validPage(right)) m_file.Corrupted();
         bound.link = right;
         list.keys.push_back(std::move(bound));
@@ -260,18 +243,18 @@ void QDobjNTXTag::PageWrite(QDobjIndexKey &list)
     if (n > 0 && (!list.leaf || !onRightmostPath(list))) count = n - 1;
     if (count > m_maxKeys || n > m_maxKeys + 1u) m_file.Corrupted();
     std::array<uint8_t, PageSize> buf{};
-    putU16(buf.data(), static_cast<uint16_t>(count));
+    QdPutU16LE(buf.data(), static_cast<uint16_t>(count));
     const size_t first = 2u * m_maxKeys + 4;
     for (size_t k = 0; k <= m_maxKeys; ++k)
-        putU16(buf.data() + 2 + 2 * k, static_cast<uint16_t>(k * m_entrySize + first));
+        QdPutU16LE(buf.data() + 2 + 2 * k, static_cast<uint16_t>(k * m_entrySize + first));
     for (size_t i = 0; i < n; ++i) {
         uint8_t *e = buf.data() + first + i * m_entrySize;
         const QDobjIndexKeyData &k = list.keys[i];
-        putU32(e, list.leaf ? 0 : k.link);
+        QdPutU32LE(e, list.leaf ? 0 : k.link);
         // The uncounted slot of an interior page names only the rightmost
         // child: readers take a record there for one more entry.
         const bool uncounted = !list.leaf && i + 1 == n;
-        putU32(e + 4, list.leaf ? k.link : (uncounted ? 0 : static_cast<uint32_t>(k.record)));
+        QdPutU32LE(e + 4, list.leaf ? k.link : (uncounted ? 0 : static_cast<uint32_t>(k.record)));
         std::memset(e + 8, ' ', m_keyLength);
         const std::string_view text = k.value.Bytes();
         std::memcpy(e + 8, text.data(), std::min<size_t>(text.size(), m_keyLength));
@@ -358,22 +341,22 @@ void QDobjNTXTag::writeTree(const std::vector<Entry> &entries)
         for (size_t p = 0; p < pages; ++p) {
             const size_t take = kept / pages + (p < kept % pages ? 1 : 0);
             buf.fill(0);
-            putU16(buf.data(), static_cast<uint16_t>(take));
+            QdPutU16LE(buf.data(), static_cast<uint16_t>(take));
             for (size_t k = 0; k <= m_maxKeys; ++k)
-                putU16(buf.data() + 2 + 2 * k, static_cast<uint16_t>(k * m_entrySize + first));
+                QdPutU16LE(buf.data() + 2 + 2 * k, static_cast<uint16_t>(k * m_entrySize + first));
             for (size_t i = 0; i <= take; ++i) {
                 uint8_t *slot = buf.data() + first + i * m_entrySize;
                 std::memset(slot + 8, ' ', m_keyLength);
                 if (i == take) {
                     // The uncounted slot: the rightmost child of an interior page.
                     const bool lastOfLevel = p + 1 == pages;
-                    putU32(slot,
-                           level == 0 ? 0 : (lastOfLevel ? rightmost : items[next + take].left));
+                    QdPutU32LE(
+                        slot, level == 0 ? 0 : (lastOfLevel ? rightmost : items[next + take].left));
                     break;
                 }
                 const Item &item = items[next + i];
-                putU32(slot, item.left);
-                putU32(slot + 4, static_cast<uint32_t>(item.entry->second));
+                QdPutU32LE(slot, item.left);
+                QdPutU32LE(slot + 4, static_cast<uint32_t>(item.entry->second));
                 std::memcpy(slot + 8, item.entry->first.data(),
                             std::min<size_t>(item.entry->first.size(), m_keyLength));
             }
