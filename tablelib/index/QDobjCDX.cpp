@@ -448,36 +448,11 @@ void QDobjCDXTag::writeTree(const std::vector<Entry> &entries)
 
 void QDobjCDXTag::build()
 {
-    QDO_dBHandler &t = m_file.Table();
     std::vector<Entry> entries;
-    const int count = t.RecordCount();
-    if (!m_directory && count > 0) {
-        TqdSort sort(m_keyLength + 1, m_unique, true);
-        // Every record gets its key, deleted ones included.
-        ReportProgress(-1, 1, count);
-        for (int record = 1; record <= count; ++record) {
-            t.GoRecord(record);
-            ReportProgress(1, record, 0);
-            if (HasFor() && !ForEvaluate()) continue;
-            TqdVariant key;
-            KeyEvaluate(key);
-            KeyAdjust(key, true);
-            sort.AddKey(key, record);
-        }
-        entries.reserve(static_cast<size_t>(sort.KeyCount()));
-        TqdVariant value;
-        int32_t record = 0;
-        ReportProgress(0, 0, 0);
-        ReportProgress(-1, 2, sort.KeyCount());
-        int fetched = 0;
-        for (bool more = sort.FirstKey(value, record); more;
-             more = sort.NextDistinctKey(value, record)) {
-            ReportProgress(2, ++fetched, 0);
-            KeyAdjust(value, true);
-            entries.emplace_back(std::string(value.Bytes()), record);
-        }
-        ReportProgress(0, 0, 0);
-    }
+    if (!m_directory)
+        ForEachSortedTableKey(m_keyLength + 1, true, true, [&](TqdVariant &key, int32_t record) {
+            entries.emplace_back(std::string(key.Bytes()), record);
+        });
     writeTree(entries);
 }
 

@@ -3,6 +3,7 @@
 #include "tablelib/dbf/QDO_dBHandler.h"
 #include "tablelib/index/QDobjIndexFile.h"
 #include "tablelib/expr/TqdExpHandler.h"
+#include "tablelib/index/TqdSort.h"
 
 #include <cstring>
 #include <utility>
@@ -46,6 +47,37 @@ int QDobjIndexTag::compare(const TqdVariant &search, const QDobjIndexKeyData &en
     int matched = 0;
     const int result = search.Compare(&entry.value, matched, nullptr, prefix);
     return m_descendingCompare ? -result : result;
+}
+
+void QDobjIndexTag::ForEachSortedTableKey(size_t keyWidth, bool ascending, bool adjustSorted,
+                                          const std::function<void(TqdVariant &, int32_t)> &take)
+{
+    QDO_dBHandler &t = m_file.Table();
+    const int count = t.RecordCount();
+    if (count <= 0) return;
+    TqdSort sort(keyWidth, m_unique, ascending);
+    ReportProgress(-1, 1, count);
+    for (int record = 1; record <= count; ++record) {
+        t.GoRecord(record);
+        ReportProgress(1, record, 0);
+        if (HasFor() && !ForEvaluate()) continue;
+        TqdVariant key;
+        KeyEvaluate(key);
+        KeyAdjust(key, true);
+        sort.AddKey(key, record);
+    }
+    TqdVariant value;
+    int32_t record = 0;
+    ReportProgress(0, 0, 0);
+    ReportProgress(-1, 2, sort.KeyCount());
+    int fetched = 0;
+    for (bool more = sort.FirstKey(value, record); more;
+         more = sort.NextDistinctKey(value, record)) {
+        ReportProgress(2, ++fetched, 0);
+        if (adjustSorted) KeyAdjust(value, true);
+        take(value, record);
+    }
+    ReportProgress(0, 0, 0);
 }
 
 void QDobjIndexTag::ReportProgress(int kind, int value, int total)

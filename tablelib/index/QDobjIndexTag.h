@@ -7,6 +7,7 @@
 #include "tablelib/index/QdIndexSlot.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,12 @@ public:
     // records, kind 2 writes the sorted keys; start (-1, kind, total), one
     // report per item (kind, item, 0), end (0, 0, 0).
     void ReportProgress(int kind, int value, int total);
+    // The keys of every record of the table (deleted ones included: hiding
+    // them is the walk's business) that pass the FOR condition, sorted in
+    // keyWidth-byte slots; each distinct sorted key is handed to take with
+    // its record, adjusted again first when adjustSorted. Reports progress.
+    void ForEachSortedTableKey(size_t keyWidth, bool ascending, bool adjustSorted,
+                               const std::function<void(TqdVariant &, int32_t)> &take);
 
     // The scope: navigation restricted to keys between two bounds (texts,
     // adjusted like search keys). With prefix set, a key that begins with

@@ -318,35 +318,10 @@ void QDobjMDXTag::writeTree(const std::vector<std::pair<TqdVariant, int32_t>> &e
 
 void QDobjMDXTag::build()
 {
-    QDO_dBHandler &t = m_file.Table();
     std::vector<std::pair<TqdVariant, int32_t>> entries;
-    const int count = t.RecordCount();
-    if (count > 0) {
-        TqdSort sort((m_keyType == 'C' ? m_keyLength : 8) + 1, m_unique, m_ascending);
-        // Every record gets its key, deleted ones included.
-        ReportProgress(-1, 1, count);
-        for (int record = 1; record <= count; ++record) {
-            t.GoRecord(record);
-            ReportProgress(1, record, 0);
-            if (HasFor() && !ForEvaluate()) continue;
-            TqdVariant key;
-            KeyEvaluate(key);
-            KeyAdjust(key, true);
-            sort.AddKey(key, record);
-        }
-        TqdVariant value;
-        int32_t record = 0;
-        ReportProgress(0, 0, 0);
-        ReportProgress(-1, 2, sort.KeyCount());
-        int fetched = 0;
-        for (bool more = sort.FirstKey(value, record); more;
-             more = sort.NextDistinctKey(value, record)) {
-            ReportProgress(2, ++fetched, 0);
-            KeyAdjust(value, true);
-            entries.emplace_back(value, record);
-        }
-        ReportProgress(0, 0, 0);
-    }
+    ForEachSortedTableKey(
+        (m_keyType == 'C' ? m_keyLength : 8) + 1, m_ascending, true,
+        [&](TqdVariant &key, int32_t record) { entries.emplace_back(key, record); });
     writeTree(entries);
 }
 
