@@ -13,6 +13,7 @@
 #include "framework/model/drawing/VyStyleTools.h"
 #include "framework/model/core/VyVector.h"
 
+#include <algorithm>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -154,7 +155,13 @@ void TVyClosedEntity::DrawClosedShape(const TVyVector &shape, TVyGrapher &graphe
             // canvas; the pieces are filled without outline.
             const TRect r =
                 grapher.WorldRectToScreen(FillFactorBox(Extent(), factor, brush.FillDirection));
-            QRegion cut(QRect(r.Left, r.Top, r.Right - r.Left + 1, r.Bottom - r.Top + 1));
+            // Device coordinates far outside any canvas are pulled in, so
+            // the box's size cannot overflow.
+            auto inReach = [](int32_t v) {
+                return int(std::clamp<int32_t>(v, -(1 << 24), 1 << 24));
+            };
+            QRegion cut(QRect(QPoint(inReach(r.Left), inReach(r.Top)),
+                              QPoint(inReach(r.Right), inReach(r.Bottom))));
             if (clipRegion) cut = cut.intersected(*clipRegion);
             canvas.save();
             canvas.setClipRegion(cut);
