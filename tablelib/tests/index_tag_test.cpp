@@ -109,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, IndexTagTest,
                          ::testing::Values(FormatCase{"s.ndx", "s"}, FormatCase{"s.ntx", "s"},
                                            FormatCase{"s.cdx", "NAME"},
                                            FormatCase{"s.mdx", "NAME"}),
-                         [](const auto &info) { return std::string(info.param.file).substr(2); });
+                         [](const auto &testInfo) {
+                             return std::string(testInfo.param.file).substr(2);
+                         });
 
 TEST(IndexTagFiles, CompoundFilesDropOneTagAndKeepTheOthers)
 {

@@ -287,10 +287,12 @@ TEST_F(SymbolRender, RepeatsAbutAndTheLeftoverIsSplitBetweenBothEnds)
         const int row = int(std::lround((15 - 2) / 15.0 * 60));
         // End pieces and short segments are plain lines; the repeats of
         // this line type draw only their ticks.
-        if (c.lineAt >= 0)
+        if (c.lineAt >= 0) {
             EXPECT_LT(qGray(image.pixel(int(std::lround((10 + c.lineAt) * 4)), row)), 128);
-        if (c.blankAt >= 0)
+        }
+        if (c.blankAt >= 0) {
             EXPECT_GT(qGray(image.pixel(int(std::lround((10 + c.blankAt) * 4)), row)), 128);
+        }
         std::vector<int> expected;
         for (double x : c.ticks) expected.push_back(int(std::lround((10 + x) * 4)));
         std::vector<int> found = TickColumns(image, row);

@@ -220,8 +220,9 @@ TEST(NativeLayer, EveryKindRoundTripsReadOnlyAndReadWrite)
             ASSERT_TRUE(back);
             EXPECT_EQ(Record(*back), records[size_t(n)]) << "record " << n + 1;
             // The text entity's record carries no record text of its own.
-            if (back->EntityID() != idTrueTypeText)
+            if (back->EntityID() != idTrueTypeText) {
                 EXPECT_EQ(back->RecordText(), kinds[size_t(n)]->RecordText());
+            }
         }
         EXPECT_EQ(n, int(kinds.size()));
         std::vector<int32_t> hits;

@@ -332,8 +332,9 @@ TEST(RTreeInsert, RefusesNonFiniteAndInvertedBoxes)
     const auto boxes = RandomBoxes(3000, 9);
     for (int i = 0; i < 3000; ++i) {
         ASSERT_EQ(mem.Insert(boxes[size_t(i)], i + 1), 0);
-        if (i % 400 == 0)
+        if (i % 400 == 0) {
             for (const TVyRect &b : bad) EXPECT_THROW(mem.Insert(b, 9999), ERTreeError);
+        }
     }
     EXPECT_EQ(mem.Insert({1, 1, 1, 1}, 5000), 0);  // a point box is fine
     for (int i = 0; i < 3000; ++i) {
