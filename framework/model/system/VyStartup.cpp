@@ -9,6 +9,7 @@
 #include "framework/model/drawing/VyRasterLineTypes.h"
 #include "framework/model/drawing/VyHatchList.h"
 #include "framework/model/symbols/VySymbols.h"
+#include "framework/model/vectorfonts/VyVectorFonts.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void StartFramework()
     LinkRasterLineTypes();
     LinkSymbolLibraries();
     LinkHatchList();
+    LinkVectorFonts();
     try {
         for (TVyGlobalSlot slot : kStartOrder) {
             Registration &r = Registry()[size_t(slot)];

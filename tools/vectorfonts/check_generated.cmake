@@ -1,0 +1,12 @@
+# Regenerates the vector fonts and compares them with the shipped file.
+if(NOT EXISTS ${HERSHEY}/futural.jhf)
+  message(FATAL_ERROR "${HERSHEY} is missing: install hershey-fonts-data (tools/setup)")
+endif()
+execute_process(COMMAND ${GEN} ${IN} ${HERSHEY} ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "make_vectorfont failed on ${IN}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT} ${SHIPPED} RESULT_VARIABLE diff)
+if(NOT diff EQUAL 0)
+  message(FATAL_ERROR "${SHIPPED} is not what ${IN} gives: run make_vectorfont again")
+endif()
