@@ -4,7 +4,9 @@
 #include "framework/model/entities/VyArc.h"
 #include "framework/model/entities/VyEllipse.h"
 #include "framework/model/entities/VyEntityRegistry.h"
+#include "framework/model/entities/VyFittedVectorText.h"
 #include "framework/model/entities/VyGroupEntity.h"
+#include "framework/model/entities/VyJustifVectorText.h"
 #include "framework/model/entities/VyNetwork.h"
 #include "framework/model/entities/VyPlace.h"
 #include "framework/model/entities/VyPointEntities.h"
@@ -38,4 +40,6 @@ void RegisterBasicEntityClasses()
     RegisterEntityClass(idEllipse, &Make<TVyEllipse>);
     RegisterEntityClass(idTrueTypeText, &Make<TVyTrueTypeText>);
     RegisterEntityClass(idMTrueTypeText, &Make<TVyMTrueTypeText>);
+    RegisterEntityClass(idJustifVectText, &Make<TVyJustifVectorText>);
+    RegisterEntityClass(idFittedVectText, &Make<TVyFittedVectorText>);
 }

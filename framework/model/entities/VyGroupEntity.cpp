@@ -6,6 +6,7 @@
 #include "framework/model/core/VyVector.h"
 #include "framework/model/drawing/VyGrapher.h"
 #include "framework/model/entities/VyEntityRegistry.h"
+#include "framework/model/entities/VyFittedVectorText.h"
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/system/VyPreferences.h"
 
@@ -13,7 +14,7 @@
 #include <typeinfo>
 
 namespace {
-TVyDrawAlongPath gDrawAlongPath = nullptr;
+TVyDrawAlongPath gDrawAlongPath = &DrawFittedTextAlongPath;
 
 // Depth of the group records being read on this thread.
 thread_local int tReadDepth = 0;

@@ -2,6 +2,7 @@
 
 #include "framework/model/core/VyGeometry.h"
 #include "framework/model/drawing/VyStyleTools.h"
+#include "framework/model/entities/VyFittedVectorText.h"
 #include "framework/model/entities/VyTrueTypeText.h"
 #include "framework/model/core/VyVector.h"
 
@@ -38,10 +39,13 @@ std::unique_ptr<TVyEntity> CreateTextEntity(const QString &text, uint8_t alignme
         t->FontTool()->Assign(fontStyle);
         t->UpdateExtension();
         label = std::move(t);
-    } else {
-        if (!gMaker) return nullptr;
+    } else if (gMaker) {
         label = gMaker(a, text, fontStyle.GetHeight(), fontStyle.GetColor());
         if (!label) return nullptr;
+    } else {
+        auto t = std::make_unique<TVyFittedVectorText>(a, text, fontStyle.GetHeight(), -1, 0);
+        t->SetColor(fontStyle.GetColor());
+        label = std::move(t);
     }
 
     const double w = label->Extent().X2 - label->Extent().X1;
@@ -72,6 +76,9 @@ std::unique_ptr<TVyEntity> CreateTextEntity(const QString &text, uint8_t alignme
         t.UpdateExtension();
     } else if (gPlacer) {
         gPlacer(*label, anchor, angle);
+    } else if (auto *t = dynamic_cast<TVyFittedVectorText *>(label.get())) {
+        t->SetBasePoint(anchor);
+        if (angle != 0) t->SetAngle(angle);
     }
     return label;
 }

@@ -19,8 +19,8 @@ class TVyEntity;
 // 8 are taken as 0). Angle 0 lays the text level at the mean height of the
 // ends; any other angle is replaced by the segment's own direction.
 // IsTrueType makes a TVyTrueTypeText with every font field copied;
-// otherwise the vector-text maker installed below makes a fitted vector
-// text (none until it is installed).
+// otherwise a TVyFittedVectorText of the font's height and colour, its
+// width taken from the text (a maker installed below replaces it).
 std::unique_ptr<TVyEntity> CreateTextEntity(const QString &text, uint8_t alignment,
                                             const TVyPoint &p1, double angle, const TVyPoint &p2,
                                             const TVyBaseFontTool &fontStyle, bool isTrueType);

@@ -8,6 +8,8 @@
 #include "framework/model/drawing/VyColor.h"
 #include "framework/model/drawing/VyGrapher.h"
 #include "framework/model/drawing/VyStyleTools.h"
+#include "framework/model/entities/VyFittedVectorText.h"
+#include "framework/model/entities/VyJustifVectorText.h"
 #include "framework/model/entities/VyScriptFormat.h"
 #include "framework/model/entities/VyTrueTypeText.h"
 #include "framework/model/symbols/VySymbols.h"
@@ -34,12 +36,29 @@ void TrueTypeSet(TVyEntity &m, const QByteArray &text)
     if (auto *t = dynamic_cast<TVyTrueTypeText *>(&m)) t->SetTextBytes(text);
 }
 
+template <class T> bool VectorTextGet(TVyEntity &m, QByteArray &text)
+{
+    auto *t = dynamic_cast<T *>(&m);
+    if (!t) return false;
+    text = t->TextBytes();
+    return true;
+}
+
+template <class T> void VectorTextSet(TVyEntity &m, const QByteArray &text)
+{
+    if (auto *t = dynamic_cast<T *>(&m)) t->SetTextBytes(text);
+}
+
 std::array<TVySymbolTextAccess, EntityIDCount> &TextAccess()
 {
     static std::array<TVySymbolTextAccess, EntityIDCount> table = [] {
         std::array<TVySymbolTextAccess, EntityIDCount> t{};
         for (TVyEntityID k : {idTrueTypeText, idMTrueTypeText, idTrueTypeTextFX})
             t[k] = {&TrueTypeGet, &TrueTypeSet};
+        t[idFittedVectText] = {&VectorTextGet<TVyFittedVectorText>,
+                               &VectorTextSet<TVyFittedVectorText>};
+        t[idJustifVectText] = {&VectorTextGet<TVyJustifVectorText>,
+                               &VectorTextSet<TVyJustifVectorText>};
         return t;
     }();
     return table;

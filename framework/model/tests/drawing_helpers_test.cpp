@@ -4,6 +4,7 @@
 
 #include "framework/model/drawing/VyBitmapTools.h"
 #include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyFittedVectorText.h"
 #include "framework/model/entities/VyLabelText.h"
 #include "framework/model/system/VyPreferences.h"
 #include "framework/model/drawing/VyStyleTools.h"
@@ -89,9 +90,12 @@ TEST_F(DrawingHelpers, LabelCopiesTheFontStyle)
     EXPECT_EQ(f.Style, 3);
     EXPECT_EQ(f.Color, TColor(0x00FF00));
     EXPECT_EQ(f.Height, 10);
-    // No vector-text maker installed: no vector label.
-    EXPECT_EQ(CreateTextEntity(QStringLiteral("x"), 0, {0, 0}, 0, {5, 0}, LabelFont(), false),
-              nullptr);
+    // The vector label is a fitted vector text in the font's colour and height.
+    auto v = CreateTextEntity(QStringLiteral("x"), 0, {0, 0}, 0, {5, 0}, LabelFont(), false);
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->EntityID(), idFittedVectText);
+    EXPECT_EQ(static_cast<TVyFittedVectorText &>(*v).Color(), TColor(0x00FF00));
+    EXPECT_EQ(static_cast<TVyFittedVectorText &>(*v).Height(), 10);
 }
 
 TEST_F(DrawingHelpers, TinyTurnLeavesAnUnturnedCopy)
