@@ -161,6 +161,15 @@ void TVySymbol::ComputeExtension(bool baseLineCentre)
         FOwner->OnChange(FOwner);
 }
 
+namespace {
+TVyBitmapTransparency gBitmapTransparency = nullptr;
+}  // namespace
+
+void SetSymbolBitmapTransparency(TVyBitmapTransparency fn)
+{
+    gBitmapTransparency = fn;
+}
+
 void TVySymbol::Draw(TVyGrapher &grapher, QPainter &canvas, const QRegion *clipRegion,
                      const TVyMatrix &matrix, TVyDrawMode mode, const TVyRect &clip)
 {
@@ -168,6 +177,7 @@ void TVySymbol::Draw(TVyGrapher &grapher, QPainter &canvas, const QRegion *clipR
         TVyEntity *m = FMembers.Items(i);
         const TVyRect kept = m->Extent();
         m->SetTransformMatrix(matrix);
+        if (m->EntityID() == idPersistBitmap && gBitmapTransparency) gBitmapTransparency(*m);
         m->Draw(grapher, canvas, clip, mode, clipRegion);
         m->SetTransformMatrix(IdentityMatrix);
         m->SetExtent(kept);

@@ -67,6 +67,11 @@ private:
     bool FDestroying = false;
 };
 
+// Sets the transparency flag of a persisted-bitmap member before it draws
+// (the flag stays set); the picture kinds install it.
+using TVyBitmapTransparency = void (*)(TVyEntity &member);
+void SetSymbolBitmapTransparency(TVyBitmapTransparency fn);
+
 // The member records of a symbol: count, then kind byte + record each.
 // Counts are checked against what remains; a kind without a class raises.
 void ReadSymbolMembers(TVyStream &stream, TVyEntityList &members);

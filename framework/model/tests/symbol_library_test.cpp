@@ -6,6 +6,7 @@
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/entities/VyRectangle.h"
+#include "framework/model/drawing/VyGrapher.h"
 #include "framework/model/symbols/VyBlock.h"
 #include "framework/model/symbols/VyLineType.h"
 #include "framework/model/symbols/VySymbolErrors.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 namespace {
@@ -242,4 +245,36 @@ TEST(SymbolLibrary, BlockFilesKeepTheBasePointOrTakeTheCentre)
     EXPECT_EQ(Message([&] { again.LoadFromFile(file); }), "Wrong file format for blocks");
     EXPECT_TRUE(again.BasePoint() == (TVyPoint{1, 1}));
     EXPECT_EQ(again.Count(), 1);
+}
+
+namespace {
+// Stands in for a persisted bitmap: only its kind and flag matter here.
+class TFakeBitmap : public TVyEntity {
+public:
+    TVyEntityID EntityID() const override { return idPersistBitmap; }
+    void Draw(TVyGrapher &, QPainter &, const TVyRect &, TVyDrawMode, const QRegion *) override
+    {
+        transparentWhenDrawn = Transparent;
+    }
+    bool Transparent = false;
+    bool transparentWhenDrawn = false;
+};
+}  // namespace
+
+TEST(SymbolLibrary, BitmapMembersAreMadeTransparentBeforeTheyDraw)
+{
+    SetSymbolBitmapTransparency(
+        [](TVyEntity &m) { static_cast<TFakeBitmap &>(m).Transparent = true; });
+    TVySymbol symbol;
+    symbol.Add(std::make_unique<TFakeBitmap>());
+    auto &bitmap = static_cast<TFakeBitmap &>(*symbol.Entities(0));
+    QImage image(8, 8, QImage::Format_RGB32);
+    QPainter canvas(&image);
+    TVyGrapher g(false);
+    g.SetViewport(0, 0, 8, 8);
+    g.SetWindow(0, 8, 0, 8);
+    symbol.Draw(g, canvas, nullptr, IdentityMatrix, dmNormal, g.Window());
+    EXPECT_TRUE(bitmap.transparentWhenDrawn);
+    EXPECT_TRUE(bitmap.Transparent);
+    SetSymbolBitmapTransparency(nullptr);
 }
