@@ -7,6 +7,8 @@
 #include "framework/model/entities/VyArc.h"
 #include "framework/model/entities/VyEllipse.h"
 #include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyFittedVectorText.h"
+#include "framework/model/entities/VyJustifVectorText.h"
 #include "framework/model/entities/VyGroupEntity.h"
 #include "framework/model/entities/VyMTrueTypeText.h"
 #include "framework/model/entities/VyPlace.h"
@@ -163,6 +165,33 @@ std::unique_ptr<TVyEntity> MTrueTypeText(const TVyScrEntityArgs &a, TVyScrContex
     return e;
 }
 
+// FITTEDTEXT p, text, height, width, angle (degrees), colour: the vector
+// font named by the last VECTORFONT statement before it (the one that the
+// entity's own script text writes), else the one in force before the text.
+std::unique_ptr<TVyEntity> FittedText(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    auto e = std::make_unique<TVyFittedVectorText>(PointAt(a, 0), a.Text(0), a.Float(1), a.Float(2),
+                                                   a.Float(3) * kDegToRad);
+    e->SetFontName(GlobalPreferences().DefaultFont.Name);
+    e->SetColor(TColor(a.Int(4)));
+    return e;
+}
+
+// JUSTIFTEXT p1, p2, text, height, angle (degrees), colour, horizontal and
+// vertical justification.
+std::unique_ptr<TVyEntity> JustifText(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    const TVyPoint p1 = PointAt(a, 0), p2 = PointAt(a, 1);
+    auto e = std::make_unique<TVyJustifVectorText>(TVyRect{p1.X, p1.Y, p2.X, p2.Y}, a.Text(0),
+                                                   a.Float(1));
+    e->SetFontName(GlobalPreferences().DefaultFont.Name);
+    e->SetColor(TColor(a.Int(3)));
+    e->SetAngle(a.Float(2) * kDegToRad);
+    e->SetHorzJustif(static_cast<uint8_t>(a.Int(4)));
+    e->SetVertJustif(static_cast<uint8_t>(a.Int(5)));
+    return e;
+}
+
 std::map<int, TVyScrEntityBuilder> &Registry()
 {
     static std::map<int, TVyScrEntityBuilder> builders = [] {
@@ -182,6 +211,8 @@ std::map<int, TVyScrEntityBuilder> &Registry()
         m[R::Group] = &Group;
         m[R::TrueTypeTextEntity] = &TrueTypeText;
         m[R::MTrueTypeTextEntity] = &MTrueTypeText;
+        m[R::FittedTextEntity] = &FittedText;
+        m[R::JustifTextEntity] = &JustifText;
         return m;
     }();
     return builders;

@@ -5,7 +5,9 @@
 #include "framework/model/entities/VyArc.h"
 #include "framework/model/entities/VyBezierPointList.h"
 #include "framework/model/entities/VyEllipse.h"
+#include "framework/model/entities/VyFittedVectorText.h"
 #include "framework/model/entities/VyGroupEntity.h"
+#include "framework/model/entities/VyJustifVectorText.h"
 #include "framework/model/entities/VyMTrueTypeText.h"
 #include "framework/model/entities/VyPlace.h"
 #include "framework/model/entities/VyPointEntities.h"
@@ -16,6 +18,7 @@
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/drawing/VyStyleTools.h"
+#include "framework/model/system/VyStartup.h"
 
 #include <gtest/gtest.h>
 
@@ -187,12 +190,32 @@ std::unique_ptr<TVyEntity> BoxTextKind()
     return e;
 }
 
-class ScriptRoundTrip : public ::testing::TestWithParam<KindCase> {};
-
-TEST_P(ScriptRoundTrip, WrittenTextReadsBackIntoAnEqualEntity)
+// Vector texts in a font of the registry other than the default one.
+std::unique_ptr<TVyEntity> FittedKind()
 {
-    std::unique_ptr<TVyEntity> original = GetParam().make();
-    if (GetParam().styled) Style(*original);
+    auto e = std::make_unique<TVyFittedVectorText>(
+        TVyPoint{5.5, -6}, QString::fromUtf8("Weir \"\xEA\xB0\x91\""), 2.25, 20.5, 30 * kDeg);
+    e->SetFontName(QStringLiteral("roman"));
+    e->SetColor(0x000000FF);
+    return e;
+}
+
+std::unique_ptr<TVyEntity> JustifKind()
+{
+    auto e = std::make_unique<TVyJustifVectorText>(TVyRect{-10, 0, 60, 25},
+                                                   QStringLiteral("Han\rRiver"), 2.5);
+    e->SetFontName(QStringLiteral("Duplex"));
+    e->SetColor(0x00008000);
+    e->SetAngle(-45 * kDeg);
+    e->SetHorzJustif(1);
+    e->SetVertJustif(2);
+    return e;
+}
+
+void ExpectRoundTrip(const KindCase &kind)
+{
+    std::unique_ptr<TVyEntity> original = kind.make();
+    if (kind.styled) Style(*original);
     const QString text = original->AsScript(true, false, nullptr);
     TScriptRecorder rec;
     const TVyScrRunResult r = RunScript(text, &rec);
@@ -202,6 +225,30 @@ TEST_P(ScriptRoundTrip, WrittenTextReadsBackIntoAnEqualEntity)
     EXPECT_EQ(rec.added[0].record.toHex().toStdString(), Record(*original).toHex().toStdString())
         << text.toStdString();
 }
+
+class ScriptRoundTrip : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(ScriptRoundTrip, WrittenTextReadsBackIntoAnEqualEntity)
+{
+    ExpectRoundTrip(GetParam());
+}
+
+// The vector texts need the shipped fonts of the start-up.
+class ScriptRoundTripVectorText : public ::testing::TestWithParam<KindCase> {
+protected:
+    void SetUp() override { StartFramework(); }
+    void TearDown() override { StopFramework(); }
+};
+
+TEST_P(ScriptRoundTripVectorText, WrittenTextReadsBackIntoAnEqualEntity)
+{
+    ExpectRoundTrip(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ScriptRoundTripVectorText,
+                         ::testing::Values(KindCase{"FittedText", &FittedKind, false},
+                                           KindCase{"JustifText", &JustifKind, false}),
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ScriptRoundTrip,
