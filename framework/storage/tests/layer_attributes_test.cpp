@@ -330,6 +330,34 @@ TEST_F(LayerAttributes, MissingTableClearsHasTableAndLayerOpens)
     EXPECT_TRUE(fields.isEmpty());
 }
 
+TEST_F(LayerAttributes, DamagedTableRaisesAndLeavesTheLayerClosedAndItsFilesAlone)
+{
+    {
+        auto l = CreateWithTable();
+        auto e = Line(std::make_unique<TVyPolyLine>(2, true), {{0, 0}, {1, 1}});
+        ASSERT_EQ(l->AddEntity(e.get()), 1);
+    }
+    // A table header whose record length does not fit its fields.
+    QByteArray dbf = FileBytes(Base() + ".dbf");
+    dbf[10] = char(0xFF);
+    dbf[11] = char(0x7F);
+    {
+        QFile f(Base() + ".dbf");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(dbf);
+    }
+    auto before = Snapshot();
+    auto l = Make();
+    EXPECT_THROW(l->Open(), std::runtime_error);
+    EXPECT_FALSE(l->GetActive());
+    EXPECT_EQ(l->GetDBTable(), nullptr);
+    l.reset();
+    before.erase(QStringLiteral(".VP2"));
+    auto after = Snapshot();
+    after.erase(QStringLiteral(".VP2"));
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(LayerAttributes, WithoutDefaultTableClassNoTableIsMade)
 {
     SetDefaultTableClass(nullptr);

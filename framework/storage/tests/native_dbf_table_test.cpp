@@ -183,6 +183,32 @@ TEST_F(NativeDbfTable, KoreanNamesAndValuesAreCp949BytesThatPeersRead)
     EXPECT_EQ(out, "UID,이름,AREA,DAY,OK,NOTE\n1 금강 제방 2004-12-31\n");
 }
 
+TEST_F(NativeDbfTable, ReadsKoreanNamesAndValuesAPeerWrote)
+{
+    const QString file = dir.path() + QStringLiteral("/peer.dbf");
+    bool missing = false;
+    const std::string out = tabletest::RunPython(
+        "import sys, datetime\n"
+        "try:\n"
+        "    import dbf\n"
+        "except ImportError:\n"
+        "    sys.exit(3)\n"
+        "t = dbf.Table('" +
+            QFile::encodeName(file).toStdString() +
+            "', '이름 C(20); AREA N(10,2); DAY D', codepage='cp949', dbf_type='db3')\n"
+            "t.open(dbf.READ_WRITE)\n"
+            "t.append(('금강 제방', 12.5, datetime.date(2004, 12, 31)))\n"
+            "t.close()\n",
+        missing);
+    if (missing) GTEST_SKIP() << "python3-dbf is not installed";
+    ASSERT_EQ(out, "");
+    TVyNATIVEDbfTable t(nullptr, file, false, true);
+    EXPECT_EQ(t.Field(1), QStringLiteral("이름"));
+    EXPECT_EQ(t.FieldGet(QStringLiteral("이름")).trimmed(), QStringLiteral("금강 제방"));
+    EXPECT_DOUBLE_EQ(t.FloatGetN(2), 12.5);
+    EXPECT_EQ(t.DateGetN(3), 38352);
+}
+
 TEST(TableLibraryStartup, MissingLibraryIsReportedOnceAndTablesRaise)
 {
     VyDbfLibrary::Instance().Unload();
