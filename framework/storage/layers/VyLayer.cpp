@@ -3,6 +3,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 #include "framework/model/core/VyIntegerList.h"
 #include "framework/model/core/VyStream.h"
@@ -81,15 +83,24 @@ bool TVyLayer::ReadOnly() const
 
 void TVyLayer::ReadAt(QFile &f, void *buf, int64_t size, int64_t offset)
 {
-    if (offset < 0 || size < 0 || offset > f.size() || size > f.size() - offset)
-        RaiseLayerCorrupted(f.fileName());
-    if (!f.seek(offset) || f.read(static_cast<char *>(buf), size) != size)
-        throw EVyStreamError(SStreamReadError);
+    if (offset < 0 || size < 0) RaiseLayerCorrupted(f.fileName());
+    // One positioned read (no seek, no size query); what lies past the end
+    // of the file is a damaged offset or count.
+    auto *p = static_cast<char *>(buf);
+    int64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(f.handle(), p + done, size_t(size - done), offset + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw EVyStreamError(SStreamReadError);
+        if (n == 0) RaiseLayerCorrupted(f.fileName());
+        done += n;
+    }
 }
 
 void TVyLayer::WriteAt(QFile &f, const void *buf, int64_t size, int64_t offset)
 {
-    if (!f.seek(offset) || f.write(static_cast<const char *>(buf), size) != size)
+    // Flushed at once, so that positioned reads see it.
+    if (!f.seek(offset) || f.write(static_cast<const char *>(buf), size) != size || !f.flush())
         throw EVyStreamError(SStreamWriteError);
 }
 
