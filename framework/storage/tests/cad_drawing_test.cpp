@@ -1,0 +1,271 @@
+#include "framework/model/tests/support/VyGoldenImage.h"
+#include "framework/model/tests/support/VyGuiTestApp.h"
+#include "framework/storage/cad/VyDxfObject.h"
+#include "framework/storage/cad/VyDxfReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QString DrawingPath(const char *name)
+{
+    return QStringLiteral(USTRAVI_SOURCE_DIR "/framework/storage/tests/data/cad/") +
+           QString::fromLatin1(name);
+}
+
+// The coverage drawings span 0..200 x 0..100; drawn into 800 x 400 pixels
+// their edges fall on the first and last pixels.
+constexpr int Width = 800, Height = 400;
+QPoint Device(double x, double y)
+{
+    return QPoint(int(std::lround(x * 3.995)), int(std::lround((100 - y) * 3.99)));
+}
+
+// Fonts need the application object.
+const bool GuiReady = [] {
+    EnsureGuiTestApp();
+    return true;
+}();
+
+QImage Render(TIDXFObject &drawing)
+{
+    QImage image(Width, Height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    EXPECT_EQ(drawing.Draw(painter, {0, 0, Width, Height}), 1);
+    return image;
+}
+
+bool AnyPixelNear(const QImage &image, QPoint at, int radius, QRgb colour)
+{
+    for (int y = at.y() - radius; y <= at.y() + radius; ++y) {
+        for (int x = at.x() - radius; x <= at.x() + radius; ++x) {
+            if (image.rect().contains(x, y) && NearRgb(image.pixel(x, y), colour, 60)) return true;
+        }
+    }
+    return false;
+}
+
+const TVyCadEntity *FindText(const TVyCadDrawing &d, const QString &text)
+{
+    for (const TVyCadEntity &e : d.ModelSpace) {
+        if (e.Kind == TVyCadEntity::ekText && e.Text == text) return &e;
+    }
+    return nullptr;
+}
+
+struct TVersionCase {
+    const char *File;
+    const char *Golden;
+    bool Modern;  // ellipse, spline, mtext, hatches, dimension
+};
+
+class CadCoverage : public testing::TestWithParam<TVersionCase> {};
+
+TEST_P(CadCoverage, OpensListsAndDraws)
+{
+    const TVersionCase &c = GetParam();
+    TIDXFObject drawing(0, DrawingPath(c.File));
+    ASSERT_NE(drawing.Handle(), 0) << drawing.LastError().toStdString();
+
+    const double *ext = drawing.Extents();
+    EXPECT_NEAR(ext[0], 0, 1e-9);
+    EXPECT_NEAR(ext[1], 100, 1e-9);  // top
+    EXPECT_NEAR(ext[3], 200, 1e-9);
+    EXPECT_NEAR(ext[4], 0, 1e-9);  // bottom
+    EXPECT_EQ(drawing.DrawRect().Right, 200);
+    EXPECT_EQ(drawing.DrawRect().Top, 100);
+
+    TAdxfLayers &layers = drawing.Layers();
+    int red = -1, hidden = -1;
+    for (int i = 0; i < layers.Count(); ++i) {
+        if (layers.GetLayer(i)->Name() == "RED") red = i;
+        if (layers.GetLayer(i)->Name() == "HIDDEN") hidden = i;
+    }
+    ASSERT_GE(red, 0);
+    ASSERT_GE(hidden, 0);
+    EXPECT_EQ(layers.Strings(red), "RED" + QString::number(red));
+    EXPECT_TRUE(layers.GetLayer(red)->GetVisible());
+    EXPECT_FALSE(layers.GetLayer(hidden)->GetVisible());
+
+    // Korean text, whether stored as escapes (R12), CP949 (R2000) or UTF-8.
+    EXPECT_NE(FindText(*drawing.Drawing(), QStringLiteral("하천 대장")), nullptr);
+    if (c.Modern) {
+        EXPECT_NE(FindText(*drawing.Drawing(), QStringLiteral("첫째 줄\n둘째 줄")), nullptr);
+    }
+
+    const QImage image = Render(drawing);
+    const QString shot = QStringLiteral(USTRAVI_BINARY_DIR "/cad_") + c.Golden;
+    image.save(shot);
+
+    std::vector<TGoldenProbe> probes = {
+        {"red frame, bottom edge", Device(100, 0), qRgb(255, 0, 0), 2},
+        {"red frame, left edge", Device(0, 50), qRgb(255, 0, 0), 2},
+        {"green circle", Device(45, 70), qRgb(0, 255, 0), 2},
+        {"green arc top", Device(30, 45), qRgb(0, 255, 0), 2},
+        {"blue bulge top", Device(90, 90), qRgb(0, 0, 255), 2},
+        {"blue straight part", Device(70, 80), qRgb(0, 0, 255), 2},
+        {"magenta square", Device(110, 70), qRgb(255, 0, 255), 2},
+        {"korean text", Device(63, 53), qRgb(255, 255, 255), 8},
+        {"mirrored, turned flag", Device(71.5, 16.7), qRgb(255, 0, 0), 3},
+        {"scaled flag", Device(53, 29), qRgb(255, 0, 0), 3},
+    };
+    if (c.Modern) {
+        probes.push_back({"cyan ellipse", Device(180, 75), qRgb(0, 255, 255), 2});
+        probes.push_back({"solid hatch", Device(120, 20), qRgb(255, 0, 0), 0});
+        probes.push_back({"pattern hatch", Device(120, 42), qRgb(255, 255, 255), 4});
+        probes.push_back({"dimension line", Device(165, 55), qRgb(0, 255, 0), 3});
+        probes.push_back({"mtext", Device(62, 38), qRgb(0, 255, 0), 6});
+        probes.push_back({"spline", Device(140, 20), qRgb(255, 255, 0), 3});
+    }
+    for (const TGoldenProbe &p : probes)
+        EXPECT_TRUE(AnyPixelNear(image, p.At, p.Radius, p.Colour)) << p.What << " in " << c.File;
+    // The switched-off layer's diagonal is not drawn.
+    EXPECT_FALSE(AnyPixelNear(image, Device(100, 50), 1, qRgb(255, 255, 255))) << c.File;
+
+    TGoldenCheck check;
+    check.Probes = probes;
+    ExpectMatchesGolden(image, QString::fromLatin1(c.Golden), check);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, CadCoverage,
+                         testing::Values(TVersionCase{"coverage_r12.dxf", "cad_r12.png", false},
+                                         TVersionCase{"coverage_r2000.dxf", "cad_r2000.png", true},
+                                         TVersionCase{"coverage_r2018.dxf", "cad_r2018.png",
+                                                      true}));
+
+TEST(CadDrawing, LayerSwitchesAndDrawRect)
+{
+    TIDXFObject drawing(0, DrawingPath("coverage_r2000.dxf"));
+    ASSERT_NE(drawing.Handle(), 0);
+    for (int i = 0; i < drawing.Layers().Count(); ++i) {
+        TAdxfLayer *layer = drawing.Layers().GetLayer(i);
+        if (layer->Name() == "RED") layer->SetVisible(false);
+        if (layer->Name() == "HIDDEN") layer->SetVisible(true);
+    }
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    EXPECT_EQ(drawing.Draw(painter, {0, 0, 200, 100}), 1);
+    painter.end();
+    EXPECT_EQ(drawing.DrawRect().Right, 200);
+    EXPECT_EQ(drawing.DrawRect().Bottom, 100);
+    EXPECT_FALSE(AnyPixelNear(image, QPoint(100, 99), 1, qRgb(255, 0, 0)));
+    // The shown layer's diagonal now crosses the middle.
+    EXPECT_TRUE(AnyPixelNear(image, QPoint(100, 50), 2, qRgb(255, 255, 0)));
+}
+
+TEST(CadDrawing, ExtendedOpenDrawsDefaultColourBlack)
+{
+    TIDXFObject drawing(0, true, DrawingPath("coverage_r2018.dxf"));
+    ASSERT_NE(drawing.Handle(), 0);
+    QImage image(Width, Height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawing.Draw(painter, {0, 0, Width, Height});
+    painter.end();
+    EXPECT_TRUE(AnyPixelNear(image, Device(63, 53), 8, qRgb(0, 0, 0)));
+}
+
+TEST(CadDrawing, ProgressIsReported)
+{
+    std::vector<int> seen;
+    TIDXFObject::SetProgressProc([&seen](int percent) {
+        seen.push_back(percent);
+        return 0;
+    });
+    TIDXFObject drawing(0, DrawingPath("coverage_r2018.dxf"));
+    TIDXFObject::SetProgressProc({});
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), 100);
+}
+
+// Each drawing is read from its own path: two drawings open side by side,
+// and no temporary folder is needed.
+TEST(CadDrawing, ReadsFromItsOwnPath)
+{
+    QTemporaryDir dir;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/nonexistent-folder");
+    TIDXFObject r12(0, DrawingPath("coverage_r12.dxf"));
+    TIDXFObject r2018(0, DrawingPath("coverage_r2018.dxf"));
+    qputenv("TMPDIR", oldTmp);
+    ASSERT_NE(r12.Handle(), 0);
+    ASSERT_NE(r2018.Handle(), 0);
+    EXPECT_NE(r12.Handle(), r2018.Handle());
+    EXPECT_EQ(FindText(*r12.Drawing(), QStringLiteral("첫째 줄\n둘째 줄")), nullptr);
+    EXPECT_NE(FindText(*r2018.Drawing(), QStringLiteral("첫째 줄\n둘째 줄")), nullptr);
+}
+
+struct TBadCase {
+    const char *What;
+    QByteArray Bytes;
+};
+
+TEST(CadDrawing, BadFilesOpenNothing)
+{
+    QFile source(DrawingPath("coverage_r2000.dxf"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray good = source.readAll();
+    const TBadCase cases[] = {
+        {"empty", ""},
+        {"not a drawing", "hello\nworld\n"},
+        {"binary DXF", QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22)},
+        {"vertex count larger than the file",
+         "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n2000000000\n70\n0\n10\n1\n20\n2\n"
+         "0\nENDSEC\n0\nEOF\n"},
+        {"negative knot count",
+         "0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\n0\n72\n-5\n0\nENDSEC\n0\nEOF\n"},
+        {"cut in half", good.left(good.size() / 2)},
+    };
+    QTemporaryDir dir;
+    for (const TBadCase &c : cases) {
+        const QString path = dir.filePath("bad.dxf");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.Bytes);
+        f.close();
+        TIDXFObject drawing(0, path);
+        if (drawing.Handle() == 0) {
+            EXPECT_FALSE(drawing.LastError().isEmpty()) << c.What;
+            EXPECT_EQ(drawing.Layers().Count(), 0) << c.What;
+            EXPECT_EQ(drawing.Extents()[3], 0) << c.What;
+            QImage image(10, 10, QImage::Format_RGB32);
+            QPainter painter(&image);
+            EXPECT_EQ(drawing.Draw(painter, {0, 0, 10, 10}), 0) << c.What;
+        }
+        if (QByteArray(c.What).contains("count") || QByteArray(c.What) == "binary DXF" ||
+            QByteArray(c.What) == "empty") {
+            EXPECT_EQ(drawing.Handle(), 0) << c.What;
+        }
+    }
+    TIDXFObject missing(0, dir.filePath("missing.dxf"));
+    EXPECT_EQ(missing.Handle(), 0);
+    EXPECT_EQ(missing.Layers().Count(), 0);
+}
+
+TEST(CadDrawing, Geometry)
+{
+    // A half circle by bulge: from (0,0) to (2,0) counter-clockwise passes (1,-1).
+    const QPolygonF arc =
+        ReadDxfBytes("0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n"
+                     "10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n0\nENDSEC\n0\nEOF\n")
+            .ModelSpace.at(0)
+            .Lines.at(0);
+    double lowest = 0;
+    for (const QPointF &p : arc) lowest = std::min(lowest, p.y());
+    EXPECT_NEAR(lowest, -1, 1e-3);
+    EXPECT_EQ(arc.front(), QPointF(0, 0));
+    EXPECT_EQ(arc.back(), QPointF(2, 0));
+}
+
+}  // namespace
