@@ -57,14 +57,15 @@ void ExpectMatchesUiGolden(const QImage &image, const QString &name, int allowed
 }
 
 namespace {
-
-// Creates the application before any test (fixtures hold widgets as members).
 class TWidgetAppEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { EnsureWidgetTestApp(); }
 };
-
-[[maybe_unused]] ::testing::Environment *const widgetAppEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TWidgetAppEnvironment);
-
 }  // namespace
+
+bool RegisterWidgetTestApp()
+{
+    static const bool registered =
+        (::testing::AddGlobalTestEnvironment(new TWidgetAppEnvironment), true);
+    return registered;
+}

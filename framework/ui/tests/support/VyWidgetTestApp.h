@@ -16,3 +16,11 @@ QImage GrabWidget(QWidget &widget);
 // Compares Image region by region with the golden PNG framework/ui/tests/
 // golden/<name> (written instead with USTRAVI_UPDATE_GOLDEN set).
 void ExpectMatchesUiGolden(const QImage &image, const QString &name, int allowedPerTile = 6);
+
+// Registers a test environment that creates the application before the
+// first test runs (fixtures hold widgets as members). Every test program
+// that includes this header registers it once.
+bool RegisterWidgetTestApp();
+namespace {
+[[maybe_unused]] const bool vyWidgetTestAppRegistered = RegisterWidgetTestApp();
+}
