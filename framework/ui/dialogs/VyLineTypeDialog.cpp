@@ -25,28 +25,11 @@
 #include "framework/model/system/VyPreferences.h"
 #include "framework/ui/controls/VyColorBox.h"
 #include "framework/ui/controls/VyNumEd.h"
+#include "framework/ui/dialogs/VyStylePreviewBox.h"
 #include "framework/ui/styles/VyStyleItemPainters.h"
 #include "framework/ui/styles/VyStyleListBoxes.h"
 
 namespace {
-
-// The preview area: a paint box that asks the dialog to draw.
-class TVyPreviewBox : public QWidget {
-public:
-    TVyPreviewBox(QWidget *parent, std::function<void(QPainter &, const QRect &)> paint)
-        : QWidget(parent), paint_(std::move(paint))
-    {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter canvas(this);
-        paint_(canvas, rect());
-    }
-
-private:
-    std::function<void(QPainter &, const QRect &)> paint_;
-};
 
 const TVyPoint PreviewSample[] = {{79.5962, -183.5197},  {115.3312, -118.4707},
                                   {132.3612, -167.3272}, {180.1011, -119.8666},
@@ -86,8 +69,8 @@ TfrmLineType::TfrmLineType(QWidget *parent)
 
     GroupBox1 = new QGroupBox(QStringLiteral("Sample"), this);
     GroupBox1->setGeometry(200, 80, 206, 110);
-    PBox1 =
-        new TVyPreviewBox(GroupBox1, [this](QPainter &c, const QRect &r) { PaintPreview(c, r); });
+    PBox1 = new TVyStylePreviewBox(GroupBox1,
+                                   [this](QPainter &c, const QRect &r) { PaintPreview(c, r); });
     PBox1->setGeometry(8, 20, 190, 82);
 
     Edit1 = new TVyNumEd(this);
@@ -140,7 +123,7 @@ void TfrmLineType::DoStart()
 {
     std::unique_ptr<TVyEntity> entity = LoadSingleSelected(Selection());
     auto *opened = dynamic_cast<TVyOpenedEntity *>(entity.get());
-    if (opened && opened->PenTool())
+    if (opened && !IsTextEntity(*opened) && opened->PenTool())
         tool_.Assign(*opened->PenTool());
     else
         tool_.Assign(GlobalPreferences().DefaultPen);
@@ -169,7 +152,7 @@ void TfrmLineType::Apply()
     }
     ApplyToSelected(Selection(), DrawBoxGrapher(), [&](TVyEntity &entity) {
         auto *opened = dynamic_cast<TVyOpenedEntity *>(&entity);
-        if (!opened || !opened->PenTool()) return false;
+        if (!opened || IsTextEntity(entity) || !opened->PenTool()) return false;
         copy(*opened->PenTool());
         return true;
     });

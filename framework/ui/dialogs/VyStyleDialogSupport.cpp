@@ -41,6 +41,19 @@ int ApplyToSelected(TVySelection &selection, TVyGrapher &grapher,
     return written;
 }
 
+bool IsTextEntity(const TVyEntity &entity)
+{
+    switch (entity.EntityID()) {
+    case idTrueTypeText:
+    case idMTrueTypeText:
+    case idTrueTypeTextFX:
+    case idJustifVectText:
+    case idFittedVectText:
+    case idRtfText: return true;
+    default: return false;
+    }
+}
+
 QLabel *AddLabel(QWidget *parent, const QString &text, int x, int y, QWidget *buddy)
 {
     auto *label = new QLabel(text, parent);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPushButton>
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,10 @@ std::unique_ptr<TVyEntity> LoadSingleSelected(TVySelection &selection);
 // written back to its record. Answers how many were written.
 int ApplyToSelected(TVySelection &selection, TVyGrapher &grapher,
                     const std::function<bool(TVyEntity &entity)> &apply);
+
+// Texts of every kind: they carry pen and brush tools of their own but are
+// not lines or areas, so the line and brush styles leave them alone.
+bool IsTextEntity(const TVyEntity &entity);
 
 // A label with a mnemonic placed at (x, y) for Buddy.
 QLabel *AddLabel(QWidget *parent, const QString &text, int x, int y, QWidget *buddy = nullptr);
