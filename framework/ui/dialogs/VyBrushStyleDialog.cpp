@@ -30,20 +30,20 @@ TfrmBrushStyle::TfrmBrushStyle(QWidget *parent)
     : TVyStyleDialog(parent, QStringLiteral("Brush Style"), 394, 224)
 {
     BrushList1 = new TVyBrushPatternGridBox(this);
-    BrushList1->setGeometry(96, 8, 150, 21);
+    BrushList1->setGeometry(106, 8, 154, 21);
     BrushList1->SetColor(ColorToRGB(clWindow));
     BrushList1->SetItemHeight(35);
     AddLabel(this, QStringLiteral("&Style :"), 8, 12, BrushList1);
 
     cboForeColor = new TVyColorBox(this);
-    cboForeColor->setGeometry(96, 38, 64, 22);
+    cboForeColor->setGeometry(106, 38, 64, 22);  // the gradient check box follows
     cboForeColor->SetCustomText(QStringLiteral("&More Color..."));
     cboForeColor->Flat = true;
     cboForeColor->SetPopupSpacing(8);
     AddLabel(this, QStringLiteral("ForeColor :"), 8, 42, cboForeColor);
 
     cboBackColor = new TVyColorBox(this);
-    cboBackColor->setGeometry(96, 68, 64, 22);
+    cboBackColor->setGeometry(106, 68, 64, 22);
     cboBackColor->SetCustomText(QStringLiteral("&More Color..."));
     cboBackColor->SetNoneColorText(QStringLiteral("Transparent"));
     cboBackColor->Flat = true;
@@ -52,7 +52,7 @@ TfrmBrushStyle::TfrmBrushStyle(QWidget *parent)
 
     // Fill factors lie between 0 and 1: two decimals show them.
     NumEd1 = new TVyNumEd(this);
-    NumEd1->setGeometry(96, 98, 64, 22);
+    NumEd1->setGeometry(106, 98, 64, 22);
     NumEd1->SetDigits(1);
     NumEd1->SetDecimals(2);
     NumEd1->WidthPad = -5;
@@ -60,21 +60,21 @@ TfrmBrushStyle::TfrmBrushStyle(QWidget *parent)
     AddLabel(this, QStringLiteral("Fill Factor :"), 8, 102, NumEd1);
 
     cboFillDir = new TVyFlatComboBox(this);
-    cboFillDir->setGeometry(96, 128, 150, 21);
+    cboFillDir->setGeometry(106, 128, 154, 21);
     cboFillDir->addItems(Directions);
     AddLabel(this, QStringLiteral("Fill Direction :"), 8, 132, cboFillDir);
 
     chkGradient = new QCheckBox(QStringLiteral("&Gradient fill"), this);
-    chkGradient->move(180, 40);
+    chkGradient->move(178, 40);
 
     cboGradientDir = new TVyFlatComboBox(this);
-    cboGradientDir->setGeometry(96, 158, 150, 21);
+    cboGradientDir->setGeometry(106, 158, 154, 21);
     cboGradientDir->addItems(Directions);
     AddLabel(this, QStringLiteral("Grad. Direction :"), 8, 162, cboGradientDir);
 
     Paintbox1 =
         new TVyStylePreviewBox(this, [this](QPainter &c, const QRect &r) { PaintPreview(c, r); });
-    Paintbox1->setGeometry(256, 8, 130, 172);
+    Paintbox1->setGeometry(270, 8, 116, 172);
 
     OKBtn->setGeometry(228, 192, 75, 25);
     CancelBtn->setGeometry(311, 192, 75, 25);
