@@ -66,8 +66,9 @@ void TVyLineTypeGridBox::PopulateList()
 
 int TVyLineTypeGridBox::CodeOfRow(int row)
 {
+    // Rows past the raster line types hold the vector line types -1, -2, ...
     const int raster = RasterLineTypeCount();
-    return row <= raster + 1 ? row : row - raster - 3;
+    return row <= raster + 1 ? row : raster + 1 - row;
 }
 
 int TVyLineTypeGridBox::GetLineType() const
