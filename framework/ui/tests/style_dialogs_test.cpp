@@ -8,12 +8,16 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "framework/model/core/VyStream.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/symbols/VyLineType.h"
 #include "framework/ui/dialogs/VyVectorFontAccess.h"
+#include "framework/model/drawing/VyColor.h"
 #include "framework/model/drawing/VyRasterLineTypes.h"
 #include "framework/model/entities/VyEntityRegistry.h"
 #include "framework/model/entities/VyOpenedEntity.h"
@@ -193,6 +197,33 @@ TEST_F(LineStyleTest, ACancelledBitmapDialogAddsNothing)
     EXPECT_EQ(dialog.ltlist1->GetLineType(), 1);
     QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
     EXPECT_EQ(scene.Stored(), scene.Expected());
+}
+
+TEST_F(LineStyleTest, ABitmapAddsARasterLineTypeAndKeepsTheChosenRow)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage bitmap(16, 3, QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    for (int x = 0; x < 10; ++x) bitmap.setPixel(x, 1, qRgb(0, 0, 0));
+    const QString file = folder.filePath(QStringLiteral("dash.bmp"));
+    ASSERT_TRUE(bitmap.save(file, "BMP"));
+    TVyRecordingDialogs dialogs;
+    TVyDialogsScope scope(dialogs);
+    dialogs.FileNames.push_back(file);
+    const int before = GlobalRasterLineTypes()->Count();
+    scene.Select({red});
+    dialog.Start(scene.selection);
+    ShowActive(dialog);
+    ClickRow(*dialog.ltlist1, before + 2);  // vector line type -1
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    EXPECT_EQ(GlobalRasterLineTypes()->Count(), before + 1);
+    EXPECT_EQ(dialog.ltlist1->ItemIndex(), before + 3);  // the vector rows moved down
+    EXPECT_EQ(dialog.ltlist1->GetLineType(), -1);
+    PressOK(dialog);
+    scene.Wanted(red).PenTool()->Style = -1;
+    EXPECT_EQ(scene.Stored(), scene.Expected());
+    GlobalRasterLineTypes()->Clear();
 }
 
 // ------------------------------------------------------------ brush style
@@ -382,6 +413,46 @@ TEST_F(FontStyleTest, StyleChecksAndCancel)
     scene.Wanted(t1).FontTool()->Style = 1 | 4;
     scene.Wanted(t2).FontTool()->Style = 1 | 4;
     EXPECT_EQ(scene.Stored(), scene.Expected());
+}
+
+TEST_F(FontStyleTest, WithoutACharacterSetRowTheDefaultSetIsStored)
+{
+    scene.Select({t1, t2});
+    dialog.Start(scene.selection);
+    ShowActive(dialog);
+    dialog.cboCharSet->setCurrentIndex(-1);
+    QTest::mouseClick(dialog.ChkItalic, Qt::LeftButton);
+    PressOK(dialog);
+    for (int32_t r : {t1, t2}) scene.Wanted(r).FontTool()->Style = 2;
+    EXPECT_EQ(scene.Stored(), scene.Expected());  // the set is copied only when chosen
+
+    const TVyFontTool saved = GlobalPreferences().DefaultTTFont;
+    scene.selection.Clear();
+    TfrmFontStyle defaults;
+    defaults.Start(scene.selection);
+    ShowActive(defaults);
+    defaults.cboCharSet->setCurrentIndex(-1);
+    defaults.cboCharSet->setFocus();
+    QTest::keyClicks(defaults.cboCharSet, "HANG");
+    PressOK(defaults);
+    EXPECT_EQ(GlobalPreferences().DefaultTTFont.CharSet, 129);
+    EXPECT_EQ(GlobalPreferences().DefaultTTFont.Name, saved.Name);
+    GlobalPreferences().DefaultTTFont = saved;
+}
+
+TEST_F(FontStyleTest, AnEmptySampleLeavesThePreviewBlank)
+{
+    scene.Select({t1});
+    dialog.Start(scene.selection);
+    dialog.LstFonts->SetItemIndex(0);
+    dialog.Edit1->setText(QStringLiteral("   "));
+    QImage image(dialog.PaintBox1->size(), QImage::Format_RGB32);
+    QPainter canvas(&image);
+    dialog.PaintPreview(canvas, image.rect());
+    canvas.end();
+    const QRgb face = VyToQColor(clBtnFace).rgb();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ASSERT_EQ(image.pixel(x, y), face);
 }
 
 // ----------------------------------------------------------- symbol style
