@@ -58,6 +58,28 @@ TVyNumEd::TVyNumEd(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    SetUseWindowsSeparator(true);
+}
+
+void TVyNumEd::SetUseWindowsSeparator(bool value)
+{
+    useWindowsSeparator_ = value;
+    if (!value) return;
+    const QLocale user;
+    const QString point = user.decimalPoint();
+    const QString group = user.groupSeparator();
+    if (point.size() == 1) DecimalSeparator = point[0];
+    if (group.size() == 1) ThousandSeparator = group[0];
+    if (ThousandSeparator == DecimalSeparator) ThousandSeparator = QLatin1Char(' ');
+    update();
+}
+
+void TVyNumEd::SetSeparators(QChar decimal, QChar thousand)
+{
+    useWindowsSeparator_ = false;
+    DecimalSeparator = decimal;
+    ThousandSeparator = thousand;
+    update();
 }
 
 QString TVyNumEd::About() const

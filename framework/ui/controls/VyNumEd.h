@@ -58,8 +58,13 @@ public:
     int Decimals() const { return decimals_; }
     void SetDecimals(int value);
     bool UseThousandSeparator = true;
+    // The user's separators (QLocale) while UseWindowsSeparator is on.
     QChar DecimalSeparator = QLatin1Char('.');
     QChar ThousandSeparator = QLatin1Char(',');
+    bool UseWindowsSeparator() const { return useWindowsSeparator_; }
+    void SetUseWindowsSeparator(bool value);
+    // Fixed separators (switches UseWindowsSeparator off).
+    void SetSeparators(QChar decimal, QChar thousand);
     bool AcceptNegatives() const { return acceptNegatives_; }
     void SetAcceptNegatives(bool value);
     bool ReadOnly = false;
@@ -116,6 +121,7 @@ private:
     int digits_ = 8;
     int decimals_ = 2;
     bool acceptNegatives_ = true;
+    bool useWindowsSeparator_ = true;
     bool editing_ = false;
     bool decimalMode_ = false;
     bool pendingMinus_ = false;

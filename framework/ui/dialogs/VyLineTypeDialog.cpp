@@ -61,6 +61,7 @@ TfrmLineType::TfrmLineType(QWidget *parent)
     EdScale->SetDecimals(0);
     EdScale->BorderColor = 0x8396A0;
     EdScale->WidthPad = -6;
+    EdScale->SetSeparators(QLatin1Char('.'), QLatin1Char(','));
     EdScale->setToolTip(QStringLiteral("Negative value for fixed size in points"));
     Label3 = AddLabel(this, QStringLiteral("Width :"), 200, 54, EdScale);
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QScreen>
 #include <QTest>
 
@@ -286,6 +287,22 @@ TEST_F(NumEdTest, ZeroValueShowsOnlyWithoutFocus)
     EXPECT_EQ(ed.DisplayText(), QStringLiteral("none"));
     Focus();
     EXPECT_EQ(ed.DisplayText(), QStringLiteral("0.00"));
+}
+
+TEST(NumEdSeparatorsTest, TheUsersSeparatorsOrFixedOnes)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TVyNumEd ed;
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(ed.DecimalSeparator, QLatin1Char(','));
+    EXPECT_EQ(ed.ThousandSeparator, QLatin1Char('.'));
+    ed.SetNumericValue(1234.5);
+    EXPECT_EQ(ed.DisplayText(), QStringLiteral("1.234,50"));
+    EXPECT_DOUBLE_EQ(ed.ParseValue(QStringLiteral("1.234,5")), 1234.5);
+    ed.SetSeparators(QLatin1Char('.'), QLatin1Char(','));
+    EXPECT_FALSE(ed.UseWindowsSeparator());
+    EXPECT_EQ(ed.DisplayText(), QStringLiteral("1,234.50"));
+    EXPECT_THROW(ed.ParseValue(QStringLiteral("1.2.3")), std::invalid_argument);
 }
 
 // --- balloon hints ------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QLocale>
 #include <QWidget>
 
 #include "framework/model/tests/support/VyGoldenImage.h"
@@ -22,6 +23,7 @@ void EnsureWidgetTestApp()
     font.setPixelSize(12);
     QApplication::setFont(font);
     QApplication::setWheelScrollLines(3);
+    QLocale::setDefault(QLocale::c());  // "." and "," as the user's separators
     QApplication::setStyle(QStringLiteral("Fusion"));
     (void)app;
 }
