@@ -1,0 +1,7 @@
+#include "framework/ui/dialogs/VyVectorFontAccess.h"
+
+TVyVectorFontAccess &VectorFontAccess()
+{
+    static TVyVectorFontAccess access;
+    return access;
+}

@@ -1,0 +1,26 @@
+// How the font style dialog reaches the framework's vector fonts: their
+// names in order and the drawing of a sample line. The program's start-up
+// installs both over the vector fonts; without them the dialog lists no
+// vector font and draws no preview.
+#pragma once
+
+#include <QRect>
+#include <QStringList>
+
+#include <functional>
+
+#include "framework/model/core/VyTypes.h"
+
+class QPainter;
+class TVyGrapher;
+
+struct TVyVectorFontAccess {
+    std::function<QStringList()> FontNames;
+    // Draws Text as a fitted vector text in the named font, Height in
+    // points, fitted into Rect and clipped to it.
+    std::function<void(QPainter &canvas, const QRect &rect, const QString &fontName,
+                       const QString &text, double heightPoints, TColor color)>
+        DrawSample;
+};
+
+TVyVectorFontAccess &VectorFontAccess();
