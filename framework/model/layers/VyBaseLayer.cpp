@@ -61,6 +61,8 @@ void TVyBaseLayer::SetFileName(const QString &name)
 void TVyBaseLayer::DoClose()
 {
     if (TVyLayerHost *gis = GIS()) gis->DoBeforeCloseLayer(name_);
+    // A hook installed for painting (a theme) goes with the open layer.
+    BeforePaintEntityHook = nullptr;
 }
 
 void TVyBaseLayer::DoOpen()

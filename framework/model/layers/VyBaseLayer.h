@@ -95,7 +95,8 @@ public:
     virtual int32_t SendToBack(int32_t recno) = 0;
     virtual int32_t BringForward(int32_t /*recno*/) { return 0; }
     virtual int32_t SendBackward(int32_t /*recno*/) { return 0; }
-    // Base part: fires the map's OnBeforeCloseLayer (map, Name).
+    // Base part: fires the map's OnBeforeCloseLayer (map, Name) and clears
+    // BeforePaintEntityHook.
     virtual void DoClose();
     virtual bool RecountAndHasDeleted() = 0;
     virtual bool FilterByEntity(TVyEntity *entity, int op, const QString &expression) = 0;
