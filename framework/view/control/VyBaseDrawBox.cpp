@@ -21,6 +21,7 @@
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/system/VyPreferences.h"
 #include "framework/view/actions/VyViewAction.h"
+#include "framework/view/control/VyViewServices.h"
 #include "framework/view/painting/VyPainterObject.h"
 
 namespace {
@@ -56,6 +57,8 @@ TVyBaseDrawBox::TVyBaseDrawBox(QWidget *parent) : QWidget(parent)
     grapher_.SetViewport(0, 0, 99, 99);
     grapher_.SetWindow(0, 100, 0, 100);
     grapher_.OnChange = [this](TVyGrapher *) { DoZoomChange(); };
+    ScreenGrid.Color = clSilver;
+    ScreenGrid.SetStep({1.0, 1.0});
     sliceTimer_.setInterval(0);
     QObject::connect(&sliceTimer_, &QTimer::timeout, this,
                      [this] { Guarded([this] { RunSlice(); }); });
@@ -69,6 +72,11 @@ TVyBaseDrawBox::~TVyBaseDrawBox()
     grapher_.OnChange = nullptr;
     SetGIS(nullptr);
 }
+
+struct TVyBaseDrawBox::TSliceGuard {
+    TVyBaseDrawBox *view;
+    ~TSliceGuard() { view->LeaveDrawing(); }
+};
 
 template <typename F> void TVyBaseDrawBox::Guarded(F &&f)
 {
@@ -222,6 +230,8 @@ void TVyBaseDrawBox::StartDrawing(TVyPaintContext context, const QRegion &clip)
     painter_ = std::make_unique<TVyPainterObject>();
     bool done = true;
     try {
+        EnterDrawing();
+        TSliceGuard guard{this};
         if (painter_->Begin(context)) done = painter_->Step(SliceMilliseconds);
     } catch (const std::exception &e) {
         FinishDrawing(true);
@@ -242,6 +252,8 @@ void TVyBaseDrawBox::RunSlice()
     }
     bool done = false;
     try {
+        EnterDrawing();
+        TSliceGuard guard{this};
         done = painter_->Step(SliceMilliseconds);
     } catch (const std::exception &e) {
         FinishDrawing(true);
@@ -272,6 +284,8 @@ void TVyBaseDrawBox::StopPainter()
     const bool wasRunning = painter_->Running();
     std::unique_ptr<TVyPainterObject> painter = std::move(painter_);
     try {
+        EnterDrawing();
+        TSliceGuard guard{this};
         painter->Stop();
     } catch (...) {
         bitmapCanvas_.reset();
@@ -536,9 +550,12 @@ void TVyBaseDrawBox::paintEvent(QPaintEvent *)
                     l->LayerInfo()->GetExtension(e);
                     if (!(e == EmptyRect)) frame(e, Qt::blue);
                 }
+            if (gis_->ShowGuidelines)
+                DrawGuidelines(*this, p, gis_->HGuidelines, gis_->VGuidelines);
             for (int i = 0; i < temporary_.Count(); ++i)
                 if (TVyEntity *e = temporary_.Items(i); e && e->IsVisible(w))
                     e->Draw(grapher_, p, w, dmNormal, nullptr);
+            if (hilite_) hilite_(p);
         }
         PaintOver(p);
         overlays_.Draw(p);

@@ -30,6 +30,7 @@
 
 #include "framework/model/core/VyTypes.h"
 #include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/drawing/VyGridTools.h"
 #include "framework/model/entities/VyEntityList.h"
 #include "framework/model/layers/VyMapEvents.h"
 #include "framework/model/layers/VySelection.h"
@@ -125,6 +126,13 @@ public:
     TVyViewAction *Action() const { return action_.get(); }
 
     // ---- settings
+    TVyScreenGrid ScreenGrid;  // silver, 1 x 1; drawn by the map view before the layers
+    int BlinkCount = 3;
+    int BlinkRate = 100;   // milliseconds of each flash and pause
+    int SymbolMarker = 0;  // symbol of the markers placed on the view
+    bool IsOverview() const { return IsAerial(); }
+    // What paintEvent draws highlighted over the map (none: nothing).
+    void SetHilite(std::function<void(QPainter &)> draw) { hilite_ = std::move(draw); }
     bool ShowMapExtents = false;
     bool ShowLayerExtents = false;
     // Zooming to the map leaves a margin of 1/40 of the extent.
@@ -148,6 +156,11 @@ protected:
     virtual void DoBeginRepaint();
     virtual void DoEndRepaint();
     virtual bool IsAerial() const { return false; }
+    // Around every slice of a drawing (process-wide drawing settings that
+    // a view changes for its own drawings are set and put back here, so
+    // that another view's slices in between see them unchanged).
+    virtual void EnterDrawing() {}
+    virtual void LeaveDrawing() {}
     // Draws on the window after the bitmap (overview frames).
     virtual void PaintOver(QPainter &) {}
     // Starts a drawing of context into the bitmap (the first slice runs
@@ -156,6 +169,7 @@ protected:
     // Shows a failure in an "Error" box (a drawing's failure only when it
     // differs from the last one shown).
     void ReportFailure(const QString &message, bool fromDrawing);
+    QImage &MutableBitmap() { return bitmap_; }
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -169,6 +183,7 @@ protected:
     bool skipDirectPaint_ = false;
 
 private:
+    struct TSliceGuard;
     void RunSlice();
     void FinishDrawing(bool failed);
     void DropFinishedAction();
@@ -193,4 +208,5 @@ private:
     QTimer sliceTimer_;
     std::unique_ptr<TVyViewAction> action_;
     std::vector<QWidget *> followers_;
+    std::function<void(QPainter &)> hilite_;
 };

@@ -16,8 +16,10 @@
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyPreferences.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/view/actions/VyZoomActions.h"
+#include "framework/view/control/VyViewServices.h"
 #include "framework/view/views/VyAerialView.h"
 #include "framework/view/views/VyDrawBox.h"
 #include "framework/view/views/VyScaleBar.h"
@@ -454,6 +456,133 @@ TEST(MapViewFaults, RepeatedDropDoesNotStackCopies)
         EXPECT_NEAR(e->Centroid().Y, 390 + 100 * k, 1e-9) << k;
         EXPECT_NEAR(e->Centroid().X, 500, 1e-9) << k;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The overview draws with its own minimum visible size, and only inside
+// its own slices: another view drawing in between sees the usual limit.
+TEST(MapView, OverviewLimitHoldsOnlyDuringItsSlices)
+{
+    ViewScene s;
+    TVyPreferences &prefs = GlobalPreferences();
+    const int savedMin = prefs.MinVisiblePermille, savedOverview = prefs.OverviewMinVisiblePermille;
+    prefs.MinVisiblePermille = 5;
+    prefs.OverviewMinVisiblePermille = 200;  // hides the 80-unit cells of a 1000-unit map
+    TVyAerialView overview;
+    overview.resize(160, 120);
+    overview.SetParentView(&s.view);
+    overview.SliceMilliseconds = 1;
+    overview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overview));
+    // Sample the limit while each view draws.
+    std::vector<int> seen;
+    s.gis.OnBeforePaintLayer = [&](void *, TVyBaseLayer *, TVyGrapher &, bool &, bool &,
+                                   TVyEntityList *&, bool &) {};
+    s.gis.OnAfterPaintEntity = [&](void *, TVyBaseLayer *, int32_t, TVyEntity *, TVyGrapher &g,
+                                   QPainter &, const TVyRect &, TVyDrawMode) {
+        seen.push_back(&g == &overview.Grapher() ? prefs.MinVisiblePermille
+                                                 : -prefs.MinVisiblePermille);
+        if (&g == &overview.Grapher()) {  // slow enough to need several slices
+            QElapsedTimer t;
+            t.start();
+            while (t.nsecsElapsed() < 50000) {}
+        }
+    };
+    overview.ZoomToExtension();  // the first slice runs now
+    ASSERT_TRUE(overview.Painting());
+    EXPECT_EQ(prefs.MinVisiblePermille, 5);
+    s.view.Repaint();  // the main view draws between the overview's slices
+    s.view.WaitForPaint();
+    overview.WaitForPaint();
+    EXPECT_EQ(prefs.MinVisiblePermille, 5);
+    int overviewDraws = 0, mainDraws = 0;
+    for (const int v : seen) {
+        if (v > 0) {
+            EXPECT_EQ(v, 200);
+            ++overviewDraws;
+        } else {
+            EXPECT_EQ(v, -5);
+            ++mainDraws;
+        }
+    }
+    EXPECT_GT(overviewDraws, 0);
+    EXPECT_GT(mainDraws, 0);
+    prefs.MinVisiblePermille = savedMin;
+    prefs.OverviewMinVisiblePermille = savedOverview;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ViewServices, ScreenGridGuidelinesAndHighlight)
+{
+    ViewScene s;
+    // Screen grid every 100 units: silver in the gaps between the cells.
+    s.view.ScreenGrid.Show = true;
+    s.view.ScreenGrid.SetStep({100, 100});
+    s.view.Repaint();
+    s.view.WaitForPaint();
+    const TPoint gap = s.view.Grapher().WorldToScreen({100, 90});
+    EXPECT_EQ(s.view.Bitmap().pixel(gap.X, gap.Y), qRgb(0xC0, 0xC0, 0xC0));
+    // A step under 8 pixels draws no grid.
+    s.view.ScreenGrid.SetStep({10, 10});
+    s.view.Repaint();
+    s.view.WaitForPaint();
+    EXPECT_EQ(s.view.Bitmap().pixel(gap.X, gap.Y), qRgb(255, 255, 255));
+
+    // A guideline shows on the window, not in the bitmap.
+    s.gis.ShowGuidelines = true;
+    s.gis.HGuidelines.Add(90);
+    const TPoint g = s.view.Grapher().WorldToScreen({50, 90});
+    QImage shot = s.view.grab().toImage();
+    bool blue = false;
+    for (int dx = 0; dx < 4; ++dx) blue = blue || shot.pixel(g.X + dx, g.Y) == qRgb(0, 0, 255);
+    EXPECT_TRUE(blue);
+    EXPECT_EQ(s.view.Bitmap().pixel(g.X, g.Y), qRgb(255, 255, 255));
+    s.gis.ShowGuidelines = false;
+
+    // Highlight draws over the map and leaves the bitmap alone.
+    TVyBaseLayer *roads = s.gis.Layers()->Items(1);
+    std::unique_ptr<TVyEntity> road = roads->LoadEntityWithRecno(1);
+    ASSERT_TRUE(road);
+    const QImage before = s.view.Bitmap().copy();
+    HiliteEntity(*road, s.view);
+    // The selection pen is at least 4 pixels wide: it shows beside the
+    // one-pixel road.
+    const TPoint r = s.view.Grapher().WorldToScreen({500, 390});
+    auto wide = [&](const QImage &img) {
+        return img.pixel(r.X, r.Y - 1) == qRgb(255, 0, 0) ||
+               img.pixel(r.X, r.Y + 1) == qRgb(255, 0, 0);
+    };
+    EXPECT_TRUE(wide(s.view.grab().toImage()));
+    EXPECT_EQ(s.view.Bitmap(), before);
+    UnHiliteEntity(*road, s.view);
+    shot = s.view.grab().toImage();
+    EXPECT_FALSE(wide(shot));
+    EXPECT_EQ(shot.pixel(r.X, r.Y), qRgb(255, 0, 0));
+    // Blinking ends un-highlighted.
+    s.view.BlinkRate = 1;
+    BlinkEntity(s.view, *road);
+    EXPECT_FALSE(wide(s.view.grab().toImage()));
+}
+
+TEST(ViewServices, IconToBitmapFillsTheBackColour)
+{
+    EnsureWidgetTestApp();
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        p.fillRect(4, 4, 8, 8, Qt::blue);
+    }
+    const QImage img = IconToBitmap(QIcon(pm), QColor(0, 255, 0));
+    EXPECT_EQ(img.size(), QSize(16, 16));
+    EXPECT_EQ(img.pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(img.pixel(8, 8), qRgb(0, 0, 255));
 }
 
 }  // namespace

@@ -56,18 +56,16 @@ void TVyAerialView::RegenRect(const TVyRect &rect)
     StartDrawing(c, QRegion());
 }
 
-void TVyAerialView::DoBeginRepaint()
+void TVyAerialView::EnterDrawing()
 {
     TVyPreferences &prefs = GlobalPreferences();
     savedMinVisible_ = prefs.MinVisiblePermille;
     prefs.MinVisiblePermille = prefs.OverviewMinVisiblePermille;
-    TVyBaseDrawBox::DoBeginRepaint();
 }
 
-void TVyAerialView::DoEndRepaint()
+void TVyAerialView::LeaveDrawing()
 {
     GlobalPreferences().MinVisiblePermille = savedMinVisible_;
-    TVyBaseDrawBox::DoEndRepaint();
 }
 
 void TVyAerialView::PaintOver(QPainter &p)

@@ -26,8 +26,9 @@ public:
 
 protected:
     bool IsAerial() const override { return true; }
-    void DoBeginRepaint() override;
-    void DoEndRepaint() override;
+    // Its drawings use the overview's minimum visible size.
+    void EnterDrawing() override;
+    void LeaveDrawing() override;
     void PaintOver(QPainter &painter) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

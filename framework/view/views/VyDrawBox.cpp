@@ -1,11 +1,13 @@
 #include "framework/view/views/VyDrawBox.h"
 
+#include <QPainter>
 #include <QPolygon>
 
 #include "framework/model/core/VyGeometry.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/map/VyBaseMapInfo.h"
+#include "framework/view/control/VyViewServices.h"
 #include "framework/view/views/VyScaleBar.h"
 
 namespace {
@@ -90,6 +92,11 @@ void TVyDrawBox::RegenRect(const TVyRect &rect)
         if (clip.isEmpty()) return;
     } else if (!whole) {
         clip = QRegion(DeviceRect(Grapher(), r).adjusted(0, 0, 1, 1));
+    }
+    if (ScreenGrid.Show) {
+        QPainter grid(&MutableBitmap());
+        if (!clip.isEmpty()) grid.setClipRegion(clip);
+        DrawScreenGrid(*this, grid, w);
     }
     TVyPaintContext c;
     c.Rect = r;
