@@ -2,7 +2,7 @@
 # Renders a polygon shapefile headless with QGIS (QgsMapRendererSequentialJob)
 # into an image of the given size, filled and outlined like the map view's
 # benchmark scene, and prints the mean milliseconds of a full render after
-# one warm-up render. Arguments: shapefile width height repeats.
+# one warm-up render. Arguments: shapefile width height repeats [image].
 import os
 import sys
 import time
@@ -29,6 +29,8 @@ settings.setOutputSize(QSize(width, height))
 settings.setOutputDpi(96)
 settings.setBackgroundColor(QColor(255, 255, 255))
 settings.setLayers([layer])
+# Aliased, as the map view draws.
+settings.setFlag(QgsMapSettings.Antialiasing, False)
 settings.setExtent(QgsRectangle(0, 0, width, height))
 
 

@@ -226,6 +226,8 @@ void ZoomFigures(double &first, double &whole)
     view.SetColor(0xFFFFFF);
     view.resize(kW, kH);
     view.SetGIS(&s.gis);
+    view.show();  // the offscreen platform: sizes take effect once shown
+    QCoreApplication::processEvents();
     view.ZoomToExtension();
     view.WaitForPaint();
     QElapsedTimer t;

@@ -80,14 +80,42 @@ bool TVyLayer::ReadOnly() const
 
 void TVyLayer::ReadAt(QFile &f, void *buf, int64_t size, int64_t offset)
 {
-    if (offset < 0 || size < 0 || offset > f.size() || size > f.size() - offset)
+    const TFileMap &map = &f == &data_ ? dataMap_ : &f == &index_ ? indexMap_ : TFileMap{};
+    const int64_t fileSize = map.Bytes ? map.Size : f.size();
+    if (offset < 0 || size < 0 || offset > fileSize || size > fileSize - offset)
         RaiseLayerCorrupted(f.fileName());
+    if (map.Bytes) {
+        std::memcpy(buf, map.Bytes + offset, size_t(size));
+        return;
+    }
     if (!f.seek(offset) || f.read(static_cast<char *>(buf), size) != size)
         throw EVyStreamError(SStreamReadError);
 }
 
+void TVyLayer::StartBuffering()
+{
+    EndBuffering();
+    auto mapFile = [](QFile &f, TFileMap &m) {
+        if (!f.isOpen()) return;
+        const int64_t size = f.size();
+        if (size <= 0) return;
+        if (uchar *bytes = f.map(0, size)) m = {bytes, size};
+    };
+    mapFile(data_, dataMap_);
+    mapFile(index_, indexMap_);
+}
+
+void TVyLayer::EndBuffering()
+{
+    if (dataMap_.Bytes) data_.unmap(dataMap_.Bytes);
+    if (indexMap_.Bytes) index_.unmap(indexMap_.Bytes);
+    dataMap_ = {};
+    indexMap_ = {};
+}
+
 void TVyLayer::WriteAt(QFile &f, const void *buf, int64_t size, int64_t offset)
 {
+    EndBuffering();
     if (!f.seek(offset) || f.write(static_cast<const char *>(buf), size) != size)
         throw EVyStreamError(SStreamWriteError);
 }
@@ -219,6 +247,7 @@ void TVyLayer::RebuildRTree()
 
 void TVyLayer::DoClose()
 {
+    EndBuffering();
     if (!data_.isOpen()) return;
     TVyBaseLayer::DoClose();
     const bool ro = ReadOnly();

@@ -6,9 +6,8 @@
 #include <QPointer>
 
 #include "framework/view/control/VyBaseDrawBox.h"
+#include "framework/view/views/VyScaleBar.h"
 #include "framework/view/views/VyScaleUnits.h"
-
-class TVyScaleBar;
 
 class TVyDrawBox : public TVyBaseDrawBox {
 public:
