@@ -59,11 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         layer.Open();
         if (!layer.GetActive()) return 0;
         const int32_t count = layer.GetRecordCount();
-        for (int32_t r = 1; r <= count && r <= 4096; ++r) {
-            try {
-                if (auto e = layer.LoadEntityWithRecno(r)) e->UpdateExtension();
-            } catch (const EVyError &) {}
+        // Once straight from the files, once through the buffered walk's
+        // memory map.
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) layer.StartBuffering();
+            for (int32_t r = 1; r <= count && r <= 4096; ++r) {
+                try {
+                    if (auto e = layer.LoadEntityWithRecno(r)) e->UpdateExtension();
+                } catch (const EVyError &) {}
+            }
         }
+        layer.EndBuffering();
     } catch (const EVyError &) {}
     return 0;
 }

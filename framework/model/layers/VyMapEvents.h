@@ -39,3 +39,12 @@ using TVyBeforePaintEntityEvent = std::function<void(
     void *Sender, TVyBaseLayer *Layer, int32_t Recno, TVyEntity *Entity, TVyGrapher &Grapher,
     QPainter &Canvas, const TVyRect &Clip, TVyDrawMode DrawMode, bool &CanShow,
     TVyEntityList *&EntList, bool &Autofree)>;
+
+// Painter events of the map component (the map component is the sender).
+using TVyBeforePaintLayerEvent =
+    std::function<void(void *Sender, TVyBaseLayer *Layer, TVyGrapher &Grapher, bool &CanShow,
+                       bool &WasFiltered, TVyEntityList *&EntList, bool &Autofree)>;
+using TVyAfterPaintLayerEvent =
+    std::function<void(void *Sender, TVyBaseLayer *Layer, TVyGrapher &Grapher,
+                       TVyEntityList *&EntList, bool &Autofree)>;
+using TVyGisTimerEvent = std::function<void(void *Sender, bool &Cancel)>;

@@ -164,6 +164,14 @@ public:
     TVyLayerEvent OnVisibleLayerChange;     // sender: the settings object
     TVyLayerEvent OnBeforeOpenLayer;
     TVyLayerEvent OnBeforeCloseLayer;
+    // Painting (fired by the view's painter).
+    TVyNotifyEvent OnBeforePaintLayers;
+    TVyNotifyEvent OnAfterPaintLayers;
+    TVyBeforePaintLayerEvent OnBeforePaintLayer;
+    TVyAfterPaintLayerEvent OnAfterPaintLayer;
+    TVyBeforePaintEntityEvent OnBeforePaintEntity;
+    TVyAfterPaintEntityEvent OnAfterPaintEntity;
+    TVyGisTimerEvent OnGisTimer;
 
 protected:
     // The concrete component creates its header object.

@@ -84,6 +84,12 @@ bool TVyLayer::ReadOnly() const
 void TVyLayer::ReadAt(QFile &f, void *buf, int64_t size, int64_t offset)
 {
     if (offset < 0 || size < 0) RaiseLayerCorrupted(f.fileName());
+    const TFileMap &map = &f == &data_ ? dataMap_ : &f == &index_ ? indexMap_ : TFileMap{};
+    if (map.Bytes) {
+        if (offset > map.Size || size > map.Size - offset) RaiseLayerCorrupted(f.fileName());
+        std::memcpy(buf, map.Bytes + offset, size_t(size));
+        return;
+    }
     // One positioned read (no seek, no size query); what lies past the end
     // of the file is a damaged offset or count.
     auto *p = static_cast<char *>(buf);
@@ -97,8 +103,30 @@ void TVyLayer::ReadAt(QFile &f, void *buf, int64_t size, int64_t offset)
     }
 }
 
+void TVyLayer::StartBuffering()
+{
+    EndBuffering();
+    auto mapFile = [](QFile &f, TFileMap &m) {
+        if (!f.isOpen()) return;
+        const int64_t size = f.size();
+        if (size <= 0) return;
+        if (uchar *bytes = f.map(0, size)) m = {bytes, size};
+    };
+    mapFile(data_, dataMap_);
+    mapFile(index_, indexMap_);
+}
+
+void TVyLayer::EndBuffering()
+{
+    if (dataMap_.Bytes) data_.unmap(dataMap_.Bytes);
+    if (indexMap_.Bytes) index_.unmap(indexMap_.Bytes);
+    dataMap_ = {};
+    indexMap_ = {};
+}
+
 void TVyLayer::WriteAt(QFile &f, const void *buf, int64_t size, int64_t offset)
 {
+    EndBuffering();
     // Flushed at once, so that positioned reads see it.
     if (!f.seek(offset) || f.write(static_cast<const char *>(buf), size) != size || !f.flush())
         throw EVyStreamError(SStreamWriteError);
@@ -245,6 +273,7 @@ void TVyLayer::RebuildRTree()
 
 void TVyLayer::DoClose()
 {
+    EndBuffering();
     if (!data_.isOpen()) return;
     TVyBaseLayer::DoClose();
     const bool ro = ReadOnly();

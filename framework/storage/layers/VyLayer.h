@@ -76,6 +76,10 @@ public:
     void RecLoadIntoEntity(TVyEntity &entity) override;
     void SetGraphicFilter(uint8_t, const TVyRect &) override {}
     void Synchronize() override;
+    // While buffering (a drawing's walk) the files are read through a
+    // memory map; any write ends it.
+    void StartBuffering() override;
+    void EndBuffering() override;
     void UndeleteEntity(int32_t recno) override;
     void UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher *grapher) override;
     void WriteHeaders(bool flush) override;
@@ -128,6 +132,14 @@ private:
     void OpenTree(bool readOnly);
     void MarkModified();
     void GrowMapModified();
+
+    // The memory maps of the buffered walk (none outside it).
+    struct TFileMap {
+        uchar *Bytes = nullptr;
+        int64_t Size = 0;
+    };
+    TFileMap dataMap_;
+    TFileMap indexMap_;
 
     TVyLayerHeader header_;
     std::unique_ptr<TVyBaseTable> table_;

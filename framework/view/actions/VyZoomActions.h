@@ -1,0 +1,89 @@
+// The zoom and pan actions of a map view: click zoom ("ZOOMIN",
+// "ZOOMOUT"), hand panning ("SCROLL"), zoom window ("ZOOMWIN") and
+// point-to-point pan ("PAN"). Each runs on the view's action hook.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+#include "framework/model/core/VyTypes.h"
+#include "framework/view/actions/VyViewAction.h"
+
+// Click zoom: the clicked world point stays under the mouse while the
+// window becomes 85 % (zoom in) or 1/0.85 (zoom out) of its size.
+class TZoomInOutAction : public TVyViewAction {
+public:
+    explicit TZoomInOutAction(int mode);  // 0 zoom in, 1 zoom out
+    void MouseDown(TVyBaseDrawBox &view, Qt::MouseButton button, Qt::KeyboardModifiers, int x,
+                   int y, double wx, double wy) override;
+    void KeyPress(TVyBaseDrawBox &view, int &key) override;
+
+private:
+    int mode_;
+};
+
+// Hand panning with the left or middle button: the bitmap follows the
+// mouse while the button is held; at release the window moves by the drag.
+class THandScrollAction : public TVyViewAction {
+public:
+    THandScrollAction();
+    void MouseDown(TVyBaseDrawBox &view, Qt::MouseButton button, Qt::KeyboardModifiers, int x,
+                   int y, double, double) override;
+    void MouseMove(TVyBaseDrawBox &view, Qt::KeyboardModifiers, int x, int y, double,
+                   double) override;
+    void MouseUp(TVyBaseDrawBox &view, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y,
+                 double, double) override;
+    void KeyPress(TVyBaseDrawBox &view, int &key) override;
+    bool PaintLocked(TVyBaseDrawBox &view, QPainter &painter) override;
+
+private:
+    bool dragging_ = false;
+    QPoint start_;
+    QPoint last_;
+};
+
+// Zoom window: two clicks, or a drag of more than 8 pixels both ways. While
+// the rectangle is drawn the window the view will show is drawn too.
+class TZoomWindowAction : public TVyViewAction {
+public:
+    TZoomWindowAction();
+    void MouseDown(TVyBaseDrawBox &view, Qt::MouseButton button, Qt::KeyboardModifiers, int x,
+                   int y, double wx, double wy) override;
+    void MouseMove(TVyBaseDrawBox &view, Qt::KeyboardModifiers, int x, int y, double wx,
+                   double wy) override;
+    void MouseUp(TVyBaseDrawBox &view, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y, double,
+                 double) override;
+    void KeyPress(TVyBaseDrawBox &view, int &key) override;
+    void Paint(TVyBaseDrawBox &view, QPainter &painter) override;
+
+    // The drawn corners and the window the view would show.
+    TVyRect DrawnWindow() const;
+    const TVyRect &FittedWindow() const { return fitted_; }
+
+private:
+    void SetCorner(TVyBaseDrawBox &view, const TVyPoint &p);
+    void Zoom(TVyBaseDrawBox &view);
+
+    TVyPoint corners_[2] = {InvalidPoint, InvalidPoint};
+    TVyRect fitted_ = NullRect;
+    int cornerCount_ = 0;
+    QPoint pressPixel_;
+    TVyBaseDrawBox *targetView_ = nullptr;
+    bool busy_ = false;
+};
+
+// Point-to-point pan: the map under the first point ends under the second.
+class TPanningAction : public TVyViewAction {
+public:
+    TPanningAction();
+    void MouseDown(TVyBaseDrawBox &view, Qt::MouseButton button, Qt::KeyboardModifiers, int x,
+                   int y, double wx, double wy) override;
+    void MouseMove(TVyBaseDrawBox &view, Qt::KeyboardModifiers, int x, int y, double wx,
+                   double wy) override;
+    void KeyPress(TVyBaseDrawBox &view, int &key) override;
+    void Paint(TVyBaseDrawBox &view, QPainter &painter) override;
+
+private:
+    TVyPoint points_[2] = {InvalidPoint, InvalidPoint};
+    int count_ = 0;
+};

@@ -1,0 +1,212 @@
+// TVyBaseDrawBox: the window control on which a map is shown. It keeps an
+// off-screen bitmap of the map as last painted, the grapher that maps world
+// coordinates to its pixels (with the view history), its own selection,
+// temporary entities drawn over the map and the overlay list of inverted
+// shapes. It turns mouse input into world points, zooms and pans.
+//
+// Painting: Repaint and RepaintRect regenerate the bitmap through
+// RegenRect; the map views paint it with the painter in time slices driven
+// by a timer on the user-interface thread (the first slice runs at once, so
+// something shows straight after a zoom). The widget paints only in
+// paintEvent: bitmap, grid, direct-paint layers, extents, temporary
+// entities, then the overlays and the action's rubber shapes. A new
+// regeneration first stops the running drawing, then clears the bitmap.
+//
+// Every Qt handler catches at its boundary and shows the failure in an
+// "Error" box; a drawing that fails shows its message once, and the same
+// failure is not shown again until a drawing succeeds.
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/model/core/VyTypes.h"
+#include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/drawing/VyGridTools.h"
+#include "framework/model/entities/VyEntityList.h"
+#include "framework/model/layers/VyMapEvents.h"
+#include "framework/model/layers/VySelection.h"
+#include "framework/model/map/VyMapView.h"
+#include "framework/view/control/VyOverlayList.h"
+#include "framework/view/painting/VyPaintContext.h"
+
+class TVyBaseGIS;
+class TVyPainterObject;
+class TVyViewAction;
+
+using TVyMouseEvent =
+    std::function<void(void *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                       int Y, double WX, double WY)>;
+using TVyMouseMoveEvent = std::function<void(void *Sender, Qt::KeyboardModifiers Shift, int X,
+                                             int Y, double WX, double WY)>;
+using TVyZoomChangeEvent = std::function<void(void *Sender, double Scale)>;
+
+class TVyBaseDrawBox : public QWidget, public TVyMapView, public TVySelectionView {
+public:
+    explicit TVyBaseDrawBox(QWidget *parent = nullptr);
+    ~TVyBaseDrawBox() override;
+
+    // ---- the map
+    TVyBaseGIS *GIS() const { return gis_; }
+    void SetGIS(TVyBaseGIS *gis);
+    TVyGrapher &Grapher() { return grapher_; }
+    const QImage &Bitmap() const { return bitmap_; }
+    TVySelection &Selection() { return selection_; }
+    TVyEntityList &TemporaryEntities() { return temporary_; }
+    TVyOverlayList &Overlays() { return overlays_; }
+    // The view's colour as a Windows RGB value.
+    uint32_t Color() const { return color_; }
+    void SetColor(uint32_t color);
+
+    // ---- TVyMapView
+    TVySelection &ViewSelection() override { return selection_; }
+    TVyBaseGIS *MapComponent() override { return gis_; }
+    void DetachGIS() override;
+    void ClearTemporaryEntities() override;
+    void ClearViewHistory() override { grapher_.History.Clear(); }
+    void ZoomWindow(const TVyRect &rect) override;
+    void Repaint() override;
+
+    // ---- TVySelectionView
+    TVyGrapher &SelectionGrapher() override { return grapher_; }
+    void RepaintRect(const TVyRect &rect) override;
+
+    // ---- painting
+    void BeginUpdate() { updateLock_ = true; }
+    void EndUpdate();
+    void CancelUpdate() { updateLock_ = false; }
+    bool UpdateLocked() const { return updateLock_; }
+    bool Repainting() const { return repainting_; }
+    // A sliced drawing is under way.
+    bool Painting() const;
+    // Runs the drawing under way to its end.
+    void WaitForPaint();
+    // Ends the drawing under way (its layer's end and its end still run).
+    void StopPainter();
+    // Stops the drawing under way, then clears the bitmap and repaints.
+    void ResetAndRepaint();
+    // Clears the part of the bitmap that covers rect; the map views also
+    // paint it.
+    virtual void RegenRect(const TVyRect &rect);
+    void CopyBufferToScreen() { update(); }
+    void FillBackground(QImage &image, const QRect &rect, uint32_t color);
+    // Milliseconds of each slice of a drawing (0: the whole drawing at once).
+    int SliceMilliseconds = 40;
+
+    // ---- zoom and pan
+    TVyRect VisibleWindow() const { return grapher_.Window(); }
+    void SetViewTo(const TVyRect &rect);
+    // The window becomes factor times its size; with x not INT_MAX the
+    // world point under device (x, y) stays in place.
+    void ZoomAbout(double factor, int x = INT_MAX, int y = INT_MAX);
+    void ZoomIn(int percent, int x = INT_MAX, int y = INT_MAX);
+    void ZoomOut(int percent, int x = INT_MAX, int y = INT_MAX);
+    void ZoomPrevious();
+    void ZoomToExtension();
+    void ZoomToLayer(const QString &layerName);
+    void Pan(double dx, double dy);
+    TVyPoint ToWorld(int x, int y) const { return grapher_.ScreenToWorld({x, y}); }
+
+    // ---- selection drop
+    // Adds DropRepeat moved copies of the selected entities, the k-th copy
+    // moved k times the offset from the selection's centre to (x, y).
+    void DropSelectionAt(double x, double y);
+    int DropRepeat = 1;
+
+    // ---- the action hook
+    void SetAction(std::unique_ptr<TVyViewAction> action);
+    TVyViewAction *Action() const { return action_.get(); }
+
+    // ---- settings
+    TVyScreenGrid ScreenGrid;  // silver, 1 x 1; drawn by the map view before the layers
+    int BlinkCount = 3;
+    int BlinkRate = 100;   // milliseconds of each flash and pause
+    int SymbolMarker = 0;  // symbol of the markers placed on the view
+    bool IsOverview() const { return IsAerial(); }
+    // What paintEvent draws highlighted over the map (none: nothing).
+    void SetHilite(std::function<void(QPainter &)> draw) { hilite_ = std::move(draw); }
+    bool ShowMapExtents = false;
+    bool ShowLayerExtents = false;
+    // Zooming to the map leaves a margin of 1/40 of the extent.
+    bool ZoomMargin() const { return zoomMargin_; }
+
+    // ---- events
+    TVyMouseEvent OnMouseDown2D;
+    TVyMouseEvent OnMouseUp2D;
+    TVyMouseMoveEvent OnMouseMove2D;
+    TVyNotifyEvent OnPaint;
+    TVyNotifyEvent OnBeginRepaint;
+    TVyNotifyEvent OnEndRepaint;
+    TVyZoomChangeEvent OnZoomChange;
+
+    // Overview views following this view (kept in step on every zoom).
+    void AddFollower(QWidget *follower);
+    void RemoveFollower(QWidget *follower);
+
+protected:
+    virtual void DoZoomChange();
+    virtual void DoBeginRepaint();
+    virtual void DoEndRepaint();
+    virtual bool IsAerial() const { return false; }
+    // Around every slice of a drawing (process-wide drawing settings that
+    // a view changes for its own drawings are set and put back here, so
+    // that another view's slices in between see them unchanged).
+    virtual void EnterDrawing() {}
+    virtual void LeaveDrawing() {}
+    // Draws on the window after the bitmap (overview frames).
+    virtual void PaintOver(QPainter &) {}
+    // Starts a drawing of context into the bitmap (the first slice runs
+    // at once); clip limits it to a part of the bitmap.
+    void StartDrawing(TVyPaintContext context, const QRegion &clip);
+    // Shows a failure in an "Error" box (a drawing's failure only when it
+    // differs from the last one shown).
+    void ReportFailure(const QString &message, bool fromDrawing);
+    QImage &MutableBitmap() { return bitmap_; }
+
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+    bool zoomMargin_ = true;
+    bool skipDirectPaint_ = false;
+
+private:
+    struct TSliceGuard;
+    void RunSlice();
+    void FinishDrawing(bool failed);
+    void DropFinishedAction();
+    template <typename F> void Guarded(F &&f);
+
+    TVyBaseGIS *gis_ = nullptr;
+    TVyGrapher grapher_;
+    QImage bitmap_;
+    TVySelection selection_{this};
+    TVyEntityList temporary_;
+    TVyOverlayList overlays_;
+    uint32_t color_ = 0x000000;
+    bool updateLock_ = false;
+    bool repainting_ = false;
+    bool neverPainted_ = true;
+    bool showingError_ = false;
+    QString lastDrawingFailure_;
+
+    std::unique_ptr<TVyPainterObject> painter_;
+    std::unique_ptr<QPainter> bitmapCanvas_;
+    QRegion drawingClip_;
+    QTimer sliceTimer_;
+    std::unique_ptr<TVyViewAction> action_;
+    std::vector<QWidget *> followers_;
+    std::function<void(QPainter &)> hilite_;
+};

@@ -1,0 +1,348 @@
+#include "framework/view/painting/VyPainterObject.h"
+
+#include <stdexcept>
+
+#include "framework/model/core/VyGeometry.h"
+#include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/drawing/VyStyleTools.h"
+#include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyEntityList.h"
+#include "framework/model/entities/VyEntityRegistry.h"
+#include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/layers/VyBaseLayerInfo.h"
+#include "framework/model/layers/VyBaseLayers.h"
+#include "framework/model/layers/VySelection.h"
+#include "framework/model/map/VyBaseGIS.h"
+#include "framework/model/map/VyBaseMapInfo.h"
+
+namespace {
+
+// Kinds an overview leaves out: pictures, tables, dimensions, vector and
+// rich texts, page frames.
+bool SkippedInOverview(TVyEntityID kind)
+{
+    switch (kind) {
+    case idNone:
+    case idPictureRef:
+    case idPersistBitmap:
+    case idBandsBitmap:
+    case idTable:
+    case idJustifVectText:
+    case idFittedVectText:
+    case idDimHorizontal:
+    case idDimVertical:
+    case idDimParallel:
+    case idRtfText:
+    case idCustomPicture:
+    case idPreview: return true;
+    default: return false;
+    }
+}
+
+bool IsRasterPicture(TVyEntityID kind)
+{
+    return kind == idPictureRef || kind == idPersistBitmap || kind == idBandsBitmap ||
+           kind == idCustomPicture;
+}
+
+bool BoxesMeet(const TVyRect &a, const TVyRect &b)
+{
+    return a.X1 <= b.X2 && b.X1 <= a.X2 && a.Y1 <= b.Y2 && b.Y1 <= a.Y2;
+}
+
+}  // namespace
+
+TVyPainterObject::TVyPainterObject() = default;
+
+TVyPainterObject::~TVyPainterObject()
+{
+    if (running_) {
+        try {
+            Stop();
+        } catch (...) {}
+    }
+}
+
+void TVyPainterObject::DrawEntities(const TVyPaintContext &context)
+{
+    if (!Begin(context)) return;
+    Step(0);
+}
+
+bool TVyPainterObject::Begin(const TVyPaintContext &context)
+{
+    if (running_) Stop();
+    ctx_ = context;
+    finished_ = drewAnything_ = cancelled_ = false;
+    drawn_ = 0;
+    TVyBaseGIS *gis = ctx_.GIS;
+    if (!gis || !ctx_.Canvas || !ctx_.Grapher || !gis->Layers() || gis->Layers()->Count() == 0 ||
+        !gis->Active() || ctx_.Grapher->Window() == NullRect) {
+        finished_ = true;
+        return false;
+    }
+    window_ = ctx_.Grapher->Window();
+    const bool screen = ctx_.Grapher->ForPrinter == 0;
+    timerOn_ = screen && gis->TimerFrequency > 50 && bool(gis->OnGisTimer);
+    if (gis->OnBeforePaintLayers) gis->OnBeforePaintLayers(gis);
+    viewSelection_ = ctx_.Selection && ctx_.Selection->Count() > 0;
+    mapFilter_ = gis->Selection().Count() > 0;
+    ctx_.Grapher->AllocateBuffers(4096, 50);
+    lastTick_.start();
+    running_ = true;
+    layerIndex_ = 0;
+    layer_ = nullptr;
+    layerOpen_ = false;
+    return true;
+}
+
+bool TVyPainterObject::Step(int budgetMs)
+{
+    if (!running_) return true;
+    QElapsedTimer slice;
+    slice.start();
+    try {
+        TVyBaseLayers *layers = ctx_.GIS->Layers();
+        while (layerIndex_ < layers->Count()) {
+            if (!layerOpen_) StartLayer();
+            if (layerOpen_) {
+                const int left = budgetMs > 0 ? std::max(1, budgetMs - int(slice.elapsed())) : 0;
+                const TStepResult r = DrawRecords(left);
+                if (r == TStepResult::More) return false;
+                EndLayer();
+                if (r == TStepResult::Cancelled) {
+                    cancelled_ = true;
+                    break;
+                }
+            }
+            ++layerIndex_;
+            if (budgetMs > 0 && slice.elapsed() >= budgetMs && layerIndex_ < layers->Count())
+                return false;
+        }
+    } catch (...) {
+        if (layerOpen_) {
+            try {
+                EndLayer();
+            } catch (...) {}
+        }
+        cancelled_ = true;
+        EndDrawing();
+        throw;
+    }
+    EndDrawing();
+    return true;
+}
+
+void TVyPainterObject::Stop()
+{
+    if (!running_) return;
+    cancelled_ = true;
+    try {
+        if (layerOpen_) EndLayer();
+    } catch (...) {
+        EndDrawing();
+        throw;
+    }
+    EndDrawing();
+}
+
+void TVyPainterObject::StartLayer()
+{
+    TVyBaseGIS *gis = ctx_.GIS;
+    layer_ = gis->Layers()->Items(layerIndex_);
+    layerOpen_ = false;
+    if (!layer_) return;
+    switches_ = ReadLayerDrawSwitches(*layer_);
+    const bool screen = ctx_.Grapher->ForPrinter == 0;
+    if (screen && switches_.DirectPaint != ctx_.DirectPaint) return;
+    if (ctx_.IsAerial && screen && gis->MapInfo()) {
+        const QString aerial = gis->MapInfo()->GetAerialViewLayer();
+        if (!aerial.isEmpty() && gis->Layers()->IndexOfName(aerial) >= 0 &&
+            gis->Layers()->IndexOfName(aerial) != layerIndex_)
+            return;
+    }
+    const bool active = layer_->GetActive();
+    bool wasFiltered = false;
+    if (!ctx_.IsAerial && active && gis->OnBeforePaintLayer) {
+        bool canShow = true, autofree = true;
+        TVyEntityList *list = nullptr;
+        gis->OnBeforePaintLayer(gis, layer_, *ctx_.Grapher, canShow, wasFiltered, list, autofree);
+        DrawList(list, autofree, dmNormal);
+        if (!canShow) return;
+    }
+    viewSel_ = viewSelection_ ? (ctx_.Selection->IndexOfLayer(layer_) >= 0
+                                     ? ctx_.Selection->Items(ctx_.Selection->IndexOfLayer(layer_))
+                                     : nullptr)
+                              : nullptr;
+    mapSel_ = nullptr;
+    if (mapFilter_) {
+        const int i = gis->Selection().IndexOfLayer(layer_);
+        if (i < 0) return;
+        mapSel_ = gis->Selection().Items(i);
+    }
+    if (!switches_.Visible || !active) return;
+    if (!wasFiltered) layer_->SetGraphicFilter(0, ctx_.Rect);
+    layer_->First();
+    layer_->StartBuffering();
+    recno_ = layer_->Eof() ? 0 : layer_->GetRecno();
+    layerOpen_ = true;
+}
+
+TVyPainterObject::TStepResult TVyPainterObject::DrawRecords(int budgetMs)
+{
+    QElapsedTimer slice;
+    slice.start();
+    // Something between two slices may have moved the layer's cursor.
+    if (recno_ > 0 && !layer_->Eof() && layer_->GetRecno() != recno_) layer_->SetRecno(recno_);
+    int sinceCheck = 0;
+    while (!layer_->Eof()) {
+        recno_ = layer_->GetRecno();
+        if (!DrawRecord()) return TStepResult::Cancelled;
+        layer_->Next();
+        recno_ = layer_->Eof() ? 0 : layer_->GetRecno();
+        if (budgetMs > 0 && ++sinceCheck >= 64) {
+            sinceCheck = 0;
+            if (slice.elapsed() >= budgetMs)
+                return layer_->Eof() ? TStepResult::LayerDone : TStepResult::More;
+        }
+    }
+    return TStepResult::LayerDone;
+}
+
+bool TVyPainterObject::DrawRecord()
+{
+    TVyBaseGIS *gis = ctx_.GIS;
+    const int32_t recno = recno_;
+    const bool printing = ctx_.Grapher->ForPrinter != 0;
+    if (layer_->RecIsDeleted()) return true;
+    if (printing && ctx_.PrintMode == pmSelection && !(viewSel_ && viewSel_->IsSelected(recno)))
+        return true;
+    if (printing && ctx_.PrintMode == pmExcludeSelection && viewSel_ && viewSel_->IsSelected(recno))
+        return true;
+    if (mapSel_ && !mapSel_->IsSelected(recno)) return true;
+    // The walk covers the drawn rectangle only (the layer's spatial filter
+    // where it has one, this test where it has not).
+    TVyRect box;
+    layer_->RecExtension(box);
+    if (!BoxesMeet(box, ctx_.Rect)) return true;
+    const TVyEntityID kind = layer_->RecEntityID();
+    if (ctx_.IsAerial && SkippedInOverview(kind)) return true;
+
+    const bool needCopy = !switches_.InMemory || switches_.AnyOverride ||
+                          bool(gis->OnBeforePaintEntity) || bool(layer_->BeforePaintEntityHook);
+    TVyEntity *entity = nullptr;
+    if (!needCopy) entity = layer_->RecEntity();
+    if (!entity) {
+        entity = &Prototype(kind);
+        layer_->RecLoadIntoEntity(*entity);
+    }
+    entity->SetOwner(this);
+    entity->SetBitmap(0, ctx_.Bitmap);
+
+    if (switches_.AnyOverride) {
+        TVyBaseLayerInfo *info = layer_->LayerInfo();
+        if (info) {
+            if (switches_.OverridePen && entity->PenTool() && info->GetPenTool())
+                entity->PenTool()->Assign(*info->GetPenTool());
+            if (switches_.OverrideBrush && entity->BrushTool() && info->GetBrushTool())
+                entity->BrushTool()->Assign(*info->GetBrushTool());
+            if (switches_.OverrideSymbol && entity->SymbolTool() && info->GetSymbolTool())
+                entity->SymbolTool()->Assign(*info->GetSymbolTool());
+            if (switches_.OverrideFont && entity->FontTool() && info->GetFontTool())
+                entity->FontTool()->Assign(*info->GetFontTool());
+        }
+    }
+    const TVyDrawMode mode = viewSel_ && viewSel_->IsSelected(recno) ? dmSelection : dmNormal;
+
+    TVyEntityList *list = nullptr;
+    bool autofree = true;
+    if (gis->OnBeforePaintEntity || layer_->BeforePaintEntityHook) {
+        bool canShow = true;
+        if (gis->OnBeforePaintEntity) {
+            gis->OnBeforePaintEntity(gis, layer_, recno, entity, *ctx_.Grapher, *ctx_.Canvas,
+                                     window_, mode, canShow, list, autofree);
+            if (!canShow) {
+                if (autofree) delete list;
+                return true;
+            }
+        }
+        if (layer_->BeforePaintEntityHook) {
+            canShow = true;
+            autofree = true;
+            layer_->BeforePaintEntityHook(gis, layer_, recno, entity, *ctx_.Grapher, *ctx_.Canvas,
+                                          window_, mode, canShow, list, autofree);
+            if (!canShow) {
+                if (autofree) delete list;
+                return true;
+            }
+        }
+    }
+    if (switches_.TextScreenSize > 0 && entity->FontTool())
+        entity->FontTool()->SetHeight(ctx_.Grapher->PointsToWorld(switches_.TextScreenSize));
+
+    const TVyRect clip = IsRasterPicture(kind) ? ctx_.Rect : window_;
+    entity->Draw(*ctx_.Grapher, *ctx_.Canvas, clip, mode, ctx_.ClipRegion);
+    drewAnything_ = true;
+    ++drawn_;
+    DrawList(list, autofree, mode);
+    if (gis->OnAfterPaintEntity)
+        gis->OnAfterPaintEntity(gis, layer_, recno, entity, *ctx_.Grapher, *ctx_.Canvas, window_,
+                                mode);
+    if (layer_->AfterPaintEntityHook)
+        layer_->AfterPaintEntityHook(gis, layer_, recno, entity, *ctx_.Grapher, *ctx_.Canvas,
+                                     window_, mode);
+    if (entity->PaintingStop()) return false;
+    if (timerOn_ && lastTick_.elapsed() > gis->TimerFrequency) {
+        bool cancel = false;
+        gis->OnGisTimer(gis, cancel);
+        if (cancel) return false;
+        lastTick_.restart();
+    }
+    return true;
+}
+
+void TVyPainterObject::EndLayer()
+{
+    layerOpen_ = false;
+    TVyBaseLayer *layer = layer_;
+    layer->EndBuffering();
+    layer->CancelFilter();
+    TVyBaseGIS *gis = ctx_.GIS;
+    if (!ctx_.IsAerial && layer->GetActive() && gis->OnAfterPaintLayer) {
+        TVyEntityList *list = nullptr;
+        bool autofree = true;
+        gis->OnAfterPaintLayer(gis, layer, *ctx_.Grapher, list, autofree);
+        DrawList(list, autofree, dmNormal);
+    }
+}
+
+void TVyPainterObject::EndDrawing()
+{
+    running_ = false;
+    for (auto &p : prototypes_) p.reset();
+    ctx_.Grapher->FreeBuffers();
+    finished_ = !cancelled_;
+    TVyBaseGIS *gis = ctx_.GIS;
+    if (gis->OnAfterPaintLayers) gis->OnAfterPaintLayers(gis);
+}
+
+TVyEntity &TVyPainterObject::Prototype(TVyEntityID kind)
+{
+    const size_t i = size_t(kind) & 0x7F;
+    if (i >= prototypes_.size()) {
+        CreateEntityOfKind(uint8_t(kind));  // raises "Unknown entity kind"
+        throw std::out_of_range("Unknown entity kind");
+    }
+    if (!prototypes_[i]) prototypes_[i] = CreateEntityOfKind(uint8_t(kind), 4, true);
+    return *prototypes_[i];
+}
+
+void TVyPainterObject::DrawList(TVyEntityList *&list, bool autofree, TVyDrawMode mode)
+{
+    if (!list) return;
+    std::unique_ptr<TVyEntityList> owner(autofree ? list : nullptr);
+    for (int i = 0; i < list->Count(); ++i)
+        if (TVyEntity *e = list->Items(i))
+            e->Draw(*ctx_.Grapher, *ctx_.Canvas, window_, mode, ctx_.ClipRegion);
+    list = nullptr;
+}

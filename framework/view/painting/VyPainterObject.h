@@ -1,0 +1,91 @@
+// TVyPainterObject: draws the layers of a map component onto a canvas
+// through a grapher, layer 0 first, records in the layer's walk order.
+//
+// A drawing either runs at once (DrawEntities) or in slices: Begin, then
+// Step until it answers true (each Step draws records until its time
+// budget is used up), or Stop at any point. The map view drives the slices
+// from a timer on the user-interface thread, so the picture builds up as a
+// background painter's would without sharing layer cursors between
+// threads. Between slices the painter puts a layer back on its record when
+// something else moved the layer's cursor.
+//
+// A failure (a damaged record, a handler that throws) ends the drawing:
+// the layer's end and the end of the drawing still run, then the exception
+// goes on to the caller.
+#pragma once
+
+#include <QElapsedTimer>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "framework/view/painting/VyLayerDrawSwitches.h"
+#include "framework/view/painting/VyPaintContext.h"
+
+class TVyBaseLayer;
+class TVyEntity;
+class TVyEntityList;
+class TVySelectionLayer;
+
+class TVyPainterObject {
+public:
+    TVyPainterObject();
+    ~TVyPainterObject();
+    TVyPainterObject(const TVyPainterObject &) = delete;
+    TVyPainterObject &operator=(const TVyPainterObject &) = delete;
+
+    // The whole drawing at once.
+    void DrawEntities(const TVyPaintContext &context);
+
+    // Sliced drawing. Begin answers false when there is nothing to draw
+    // (Finished is then true). Step draws for about budgetMs milliseconds
+    // (0: to the end) and answers true when the drawing has ended. Stop
+    // ends a running drawing (Finished stays false).
+    bool Begin(const TVyPaintContext &context);
+    bool Step(int budgetMs);
+    void Stop();
+    bool Running() const { return running_; }
+
+    // True when the last drawing walked every layer.
+    bool Finished() const { return finished_; }
+    // Set once the first entity of the drawing was drawn.
+    bool DrewAnything() const { return drewAnything_; }
+    // Records drawn by the current or last drawing.
+    int64_t DrawnCount() const { return drawn_; }
+
+private:
+    enum class TStepResult { More, LayerDone, Cancelled };
+    void StartLayer();
+    TStepResult DrawRecords(int budgetMs);
+    void EndLayer();
+    void EndDrawing();
+    bool DrawRecord();
+    TVyEntity &Prototype(TVyEntityID kind);
+    void DrawList(TVyEntityList *&list, bool autofree, TVyDrawMode mode);
+
+    TVyPaintContext ctx_;
+    bool running_ = false;
+    bool finished_ = false;
+    bool drewAnything_ = false;
+    bool timerOn_ = false;
+    bool cancelled_ = false;
+    bool hourglass_ = false;
+    int64_t drawn_ = 0;
+    TVyRect window_ = NullRect;  // the grapher's window when the drawing began
+    QElapsedTimer lastTick_;
+
+    // Per drawing.
+    bool viewSelection_ = false;
+    bool mapFilter_ = false;
+    std::array<std::unique_ptr<TVyEntity>, 29> prototypes_;
+
+    // Per layer.
+    int layerIndex_ = 0;
+    TVyBaseLayer *layer_ = nullptr;
+    bool layerOpen_ = false;  // walk started, end not yet run
+    TVyLayerDrawSwitches switches_;
+    TVySelectionLayer *viewSel_ = nullptr;
+    TVySelectionLayer *mapSel_ = nullptr;
+    int32_t recno_ = 0;  // record the walk stands on
+};
