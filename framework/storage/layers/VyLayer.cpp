@@ -137,6 +137,7 @@ void TVyLayer::DoOpen()
 {
     DoClose();
     TVyBaseLayer::DoOpen();
+    RecoverInterruptedPack();
     const bool ro = ReadOnly();
     const auto mode = ro ? QIODevice::ReadOnly : QIODevice::ReadWrite;
     data_.setFileName(Ext(FileName(), ".VD2"));
@@ -343,6 +344,10 @@ void TVyLayer::SetRecno(int32_t recno)
 
 void TVyLayer::First()
 {
+    if (filtered_) {
+        eof_ = !FilterFirst();
+        return;
+    }
     if (header_.RecordCount() > 0) {
         recno_ = 1;
         eof_ = false;
@@ -353,12 +358,20 @@ void TVyLayer::First()
 
 void TVyLayer::Last()
 {
+    if (filtered_) {
+        eof_ = !FilterLast();
+        return;
+    }
     recno_ = header_.RecordCount();
     eof_ = recno_ == 0;
 }
 
 void TVyLayer::Next()
 {
+    if (filtered_) {
+        if (!FilterNext()) eof_ = true;
+        return;
+    }
     if (recno_ < header_.RecordCount())
         ++recno_;
     else
