@@ -14,6 +14,7 @@
 #include "framework/storage/layers/VyClosePolygonParts.h"
 #include "framework/storage/layers/VyLayerError.h"
 #include "framework/storage/layers/VyLayerInfo.h"
+#include "framework/storage/layers/VyLayerLock.h"
 
 namespace {
 
@@ -159,6 +160,10 @@ void TVyLayer::DoOpen()
                     QStringLiteral("Cannot create file %1").arg(data_.fileName()).toStdString());
             WriteAt(data_, header_.Bytes.data(), TVyLayerHeader::Size, 0);
         }
+        // Every open handle holds the shared lock a pack must be able to take over.
+        if (!LockLayerShared(data_.handle()))
+            throw EVyFileError(
+                QStringLiteral("Cannot open file %1").arg(data_.fileName()).toStdString());
         if (index_.exists()) {
             if (!index_.open(mode))
                 throw EVyFileError(

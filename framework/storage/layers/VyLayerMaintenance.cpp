@@ -39,9 +39,11 @@
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/layers/VyLayerError.h"
+#include "framework/storage/layers/VyLayerLock.h"
 
 namespace {
 
+constexpr const char *SCannotOpenExclusive = "Cannot open file in exclusive mode !";
 constexpr const char *SFilterActive = "A filter is active";
 constexpr const char *SExpressionFiltersMissing = "Expression filters are not available";
 constexpr int16_t PackedIndexFileID = 8203;
@@ -138,6 +140,19 @@ void TVyLayer::Pack(bool interactive)
 {
     if (ReadOnly() || Locked()) return;
     CancelFilter();
+    DoClose();
+    bool exclusive;
+    {
+        const TVyExclusiveLayerLock lock(Ext(FileName(), ".VD2"));
+        exclusive = lock.Held();
+    }
+    DoOpen();
+    if (!exclusive) {
+        if (interactive)
+            ShowMessageBox(QString::fromLatin1(SCannotOpenExclusive), QStringLiteral("Error"),
+                           MB_OK | MB_ICONERROR);
+        throw EVyLayerError(SCannotOpenExclusive);
+    }
     Open();
     if (!data_.isOpen() || !index_.isOpen() || header_.RecordCount() == 0) return;
     TVyBaseTable *table = GetDBTable();

@@ -107,6 +107,9 @@ private:
     // The stored entity of record recno (1..Count()).
     TVyEntity *At(int32_t recno) const { return entities_[size_t(recno - 1)].get(); }
     void NewTree();
+    // Boxes the tree can hold: an entity without points (the empty box) or
+    // with a coordinate that is not finite stays out of the index.
+    static bool Indexable(const TVyRect &box);
     void IndexInsert(const TVyRect &box, int32_t recno);
     void IndexDelete(const TVyRect &box, int32_t recno);
     void MarkModified();

@@ -383,6 +383,26 @@ TEST(NativeMaintenance, DrawingOrderMoves)
     }
 }
 
+// Another handle on the layer (here in the same process) keeps a pack
+// from starting.
+TEST(NativeMaintenance, PackNeedsTheLayerToItself)
+{
+    Fixture f;
+    auto l = f.FiveWithTwoDeleted();
+    l->WriteHeaders(true);
+    auto other = f.Opened();
+    const QByteArray before = FileBytes(f.base() + ".VX2");
+    EXPECT_THROW(l->Pack(true), EVyLayerError);
+    ASSERT_EQ(f.dialogs.Shown.size(), 1u);
+    EXPECT_EQ(f.dialogs.Shown[0].Text, "Cannot open file in exclusive mode !");
+    EXPECT_EQ(f.dialogs.Shown[0].Caption, "Error");
+    EXPECT_EQ(FileBytes(f.base() + ".VX2"), before);
+    EXPECT_TRUE(l->GetActive());
+    other.reset();
+    l->Pack(true);
+    EXPECT_EQ(Ids(*l), (std::vector<int32_t>{1, 3, 5}));
+}
+
 TEST(NativeMaintenance, PackMakesAnInvisibleLayerVisible)
 {
     Fixture f;
