@@ -458,6 +458,30 @@ TEST(MemoryLayer, DrawingOrderMoves)
     }
 }
 
+// A pack the tree could not follow is refused; a move is a change that
+// the next save writes.
+TEST(MemoryLayer, PackInReadOnlyMapAndSavedMoves)
+{
+    Fixture f;
+    auto l = f.Three();
+    l->DeleteEntity(1);
+    f.host.ReadOnlyMap = true;
+    l->Pack(false);
+    EXPECT_EQ(l->GetRecordCount(), 3);
+    EXPECT_EQ(Found(*l, {100, 100, 101, 101}), (std::vector<int32_t>{3}));
+    f.host.ReadOnlyMap = false;
+    l->UndeleteEntity(1);
+    l->SaveToFile();
+    ASSERT_FALSE(l->Modified());
+    EXPECT_EQ(l->BringToFront(1), 2);
+    EXPECT_TRUE(l->Modified());
+    l->SaveToFile();
+    const Parsed p = Parse(FileBytes(f.base() + ".VC2"));
+    ASSERT_EQ(p.entities.size(), 3u);
+    EXPECT_EQ(p.entities[0]->ID(), 2);
+    EXPECT_EQ(p.entities[1]->ID(), 1);
+}
+
 TEST(MemoryLayer, ZapEmptiesTheLayer)
 {
     Fixture f;
