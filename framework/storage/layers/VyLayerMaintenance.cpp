@@ -493,10 +493,14 @@ void TVyLayer::SwapRecords(int32_t a, int32_t b)
     WriteSlot(b, sa);
     RTree->Update(sa.Extent, a, sb.Extent);
     RTree->Update(sb.Extent, b, sa.Extent);
-    // The attribute rows travel with their records.
+    // The attribute rows travel with their records; "UID" stays the
+    // record number of its row.
     TVyBaseTable *table = GetDBTable();
-    if (!table || !header_.Byte(TVyLayerHeader::oHasTable) || !table->GetActive()) return;
+    if (!table || !header_.Byte(TVyLayerHeader::oHasTable) || !table->GetActive() ||
+        std::max(a, b) > table->RecordCount())
+        return;
     const int n = table->FieldCount();
+    const int uid = table->FieldNo(QStringLiteral("UID"));
     QStringList rowA, rowB;
     table->SetRecNo(a);
     for (int f = 1; f <= n; ++f) rowA << table->FieldGetN(f);
@@ -504,11 +508,13 @@ void TVyLayer::SwapRecords(int32_t a, int32_t b)
     for (int f = 1; f <= n; ++f) rowB << table->FieldGetN(f);
     table->SetRecNo(a);
     table->Edit();
-    for (int f = 1; f <= n; ++f) table->FieldPutN(f, rowB[f - 1]);
+    for (int f = 1; f <= n; ++f)
+        if (f != uid) table->FieldPutN(f, rowB[f - 1]);
     table->Post();
     table->SetRecNo(b);
     table->Edit();
-    for (int f = 1; f <= n; ++f) table->FieldPutN(f, rowA[f - 1]);
+    for (int f = 1; f <= n; ++f)
+        if (f != uid) table->FieldPutN(f, rowA[f - 1]);
     table->Post();
 }
 

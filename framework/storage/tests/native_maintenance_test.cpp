@@ -23,6 +23,7 @@
 #include "framework/model/system/VyDialogs.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/layers/VyLayerError.h"
+#include "framework/storage/tests/support/VyFakeTable.h"
 
 namespace {
 
@@ -401,6 +402,59 @@ TEST(NativeMaintenance, PackNeedsTheLayerToItself)
     other.reset();
     l->Pack(true);
     EXPECT_EQ(Ids(*l), (std::vector<int32_t>{1, 3, 5}));
+}
+
+// A native layer whose attribute table is the in-memory fake.
+class TableLayer : public TVyLayer {
+public:
+    using TVyLayer::TVyLayer;
+    TVyFakeTable Table;
+    TVyBaseTable *GetDBTable() override { return &Table; }
+};
+
+std::unique_ptr<TableLayer> WithRows(Fixture &f, const std::vector<TVyRect> &boxes)
+{
+    auto l = std::make_unique<TableLayer>(&f.layers, f.base() + ".VD2");
+    l->CreateFiles(f.base(), false, 0, 0);
+    l->Open();
+    l->LayerInfo()->SetHasTable(true);
+    l->Table.Names = {"UID", "NAME"};
+    for (const TVyRect &r : boxes) {
+        const int32_t n = l->AddEntity(Box(r.X1, r.Y1, r.X2, r.Y2).get());
+        l->Table.Rows.push_back({{QString::number(n), QString(QChar('a' + n - 1))}, false});
+    }
+    return l;
+}
+
+std::vector<QString> Column(TVyFakeTable &t, const QString &name)
+{
+    std::vector<QString> v;
+    for (int32_t r = 1; r <= t.RecordCount(); ++r) v.push_back(t.Get(r, name));
+    return v;
+}
+
+TEST(NativeMaintenance, PackCarriesRowsAndKeepsUidTheRecordNumber)
+{
+    Fixture f;
+    auto l = WithRows(
+        f, {{10, 0, 15, 5}, {20, 0, 25, 5}, {30, 0, 35, 5}, {40, 0, 45, 5}, {50, 0, 55, 5}});
+    l->DeleteEntity(2);
+    l->Table.Rows[3].Deleted = true;  // deleted in the table: record 4 goes too
+    l->Pack(false);
+    EXPECT_EQ(Ids(*l), (std::vector<int32_t>{1, 3, 5}));
+    EXPECT_EQ(Column(l->Table, "NAME"), (std::vector<QString>{"a", "c", "e"}));
+    EXPECT_EQ(Column(l->Table, "UID"), (std::vector<QString>{"1", "2", "3"}));
+    EXPECT_EQ(l->Table.Packs, 1);
+}
+
+TEST(NativeMaintenance, DrawingOrderCarriesRows)
+{
+    Fixture f;
+    auto l = WithRows(f, {{0, 0, 10, 10}, {1, 1, 11, 11}, {2, 2, 12, 12}});
+    EXPECT_EQ(l->BringToFront(1), 3);
+    EXPECT_EQ(Ids(*l), (std::vector<int32_t>{2, 3, 1}));
+    EXPECT_EQ(Column(l->Table, "NAME"), (std::vector<QString>{"b", "c", "a"}));
+    EXPECT_EQ(Column(l->Table, "UID"), (std::vector<QString>{"1", "2", "3"}));
 }
 
 TEST(NativeMaintenance, PackMakesAnInvisibleLayerVisible)
