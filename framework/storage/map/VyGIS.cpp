@@ -71,6 +71,18 @@ void WriteGuidelines(TVyIniFile &ini, const QString &section, const TVyDoubleLis
         WriteIniFloat(ini, section, QStringLiteral("Coord%1").arg(i), list[i]);
 }
 
+// A layer whose open failed is left closed (some kinds stay open and
+// empty); a second failure while closing is dropped, the first one has
+// been reported.
+void CloseFailedLayer(TVyBaseLayer *layer)
+{
+    try {
+        layer->DoClose();
+    } catch (const std::exception &) {
+        // Already reported through the open's failure.
+    }
+}
+
 }  // namespace
 
 TVyGIS::TVyGIS()
@@ -208,6 +220,7 @@ bool TVyGIS::LoadLayer(const TVyIniFile &ini, int i, TVyLayerSearch &search)
         else
             ShowMessageBox(message, QStringLiteral("Error"), MB_OK | MB_ICONERROR);
         if (!canContinue) throw;
+        CloseFailedLayer(layer);
         return true;
     }
     if (TVyBaseLayerInfo *info = layer->LayerInfo()) info->SetCoordsUnits(Info()->GetCoordsUnits());

@@ -1,6 +1,7 @@
 #include "framework/storage/map/VyLayerCreators.h"
 
 #include "framework/storage/layers/VyLayer.h"
+#include "framework/storage/layers/VyMemoryLayer.h"
 #include "framework/storage/layers/VyUserLayer.h"
 #include "framework/storage/layers/VyVirtualLayer.h"
 
@@ -22,6 +23,17 @@ void CreateNativeFiles(TVyBaseLayer *layer, const TVyNewLayerFiles &r)
                                                 r.CoordsUnits);
 }
 
+void CreateMemoryFiles(TVyBaseLayer *layer, const TVyNewLayerFiles &r)
+{
+    static_cast<TVyMemoryLayer *>(layer)->CreateFiles(r.Path, r.WithTable, r.DirectPaint,
+                                                      r.CoordSystem, r.CoordsUnits, r.FieldList);
+}
+
+void SaveMemoryLayer(TVyBaseLayer *layer)
+{
+    static_cast<TVyMemoryLayer *>(layer)->SaveToFile();
+}
+
 template <typename T> void CreateHeaderFiles(TVyBaseLayer *layer, const TVyNewLayerFiles &r)
 {
     static_cast<T *>(layer)->CreateFiles(r.Path);
@@ -33,6 +45,8 @@ const std::vector<TVyLayerCreator> &LayerCreators()
 {
     static const std::vector<TVyLayerCreator> table = {
         {ltNative, ".VD2", Make<TVyLayer>, IsKind<TVyLayer>, CreateNativeFiles},
+        {ltMemory, ".VC2", Make<TVyMemoryLayer>, IsKind<TVyMemoryLayer>, CreateMemoryFiles,
+         SaveMemoryLayer},
         {ltVirtual, ".VD2", Make<TVyVirtualLayer>, IsKind<TVyVirtualLayer>,
          CreateHeaderFiles<TVyVirtualLayer>},
         {ltUser, ".VD2", Make<TVyUserLayer>, IsKind<TVyUserLayer>, CreateHeaderFiles<TVyUserLayer>},
