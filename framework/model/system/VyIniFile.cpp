@@ -58,7 +58,8 @@ TVyIniFile::~TVyIniFile() = default;
 void TVyIniFile::Load()
 {
     QFile file(fileName_);
-    LoadFromBytes(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    LoadFromBytes(!fileName_.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                         : QByteArray());
 }
 
 void TVyIniFile::LoadFromBytes(const QByteArray &Bytes)
@@ -252,7 +253,9 @@ void TVyIniFile::DeleteKey(const QString &Section, const QString &Key)
 void TVyIniFile::Changed()
 {
     dirty_ = true;
-    if (batch_ == 0) UpdateFile();
+    // A file without a name lives in memory only (built to be written
+    // elsewhere).
+    if (batch_ == 0 && !fileName_.isEmpty()) UpdateFile();
 }
 
 QByteArray TVyIniFile::ToBytes() const

@@ -18,6 +18,7 @@
 #include "framework/storage/layers/VyLayerError.h"
 #include "framework/storage/layers/VyLayerInfo.h"
 #include "framework/model/tables/VyTableClass.h"
+#include "framework/storage/layers/VyLayerLock.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ void TVyLayer::DoOpen()
 {
     DoClose();
     TVyBaseLayer::DoOpen();
+    RecoverInterruptedPack();
     const bool ro = ReadOnly();
     const auto mode = ro ? QIODevice::ReadOnly : QIODevice::ReadWrite;
     data_.setFileName(Ext(FileName(), ".VD2"));
@@ -211,6 +213,10 @@ void TVyLayer::DoOpen()
                     QStringLiteral("Cannot create file %1").arg(data_.fileName()).toStdString());
             WriteAt(data_, header_.Bytes.data(), TVyLayerHeader::Size, 0);
         }
+        // Every open handle holds the shared lock a pack must be able to take over.
+        if (!LockLayerShared(data_.handle()))
+            throw EVyFileError(
+                QStringLiteral("Cannot open file %1").arg(data_.fileName()).toStdString());
         if (index_.exists()) {
             if (!index_.open(mode))
                 throw EVyFileError(
@@ -402,6 +408,10 @@ void TVyLayer::SetRecno(int32_t recno)
 
 void TVyLayer::First()
 {
+    if (filtered_) {
+        eof_ = !FilterFirst();
+        return;
+    }
     if (header_.RecordCount() > 0) {
         recno_ = 1;
         eof_ = false;
@@ -412,12 +422,20 @@ void TVyLayer::First()
 
 void TVyLayer::Last()
 {
+    if (filtered_) {
+        eof_ = !FilterLast();
+        return;
+    }
     recno_ = header_.RecordCount();
     eof_ = recno_ == 0;
 }
 
 void TVyLayer::Next()
 {
+    if (filtered_) {
+        if (!FilterNext()) eof_ = true;
+        return;
+    }
     if (recno_ < header_.RecordCount())
         ++recno_;
     else

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TVyBaseGIS;
@@ -28,6 +29,8 @@ class TVyBaseGIS;
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/storage/layers/VyLayerHeader.h"
+
+class TVyIntegerList;
 
 class TVyLayer : public TVyBaseLayer {
 public:
@@ -60,7 +63,7 @@ public:
     void SetActive(bool value) override;
     void SetRecno(int32_t recno) override;
     int32_t AddEntity(TVyEntity *entity) override;
-    void CancelFilter() override {}
+    void CancelFilter() override;
     void CopyRecordAttributes(int32_t sourceRecno, int32_t targetRecno) override;
     void DeleteEntity(int32_t recno) override;
     bool Eof() override { return eof_; }
@@ -74,7 +77,8 @@ public:
     bool RecIsDeleted() override { return CurrentSlot().Deleted != 0; }
     std::unique_ptr<TVyEntity> RecLoadEntity() override;
     void RecLoadIntoEntity(TVyEntity &entity) override;
-    void SetGraphicFilter(uint8_t, const TVyRect &) override {}
+    void Pack(bool interactive) override;
+    void SetGraphicFilter(uint8_t searchMode, const TVyRect &rect) override;
     void Synchronize() override;
     // While buffering (a drawing's walk) the files are read through a
     // memory map; any write ends it.
@@ -83,18 +87,20 @@ public:
     void UndeleteEntity(int32_t recno) override;
     void UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher *grapher) override;
     void WriteHeaders(bool flush) override;
-    void Zap() override {}
+    void Zap() override;
     bool AssignHeader(TVyBaseLayer &source) override;
-    int32_t BringToFront(int32_t) override { return 0; }
-    int32_t SendToBack(int32_t) override { return 0; }
+    int32_t BringToFront(int32_t recno) override;
+    int32_t SendToBack(int32_t recno) override;
+    int32_t BringForward(int32_t recno) override;
+    int32_t SendBackward(int32_t recno) override;
     void DoClose() override;
-    bool RecountAndHasDeleted() override { return false; }
-    bool FilterByEntity(TVyEntity *, int, const QString &) override { return false; }
-    bool SetFilterExpression(const QString &) override { return false; }
+    bool RecountAndHasDeleted() override;
+    bool FilterByEntity(TVyEntity *entity, int op, const QString &expression) override;
+    bool SetFilterExpression(const QString &expression) override;
     void ExtensionOfRecords(const TVyIntegerList *list, TVyRect &rect) override;
     void GetFieldList(QStringList &strings) override;
     void DoOpen() override;
-    void RecalculateExtension(TVyRect &rect) override { rect = header_.Extension(); }
+    void RecalculateExtension(TVyRect &rect) override;
     void RebuildRTree() override;
     void UndeleteCurrent() override;
     void RecalculateExtensionFromEntities(TVyRect &rect) override;
@@ -105,6 +111,14 @@ public:
     // True when the map is read-only (the layer then writes nothing).
     bool ReadOnly() const;
     bool Locked() const { return header_.Byte(TVyLayerHeader::oLocked) != 0; }
+    bool Filtered() const { return filtered_; }
+
+    // Pack writes the new file set beside the old one under a temporary
+    // name, records that name in FileName + ".PK2" (the commit point) and
+    // renames the new files over the old ones; opening a layer whose
+    // ".PK2" is present finishes those renames first. Tests observe the
+    // steps through this hook (step numbers in VyLayerMaintenance.cpp).
+    static inline std::function<void(int step)> PackStepHook;
 
 private:
     // ---- attribute table (VyLayerAttributes.cpp)
@@ -132,6 +146,16 @@ private:
     void OpenTree(bool readOnly);
     void MarkModified();
     void GrowMapModified();
+    // VyLayerMaintenance.cpp
+    void RecoverInterruptedPack();
+    bool FilterFirst();
+    bool FilterNext();
+    bool FilterLast();
+    bool FilterBy(const std::function<bool(int32_t)> &keep);
+    void SwapRecords(int32_t a, int32_t b);
+    bool OverlapSet(int32_t recno, std::vector<int32_t> &set, int &index);
+    int32_t Reorder(int32_t recno, int how);
+    void PackFiles(bool interactive);
 
     // The memory maps of the buffered walk (none outside it).
     struct TFileMap {
@@ -150,4 +174,7 @@ private:
     bool treeOnInsert_ = true;
     int32_t cachedRecno_ = 0;
     TSlot cached_;
+    std::unique_ptr<TVyIntegerList> filter_;
+    bool filtered_ = false;
+    int filterPos_ = -1;
 };
