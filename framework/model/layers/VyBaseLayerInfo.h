@@ -14,10 +14,10 @@
 #include "framework/model/core/VyTypes.h"
 
 class TVyBaseLayer;
-class TVyBrushTool;
-class TVyFontTool;
-class TVyPenTool;
-class TVySymbolTool;
+class TVyBaseBrushTool;
+class TVyBaseFontTool;
+class TVyBasePenTool;
+class TVyBaseSymbolTool;
 
 class TVyBaseLayerInfo {
 public:
@@ -29,11 +29,11 @@ public:
     // ---- getters (the style tools are changed in place)
     virtual TVyCoordsUnits GetCoordsUnits() = 0;
     virtual uint8_t GetCoordSystem() = 0;
-    virtual TVyBrushTool *GetBrushTool() = 0;
-    virtual TVyFontTool *GetVectorFontTool() = 0;
-    virtual TVyFontTool *GetFontTool() = 0;
-    virtual TVyPenTool *GetPenTool() = 0;
-    virtual TVySymbolTool *GetSymbolTool() = 0;
+    virtual TVyBaseBrushTool *GetBrushTool() = 0;
+    virtual TVyBaseFontTool *GetVectorFontTool() = 0;
+    virtual TVyBaseFontTool *GetFontTool() = 0;
+    virtual TVyBasePenTool *GetPenTool() = 0;
+    virtual TVyBaseSymbolTool *GetSymbolTool() = 0;
     virtual void GetExtension(TVyRect &rect) = 0;
     virtual int32_t GetIDCounter() = 0;
     virtual bool GetIsVariant() = 0;

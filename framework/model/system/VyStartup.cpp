@@ -24,10 +24,12 @@ std::array<Registration, gsGlobalSlotCount> &Registry()
     return registry;
 }
 
-constexpr TVyGlobalSlot kStartOrder[] = {gsPreferences, gsSymbols,         gsVectorFonts,
-                                         gsLineTypes,   gsRasterLineTypes, gsHatchList};
+constexpr TVyGlobalSlot kStartOrder[] = {gsTableLibrary, gsPreferences, gsSymbols,
+                                         gsVectorFonts,  gsLineTypes,   gsRasterLineTypes,
+                                         gsHatchList};
 constexpr TVyGlobalSlot kStopOrder[] = {gsPreferences, gsSymbols,   gsVectorFonts,
-                                        gsLineTypes,   gsHatchList, gsRasterLineTypes};
+                                        gsLineTypes,   gsHatchList, gsRasterLineTypes,
+                                        gsTableLibrary};
 
 bool g_started = false;
 

@@ -5,10 +5,10 @@
 // registered is skipped. Start-up also installs the polygon clipper as the
 // entities' intersection-area hook.
 //
-//   start: Preferences, Symbols, VectorFonts, LineTypes, RasterLineTypes,
+//   start: TableLibrary, Preferences, Symbols, VectorFonts, LineTypes, RasterLineTypes,
 //          HatchList, then the cursors (when a GUI application exists)
 //   stop:  Preferences, Symbols, VectorFonts, LineTypes, HatchList,
-//          RasterLineTypes, then the cursors
+//          RasterLineTypes, then the cursors, then TableLibrary
 #pragma once
 
 #include <functional>
@@ -20,6 +20,8 @@ enum TVyGlobalSlot : int {
     gsLineTypes,
     gsRasterLineTypes,
     gsHatchList,
+    // The table engine library and DefaultTableClass (storage registers it).
+    gsTableLibrary,
     gsGlobalSlotCount,
 };
 

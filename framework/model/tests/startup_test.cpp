@@ -25,8 +25,8 @@ QGuiApplication &App()
 
 void RegisterAll(std::vector<std::string> &log)
 {
-    const char *names[] = {"Preferences", "Symbols",         "VectorFonts",
-                           "LineTypes",   "RasterLineTypes", "HatchList"};
+    const char *names[] = {"Preferences",     "Symbols",   "VectorFonts", "LineTypes",
+                           "RasterLineTypes", "HatchList", "TableLibrary"};
     for (int s = 0; s < gsGlobalSlotCount; ++s) {
         const std::string n = names[s];
         RegisterFrameworkGlobal(
@@ -54,10 +54,10 @@ TEST(Startup, GlobalsInTheirOrderAndCursors)
         EXPECT_STREQ(GISCursorResourceName(crScrollingDn), "SCROLLING_DN");
     }
     EXPECT_FALSE(GISCursorsLoaded());
-    EXPECT_EQ(log, (std::vector<std::string>{"+Preferences", "+Symbols", "+VectorFonts",
-                                             "+LineTypes", "+RasterLineTypes", "+HatchList",
-                                             "-Preferences", "-Symbols", "-VectorFonts",
-                                             "-LineTypes", "-HatchList", "-RasterLineTypes"}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "+TableLibrary", "+Preferences", "+Symbols", "+VectorFonts", "+LineTypes",
+                       "+RasterLineTypes", "+HatchList", "-Preferences", "-Symbols", "-VectorFonts",
+                       "-LineTypes", "-HatchList", "-RasterLineTypes", "-TableLibrary"}));
     for (int s = 0; s < gsGlobalSlotCount; ++s)
         RegisterFrameworkGlobal(TVyGlobalSlot(s), nullptr, nullptr);
 }
@@ -70,8 +70,9 @@ TEST(Startup, FailedCreateFreesWhatWasCreated)
         gsLineTypes, [] { throw std::runtime_error("no line types"); }, [] {});
     EXPECT_THROW(StartFramework(), std::runtime_error);
     EXPECT_FALSE(FrameworkStarted());
-    EXPECT_EQ(log, (std::vector<std::string>{"+Preferences", "+Symbols", "+VectorFonts",
-                                             "-Preferences", "-Symbols", "-VectorFonts"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"+TableLibrary", "+Preferences", "+Symbols",
+                                             "+VectorFonts", "-Preferences", "-Symbols",
+                                             "-VectorFonts", "-TableLibrary"}));
     for (int s = 0; s < gsGlobalSlotCount; ++s)
         RegisterFrameworkGlobal(TVyGlobalSlot(s), nullptr, nullptr);
 }

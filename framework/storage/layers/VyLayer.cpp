@@ -3,6 +3,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 #include "framework/model/core/VyIntegerList.h"
 #include "framework/model/core/VyStream.h"
@@ -14,6 +16,7 @@
 #include "framework/storage/layers/VyClosePolygonParts.h"
 #include "framework/storage/layers/VyLayerError.h"
 #include "framework/storage/layers/VyLayerInfo.h"
+#include "framework/model/tables/VyTableClass.h"
 
 namespace {
 
@@ -80,28 +83,44 @@ bool TVyLayer::ReadOnly() const
 
 void TVyLayer::ReadAt(QFile &f, void *buf, int64_t size, int64_t offset)
 {
-    if (offset < 0 || size < 0 || offset > f.size() || size > f.size() - offset)
-        RaiseLayerCorrupted(f.fileName());
-    if (!f.seek(offset) || f.read(static_cast<char *>(buf), size) != size)
-        throw EVyStreamError(SStreamReadError);
+    if (offset < 0 || size < 0) RaiseLayerCorrupted(f.fileName());
+    // One positioned read (no seek, no size query); what lies past the end
+    // of the file is a damaged offset or count.
+    auto *p = static_cast<char *>(buf);
+    int64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(f.handle(), p + done, size_t(size - done), offset + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw EVyStreamError(SStreamReadError);
+        if (n == 0) RaiseLayerCorrupted(f.fileName());
+        done += n;
+    }
 }
 
 void TVyLayer::WriteAt(QFile &f, const void *buf, int64_t size, int64_t offset)
 {
-    if (!f.seek(offset) || f.write(static_cast<const char *>(buf), size) != size)
+    // Flushed at once, so that positioned reads see it.
+    if (!f.seek(offset) || f.write(static_cast<const char *>(buf), size) != size || !f.flush())
         throw EVyStreamError(SStreamWriteError);
 }
 
 void TVyLayer::CreateFiles(const QString &fileName, bool directPaint, uint8_t coordSystem,
                            uint8_t coordsUnits)
 {
+    CreateFiles(fileName, false, directPaint, coordSystem, coordsUnits, {});
+}
+
+void TVyLayer::CreateFiles(const QString &fileName, bool withTable, bool directPaint,
+                           uint8_t coordSystem, uint8_t coordsUnits, const QStringList &fieldList)
+{
     DoClose();
     SetFileName(fileName);
+    const TVyTableClass *tableClass = withTable ? DefaultTableClass() : nullptr;
     header_.SetByte(TVyLayerHeader::oCoordsUnits, coordsUnits);
     header_.SetByte(TVyLayerHeader::oCoordSystem, coordSystem);
     header_.SetByte(TVyLayerHeader::oHasRTree, 1);
     header_.SetByte(TVyLayerHeader::oDirectPaint, directPaint ? 1 : 0);
-    header_.SetByte(TVyLayerHeader::oHasTable, 0);
+    header_.SetByte(TVyLayerHeader::oHasTable, tableClass ? 1 : 0);
     header_.SetRecordCount(0);
     QFile d(Ext(FileName(), ".VD2"));
     if (!d.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -115,6 +134,11 @@ void TVyLayer::CreateFiles(const QString &fileName, bool directPaint, uint8_t co
     WriteAt(x, ih.constData(), ih.size(), 0);
     x.close();
     QFile::remove(Ext(FileName(), ".RX2"));
+    if (tableClass) {
+        const QStringList fields =
+            fieldList.isEmpty() ? QStringList{QStringLiteral("UID;N;11;0")} : fieldList;
+        tableClass->CreateWithoutFile(HostMap())->CreateTable(FileName(), fields);
+    }
 }
 
 void TVyLayer::SetActive(bool value)
@@ -173,7 +197,9 @@ void TVyLayer::DoOpen()
         const int64_t slotCount = index_.isOpen() ? index_.size() / SlotSize - 1 : 0;
         if (header_.RecordCount() > slotCount) RaiseLayerCorrupted(index_.fileName());
         if (header_.Byte(TVyLayerHeader::oHasRTree)) OpenTree(ro);
+        OpenTable();
     } catch (...) {
+        table_.reset();
         RTree.reset();
         data_.close();
         index_.close();
@@ -228,7 +254,9 @@ void TVyLayer::DoClose()
         if (!ro && Modified()) WriteIndexCount(header_.RecordCount());
         index_.close();
     }
+    if (!ro) WriteProjectionText();
     RTree.reset();
+    CloseTable();
     cachedRecno_ = 0;
     SetModified(false);
 }
@@ -245,6 +273,7 @@ void TVyLayer::WriteHeaders(bool flush)
         if (flush) index_.flush();
     }
     if (flush && RTree) RTree->Flush();
+    if (flush && table_) table_->FlushDBF();
     SetModified(false);
 }
 
@@ -416,6 +445,7 @@ int32_t TVyLayer::AddEntity(TVyEntity *entity)
     const int64_t end = int64_t(slot.Offset) + RecordPrefix + rec.size();
     if (end > INT32_MAX) throw EVyStreamError(SStreamWriteError);
     const int32_t recno = header_.RecordCount() + 1;
+    if (table_) table_->Append(recno);
     WriteSlot(recno, slot);
     QByteArray full(RecordPrefix, '\0');
     PutI32(reinterpret_cast<uint8_t *>(full.data()), int32_t(end));
@@ -491,6 +521,7 @@ void TVyLayer::DeleteEntity(int32_t recno)
         if (!RTree->IsEmpty()) RTree->Extension(e);
         header_.SetExtension(e);
     }
+    MarkTableRow(recno, true, false);
     if (WriteThrough) WriteHeaders(true);
     if (TVyLayerHost *gis = GIS()) gis->DoAfterDeleteEntity(this, recno);
 }
@@ -506,6 +537,7 @@ void TVyLayer::UndeleteEntity(int32_t recno)
     SetDataDeleted(slot.Offset, 0);
     if (slot.Kind != 0 && RTree && header_.Byte(TVyLayerHeader::oHasRTree))
         RTree->Insert(slot.Extent, recno);
+    MarkTableRow(recno, false, true);
     // The record is back, so is its part of the layer's extent.
     header_.SetExtension(Union(header_.Extension(), slot.Extent));
     MarkModified();

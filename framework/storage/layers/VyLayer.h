@@ -8,6 +8,10 @@
 // end offset on disk; an update that needs more room (or changes the
 // kind) marks the old record deleted and appends the new one.
 //
+// Row n of the attribute table (FileName + ".dbf", made through
+// DefaultTableClass) is record n; deletes and undeletes mark the row too.
+// Closing a layer of a writable map writes the projection text ".VP2".
+//
 // A layer opened read-only without an ".RX2" builds its tree in memory
 // and writes nothing. Every offset, count and kind read from the files is
 // checked; a bad one raises EVyLayerError "<file> is corrupted".
@@ -19,7 +23,10 @@
 #include <cstdint>
 #include <memory>
 
+class TVyBaseGIS;
+
 #include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/tables/VyBaseTable.h"
 #include "framework/storage/layers/VyLayerHeader.h"
 
 class TVyLayer : public TVyBaseLayer {
@@ -41,16 +48,20 @@ public:
     // Creates the data and index files anew with the current header.
     void CreateFiles(const QString &fileName, bool directPaint, uint8_t coordSystem,
                      uint8_t coordsUnits);
+    // The same, and with withTable the attribute table (fieldList, one
+    // "NAME;T;len;dec" item per field; "UID;N;11;0" when empty).
+    void CreateFiles(const QString &fileName, bool withTable, bool directPaint, uint8_t coordSystem,
+                     uint8_t coordsUnits, const QStringList &fieldList);
 
     bool GetActive() override { return data_.isOpen(); }
-    TVyBaseTable *GetDBTable() override { return nullptr; }
+    TVyBaseTable *GetDBTable() override { return table_.get(); }
     int32_t GetRecno() override { return recno_; }
     int32_t GetRecordCount() override { return header_.RecordCount(); }
     void SetActive(bool value) override;
     void SetRecno(int32_t recno) override;
     int32_t AddEntity(TVyEntity *entity) override;
     void CancelFilter() override {}
-    void CopyRecordAttributes(int32_t, int32_t) override {}
+    void CopyRecordAttributes(int32_t sourceRecno, int32_t targetRecno) override;
     void DeleteEntity(int32_t recno) override;
     bool Eof() override { return eof_; }
     void First() override;
@@ -64,6 +75,7 @@ public:
     std::unique_ptr<TVyEntity> RecLoadEntity() override;
     void RecLoadIntoEntity(TVyEntity &entity) override;
     void SetGraphicFilter(uint8_t, const TVyRect &) override {}
+    void Synchronize() override;
     void UndeleteEntity(int32_t recno) override;
     void UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher *grapher) override;
     void WriteHeaders(bool flush) override;
@@ -76,6 +88,7 @@ public:
     bool FilterByEntity(TVyEntity *, int, const QString &) override { return false; }
     bool SetFilterExpression(const QString &) override { return false; }
     void ExtensionOfRecords(const TVyIntegerList *list, TVyRect &rect) override;
+    void GetFieldList(QStringList &strings) override;
     void DoOpen() override;
     void RecalculateExtension(TVyRect &rect) override { rect = header_.Extension(); }
     void RebuildRTree() override;
@@ -90,6 +103,17 @@ public:
     bool Locked() const { return header_.Byte(TVyLayerHeader::oLocked) != 0; }
 
 private:
+    // ---- attribute table (VyLayerAttributes.cpp)
+    // Opens the table when FileName + ".dbf" exists; else clears HasTable.
+    void OpenTable();
+    void CloseTable();
+    // Marks row recno deleted or not (natural order).
+    void MarkTableRow(int32_t recno, bool deleted, bool refresh);
+    // Writes FileName + ".VP2" from the map's coordinates and projection.
+    void WriteProjectionText();
+    // The map component behind the layer list, when it is one.
+    TVyBaseGIS *HostMap() const;
+
     const TSlot &CurrentSlot();
     void WriteSlot(int32_t recno, const TSlot &slot);
     void WriteIndexCount(int32_t count);
@@ -106,6 +130,7 @@ private:
     void GrowMapModified();
 
     TVyLayerHeader header_;
+    std::unique_ptr<TVyBaseTable> table_;
     QFile data_;
     QFile index_;
     int32_t recno_ = 0;

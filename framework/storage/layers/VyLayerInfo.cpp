@@ -4,6 +4,7 @@
 #include "framework/model/layers/VyLayerHost.h"
 #include "framework/model/spatial/RTree.h"
 #include "framework/storage/layers/VyLayerHeader.h"
+#include "framework/storage/layers/VyLayerStyleTools.h"
 
 using H = TVyLayerHeader;
 
@@ -16,6 +17,42 @@ void MarkLayerModified(TVyBaseLayer *layer)
     if (!layer) return;
     layer->SetModified(true);
     if (TVyLayerHost *gis = layer->GIS()) gis->SetModified(true);
+}
+
+TVyLayerInfo::TVyLayerInfo(TVyBaseLayer *layer, TVyLayerHeader &header)
+    : TVyBaseLayerInfo(layer), header_(header),
+      symbolTool_(std::make_unique<TVyLayerSymbolTool>(layer, header)),
+      penTool_(std::make_unique<TVyLayerPenTool>(layer, header)),
+      brushTool_(std::make_unique<TVyLayerBrushTool>(layer, header)),
+      fontTool_(std::make_unique<TVyLayerFontTool>(layer, header)),
+      vectorFontTool_(std::make_unique<TVyLayerFontTool>(layer, header))
+{}
+
+TVyLayerInfo::~TVyLayerInfo() = default;
+
+TVyBaseBrushTool *TVyLayerInfo::GetBrushTool()
+{
+    return brushTool_.get();
+}
+
+TVyBaseFontTool *TVyLayerInfo::GetVectorFontTool()
+{
+    return vectorFontTool_.get();
+}
+
+TVyBaseFontTool *TVyLayerInfo::GetFontTool()
+{
+    return fontTool_.get();
+}
+
+TVyBasePenTool *TVyLayerInfo::GetPenTool()
+{
+    return penTool_.get();
+}
+
+TVyBaseSymbolTool *TVyLayerInfo::GetSymbolTool()
+{
+    return symbolTool_.get();
 }
 
 void TVyLayerInfo::Mark()

@@ -1,26 +1,34 @@
 // TVyLayerInfo: the settings object of native layers, reading and writing
 // the fields of the layer header in place. Setters mark the layer and its
 // map modified when the value changes (SetLocked always); the display
-// options and the float setting are stored without a mark.
+// options and the float setting are stored without a mark. The style
+// tools read and write the header's style records (VyLayerStyleTools.h).
 #pragma once
 
 #include "framework/model/layers/VyBaseLayerInfo.h"
 
+#include <memory>
+
 class TVyLayerHeader;
+class TVyLayerSymbolTool;
+class TVyLayerPenTool;
+class TVyLayerBrushTool;
+class TVyLayerFontTool;
 
 class TVyLayerInfo : public TVyBaseLayerInfo {
 public:
-    TVyLayerInfo(TVyBaseLayer *layer, TVyLayerHeader &header)
-        : TVyBaseLayerInfo(layer), header_(header)
-    {}
+    // Creates the symbol, pen, brush and two font tools over header (both
+    // font tools share the font record).
+    TVyLayerInfo(TVyBaseLayer *layer, TVyLayerHeader &header);
+    ~TVyLayerInfo() override;
 
     TVyCoordsUnits GetCoordsUnits() override;
     uint8_t GetCoordSystem() override;
-    TVyBrushTool *GetBrushTool() override { return nullptr; }
-    TVyFontTool *GetVectorFontTool() override { return nullptr; }
-    TVyFontTool *GetFontTool() override { return nullptr; }
-    TVyPenTool *GetPenTool() override { return nullptr; }
-    TVySymbolTool *GetSymbolTool() override { return nullptr; }
+    TVyBaseBrushTool *GetBrushTool() override;
+    TVyBaseFontTool *GetVectorFontTool() override;
+    TVyBaseFontTool *GetFontTool() override;
+    TVyBasePenTool *GetPenTool() override;
+    TVyBaseSymbolTool *GetSymbolTool() override;
     void GetExtension(TVyRect &rect) override;
     int32_t GetIDCounter() override;
     bool GetIsVariant() override;
@@ -70,6 +78,11 @@ private:
     void Mark();
 
     TVyLayerHeader &header_;
+    std::unique_ptr<TVyLayerSymbolTool> symbolTool_;
+    std::unique_ptr<TVyLayerPenTool> penTool_;
+    std::unique_ptr<TVyLayerBrushTool> brushTool_;
+    std::unique_ptr<TVyLayerFontTool> fontTool_;
+    std::unique_ptr<TVyLayerFontTool> vectorFontTool_;
 };
 
 // Sets the layer's Modified flag and the modified state of its map.

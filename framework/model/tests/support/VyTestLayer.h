@@ -74,11 +74,11 @@ public:
     using TVyBaseLayerInfo::TVyBaseLayerInfo;
     TVyCoordsUnits GetCoordsUnits() override { return CoordSystem == 1 ? cudeg : CoordsUnits; }
     uint8_t GetCoordSystem() override { return CoordSystem; }
-    TVyBrushTool *GetBrushTool() override { return nullptr; }
-    TVyFontTool *GetVectorFontTool() override { return nullptr; }
-    TVyFontTool *GetFontTool() override { return nullptr; }
-    TVyPenTool *GetPenTool() override { return nullptr; }
-    TVySymbolTool *GetSymbolTool() override { return nullptr; }
+    TVyBaseBrushTool *GetBrushTool() override { return nullptr; }
+    TVyBaseFontTool *GetVectorFontTool() override { return nullptr; }
+    TVyBaseFontTool *GetFontTool() override { return nullptr; }
+    TVyBasePenTool *GetPenTool() override { return nullptr; }
+    TVyBaseSymbolTool *GetSymbolTool() override { return nullptr; }
     void GetExtension(TVyRect &rect) override { rect = Extension; }
     int32_t GetIDCounter() override { return IDCounter; }
     bool GetIsVariant() override { return false; }

@@ -1,0 +1,102 @@
+// The attribute table of a native layer: row n of FileName + ".dbf" is
+// record n. Also the projection text ".VP2" written when the layer closes.
+#include <QSaveFile>
+
+#include "framework/model/core/VyCodec.h"
+#include "framework/model/map/VyBaseGIS.h"
+#include "framework/model/map/VyBaseMapInfo.h"
+#include "framework/model/tables/VyTableClass.h"
+#include "framework/storage/layers/VyLayer.h"
+
+TVyBaseGIS *TVyLayer::HostMap() const
+{
+    return dynamic_cast<TVyBaseGIS *>(GIS());
+}
+
+void TVyLayer::OpenTable()
+{
+    table_.reset();
+    const TVyTableClass *cls = DefaultTableClass();
+    if (!cls) return;
+    if (!cls->CreateWithoutFile(HostMap())->TableExists(FileName())) {
+        // The layer goes on without attributes.
+        header_.SetByte(TVyLayerHeader::oHasTable, 0);
+        SetModified(true);
+        return;
+    }
+    table_ = cls->Create(HostMap(), FileName(), !ReadOnly(), true);
+    // Deleted rows keep their place in the numbering.
+    table_->SetUseDeleted(true);
+}
+
+void TVyLayer::CloseTable()
+{
+    table_.reset();
+}
+
+void TVyLayer::MarkTableRow(int32_t recno, bool deleted, bool refresh)
+{
+    if (!table_ || recno > table_->RecordCount()) return;
+    table_->SetTagTo(QString());
+    table_->SetRecNo(recno);
+    if (deleted) {
+        table_->Delete();
+    } else {
+        table_->Recall();
+        if (refresh) table_->Refresh();
+    }
+}
+
+void TVyLayer::Synchronize()
+{
+    if (table_ && recno_ >= 1 && recno_ <= table_->RecordCount()) table_->SetRecNo(GetRecno());
+}
+
+void TVyLayer::GetFieldList(QStringList &strings)
+{
+    if (!table_) return;
+    const int n = table_->FieldCount();
+    for (int f = 1; f <= n; ++f)
+        strings.append(QStringLiteral("%1;%2;%3;%4")
+                           .arg(table_->Field(f), table_->FieldType(f))
+                           .arg(table_->FieldLen(f))
+                           .arg(table_->FieldDec(f)));
+}
+
+void TVyLayer::CopyRecordAttributes(int32_t sourceRecno, int32_t targetRecno)
+{
+    const TVyTableClass *cls = DefaultTableClass();
+    if (ReadOnly() || Locked() || !cls || !header_.Byte(TVyLayerHeader::oHasTable) || !table_ ||
+        !table_->GetActive())
+        return;
+    const int32_t rows = table_->RecordCount();
+    if (sourceRecno < 1 || sourceRecno > rows || targetRecno < 1 || targetRecno > rows) return;
+    std::unique_ptr<TVyBaseTable> target = cls->Create(HostMap(), FileName(), true, true);
+    table_->SetRecNo(sourceRecno);
+    target->SetRecNo(targetRecno);
+    target->Edit();
+    const int n = table_->FieldCount();
+    for (int f = 1; f <= n; ++f) target->CopyField(*table_, f, f);
+    target->Post();
+    // This handle rereads the row the other one wrote.
+    table_->SetRecNo(targetRecno);
+    table_->Refresh();
+}
+
+void TVyLayer::WriteProjectionText()
+{
+    TVyBaseGIS *gis = HostMap();
+    if (!gis) return;
+    int coordSystem = 0, coordsUnits = 0;
+    if (TVyBaseMapInfo *info = gis->MapInfo()) {
+        coordSystem = info->GetCoordSystem() & 0x7F;
+        coordsUnits = int(info->GetCoordsUnits()) & 0x7F;
+    }
+    QByteArray text = "[Projection]\r\nCoordSystem=" + QByteArray::number(coordSystem) +
+                      "\r\nCoordsUnits=" + QByteArray::number(coordsUnits) + "\r\n";
+    for (const QString &line : gis->ProjectionParameters) text += StringToCp949(line) + "\r\n";
+    QSaveFile file(FileName() + QStringLiteral(".VP2"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw EVyFileError(
+            QStringLiteral("Cannot create file %1").arg(file.fileName()).toStdString());
+}
