@@ -37,6 +37,8 @@
 #include "framework/model/spatial/RTree.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/tables/VyBaseTable.h"
+#include "framework/storage/MemRTree.h"
+#include "framework/storage/VyRTree.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/layers/VyLayerError.h"
 #include "framework/storage/layers/VyLayerLock.h"
@@ -383,6 +385,60 @@ void TVyLayer::RecalculateExtension(TVyRect &rect)
     header_.SetExtension(rect);
     MarkModified();
     if (WriteThrough) WriteHeaders(true);
+}
+
+void TVyLayer::RecalculateExtensionFromEntities(TVyRect &rect)
+{
+    if (filtered_) throw EVyError(SFilterActive);
+    if (ReadOnly()) return;
+    Open();
+    if (!index_.isOpen()) return;
+    rect = EmptyRect;
+    const auto grow = [&rect](const TVyRect &b) {
+        rect = {std::min(rect.X1, b.X1), std::min(rect.Y1, b.Y1), std::max(rect.X2, b.X2),
+                std::max(rect.Y2, b.Y2)};
+    };
+    for (int32_t r = 1; r <= header_.RecordCount(); ++r) {
+        TSlot s = ReadSlot(r);
+        if (s.Deleted) continue;
+        std::unique_ptr<TVyEntity> e = ReadRecord(s, nullptr);
+        e->UpdateExtension();
+        // A kind-0 record takes the extent gathered so far.
+        const TVyRect box = s.Kind == 0 ? rect : e->Extent();
+        if (!(box == s.Extent)) {
+            s.Extent = box;
+            WriteSlot(r, s);
+        }
+        grow(box);
+    }
+    RebuildRTree();
+    header_.SetExtension(rect);
+    MarkModified();
+    if (WriteThrough) WriteHeaders(true);
+}
+
+// The tree is built in memory and written out in one pass; a read-only
+// layer keeps it in memory and writes nothing.
+void TVyLayer::RebuildRTree()
+{
+    if (!data_.isOpen()) return;
+    const bool inMemory = ReadOnly() || !index_.isOpen();
+    RTree.reset();
+    auto tree = std::make_unique<TMemRTree>(this);
+    tree->CreateIndex(FileName());
+    for (int32_t r = 1; r <= header_.RecordCount(); ++r) {
+        const TSlot s = ReadSlot(r);
+        if (!s.Deleted && s.Kind != 0) tree->Insert(s.Extent, r);
+    }
+    if (inMemory) {
+        RTree = std::move(tree);
+        return;
+    }
+    tree->SaveToFile(FileName());
+    tree.reset();
+    auto disk = std::make_unique<TVyRTree>(this, 0, rtOpenReadWrite);
+    disk->Open(FileName(), rtOpenReadWrite);
+    RTree = std::move(disk);
 }
 
 // ---------------------------------------------------------------- filters
