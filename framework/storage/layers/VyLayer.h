@@ -127,6 +127,10 @@ private:
     void SwapRecords(int32_t a, int32_t b);
     bool OverlapSet(int32_t recno, std::vector<int32_t> &set, int &index);
     int32_t Reorder(int32_t recno, int how);
+    // Closes, tests that no other handle has the layer open, reopens;
+    // raises "Cannot open file in exclusive mode !" (with a box when
+    // interactive) when another has.
+    void RequireExclusive(bool interactive);
     void PackFiles(bool interactive);
 
     TVyLayerHeader header_;

@@ -138,10 +138,8 @@ void TVyLayer::RecoverInterruptedPack()
 
 // ---------------------------------------------------------------- pack and zap
 
-void TVyLayer::Pack(bool interactive)
+void TVyLayer::RequireExclusive(bool interactive)
 {
-    if (ReadOnly() || Locked()) return;
-    CancelFilter();
     DoClose();
     bool exclusive;
     {
@@ -149,12 +147,18 @@ void TVyLayer::Pack(bool interactive)
         exclusive = lock.Held();
     }
     DoOpen();
-    if (!exclusive) {
-        if (interactive)
-            ShowMessageBox(QString::fromLatin1(SCannotOpenExclusive), QStringLiteral("Error"),
-                           MB_OK | MB_ICONERROR);
-        throw EVyLayerError(SCannotOpenExclusive);
-    }
+    if (exclusive) return;
+    if (interactive)
+        ShowMessageBox(QString::fromLatin1(SCannotOpenExclusive), QStringLiteral("Error"),
+                       MB_OK | MB_ICONERROR);
+    throw EVyLayerError(SCannotOpenExclusive);
+}
+
+void TVyLayer::Pack(bool interactive)
+{
+    if (ReadOnly() || Locked()) return;
+    CancelFilter();
+    RequireExclusive(interactive);
     Open();
     if (!data_.isOpen() || !index_.isOpen() || header_.RecordCount() == 0) return;
     TVyBaseTable *table = GetDBTable();
@@ -299,6 +303,8 @@ void TVyLayer::PackFiles(bool interactive)
     // finished by the next open.
     SetModified(false);
     DoClose();
+    for (const char *e : {".VX2", ".VD2"})
+        QFile::setPermissions(Ext(tempBase, e), QFile::permissions(Ext(FileName(), e)));
     RenameOver(Ext(tempBase, ".VX2"), Ext(FileName(), ".VX2"));
     Step(5);
     RenameOver(Ext(tempBase, ".VD2"), Ext(FileName(), ".VD2"));
@@ -348,6 +354,7 @@ void TVyLayer::Zap()
 {
     if (ReadOnly() || Locked()) return;
     CancelFilter();
+    RequireExclusive(false);  // before any slot changes
     Open();
     if (!index_.isOpen()) return;
     for (int32_t r = 1; r <= header_.RecordCount(); ++r) {

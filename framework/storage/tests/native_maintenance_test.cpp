@@ -425,6 +425,8 @@ TEST(NativeMaintenance, PackNeedsTheLayerToItself)
     EXPECT_EQ(f.dialogs.Shown[0].Caption, "Error");
     EXPECT_EQ(FileBytes(f.base() + ".VX2"), before);
     EXPECT_TRUE(l->GetActive());
+    EXPECT_THROW(l->Zap(), EVyLayerError);  // and nothing is marked deleted
+    EXPECT_EQ(FileBytes(f.base() + ".VX2"), before);
     other.reset();
     l->Pack(true);
     EXPECT_EQ(Ids(*l), (std::vector<int32_t>{1, 3, 5}));
