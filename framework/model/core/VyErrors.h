@@ -13,6 +13,8 @@ public:
 
 // Message texts of the model.
 inline constexpr const char *SVectorOutOfBound = "Vector out of bound";
+// The message of a record number outside 1..record count (layers, sort lists).
+inline constexpr const char *SRecnoOutOfRange = "Recno out of range";
 inline constexpr const char *SWordListError = "Word List error";
 inline constexpr const char *SStreamReadError = "Stream read error";
 inline constexpr const char *SStreamWriteError = "Stream write error";

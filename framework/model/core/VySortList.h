@@ -184,5 +184,3 @@ private:
     std::vector<uint8_t> *Current(const TVySortField *field);
     std::vector<std::vector<uint8_t>> records_;
 };
-
-inline constexpr const char *SRecnoOutOfRange = "Recno out of range";

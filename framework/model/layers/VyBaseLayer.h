@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/model/core/VyErrors.h"
 #include "framework/model/layers/VyMapEvents.h"
 #include "framework/model/core/VyTypes.h"
 
@@ -163,6 +164,3 @@ private:
     bool tornDown_ = false;
     std::unique_ptr<TVyBaseLayerInfo> layerInfo_;
 };
-
-// The message of a record number outside 1..record count.
-inline constexpr const char *SRecnoOutOfRange = "Recno out of range";

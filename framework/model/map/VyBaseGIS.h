@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "framework/model/core/VyRecordList.h"
 #include "framework/model/core/VyTypes.h"
@@ -36,6 +37,18 @@ using TVyErrorEvent =
     std::function<void(void *Sender, const QString &Msg, int ErrorSource, bool &CanContinue)>;
 using TVyProgressEvent = std::function<void(
     void *Sender, TVyProgressStage Stage, const QString &Caption, int Min, int Max, int Position)>;
+// User-defined functions of the query language: OnUDFCheck declares one
+// (its result type as a TExprType value, its text width), OnUDFSolve
+// delivers its value for a record as text. The arguments are the query's
+// argument nodes (none when written without parentheses).
+class TExpression;
+using TVyUDFParams = std::vector<std::unique_ptr<TExpression>>;
+using TVyUDFCheckEvent =
+    std::function<void(void *Sender, const QString &LayerName, const QString &Identifier,
+                       const TVyUDFParams *Params, uint8_t &DataType, int &MaxLen, bool &Accept)>;
+using TVyUDFSolveEvent =
+    std::function<void(void *Sender, const QString &Identifier, const TVyUDFParams *Params,
+                       TVyBaseLayer *Layer, int32_t RecNo, QString &Value)>;
 using TVyQueryResultsEvent =
     std::function<void(void *Sender, void *Data, const QString &LayerName, int32_t Recno)>;
 
@@ -160,6 +173,8 @@ public:
     TVyNotifyEvent OnModified;
     TVyProgressEvent OnProgress;
     TVyQueryResultsEvent OnQueryResults;
+    TVyUDFCheckEvent OnUDFCheck;
+    TVyUDFSolveEvent OnUDFSolve;
     TVyLayerEvent OnSelectableLayerChange;  // sender: the settings object
     TVyLayerEvent OnVisibleLayerChange;     // sender: the settings object
     TVyLayerEvent OnBeforeOpenLayer;

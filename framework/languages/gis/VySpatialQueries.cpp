@@ -1,0 +1,173 @@
+#include "framework/languages/gis/VySpatialQueries.h"
+
+#include "framework/languages/expr/VectorExpr.h"
+#include "framework/languages/gis/VyRecordNodes.h"
+#include "framework/model/core/VyScopeExit.h"
+#include "framework/model/core/VyVector.h"
+#include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/entities/VyPolygon.h"
+#include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/spatial/VyBuffer.h"
+#include "framework/model/tables/VyBaseTable.h"
+
+namespace {
+
+[[noreturn]] void InvalidParameters(const char *function)
+{
+    throw EExpression(QStringLiteral("Parameter(s) invalid for function %1").arg(function));
+}
+
+const TEntExpr *AsEntity(const TExprPtr &node)
+{
+    return dynamic_cast<const TEntExpr *>(node.get());
+}
+
+const TVyGraphicOperatorExpr *AsRelation(const TExprPtr &node)
+{
+    return dynamic_cast<const TVyGraphicOperatorExpr *>(node.get());
+}
+
+}  // namespace
+
+TVyQueryExpr::TVyQueryExpr(TVyMainExpr *mainExpr, TParamsPtr params)
+    : TFunction(std::move(params)), mainExpr_(mainExpr)
+{}
+
+bool TVyQueryExpr::AsBoolean() const
+{
+    return layer_ && Contains(layer_->GetRecno());
+}
+
+bool TVyQueryExpr::Contains(int32_t recno) const
+{
+    if (recno < low_ || recno > high_ || recno < 1) return false;
+    return set_[static_cast<size_t>(recno)];
+}
+
+std::vector<int32_t> TVyQueryExpr::Records() const
+{
+    std::vector<int32_t> records;
+    for (int32_t r = low_; r >= 1 && r <= high_; ++r)
+        if (set_[static_cast<size_t>(r)]) records.push_back(r);
+    return records;
+}
+
+void TVyQueryExpr::Add(int32_t recno)
+{
+    if (recno < 1) return;
+    if (static_cast<size_t>(recno) >= set_.size()) set_.resize(static_cast<size_t>(recno) + 1);
+    set_[static_cast<size_t>(recno)] = true;
+    if (low_ == 0 || recno < low_) low_ = recno;
+    if (recno > high_) high_ = recno;
+}
+
+void TVyQueryExpr::AddRelated(TVyBaseLayer &layer, const TVyEntity &other, int code)
+{
+    layer.SetGraphicFilter(0, other.Extent());
+    TVyScopeExit cancel([&layer] { layer.CancelFilter(); });
+    for (layer.First(); !layer.Eof(); layer.Next()) {
+        if (layer.RecIsDeleted()) continue;
+        std::unique_ptr<TVyEntity> e = layer.RecLoadEntity();
+        if (e && e->SpatialRelation(other, code)) Add(layer.GetRecno());
+    }
+}
+
+std::unique_ptr<TVyEntity> TVyQueryVectorExpr::BuildShape(const TVyVectorExpr &literal)
+{
+    const TVyVector &points = literal.Vector();
+    const int32_t n = points.Count();
+    if (literal.Kind() == 2) {
+        auto polygon = std::make_unique<TVyPolygon>(n + 1, true);
+        for (int32_t i = 0; i < n; ++i) polygon->Points().AddPoint(points[i]);
+        for (int i = 0; i < points.Parts().Count(); ++i)
+            polygon->Points().Parts().Add(points.Parts()[i]);
+        if (n > 0 && !(points[n - 1].X == points[0].X && points[n - 1].Y == points[0].Y))
+            polygon->Points().AddPoint(points[0]);
+        polygon->UpdateExtension();
+        return polygon;
+    }
+    auto line = std::make_unique<TVyPolyLine>(std::max(n, 1), true);
+    for (int32_t i = 0; i < n; ++i) line->Points().AddPoint(points[i]);
+    for (int i = 0; i < points.Parts().Count(); ++i) line->Points().Parts().Add(points.Parts()[i]);
+    line->UpdateExtension();
+    if (literal.Kind() == 3) return CreateBufferPolygon(*line, 50, literal.Width());
+    return line;
+}
+
+TVyQueryVectorExpr::TVyQueryVectorExpr(TVyMainExpr *mainExpr, TParamsPtr params)
+    : TVyQueryExpr(mainExpr, std::move(params))
+{
+    const TParameterList *args = Params();
+    if (!args || args->size() != 3) InvalidParameters("QUERY_VECTOR");
+    const TEntExpr *entity = AsEntity((*args)[0]);
+    const TVyGraphicOperatorExpr *relation = AsRelation((*args)[1]);
+    auto *literal = dynamic_cast<const TVyVectorExpr *>((*args)[2].get());
+    if (!entity || !entity->Layer() || !relation || !literal) InvalidParameters("QUERY_VECTOR");
+    SetQueriedLayer(entity->Layer());
+    std::unique_ptr<TVyEntity> shape = BuildShape(*literal);
+    AddRelated(*entity->Layer(), *shape, relation->Code());
+}
+
+TVyQueryScopeExpr::TVyQueryScopeExpr(TVyMainExpr *mainExpr, TParamsPtr params)
+    : TVyQueryExpr(mainExpr, std::move(params))
+{
+    const TParameterList *args = Params();
+    if (!args || args->size() != 2) InvalidParameters("QUERY_SCOPE");
+    const TEntExpr *entity = AsEntity((*args)[0]);
+    const TExpression &condition = *(*args)[1];
+    if (!entity || !entity->Layer() || condition.ExprType() != ttBoolean)
+        InvalidParameters("QUERY_SCOPE");
+    TVyBaseLayer &layer = *entity->Layer();
+    SetQueriedLayer(&layer);
+    TVyBaseTable *table = layer.GetDBTable();
+    layer.First();
+    layer.StartBuffering();
+    TVyScopeExit endBuffering([&layer] { layer.EndBuffering(); });
+    for (; !layer.Eof(); layer.Next()) {
+        if (layer.RecIsDeleted()) continue;
+        if (table) layer.Synchronize();
+        if (condition.AsBoolean()) Add(layer.GetRecno());
+    }
+}
+
+TVyQueryLayerExpr::TVyQueryLayerExpr(TVyMainExpr *mainExpr, TParamsPtr params)
+    : TVyQueryExpr(mainExpr, std::move(params))
+{
+    const TParameterList *args = Params();
+    if (!args || args->size() < 3) InvalidParameters("QUERY_LAYER");
+    const TEntExpr *a = AsEntity((*args)[0]);
+    const TVyGraphicOperatorExpr *relation = AsRelation((*args)[1]);
+    if (!a || !a->Layer() || !relation) InvalidParameters("QUERY_LAYER");
+    for (size_t i = 3; i < args->size(); ++i)
+        if ((*args)[i]->ExprType() != ttInteger) InvalidParameters("QUERY_LAYER");
+    const TEntExpr *b = AsEntity((*args)[2]);
+    auto *inner = dynamic_cast<const TVyQueryExpr *>((*args)[2].get());
+    if ((!b || !b->Layer()) && !inner) throw EExpression("Third parameter is wrong");
+    if (inner && args->size() > 3) InvalidParameters("QUERY_LAYER");
+    TVyBaseLayer &layerA = *a->Layer();
+    SetQueriedLayer(&layerA);
+
+    // The B record numbers are gathered first and each B entity is read by
+    // its number, so that A and B may be one layer without one walk
+    // disturbing the other.
+    TVyBaseLayer *layerB = inner ? inner->QueriedLayer() : b->Layer();
+    std::vector<int32_t> bRecords;
+    if (inner) {
+        bRecords = inner->Records();
+    } else if (args->size() > 3) {
+        for (size_t i = 3; i < args->size(); ++i) bRecords.push_back((*args)[i]->AsInteger());
+    } else {
+        layerB->First();
+        layerB->StartBuffering();
+        TVyScopeExit endBuffering([layerB] { layerB->EndBuffering(); });
+        for (; !layerB->Eof(); layerB->Next())
+            if (!layerB->RecIsDeleted()) bRecords.push_back(layerB->GetRecno());
+    }
+    if (!layerB) return;
+    for (int32_t recno : bRecords) {
+        if (recno < 1 || recno > layerB->GetRecordCount()) continue;
+        std::unique_ptr<TVyEntity> other = layerB->LoadEntityWithRecno(recno);
+        if (other) AddRelated(layerA, *other, relation->Code());
+    }
+}

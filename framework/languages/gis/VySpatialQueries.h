@@ -1,0 +1,74 @@
+// The three spatial queries of the map expression. Each is evaluated
+// completely when the node is built (while the text compiles): the record
+// numbers of the queried layer that satisfy it go into a bit set, and each
+// later evaluation looks the queried layer's current record up in it.
+//
+//   layer.ENT relation shape            TVyQueryVectorExpr
+//   layer.ENT SCOPE (condition)         TVyQueryScopeExpr
+//   A.ENT relation B.ENT [RECORDS (...) | ALL RECORDS]
+//   A.ENT relation <inner query>        TVyQueryLayerExpr
+//
+// The queries move the record position and graphic filter of the layers
+// they read; the caller re-positions its own layer afterwards.
+#pragma once
+
+#include "framework/languages/expr/Expression.h"
+
+#include <vector>
+
+class TVyBaseLayer;
+class TVyEntity;
+class TVyMainExpr;
+
+class TVyQueryExpr : public TFunction {
+public:
+    // True when the queried layer's current record is in the set.
+    bool AsBoolean() const override;
+    TExprType ExprType() const override { return ttBoolean; }
+
+    bool Contains(int32_t recno) const;
+    // Lowest and highest record number found (0 when none).
+    int32_t LowRecno() const { return low_; }
+    int32_t HighRecno() const { return high_; }
+    // The record numbers found, in increasing order.
+    std::vector<int32_t> Records() const;
+    TVyBaseLayer *QueriedLayer() const { return layer_; }
+    TVyMainExpr *MainExpr() const { return mainExpr_; }
+
+protected:
+    TVyQueryExpr(TVyMainExpr *mainExpr, TParamsPtr params);
+    void SetQueriedLayer(TVyBaseLayer *layer) { layer_ = layer; }
+    void Add(int32_t recno);
+    // Adds every live record of layer whose box overlaps entity's box and
+    // whose entity stands in relation code to it.
+    void AddRelated(TVyBaseLayer &layer, const TVyEntity &other, int code);
+
+private:
+    TVyMainExpr *mainExpr_;
+    TVyBaseLayer *layer_ = nullptr;
+    std::vector<bool> set_;
+    int32_t low_ = 0;
+    int32_t high_ = 0;
+};
+
+// (entity node of L, relation, shape literal).
+class TVyQueryVectorExpr : public TVyQueryExpr {
+public:
+    TVyQueryVectorExpr(TVyMainExpr *mainExpr, TParamsPtr params);
+    // The shape of a literal: a polyline for VECTOR and POLYLINE, a closed
+    // polygon for POLYGON, the buffer polygon of the line for BUFFER.
+    static std::unique_ptr<TVyEntity> BuildShape(const class TVyVectorExpr &literal);
+};
+
+// (entity node of L, Boolean condition).
+class TVyQueryScopeExpr : public TVyQueryExpr {
+public:
+    TVyQueryScopeExpr(TVyMainExpr *mainExpr, TParamsPtr params);
+};
+
+// (entity node of A, relation, entity node of B or an inner query[, record
+// numbers of B...]).
+class TVyQueryLayerExpr : public TVyQueryExpr {
+public:
+    TVyQueryLayerExpr(TVyMainExpr *mainExpr, TParamsPtr params);
+};
