@@ -24,6 +24,7 @@
 #include "framework/storage/layers/VyLayerHeader.h"
 
 class TVyIntegerList;
+class TVyMainExpr;
 
 class TVyLayer : public TVyBaseLayer {
 public:
@@ -124,6 +125,7 @@ private:
     bool FilterNext();
     bool FilterLast();
     bool FilterBy(const std::function<bool(int32_t)> &keep);
+    void OrderFilter(TVyMainExpr &expr);
     void SwapRecords(int32_t a, int32_t b);
     bool OverlapSet(int32_t recno, std::vector<int32_t> &set, int &index);
     int32_t Reorder(int32_t recno, int how);

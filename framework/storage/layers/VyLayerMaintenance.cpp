@@ -29,7 +29,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/languages/gis/VyMainExpr.h"
 #include "framework/model/core/VyIntegerList.h"
+#include "framework/model/core/VyScopeExit.h"
 #include "framework/model/core/VyStream.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyEntity.h"
@@ -41,13 +43,13 @@
 #include "framework/storage/VyRTree.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/layers/VyLayerError.h"
+#include "framework/storage/layers/VyLayerFilterExpr.h"
 #include "framework/storage/layers/VyLayerLock.h"
 
 namespace {
 
 constexpr const char *SCannotOpenExclusive = "Cannot open file in exclusive mode !";
 constexpr const char *SFilterActive = "A filter is active";
-constexpr const char *SExpressionFiltersMissing = "Expression filters are not available";
 constexpr int16_t PackedIndexFileID = 8203;
 
 QString Ext(const QString &base, const char *ext)
@@ -517,20 +519,40 @@ bool TVyLayer::SetFilterExpression(const QString &expression)
         CancelFilter();
         return true;
     }
-    throw EVyError(SExpressionFiltersMissing);
+    std::unique_ptr<TVyMainExpr> expr = CompileLayerFilter(this, expression);
+    StartBuffering();
+    const TVyScopeExit endBuffering([this] { EndBuffering(); });
+    const bool any = FilterBy([&](int32_t) { return LayerFilterHolds(*this, *expr); });
+    if (any) OrderFilter(*expr);
+    return any;
 }
 
 bool TVyLayer::FilterByEntity(TVyEntity *entity, int op, const QString &expression)
 {
     if (filtered_) throw EVyError(SFilterActive);
     if (!entity) return false;
-    if (!expression.trimmed().isEmpty()) throw EVyError(SExpressionFiltersMissing);
+    std::unique_ptr<TVyMainExpr> expr;
+    if (!expression.trimmed().isEmpty()) expr = CompileLayerFilter(this, expression);
     entity->UpdateExtension();
     SetGraphicFilter(0, entity->Extent());
-    return FilterBy([&](int32_t r) {
+    const bool any = FilterBy([&](int32_t r) {
         std::unique_ptr<TVyEntity> e = LoadEntityWithRecno(r);
-        return e && e->SpatialRelation(*entity, op);
+        return e && e->SpatialRelation(*entity, op) && (!expr || LayerFilterHolds(*this, *expr));
     });
+    if (any && expr) OrderFilter(*expr);
+    return any;
+}
+
+// The ORDER BY step runs with the filter switched off.
+void TVyLayer::OrderFilter(TVyMainExpr &expr)
+{
+    filtered_ = false;
+    const TVyScopeExit back([this] {
+        filtered_ = true;
+        filterPos_ = -1;
+        cachedRecno_ = 0;
+    });
+    OrderLayerFilter(*this, expr, *filter_);
 }
 
 // ---------------------------------------------------------------- drawing order
