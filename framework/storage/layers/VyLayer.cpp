@@ -257,27 +257,6 @@ void TVyLayer::OpenTree(bool readOnly)
     }
 }
 
-void TVyLayer::RebuildRTree()
-{
-    if (!data_.isOpen()) return;
-    // A read-only layer keeps its tree in memory and writes no file.
-    if (ReadOnly() || !index_.isOpen()) {
-        auto tree = std::make_unique<TMemRTree>(this);
-        tree->CreateIndex(FileName());
-        RTree = std::move(tree);
-    } else {
-        RTree.reset();
-        auto tree = std::make_unique<TVyRTree>(this, 0, rtOpenReadWrite);
-        tree->CreateIndex(FileName());
-        if (!tree->IsOpen()) tree->Open(FileName(), rtOpenReadWrite);
-        RTree = std::move(tree);
-    }
-    for (int32_t r = 1; r <= header_.RecordCount(); ++r) {
-        const TSlot s = ReadSlot(r);
-        if (!s.Deleted && s.Kind != 0) RTree->Insert(s.Extent, r);
-    }
-}
-
 void TVyLayer::DoClose()
 {
     EndBuffering();
@@ -616,14 +595,5 @@ void TVyLayer::ExtensionOfRecords(const TVyIntegerList *list, TVyRect &rect)
     for (int i = 0; i < list->Count(); ++i) {
         const int32_t r = (*list)[i];
         if (r >= 1 && r <= header_.RecordCount()) rect = Union(rect, ReadSlot(r).Extent);
-    }
-}
-
-void TVyLayer::RecalculateExtensionFromEntities(TVyRect &rect)
-{
-    rect = EmptyRect;
-    for (int32_t r = 1; r <= header_.RecordCount(); ++r) {
-        const TSlot s = ReadSlot(r);
-        if (!s.Deleted) rect = Union(rect, s.Extent);
     }
 }

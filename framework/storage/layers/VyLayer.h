@@ -31,6 +31,7 @@ class TVyBaseGIS;
 #include "framework/storage/layers/VyLayerHeader.h"
 
 class TVyIntegerList;
+class TVyMainExpr;
 
 class TVyLayer : public TVyBaseLayer {
 public:
@@ -152,9 +153,14 @@ private:
     bool FilterNext();
     bool FilterLast();
     bool FilterBy(const std::function<bool(int32_t)> &keep);
+    void OrderFilter(TVyMainExpr &expr);
     void SwapRecords(int32_t a, int32_t b);
     bool OverlapSet(int32_t recno, std::vector<int32_t> &set, int &index);
     int32_t Reorder(int32_t recno, int how);
+    // Closes, tests that no other handle has the layer open, reopens;
+    // raises "Cannot open file in exclusive mode !" (with a box when
+    // interactive) when another has.
+    void RequireExclusive(bool interactive);
     void PackFiles(bool interactive);
 
     // The memory maps of the buffered walk (none outside it).

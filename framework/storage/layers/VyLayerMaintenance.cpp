@@ -29,7 +29,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "framework/languages/gis/VyMainExpr.h"
 #include "framework/model/core/VyIntegerList.h"
+#include "framework/model/core/VyScopeExit.h"
 #include "framework/model/core/VyStream.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyEntity.h"
@@ -37,15 +39,17 @@
 #include "framework/model/spatial/RTree.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/tables/VyBaseTable.h"
+#include "framework/storage/MemRTree.h"
+#include "framework/storage/VyRTree.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/layers/VyLayerError.h"
+#include "framework/storage/layers/VyLayerFilterExpr.h"
 #include "framework/storage/layers/VyLayerLock.h"
 
 namespace {
 
 constexpr const char *SCannotOpenExclusive = "Cannot open file in exclusive mode !";
 constexpr const char *SFilterActive = "A filter is active";
-constexpr const char *SExpressionFiltersMissing = "Expression filters are not available";
 constexpr int16_t PackedIndexFileID = 8203;
 
 QString Ext(const QString &base, const char *ext)
@@ -136,10 +140,8 @@ void TVyLayer::RecoverInterruptedPack()
 
 // ---------------------------------------------------------------- pack and zap
 
-void TVyLayer::Pack(bool interactive)
+void TVyLayer::RequireExclusive(bool interactive)
 {
-    if (ReadOnly() || Locked()) return;
-    CancelFilter();
     DoClose();
     bool exclusive;
     {
@@ -147,12 +149,18 @@ void TVyLayer::Pack(bool interactive)
         exclusive = lock.Held();
     }
     DoOpen();
-    if (!exclusive) {
-        if (interactive)
-            ShowMessageBox(QString::fromLatin1(SCannotOpenExclusive), QStringLiteral("Error"),
-                           MB_OK | MB_ICONERROR);
-        throw EVyLayerError(SCannotOpenExclusive);
-    }
+    if (exclusive) return;
+    if (interactive)
+        ShowMessageBox(QString::fromLatin1(SCannotOpenExclusive), QStringLiteral("Error"),
+                       MB_OK | MB_ICONERROR);
+    throw EVyLayerError(SCannotOpenExclusive);
+}
+
+void TVyLayer::Pack(bool interactive)
+{
+    if (ReadOnly() || Locked()) return;
+    CancelFilter();
+    RequireExclusive(interactive);
     Open();
     if (!data_.isOpen() || !index_.isOpen() || header_.RecordCount() == 0) return;
     TVyBaseTable *table = GetDBTable();
@@ -297,6 +305,8 @@ void TVyLayer::PackFiles(bool interactive)
     // finished by the next open.
     SetModified(false);
     DoClose();
+    for (const char *e : {".VX2", ".VD2"})
+        QFile::setPermissions(Ext(tempBase, e), QFile::permissions(Ext(FileName(), e)));
     RenameOver(Ext(tempBase, ".VX2"), Ext(FileName(), ".VX2"));
     Step(5);
     RenameOver(Ext(tempBase, ".VD2"), Ext(FileName(), ".VD2"));
@@ -346,6 +356,7 @@ void TVyLayer::Zap()
 {
     if (ReadOnly() || Locked()) return;
     CancelFilter();
+    RequireExclusive(false);  // before any slot changes
     Open();
     if (!index_.isOpen()) return;
     for (int32_t r = 1; r <= header_.RecordCount(); ++r) {
@@ -383,6 +394,60 @@ void TVyLayer::RecalculateExtension(TVyRect &rect)
     header_.SetExtension(rect);
     MarkModified();
     if (WriteThrough) WriteHeaders(true);
+}
+
+void TVyLayer::RecalculateExtensionFromEntities(TVyRect &rect)
+{
+    if (filtered_) throw EVyError(SFilterActive);
+    if (ReadOnly()) return;
+    Open();
+    if (!index_.isOpen()) return;
+    rect = EmptyRect;
+    const auto grow = [&rect](const TVyRect &b) {
+        rect = {std::min(rect.X1, b.X1), std::min(rect.Y1, b.Y1), std::max(rect.X2, b.X2),
+                std::max(rect.Y2, b.Y2)};
+    };
+    for (int32_t r = 1; r <= header_.RecordCount(); ++r) {
+        TSlot s = ReadSlot(r);
+        if (s.Deleted) continue;
+        std::unique_ptr<TVyEntity> e = ReadRecord(s, nullptr);
+        e->UpdateExtension();
+        // A kind-0 record takes the extent gathered so far.
+        const TVyRect box = s.Kind == 0 ? rect : e->Extent();
+        if (!(box == s.Extent)) {
+            s.Extent = box;
+            WriteSlot(r, s);
+        }
+        grow(box);
+    }
+    RebuildRTree();
+    header_.SetExtension(rect);
+    MarkModified();
+    if (WriteThrough) WriteHeaders(true);
+}
+
+// The tree is built in memory and written out in one pass; a read-only
+// layer keeps it in memory and writes nothing.
+void TVyLayer::RebuildRTree()
+{
+    if (!data_.isOpen()) return;
+    const bool inMemory = ReadOnly() || !index_.isOpen();
+    RTree.reset();
+    auto tree = std::make_unique<TMemRTree>(this);
+    tree->CreateIndex(FileName());
+    for (int32_t r = 1; r <= header_.RecordCount(); ++r) {
+        const TSlot s = ReadSlot(r);
+        if (!s.Deleted && s.Kind != 0) tree->Insert(s.Extent, r);
+    }
+    if (inMemory) {
+        RTree = std::move(tree);
+        return;
+    }
+    tree->SaveToFile(FileName());
+    tree.reset();
+    auto disk = std::make_unique<TVyRTree>(this, 0, rtOpenReadWrite);
+    disk->Open(FileName(), rtOpenReadWrite);
+    RTree = std::move(disk);
 }
 
 // ---------------------------------------------------------------- filters
@@ -454,20 +519,40 @@ bool TVyLayer::SetFilterExpression(const QString &expression)
         CancelFilter();
         return true;
     }
-    throw EVyError(SExpressionFiltersMissing);
+    std::unique_ptr<TVyMainExpr> expr = CompileLayerFilter(this, expression);
+    StartBuffering();
+    const TVyScopeExit endBuffering([this] { EndBuffering(); });
+    const bool any = FilterBy([&](int32_t) { return LayerFilterHolds(*this, *expr); });
+    if (any) OrderFilter(*expr);
+    return any;
 }
 
 bool TVyLayer::FilterByEntity(TVyEntity *entity, int op, const QString &expression)
 {
     if (filtered_) throw EVyError(SFilterActive);
     if (!entity) return false;
-    if (!expression.trimmed().isEmpty()) throw EVyError(SExpressionFiltersMissing);
+    std::unique_ptr<TVyMainExpr> expr;
+    if (!expression.trimmed().isEmpty()) expr = CompileLayerFilter(this, expression);
     entity->UpdateExtension();
     SetGraphicFilter(0, entity->Extent());
-    return FilterBy([&](int32_t r) {
+    const bool any = FilterBy([&](int32_t r) {
         std::unique_ptr<TVyEntity> e = LoadEntityWithRecno(r);
-        return e && e->SpatialRelation(*entity, op);
+        return e && e->SpatialRelation(*entity, op) && (!expr || LayerFilterHolds(*this, *expr));
     });
+    if (any && expr) OrderFilter(*expr);
+    return any;
+}
+
+// The ORDER BY step runs with the filter switched off.
+void TVyLayer::OrderFilter(TVyMainExpr &expr)
+{
+    filtered_ = false;
+    const TVyScopeExit back([this] {
+        filtered_ = true;
+        filterPos_ = -1;
+        cachedRecno_ = 0;
+    });
+    OrderLayerFilter(*this, expr, *filter_);
 }
 
 // ---------------------------------------------------------------- drawing order

@@ -24,6 +24,7 @@
 #include "framework/storage/layers/VyLayerHeader.h"
 
 class TVyIntegerList;
+class TVyMainExpr;
 
 class TVyMemoryLayer : public TVyBaseLayer {
 public:
@@ -121,6 +122,7 @@ private:
     bool OverlapSet(int32_t recno, std::vector<int32_t> &set, int &index);
     // Keeps the walked records for which keep() holds as the filter.
     bool FilterBy(const std::function<bool(int32_t)> &keep);
+    void OrderFilter(TVyMainExpr &expr);
 
     TVyLayerHeader header_;
     std::vector<std::unique_ptr<TVyEntity>> entities_;

@@ -2,9 +2,12 @@
 // moves.
 #include <algorithm>
 
+#include "framework/languages/gis/VyMainExpr.h"
 #include "framework/model/core/VyIntegerList.h"
+#include "framework/model/core/VyScopeExit.h"
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/spatial/RTree.h"
+#include "framework/storage/layers/VyLayerFilterExpr.h"
 #include "framework/storage/layers/VyMemoryLayer.h"
 
 // ---------------------------------------------------------------- filters
@@ -53,20 +56,37 @@ bool TVyMemoryLayer::SetFilterExpression(const QString &expression)
 {
     CancelFilter();
     if (expression.trimmed().isEmpty()) return true;
-    throw EVyError("Expression filters are not available");
+    std::unique_ptr<TVyMainExpr> expr = CompileLayerFilter(this, expression);
+    const bool any = FilterBy([&](int32_t) { return LayerFilterHolds(*this, *expr); });
+    if (any) OrderFilter(*expr);
+    return any;
 }
 
 bool TVyMemoryLayer::FilterByEntity(TVyEntity *entity, int op, const QString &expression)
 {
     CancelFilter();
     if (!entity) return false;
-    if (!expression.trimmed().isEmpty()) throw EVyError("Expression filters are not available");
+    std::unique_ptr<TVyMainExpr> expr;
+    if (!expression.trimmed().isEmpty()) expr = CompileLayerFilter(this, expression);
     entity->UpdateExtension();
     SetGraphicFilter(0, entity->Extent());
-    return FilterBy([&](int32_t r) {
+    const bool any = FilterBy([&](int32_t r) {
         TVyEntity *e = EntityWithRecno(r);
-        return e && e->SpatialRelation(*entity, op);
+        return e && e->SpatialRelation(*entity, op) && (!expr || LayerFilterHolds(*this, *expr));
     });
+    if (any && expr) OrderFilter(*expr);
+    return any;
+}
+
+// The ORDER BY step runs with the filter switched off.
+void TVyMemoryLayer::OrderFilter(TVyMainExpr &expr)
+{
+    filtered_ = false;
+    const TVyScopeExit back([this] {
+        filtered_ = true;
+        filterPos_ = -1;
+    });
+    OrderLayerFilter(*this, expr, *filter_);
 }
 
 // ---------------------------------------------------------------- drawing order

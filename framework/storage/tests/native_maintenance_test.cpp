@@ -311,6 +311,32 @@ TEST(NativeMaintenance, RecountAndExtension)
     EXPECT_FALSE(l->RecountAndHasDeleted());
 }
 
+// Slot extents come back from the entities; the tree follows them.
+TEST(NativeMaintenance, ExtentsRecalculatedFromEntities)
+{
+    Fixture f;
+    f.FiveWithTwoDeleted().reset();
+    QFile x(f.base() + ".VX2");
+    ASSERT_TRUE(x.open(QIODevice::ReadWrite));
+    const TVyRect wrong{900, 900, 901, 901};
+    x.seek(38 + 5);
+    x.write(reinterpret_cast<const char *>(&wrong), sizeof wrong);
+    x.close();
+    QFile::remove(f.base() + ".RX2");
+    auto l = f.Opened();
+    EXPECT_EQ(Found(*l, {900, 900, 901, 901}), (std::vector<int32_t>{1}));
+    TVyRect r;
+    l->RecalculateExtensionFromEntities(r);
+    EXPECT_EQ(r, (TVyRect{10, 0, 55, 5}));
+    EXPECT_EQ(l->Header().Extension(), r);
+    EXPECT_TRUE(Found(*l, {900, 900, 901, 901}).empty());
+    EXPECT_EQ(Found(*l, {10, 0, 11, 1}), (std::vector<int32_t>{1}));
+    l.reset();
+    auto again = f.Opened();
+    EXPECT_EQ(Found(*again, {10, 0, 11, 1}), (std::vector<int32_t>{1}));
+    again->RTree->CheckIntegrity();
+}
+
 TEST(NativeMaintenance, WindowFilter)
 {
     Fixture f;
@@ -399,6 +425,8 @@ TEST(NativeMaintenance, PackNeedsTheLayerToItself)
     EXPECT_EQ(f.dialogs.Shown[0].Caption, "Error");
     EXPECT_EQ(FileBytes(f.base() + ".VX2"), before);
     EXPECT_TRUE(l->GetActive());
+    EXPECT_THROW(l->Zap(), EVyLayerError);  // and nothing is marked deleted
+    EXPECT_EQ(FileBytes(f.base() + ".VX2"), before);
     other.reset();
     l->Pack(true);
     EXPECT_EQ(Ids(*l), (std::vector<int32_t>{1, 3, 5}));
