@@ -106,7 +106,7 @@ void TVyMemoryLayer::DoOpen()
     active_ = true;
     loadFailed_ = false;
     const QString path = MemoryLayerFile(FileName());
-    if (FileName().isEmpty() || !QFile::exists(path)) return;
+    if (!HasOwnFile() || FileName().isEmpty() || !QFile::exists(path)) return;
     QFile f(path);
     try {
         if (!f.open(QIODevice::ReadOnly))
@@ -416,13 +416,15 @@ void TVyMemoryLayer::CreateFiles(const QString &fileName, bool /*hasTable*/, boo
     header_.SetByte(TVyLayerHeader::oDirectPaint, 0);
     header_.SetByte(TVyLayerHeader::oHasTable, 0);
     header_.SetRecordCount(0);
-    const QString path = MemoryLayerFile(FileName());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) ||
-        f.write(reinterpret_cast<const char *>(header_.Bytes.data()), TVyLayerHeader::Size) !=
-            TVyLayerHeader::Size ||
-        !f.commit())
-        throw EVyFileError(QStringLiteral("Cannot create file %1").arg(path).toStdString());
+    if (HasOwnFile()) {
+        const QString path = MemoryLayerFile(FileName());
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(reinterpret_cast<const char *>(header_.Bytes.data()), TVyLayerHeader::Size) !=
+                TVyLayerHeader::Size ||
+            !f.commit())
+            throw EVyFileError(QStringLiteral("Cannot create file %1").arg(path).toStdString());
+    }
     ClearEntities();
     loadFailed_ = false;
     NewTree();
@@ -431,7 +433,7 @@ void TVyMemoryLayer::CreateFiles(const QString &fileName, bool /*hasTable*/, boo
 
 void TVyMemoryLayer::SaveToFile()
 {
-    if (!active_ || ReadOnly() || !Modified() || Locked() || loadFailed_) {
+    if (!HasOwnFile() || !active_ || ReadOnly() || !Modified() || Locked() || loadFailed_) {
         SetModified(false);
         return;
     }

@@ -103,6 +103,11 @@ public:
     // True when opening could not read the layer's ".VC2" file.
     bool LoadFailed() const { return loadFailed_; }
 
+protected:
+    // False for layers that keep no ".VC2" of their own (the layers of a
+    // single-file map): opening reads no file, creating and saving write none.
+    virtual bool HasOwnFile() const { return true; }
+
 private:
     int32_t Count() const { return int32_t(entities_.size()); }
     // The stored entity of record recno (1..Count()).

@@ -57,6 +57,9 @@ public:
     // Called after each step of writing the document (crash tests).
     std::function<void(TVyReplaceStep)> SaveStepHook;
 
+protected:
+    void SetLoading(bool value) { loading_ = value; }
+
 private:
     struct TStoredEntry {
         QString Stored;  // the entry's text as read
