@@ -10,12 +10,15 @@
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/layers/VyLayerHost.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/tables/VyBaseTable.h"
+#include "framework/model/tables/VyTableClass.h"
 #include "framework/storage/MemRTree.h"
 #include "framework/storage/VyRTree.h"
 #include "framework/storage/dgn/VyDGNFile.h"
 #include "framework/storage/layers/VyLayerError.h"
 #include "framework/storage/layers/VyLayerInfo.h"
+#include "framework/storage/tables/VyTableFieldList.h"
 
 namespace {
 
@@ -135,15 +138,22 @@ void TDGNLayer::DoOpen()
     } else {
         RebuildRTree();
     }
-    // The attribute table comes with the map's table class.
-    if (header_.Byte(TVyLayerHeader::oHasTable)) {
-        header_.SetByte(TVyLayerHeader::oHasTable, 0);
-        SetModified(true);
-        throw EVyError(
-            "Base datafile of this layer cannot be found.\r\nThe layer is kept without an "
-            "attached DBF file");
-    }
     walk_ = TVyRecordWalk();
+    if (header_.Byte(TVyLayerHeader::oHasTable)) {
+        // The attribute table comes with the map's table class.
+        const TVyTableClass *cls = DefaultTableClass();
+        if (!cls || !cls->CreateWithoutFile(HostMap())->TableExists(drawing)) {
+            // The layer stays open without a table.
+            header_.SetByte(TVyLayerHeader::oHasTable, 0);
+            SetModified(true);
+            throw EVyError(
+                "Base datafile of this layer cannot be found.\r\nThe layer is kept without an "
+                "attached DBF file");
+        }
+        table_ = cls->Create(HostMap(), drawing, !ReadOnly(), true);
+        // Deleted rows keep their place, so that row n stays record n.
+        table_->SetUseDeleted(true);
+    }
 }
 
 void TDGNLayer::WriteSettings(bool headerOnly)
@@ -171,7 +181,7 @@ void TDGNLayer::DoClose()
     if (!ReadOnly() && Modified()) WriteSettings(false);
     if (reader_) reader_->Close();
     RTree.reset();
-    table_ = nullptr;
+    table_.reset();
     walk_ = TVyRecordWalk();
     SetModified(false);
 }
@@ -181,6 +191,7 @@ void TDGNLayer::WriteHeaders(bool flush)
     if (!ReadOnly() && GetActive()) {
         if (Modified()) WriteSettings(true);
         if (flush && RTree) RTree->Flush();
+        if (flush && table_) table_->FlushDBF();
     }
     SetModified(false);
 }
@@ -194,7 +205,18 @@ void TDGNLayer::SetRecno(int32_t recno)
 
 void TDGNLayer::Synchronize()
 {
-    if (table_ && GetRecno() > 0) table_->Go(GetRecno());
+    const int32_t recno = GetRecno();
+    if (table_ && recno >= 1 && recno <= table_->RecordCount()) table_->Go(recno);
+}
+
+void TDGNLayer::GetFieldList(QStringList &strings)
+{
+    AppendTableFieldList(table_.get(), strings);
+}
+
+TVyBaseGIS *TDGNLayer::HostMap() const
+{
+    return dynamic_cast<TVyBaseGIS *>(GIS());
 }
 
 std::unique_ptr<TVyEntity> TDGNLayer::LoadEntityWithRecno(int32_t recno)

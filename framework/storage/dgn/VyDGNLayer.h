@@ -3,7 +3,9 @@
 // 1..n in file order; every record access converts the element again (or
 // copies it from memory). Beside the drawing it keeps ".VYG" (the 325-byte
 // layer header, the 64-byte level mask and three switches: 392 bytes) and
-// the R-tree ".RX2", built on first use.
+// the R-tree ".RX2", built on first use. When the header's HasTable byte
+// is set, the ".dbf" beside the drawing is its attribute table (row n is
+// record n).
 #pragma once
 
 #include <QString>
@@ -13,10 +15,13 @@
 #include <memory>
 
 #include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/tables/VyBaseTable.h"
 #include "framework/storage/layers/VyLayerHeader.h"
 #include "framework/storage/layers/VyRecordWalk.h"
 
 class TVyDGNFile;
+
+class TVyBaseGIS;
 
 class TDGNLayer : public TVyBaseLayer {
 public:
@@ -26,7 +31,7 @@ public:
     ~TDGNLayer() override;
 
     bool GetActive() override;
-    TVyBaseTable *GetDBTable() override { return table_; }
+    TVyBaseTable *GetDBTable() override { return table_.get(); }
     int32_t GetRecno() override { return walk_.Recno(); }
     int32_t GetRecordCount() override;
     void SetActive(bool value) override;
@@ -60,6 +65,7 @@ public:
     bool FilterByEntity(TVyEntity *, int, const QString &) override { return false; }
     bool SetFilterExpression(const QString &) override { return false; }
     void EndBatchInsert() override { RebuildRTree(); }
+    void GetFieldList(QStringList &strings) override;
     void ExtensionOfRecords(const TVyIntegerList *list, TVyRect &rect) override;
     void DoOpen() override;
     void RecalculateExtension(TVyRect &rect) override { RecalculateExtensionFromEntities(rect); }
@@ -76,9 +82,10 @@ public:
 
 private:
     void WriteSettings(bool headerOnly);
+    TVyBaseGIS *HostMap() const;
 
     TVyLayerHeader header_;
     std::unique_ptr<TVyDGNFile> reader_;
-    TVyBaseTable *table_ = nullptr;
+    std::unique_ptr<TVyBaseTable> table_;
     TVyRecordWalk walk_;
 };

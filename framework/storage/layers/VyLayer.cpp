@@ -74,7 +74,13 @@ TVyLayer::TVyLayer(TVyBaseLayers *layers, const QString &fileName) : TVyBaseLaye
 
 TVyLayer::~TVyLayer()
 {
-    Teardown();
+    // A destructor cannot report: closing writes the header and ".VP2",
+    // and when that fails here (its folder gone, the disk full) the failure
+    // is dropped; DoClose called directly raises it.
+    try {
+        Teardown();
+    } catch (const std::exception &) {
+    }
 }
 
 bool TVyLayer::ReadOnly() const

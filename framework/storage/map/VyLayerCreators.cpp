@@ -1,9 +1,11 @@
 #include "framework/storage/map/VyLayerCreators.h"
 
+#include "framework/storage/dgn/VyDGNLayer.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/layers/VyMemoryLayer.h"
 #include "framework/storage/layers/VyUserLayer.h"
 #include "framework/storage/layers/VyVirtualLayer.h"
+#include "framework/storage/shapefile/VySHPLayer.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ const std::vector<TVyLayerCreator> &LayerCreators()
         {ltNative, ".VD2", Make<TVyLayer>, IsKind<TVyLayer>, CreateNativeFiles},
         {ltMemory, ".VC2", Make<TVyMemoryLayer>, IsKind<TVyMemoryLayer>, CreateMemoryFiles,
          SaveMemoryLayer},
+        {ltShapefile, ".shp", Make<TSHPLayer>, IsKind<TSHPLayer>, nullptr},
+        {ltDGN, ".dgn", Make<TDGNLayer>, IsKind<TDGNLayer>, nullptr},
         {ltVirtual, ".VD2", Make<TVyVirtualLayer>, IsKind<TVyVirtualLayer>,
          CreateHeaderFiles<TVyVirtualLayer>},
         {ltUser, ".VD2", Make<TVyUserLayer>, IsKind<TVyUserLayer>, CreateHeaderFiles<TVyUserLayer>},

@@ -137,6 +137,10 @@ int32_t TSHPLayer::AppendShape(TVyEntity &entity)
                             std::max(fileBox.X2, box.X2), std::max(fileBox.Y2, box.Y2)};
     shapeHeader_.SetBox(fileBox);
 
+    // The record's row goes first: a table that refuses it stops the append
+    // before the shape is written, so ".dbf" never ends a row short.
+    if (table_) table_->Append(recno);
+
     Unmap();
     const int64_t shxEnd = shx_.size();
     WriteAt(shx_, entry, shxEnd);

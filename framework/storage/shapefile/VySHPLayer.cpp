@@ -16,11 +16,14 @@
 #include "framework/model/layers/VyLayerHost.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/system/VyPreferences.h"
+#include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/tables/VyBaseTable.h"
+#include "framework/model/tables/VyTableClass.h"
 #include "framework/storage/MemRTree.h"
 #include "framework/storage/VyRTree.h"
 #include "framework/storage/layers/VyLayerError.h"
 #include "framework/storage/layers/VyLayerInfo.h"
+#include "framework/storage/tables/VyTableFieldList.h"
 
 namespace {
 
@@ -154,14 +157,11 @@ void TSHPLayer::DoOpen()
         header_.SetExtension(shapeHeader_.Box());
         Map();
         OpenTree();
-        // The attribute table comes with the table class of the map (".dbf").
-        if (!QFileInfo::exists(FindSibling(FileName(), ".DBF"))) {
-            header_.SetByte(TVyLayerHeader::oHasTable, 0);
-            SetModified(true);
-        }
+        OpenTable();
     } catch (...) {
         Unmap();
         RTree.reset();
+        table_.reset();
         shp_.close();
         shx_.close();
         throw;
@@ -181,6 +181,22 @@ void TSHPLayer::OpenTree()
     } else {
         RebuildRTree();
     }
+}
+
+void TSHPLayer::OpenTable()
+{
+    const QString dbf = FindSibling(FileName(), ".DBF");
+    if (!QFileInfo::exists(dbf)) {
+        // The layer goes on without attributes.
+        header_.SetByte(TVyLayerHeader::oHasTable, 0);
+        SetModified(true);
+        return;
+    }
+    const TVyTableClass *cls = DefaultTableClass();
+    if (!cls) return;
+    table_ = cls->Create(dynamic_cast<TVyBaseGIS *>(GIS()), dbf, !ReadOnly(), true);
+    // Deleted rows keep their place, so that row n stays record n.
+    table_->SetUseDeleted(true);
 }
 
 void TSHPLayer::WriteVYA()
@@ -203,7 +219,7 @@ void TSHPLayer::DoClose()
     shp_.close();
     shx_.close();
     RTree.reset();
-    table_ = nullptr;
+    table_.reset();
     cachedRecno_ = 0;
     walk_ = TVyRecordWalk();
     SetModified(false);
@@ -217,6 +233,7 @@ void TSHPLayer::WriteHeaders(bool flush)
             shp_.flush();
             shx_.flush();
             if (RTree) RTree->Flush();
+            if (table_) table_->FlushDBF();
         }
     }
     SetModified(false);
@@ -231,7 +248,13 @@ void TSHPLayer::SetRecno(int32_t recno)
 
 void TSHPLayer::Synchronize()
 {
-    if (table_ && GetRecno() > 0) table_->Go(GetRecno());
+    const int32_t recno = GetRecno();
+    if (table_ && recno >= 1 && recno <= table_->RecordCount()) table_->Go(recno);
+}
+
+void TSHPLayer::GetFieldList(QStringList &strings)
+{
+    AppendTableFieldList(table_.get(), strings);
 }
 
 TSHPLayer::TEntry TSHPLayer::Entry(int32_t recno)

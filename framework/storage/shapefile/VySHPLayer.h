@@ -8,6 +8,10 @@
 // record and the file before use, and a bad one raises EVyLayerError
 // "<file> is corrupted". Appended polygons get clockwise outer rings and
 // counter-clockwise holes, as the format asks.
+//
+// The attribute table is the shapefile's own ".dbf" (optional), opened with
+// the map's table class: row n is record n, and every appended shape gets
+// its row.
 #pragma once
 
 #include <QFile>
@@ -17,6 +21,7 @@
 #include <memory>
 
 #include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/tables/VyBaseTable.h"
 #include "framework/storage/layers/VyLayerHeader.h"
 #include "framework/storage/layers/VyRecordWalk.h"
 #include "framework/storage/shapefile/VyShapeFormat.h"
@@ -27,7 +32,7 @@ public:
     ~TSHPLayer() override;
 
     bool GetActive() override { return shp_.isOpen(); }
-    TVyBaseTable *GetDBTable() override { return table_; }
+    TVyBaseTable *GetDBTable() override { return table_.get(); }
     int32_t GetRecno() override { return walk_.Recno(); }
     int32_t GetRecordCount() override { return header_.RecordCount(); }
     void SetActive(bool value) override;
@@ -62,6 +67,7 @@ public:
     bool FilterByEntity(TVyEntity *, int, const QString &) override { return false; }
     bool SetFilterExpression(const QString &) override { return false; }
     void EndBatchInsert() override { RebuildRTree(); }
+    void GetFieldList(QStringList &strings) override;
     void ExtensionOfRecords(const TVyIntegerList *list, TVyRect &rect) override;
     void DoOpen() override;
     void RecalculateExtension(TVyRect &rect) override { RecalculateExtensionFromEntities(rect); }
@@ -91,6 +97,7 @@ private:
     void Unmap();
     void WriteVYA();
     void OpenTree();
+    void OpenTable();
     int32_t AppendShape(TVyEntity &entity);
     [[noreturn]] void Corrupted(const QFile &f) const;
 
@@ -103,7 +110,7 @@ private:
     int64_t shpSize_ = 0;
     const uint8_t *shxData_ = nullptr;
     int64_t shxSize_ = 0;
-    TVyBaseTable *table_ = nullptr;
+    std::unique_ptr<TVyBaseTable> table_;
     TVyRecordWalk walk_;
     int32_t cachedRecno_ = 0;
 };

@@ -1,6 +1,6 @@
 // The DGN layer: records are the drawing's elements, the R-tree file is
 // written on first open and read afterwards, the settings file, window
-// filters and the refused edits.
+// filters and the refused edits; the optional attribute table.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,9 +12,15 @@
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/spatial/RTree.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/tables/VyBaseTable.h"
+#include "framework/model/tables/VyTableClass.h"
+#include "framework/storage/VyDbfLibrary.h"
 #include "framework/storage/dgn/VyDGNFile.h"
 #include "framework/storage/dgn/VyDGNLayer.h"
+#include "framework/storage/tables/VyNATIVEDbfTable.h"
 #include "framework/storage/tests/support/DgnTestWriter.h"
+#include "framework/storage/tests/support/PeerTools.h"
+#include "framework/storage/tests/support/TableTestUtil.h"
 
 namespace {
 
@@ -132,6 +138,97 @@ TEST_F(DgnLayer, MissingDrawingOpensWithoutRecords)
     layer.Open();
     EXPECT_EQ(layer.GetRecordCount(), 0);
     EXPECT_FALSE(layer.RTree);
+}
+
+// DGN layers with the DBF attribute table class set.
+class DgnAttributes : public DgnLayer {
+protected:
+    void SetUp() override
+    {
+        DgnLayer::SetUp();
+        ASSERT_TRUE(tabletest::LoadTableLibrary()) << VyDbfLibrary::Instance().LoadError();
+        SetDefaultTableClass(&TVyNATIVEDbfTable::Class());
+    }
+    void TearDown() override { SetDefaultTableClass(nullptr); }
+};
+
+TEST_F(DgnAttributes, TableRowFollowsTheRecord)
+{
+    int count = 0;
+    {
+        TDGNLayer probe(nullptr, base + QStringLiteral(".DGN"));
+        probe.Open();
+        count = probe.GetRecordCount();
+    }
+    ASSERT_GT(count, 10);
+    QFile::remove(base + QStringLiteral(".VYG"));
+    // The table is written by GDAL: row n holds NO = n.
+    const QString dbf = base + QStringLiteral(".dbf");
+    ASSERT_TRUE(HaveGdalPython()) << "python3-gdal is needed to write the table";
+    const char *script = R"(
+import sys
+from osgeo import ogr
+ds = ogr.GetDriverByName('ESRI Shapefile').CreateDataSource(sys.argv[1])
+lyr = ds.CreateLayer('provinces', geom_type=ogr.wkbNone)
+no = ogr.FieldDefn('NO', ogr.OFTInteger)
+no.SetWidth(5)
+lyr.CreateField(no)
+name = ogr.FieldDefn('NAME', ogr.OFTString)
+name.SetWidth(20)
+lyr.CreateField(name)
+for i in range(1, int(sys.argv[2]) + 1):
+    f = ogr.Feature(lyr.GetLayerDefn())
+    f.SetField('NO', i)
+    f.SetField('NAME', 'row %d' % i)
+    lyr.CreateFeature(f)
+ds = None
+)";
+    bool ok = false;
+    QString err;
+    RunPython(QString::fromLatin1(script), {dbf, QString::number(count)}, ok, &err);
+    ASSERT_TRUE(ok) << err.toStdString();
+
+    TDGNLayer layer(nullptr, base + QStringLiteral(".DGN"));
+    layer.Header().SetByte(TVyLayerHeader::oHasTable, 1);
+    layer.Open();
+    TVyBaseTable *table = layer.GetDBTable();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->RecordCount(), count);
+    QStringList fields;
+    layer.GetFieldList(fields);
+    EXPECT_EQ(fields, QStringList({QStringLiteral("NO;N;5;0"), QStringLiteral("NAME;C;20;0")}));
+    for (int32_t r : {count, 1, 7, count / 2}) {
+        layer.SetRecno(r);
+        layer.Synchronize();
+        EXPECT_EQ(table->IntegerGet(QStringLiteral("NO")), r);
+        EXPECT_EQ(table->StringGet(QStringLiteral("NAME")).trimmed(),
+                  QStringLiteral("row %1").arg(r));
+    }
+}
+
+TEST_F(DgnAttributes, MissingTableIsReportedAndTheLayerStaysOpen)
+{
+    {
+        TDGNLayer layer(nullptr, base + QStringLiteral(".DGN"));
+        layer.Header().SetByte(TVyLayerHeader::oHasTable, 1);
+        try {
+            layer.Open();
+            ADD_FAILURE() << "no error for the missing table";
+        } catch (const EVyError &e) {
+            EXPECT_STREQ(e.what(),
+                         "Base datafile of this layer cannot be found.\r\nThe layer is kept "
+                         "without an attached DBF file");
+        }
+        EXPECT_TRUE(layer.GetActive());
+        EXPECT_GT(layer.GetRecordCount(), 0);
+        EXPECT_FALSE(layer.GetDBTable());
+        EXPECT_EQ(layer.Header().Byte(TVyLayerHeader::oHasTable), 0);
+    }
+    // The cleared switch was saved, so the next open goes without a table.
+    TDGNLayer again(nullptr, base + QStringLiteral(".DGN"));
+    again.Open();
+    EXPECT_TRUE(again.GetActive());
+    EXPECT_FALSE(again.GetDBTable());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The shapefile layer: the Korean boundary shapefiles GDAL wrote read as
-// GDAL reads them; appended points, lines and polygons read back equal by
+// GDAL reads them, shapes and CP949 attributes; appended shapes get their
+// table rows; appended points, lines and polygons read back equal by
 // shapelib and GDAL, polygon rings wound as the format asks; damaged
 // index entries and records; the layer's side files.
 #include <gtest/gtest.h>
@@ -25,10 +26,15 @@
 #include "framework/model/layers/VyLayerHost.h"
 #include "framework/model/spatial/RTree.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/tables/VyBaseTable.h"
+#include "framework/model/tables/VyTableClass.h"
+#include "framework/storage/VyDbfLibrary.h"
 #include "framework/storage/layers/VyLayerError.h"
 #include "framework/storage/shapefile/VySHPLayer.h"
 #include "framework/storage/shapefile/VyShapeRings.h"
+#include "framework/storage/tables/VyNATIVEDbfTable.h"
 #include "framework/storage/tests/support/PeerTools.h"
+#include "framework/storage/tests/support/TableTestUtil.h"
 
 namespace {
 
@@ -467,3 +473,166 @@ TEST(ShapeRings, OrientationFollowsNesting)
 }
 
 }  // namespace
+
+namespace {
+
+// Every feature's attributes as GDAL reads them (the ".cpg" names CP949):
+// one line per feature, fields apart by \x1f, a null field empty.
+const char *GdalAttributes = R"(
+import sys
+from osgeo import ogr
+ds = ogr.Open(sys.argv[1])
+lyr = ds.GetLayer(0)
+n = lyr.GetLayerDefn().GetFieldCount()
+out = []
+for f in lyr:
+    out.append('\x1f'.join('' if f.GetField(i) is None else str(f.GetField(i)) for i in range(n)))
+sys.stdout.buffer.write(('\n'.join(out) + '\n').encode('utf-8'))
+)";
+
+QStringList ReadAttributesWithGdal(const QString &path)
+{
+    bool ok = false;
+    QString err;
+    QStringList lines =
+        RunPython(QString::fromLatin1(GdalAttributes), {path}, ok, &err).split('\n');
+    EXPECT_TRUE(ok) << err.toStdString();
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+// The current row of table as GDAL prints a feature.
+QString RowText(TVyBaseTable &table)
+{
+    QStringList fields;
+    for (int f = 1; f <= table.FieldCount(); ++f) fields.append(table.StringGetN(f).trimmed());
+    return fields.join(QChar(0x1f));
+}
+
+// Shapefile layers with the DBF attribute table class set.
+class ShapefileAttributes : public ShapefileLayer {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tabletest::LoadTableLibrary()) << VyDbfLibrary::Instance().LoadError();
+        ASSERT_TRUE(HaveGdalPython()) << "python3-gdal is needed to compare with GDAL";
+        SetDefaultTableClass(&TVyNATIVEDbfTable::Class());
+    }
+    void TearDown() override { SetDefaultTableClass(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(ShapefileAttributes, KoreanAttributesReadAsGdalReadsThem)
+{
+    for (const char *name : {"municipalities-5186", "submunicipalities-5186"}) {
+        const QString base = CopyFixture(name);
+        const QStringList gdal = ReadAttributesWithGdal(base + QStringLiteral(".shp"));
+        TSHPLayer layer(nullptr, base);
+        layer.Open();
+        TVyBaseTable *table = layer.GetDBTable();
+        ASSERT_TRUE(table) << name;
+        EXPECT_EQ(layer.Header().Byte(TVyLayerHeader::oHasTable), 1);
+        ASSERT_EQ(layer.GetRecordCount(), int(gdal.size())) << name;
+        QStringList fields;
+        layer.GetFieldList(fields);
+        EXPECT_EQ(fields.join(' '), QStringLiteral("id;C;80;0 code;C;80;0 name;C;80;0 "
+                                                   "name_eng;C;80;0 base_year;C;80;0"));
+        int hangul = 0;
+        for (layer.First(); !layer.Eof(); layer.Next()) {
+            const int32_t r = layer.GetRecno();
+            layer.Synchronize();
+            ASSERT_EQ(table->GetRecNo(), r);
+            ASSERT_EQ(RowText(*table), gdal[r - 1]) << name << " record " << r;
+            hangul += table->StringGet(QStringLiteral("name")).contains(QChar(0xB3D9));  // 동
+        }
+        // Backwards too: the row follows the record wherever it goes.
+        for (int32_t r = layer.GetRecordCount(); r >= 1; r -= 37) {
+            layer.SetRecno(r);
+            layer.Synchronize();
+            ASSERT_EQ(RowText(*table), gdal[r - 1]) << name << " record " << r;
+        }
+        if (QLatin1String(name) == QLatin1String("submunicipalities-5186")) EXPECT_GT(hangul, 100);
+    }
+}
+
+TEST_F(ShapefileAttributes, AppendedShapeGetsItsRow)
+{
+    const QString base = CopyFixture("municipalities-5186");
+    const QString name = QString::fromUtf8("새마을");
+    {
+        TSHPLayer layer(nullptr, base);
+        layer.Open();
+        TVyBaseTable *table = layer.GetDBTable();
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->RecordCount(), 251);
+        TVyPolygon square(5, true);
+        for (TVyPoint p : {TVyPoint{200000, 500000},
+                           {200000, 501000},
+                           {201000, 501000},
+                           {201000, 500000},
+                           {200000, 500000}})
+            square.Points().AddPoint(p);
+        ASSERT_EQ(layer.AddEntity(&square), 252);
+        EXPECT_EQ(table->RecordCount(), 252);
+        // The layer's record and the table's row are one.
+        layer.SetRecno(252);
+        layer.Synchronize();
+        ASSERT_EQ(table->GetRecNo(), 252);
+        table->Edit();
+        table->StringPut(QStringLiteral("name"), name);
+        table->StringPut(QStringLiteral("code"), QStringLiteral("99999"));
+        table->Post();
+        TVyPolygon second(5, true);
+        for (TVyPoint p : {TVyPoint{300000, 500000},
+                           {300000, 501000},
+                           {301000, 501000},
+                           {301000, 500000},
+                           {300000, 500000}})
+            second.Points().AddPoint(p);
+        ASSERT_EQ(layer.AddEntity(&second), 253);
+        layer.WriteHeaders(true);
+    }
+    const QStringList gdal = ReadAttributesWithGdal(base + QStringLiteral(".shp"));
+    ASSERT_EQ(gdal.size(), 253);
+    EXPECT_EQ(gdal[251], QString::fromUtf8("\x1f"
+                                           "99999\x1f") +
+                             name + QString::fromUtf8("\x1f\x1f"));
+    EXPECT_EQ(gdal[252], QString::fromUtf8("\x1f\x1f\x1f\x1f"));
+    const auto rings = ReadWithGdal(base + QStringLiteral(".shp"));
+    ASSERT_EQ(rings.size(), 253u);
+    EXPECT_EQ(rings[251][0][2].X, 201000.0);
+    // shapelib counts as many rows as shapes and reads the name's CP949 bytes.
+    bool ok = false;
+    const QString dump = RunTool(QStringLiteral("dbfdump"), {base + QStringLiteral(".dbf")}, ok);
+    ASSERT_TRUE(ok);
+    QStringList rows = dump.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 1 + 253);  // the field-name line, then the rows
+    QFile dbf(base + QStringLiteral(".dbf"));
+    ASSERT_TRUE(dbf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dbf.readAll().contains(QByteArray("\xBB\xF5\xB8\xB6\xC0\xBB")));  // 새마을
+}
+
+TEST_F(ShapefileAttributes, MissingTableLeavesTheLayerWithoutOne)
+{
+    const QString base = CopyFixture("municipalities-5186");
+    ASSERT_TRUE(QFile::remove(base + QStringLiteral(".dbf")));
+    {
+        TSHPLayer layer(nullptr, base);
+        layer.Open();
+        ASSERT_TRUE(layer.GetActive());
+        EXPECT_FALSE(layer.GetDBTable());
+        EXPECT_EQ(layer.Header().Byte(TVyLayerHeader::oHasTable), 0);
+        QStringList fields;
+        layer.GetFieldList(fields);
+        EXPECT_TRUE(fields.isEmpty());
+        layer.SetRecno(3);
+        layer.Synchronize();
+        TVyPolygon square(5, true);
+        for (TVyPoint p : {TVyPoint{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}})
+            square.Points().AddPoint(p);
+        EXPECT_EQ(layer.AddEntity(&square), 252);
+    }
+    // The cleared switch reaches ".VYA".
+    EXPECT_TRUE(QFile::exists(base + QStringLiteral(".VYA")));
+}

@@ -185,10 +185,13 @@ TEST(Painter, OnlyRecordsMeetingTheRectangleAreWalked)
                                    QPainter &, const TVyRect &, TVyDrawMode) { ++drawn; };
     QPainter p(&s.image);
     TVyPaintContext c = s.Context(p);
-    c.Rect = {0, 0, 150, 150};  // cells (0,0), (1,0), (0,1), (1,1); the red polygon touches
+    // Cells (0,0), (1,0), (0,1), (1,1). The blue polygon's box only touches
+    // the rectangle's corner: the layer's window filter (an R-tree overlap
+    // search, open boxes) leaves it out.
+    c.Rect = {0, 0, 150, 150};
     TVyPainterObject painter;
     painter.DrawEntities(c);
-    EXPECT_EQ(drawn, 5);
+    EXPECT_EQ(drawn, 4);
 }
 
 }  // namespace
