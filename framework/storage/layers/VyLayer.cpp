@@ -79,8 +79,7 @@ TVyLayer::~TVyLayer()
     // is dropped; DoClose called directly raises it.
     try {
         Teardown();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
 }
 
 bool TVyLayer::ReadOnly() const

@@ -386,3 +386,42 @@ TEST(MapHeader, CurrentLayerChangesOnlyForAnotherName)
     EXPECT_EQ(events, 1);
     EXPECT_EQ(gis.Info()->GetCurrentLayer(), "Roads");
 }
+
+// A document listing a shapefile (type 2) and a DGN drawing (type 3) makes
+// both layers from their files (their tables are the layers' own tests').
+TEST(MapDocument, ShapefileAndDgnEntriesOpenTheirLayers)
+{
+    QTemporaryDir dir;
+    const QString map = dir.filePath("Map");
+    QDir().mkpath(map);
+    const QString korea = QStringLiteral(USTRAVI_FIXTURES_DIR "/korea/municipalities-5186");
+    for (const char *ext : {".shp", ".shx", ".dbf", ".cpg"})
+        ASSERT_TRUE(QFile::copy(korea + ext, map + "/municipalities-5186" + ext));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(USTRAVI_FIXTURES_DIR "/dgn/provinces-gdal.dgn"),
+                            map + "/provinces-gdal.dgn"));
+    const QString doc = map + "/Map1.VM2";
+    WriteFileBytes(doc, WindowsText({
+                            "[General]",
+                            "Version=200",
+                            "FileID=8206",
+                            "NumLayers=2",
+                            "[Layers]",
+                            "FileName0=C:\\GIS\\Map\\municipalities-5186",
+                            "LayerType0=2",
+                            "FileName1=C:\\GIS\\Map\\provinces-gdal",
+                            "LayerType1=3",
+                        }));
+    TVyGIS gis;
+    Errors errors;
+    errors.Attach(gis);
+    gis.SetFileName(doc);
+    gis.SetActive(true);
+    ASSERT_TRUE(gis.Active());
+    ASSERT_EQ(gis.Layers()->Count(), 2) << errors.Messages.join("|").toStdString();
+    TVyBaseLayer *shp = gis.Layers()->Items(0);
+    EXPECT_EQ(LayerTypeOf(shp), ltShapefile);
+    EXPECT_EQ(shp->GetRecordCount(), 251);
+    TVyBaseLayer *dgn = gis.Layers()->Items(1);
+    EXPECT_EQ(LayerTypeOf(dgn), ltDGN);
+    EXPECT_GT(dgn->GetRecordCount(), 0);
+}
