@@ -9,6 +9,8 @@
 // feature fetched). The whole comparison runs three times on fresh files
 // and prints ours / peer per run and min / median / max of the ratios.
 //
+// The last comparison, "attribute = value AND relation to a polygon", runs
+// our layer filter in the query language against OGR SQL (SQLite dialect).
 // Left out of the timings: building the ".qix" (OGR's CREATE SPATIAL INDEX
 // runs after shapelib's write, untimed; our R-tree is built during the
 // timed write), and OGR's opening of the data source. Both sides write
@@ -37,6 +39,7 @@
 #include "framework/model/tables/VyTableClass.h"
 #include "framework/storage/VyDbfLibrary.h"
 #include "framework/storage/layers/VyLayer.h"
+#include "framework/storage/map/VyGIS.h"
 #include "framework/storage/tables/VyNATIVEDbfTable.h"
 
 namespace {
@@ -249,6 +252,53 @@ Times Peer(const std::vector<Feature> &features, const std::vector<TVyRect> &win
     return t;
 }
 
+// "attribute = value AND relation to a polygon": ours through the map's
+// query language as a layer filter (the spatial part runs once, through
+// the R-tree, while the text compiles), the peer through OGR SQL in the
+// SQLite dialect on the shapefile. Both count the matching features.
+const char *const kTriangle = "(10000,10000),(90000,20000),(40000,90000)";
+
+std::pair<double, long long> OursCombined(const QString &folder)
+{
+    TVyGIS gis;
+    auto *layer = new TVyLayer(gis.Layers(), folder + QStringLiteral("/ours"));
+    layer->Open();
+    const QString text = QStringLiteral("CODE = 7 AND ours.ENT INTERSECTS POLYGON ([%1])")
+                             .arg(QString::fromLatin1(kTriangle));
+    const auto start = std::chrono::steady_clock::now();
+    long long hits = 0;
+    if (layer->SetFilterExpression(text)) {
+        for (layer->First(); !layer->Eof(); layer->Next()) ++hits;
+    }
+    const double seconds = Seconds(start);
+    layer->CancelFilter();
+    return {seconds, hits};
+}
+
+std::pair<double, long long> PeerCombined(const QString &folder)
+{
+    const std::string shp = (folder + QStringLiteral("/peer.shp")).toStdString();
+    GDALDatasetH ds = GDALOpenEx(shp.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+    const std::string sql =
+        std::string("SELECT CODE FROM peer WHERE CODE = 7 AND ST_Intersects(GEOMETRY, "
+                    "ST_GeomFromText('POLYGON((10000 10000, 90000 20000, 40000 90000, "
+                    "10000 10000))'))");
+    const auto start = std::chrono::steady_clock::now();
+    long long hits = 0;
+    if (OGRLayerH result = GDALDatasetExecuteSQL(ds, sql.c_str(), nullptr, "SQLite")) {
+        while (OGRFeatureH f = OGR_L_GetNextFeature(result)) {
+            ++hits;
+            OGR_F_Destroy(f);
+        }
+        GDALDatasetReleaseResultSet(ds, result);
+    } else {
+        hits = -1;
+    }
+    const double seconds = Seconds(start);
+    GDALClose(ds);
+    return {seconds, hits};
+}
+
 void Summary(const char *what, std::vector<double> ratios)
 {
     std::sort(ratios.begin(), ratios.end());
@@ -270,7 +320,7 @@ int main()
     CPLSetConfigOption("SHAPE_ENCODING", "");  // no recoding of the CP949 bytes
     const std::vector<Feature> features = MakeFeatures();
     const std::vector<TVyRect> windows = MakeWindows();
-    std::vector<double> write, read, query;
+    std::vector<double> write, read, query, combined;
     for (int run = 1; run <= 3; ++run) {
         QTemporaryDir dir;
         const Times ours = Ours(features, windows, dir.path());
@@ -280,6 +330,13 @@ int main()
                     run, ours.write, peer.write, ours.write / peer.write, ours.read, peer.read,
                     ours.read / peer.read, kQueries, ours.hits, peer.hits, ours.query, peer.query,
                     ours.query / peer.query);
+        const auto oursCombined = OursCombined(dir.path());
+        const auto peerCombined = PeerCombined(dir.path());
+        std::printf("run %d: attribute and polygon query %.3f s (%lld hits) / %.3f s (%lld hits) "
+                    "= %.3f\n",
+                    run, oursCombined.first, oursCombined.second, peerCombined.first,
+                    peerCombined.second, oursCombined.first / peerCombined.first);
+        combined.push_back(oursCombined.first / peerCombined.first);
         write.push_back(ours.write / peer.write);
         read.push_back(ours.read / peer.read);
         query.push_back(ours.query / peer.query);
@@ -287,5 +344,6 @@ int main()
     Summary("write", write);
     Summary("read", read);
     Summary("query", query);
+    Summary("combined", combined);
     return 0;
 }
