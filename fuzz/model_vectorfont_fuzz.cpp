@@ -1,5 +1,7 @@
 // Reads a vector-font file (".vfn") into the process's font registry.
-// Whatever loads must write and read back to the same bytes, measure texts,
+// Whatever loads must write bytes that read back and write again the same
+// (the reader takes any non-zero flag byte as set, so the first write may
+// differ from the input), measure texts,
 // and draw justified and fitted texts (also along a path) without crashing
 // or hanging.
 #include <QImage>
@@ -51,7 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     TVyMemoryStream out;
     fonts.SaveToStream(out);
-    if (out.ToByteArray() != bytes) std::abort();
+    const QByteArray saved = out.ToByteArray();
+    {
+        TVyVectorFonts again;
+        TVyMemoryStream in(saved);
+        again.LoadFromStream(in);
+        TVyMemoryStream out2;
+        again.SaveToStream(out2);
+        if (out2.ToByteArray() != saved) std::abort();
+    }
     for (int i = 0; i < fonts.Count(); ++i) {
         fonts.Items(i)->GetTextExtent(QStringLiteral("Ab\rc d"), 2, 0.1, 0.02);
         fonts.Items(i)->GetLineExtent(QStringLiteral("xyz"), 0.1);
