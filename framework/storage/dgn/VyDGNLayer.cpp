@@ -1,4 +1,5 @@
 #include "framework/storage/dgn/VyDGNLayer.h"
+#include "framework/storage/layers/VyRecordWalkFilters.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -300,4 +301,14 @@ void TDGNLayer::RecalculateExtensionFromEntities(TVyRect &rect)
     RebuildRTree();
     SetModified(true);
     header_.SetExtension(rect);
+}
+
+bool TDGNLayer::SetFilterExpression(const QString &expression)
+{
+    return WalkFilterExpression(*this, walk_, expression);
+}
+
+bool TDGNLayer::FilterByEntity(TVyEntity *entity, int op, const QString &expression)
+{
+    return WalkFilterByEntity(*this, walk_, entity, op, expression);
 }

@@ -62,8 +62,8 @@ public:
     int32_t SendToBack(int32_t) override { return 0; }
     void DoClose() override;
     bool RecountAndHasDeleted() override { return false; }
-    bool FilterByEntity(TVyEntity *, int, const QString &) override { return false; }
-    bool SetFilterExpression(const QString &) override { return false; }
+    bool FilterByEntity(TVyEntity *entity, int op, const QString &expression) override;
+    bool SetFilterExpression(const QString &expression) override;
     void EndBatchInsert() override { RebuildRTree(); }
     void GetFieldList(QStringList &strings) override;
     void ExtensionOfRecords(const TVyIntegerList *list, TVyRect &rect) override;

@@ -1,4 +1,5 @@
 #include "framework/storage/shapefile/VySHPLayer.h"
+#include "framework/storage/layers/VyRecordWalkFilters.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -496,4 +497,16 @@ void TSHPLayer::RecalculateExtensionFromEntities(TVyRect &rect)
     SetModified(true);
     header_.SetExtension(rect);
     if (WriteThrough) WriteHeaders(true);
+}
+
+bool TSHPLayer::SetFilterExpression(const QString &expression)
+{
+    cachedRecno_ = 0;
+    return WalkFilterExpression(*this, walk_, expression);
+}
+
+bool TSHPLayer::FilterByEntity(TVyEntity *entity, int op, const QString &expression)
+{
+    cachedRecno_ = 0;
+    return WalkFilterByEntity(*this, walk_, entity, op, expression);
 }

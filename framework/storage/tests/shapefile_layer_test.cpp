@@ -28,6 +28,7 @@
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/model/tables/VyTableClass.h"
+#include "framework/model/tests/support/VyTestMap.h"
 #include "framework/storage/VyDbfLibrary.h"
 #include "framework/storage/layers/VyLayerError.h"
 #include "framework/storage/shapefile/VySHPLayer.h"
@@ -635,4 +636,52 @@ TEST_F(ShapefileAttributes, MissingTableLeavesTheLayerWithoutOne)
     }
     // The cleared switch reaches ".VYA".
     EXPECT_TRUE(QFile::exists(base + QStringLiteral(".VYA")));
+}
+
+// Expression and entity filters walk the shapefile through its table:
+// the kept records equal a brute-force walk, ordered as the text asks.
+TEST_F(ShapefileAttributes, FiltersKeepWhatABruteForceWalkKeeps)
+{
+    const QString base = CopyFixture("submunicipalities-5186");
+    TVyTestGIS gis;
+    auto *layer = new TSHPLayer(gis.Layers(), base);
+    layer->Open();
+    TVyBaseTable *table = layer->GetDBTable();
+    ASSERT_TRUE(table);
+    std::vector<int32_t> expected;
+    for (layer->First(); !layer->Eof(); layer->Next()) {
+        layer->Synchronize();
+        if (!layer->RecIsDeleted() &&
+            table->StringGet(QStringLiteral("name")).trimmed().endsWith(QChar(0xB3D9)))  // 동
+            expected.push_back(layer->GetRecno());
+    }
+    ASSERT_GT(expected.size(), 100u);
+    std::reverse(expected.begin(), expected.end());
+    ASSERT_TRUE(
+        layer->SetFilterExpression(QString::fromUtf8("name LIKE '%동' ORDER BY RECNO DESC")));
+    std::vector<int32_t> walked;
+    for (layer->First(); !layer->Eof(); layer->Next()) walked.push_back(layer->GetRecno());
+    EXPECT_EQ(walked, expected);
+    layer->CancelFilter();
+    EXPECT_FALSE(layer->SetFilterExpression(QStringLiteral("RECNO < 0")));
+    EXPECT_TRUE(layer->SetFilterExpression(QString()));
+
+    // Records whose shapes meet a small box in the middle of the layer.
+    TVyRect all;
+    layer->RecalculateExtension(all);
+    const double cx = (all.X1 + all.X2) / 2, cy = (all.Y1 + all.Y2) / 2;
+    const double d = (all.X2 - all.X1) / 20;
+    TVyRectangle probe(TVyPoint{cx - d, cy - d}, TVyPoint{cx + d, cy + d});
+    probe.UpdateExtension();
+    std::vector<int32_t> meeting;
+    for (layer->First(); !layer->Eof(); layer->Next()) {
+        std::unique_ptr<TVyEntity> e = layer->RecLoadEntity();
+        if (e && e->SpatialRelation(probe, 7)) meeting.push_back(layer->GetRecno());
+    }
+    ASSERT_FALSE(meeting.empty());
+    ASSERT_TRUE(layer->FilterByEntity(&probe, 7, QString()));
+    walked.clear();
+    for (layer->First(); !layer->Eof(); layer->Next()) walked.push_back(layer->GetRecno());
+    EXPECT_EQ(walked, meeting);
+    layer->CancelFilter();
 }
