@@ -175,10 +175,18 @@ void TVyJustifVectorText::SetCorners(const TVyRect &fr)
 
 void TVyJustifVectorText::UpdateExtension()
 {
-    const TVyRect box = TextBox();
-    FFrame.X2 = std::max(FFrame.X2, box.X2);
-    FFrame.Y1 = std::min(FFrame.Y1, box.Y1);
-    FFrame.Y2 = std::max(FFrame.Y2, box.Y2);
+    // Growing the frame moves a centred text with it, so one step may leave
+    // the text sticking out again: grow until the frame holds the text (the
+    // steps halve the gap and stop at a fixed point), so that a record read
+    // and written again keeps its frame.
+    for (int step = 0; step < 200; ++step) {
+        const TVyRect box = TextBox();
+        const TVyRect before = FFrame;
+        FFrame.X2 = std::max(FFrame.X2, box.X2);
+        FFrame.Y1 = std::min(FFrame.Y1, box.Y1);
+        FFrame.Y2 = std::max(FFrame.Y2, box.Y2);
+        if (FFrame.X2 == before.X2 && FFrame.Y1 == before.Y1 && FFrame.Y2 == before.Y2) break;
+    }
     SetCorners(FFrame);
     TVyEntity::UpdateExtension();
 }

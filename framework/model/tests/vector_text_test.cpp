@@ -299,6 +299,29 @@ TEST_F(VectorTextWithFonts, JustifiedFrameGrowsToHoldTheText)
     ExpectRect(r.Frame(), {0, 0, 100, 10});
 }
 
+// A centred (or middle) text wider or taller than its frame: the frame grows
+// until it holds the text, so reading and writing the record again changes
+// nothing (found by fuzzing: each read used to widen the frame once more).
+TEST_F(VectorTextWithFonts, GrownFrameIsStableThroughReadAndWrite)
+{
+    for (const auto &[horz, vert] : {std::pair{1, 0}, std::pair{1, 1}, std::pair{0, 1}}) {
+        TVyJustifVectorText t({0, 0, 1, 1}, QStringLiteral("WWW\r\nW"), 2);
+        t.SetHorzJustif(uint8_t(horz));
+        t.SetVertJustif(uint8_t(vert));
+        t.UpdateExtension();
+        const TVyRect box = t.TextBox();
+        EXPECT_LE(t.Frame().X1, box.X1 + 1e-9);
+        EXPECT_GE(t.Frame().X2, box.X2 - 1e-9);
+        TVyMemoryStream first;
+        t.SaveToStream(first);
+        first.SetPosition(0);
+        std::unique_ptr<TVyEntity> again = ReadEntityRecord(uint8_t(t.EntityID()), first);
+        TVyMemoryStream second;
+        again->SaveToStream(second);
+        EXPECT_EQ(second.ToByteArray(), first.ToByteArray()) << horz << "," << vert;
+    }
+}
+
 TEST_F(VectorTextWithFonts, FittedWidthFromTheWidestLine)
 {
     TVyFittedVectorText one({0, 0}, QStringLiteral("AB"), 2, -1, 0);
