@@ -17,6 +17,7 @@
 #include "framework/model/vectorfonts/VyVectorFonts.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace {
@@ -176,16 +177,17 @@ void TVyJustifVectorText::SetCorners(const TVyRect &fr)
 void TVyJustifVectorText::UpdateExtension()
 {
     // Growing the frame moves a centred text with it, so one step may leave
-    // the text sticking out again: grow until the frame holds the text (the
-    // steps halve the gap and stop at a fixed point), so that a record read
-    // and written again keeps its frame.
-    for (int step = 0; step < 200; ++step) {
+    // the text sticking out again: grow until the frame holds the text. The
+    // steps halve the gap, so within the range of a double (about 2,100
+    // halvings) they reach a frame that the next step leaves as it is; a
+    // record read and written again then keeps its frame.
+    for (int step = 0; step < 4096; ++step) {
         const TVyRect box = TextBox();
         const TVyRect before = FFrame;
         FFrame.X2 = std::max(FFrame.X2, box.X2);
         FFrame.Y1 = std::min(FFrame.Y1, box.Y1);
         FFrame.Y2 = std::max(FFrame.Y2, box.Y2);
-        if (FFrame.X2 == before.X2 && FFrame.Y1 == before.Y1 && FFrame.Y2 == before.Y2) break;
+        if (std::memcmp(&FFrame, &before, sizeof before) == 0) break;
     }
     SetCorners(FFrame);
     TVyEntity::UpdateExtension();
