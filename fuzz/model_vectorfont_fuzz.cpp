@@ -1,7 +1,8 @@
 // Reads a vector-font file (".vfn") into the process's font registry.
 // Whatever loads must write bytes that read back and write again the same
-// (the reader takes any non-zero flag byte as set, so the first write may
-// differ from the input), measure texts,
+// (a font name whose bytes are not valid CP949 reads as text with U+FFFD
+// and is written back with "?", so the first write may differ from the
+// input), measure texts,
 // and draw justified and fitted texts (also along a path) without crashing
 // or hanging.
 #include <QImage>
