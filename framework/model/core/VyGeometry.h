@@ -78,6 +78,13 @@ inline void ExtendRectByPoint2D(TVyRect &R, const TVyPoint &P)
     R.Y2 = std::max(R.Y2, P.Y);
 }
 TVyRect UnionRect2D(const TVyRect &A, const TVyRect &B);
+// The box covering both as they stand (no reordering), so that the empty
+// box (X1 > X2) adds nothing: the running extent of a layer's records.
+inline TVyRect GrowBox(const TVyRect &a, const TVyRect &b)
+{
+    return {a.X1 < b.X1 ? a.X1 : b.X1, a.Y1 < b.Y1 ? a.Y1 : b.Y1, a.X2 > b.X2 ? a.X2 : b.X2,
+            a.Y2 > b.Y2 ? a.Y2 : b.Y2};
+}
 TVyRect IntersectRect2D(const TVyRect &A, const TVyRect &B);
 
 // --- Box relations ---------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "framework/model/core/VyCodec.h"
+#include "framework/model/core/VyGeometry.h"
 #include "framework/model/core/VyNotifySuspension.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/drawing/VyStyleTools.h"
@@ -53,11 +54,6 @@ bool IsIndexedType(int t)
     case tBSplinePole: return true;
     default: return false;
     }
-}
-
-TVyRect Union(const TVyRect &a, const TVyRect &b)
-{
-    return {std::min(a.X1, b.X1), std::min(a.Y1, b.Y1), std::max(a.X2, b.X2), std::max(a.Y2, b.Y2)};
 }
 
 // The turn about Z of a rotation stored as a quaternion (w, x, y, z as
@@ -243,7 +239,7 @@ void TVyDGNFile::Load()
         for (int64_t o : offsets_) {
             std::unique_ptr<TVyEntity> entity = Convert(ElementAt(o));
             if (!entity) continue;
-            extent_ = Union(extent_, entity->Extent());
+            extent_ = GrowBox(extent_, entity->Extent());
             kept.push_back(o);
             if (KeepInMemory) entities_.push_back(std::move(entity));
         }

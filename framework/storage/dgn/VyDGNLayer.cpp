@@ -1,5 +1,4 @@
 #include "framework/storage/dgn/VyDGNLayer.h"
-#include "framework/storage/layers/VyRecordWalkFilters.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +6,7 @@
 
 #include <algorithm>
 
+#include "framework/model/core/VyGeometry.h"
 #include "framework/model/core/VyIntegerList.h"
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/layers/VyLayerHost.h"
@@ -19,6 +19,8 @@
 #include "framework/storage/dgn/VyDGNFile.h"
 #include "framework/storage/layers/VyLayerError.h"
 #include "framework/storage/layers/VyLayerInfo.h"
+#include "framework/storage/layers/VyRecordWalkFilters.h"
+#include "framework/storage/layers/VySiblingFile.h"
 #include "framework/storage/tables/VyTableFieldList.h"
 
 namespace {
@@ -26,21 +28,6 @@ namespace {
 QString Ext(const QString &base, const char *ext)
 {
     return base + QLatin1String(ext);
-}
-
-TVyRect Union(const TVyRect &a, const TVyRect &b)
-{
-    return {std::min(a.X1, b.X1), std::min(a.Y1, b.Y1), std::max(a.X2, b.X2), std::max(a.Y2, b.Y2)};
-}
-
-// The path of base + ext, found without regard to the extension's case.
-QString FindSibling(const QString &base, const char *ext)
-{
-    const QString exact = Ext(base, ext);
-    if (QFileInfo::exists(exact)) return exact;
-    const QString lower = base + QString::fromLatin1(ext).toLower();
-    if (QFileInfo::exists(lower)) return lower;
-    return exact;
 }
 
 void ShowError(const std::exception &e)
@@ -259,7 +246,7 @@ void TDGNLayer::ExtensionOfRecords(const TVyIntegerList *list, TVyRect &rect)
     if (!list || !GetActive()) return;
     for (int i = 0; i < list->Count(); ++i)
         if (std::unique_ptr<TVyEntity> e = LoadEntityWithRecno((*list)[i]))
-            rect = Union(rect, e->Extent());
+            rect = GrowBox(rect, e->Extent());
 }
 
 void TDGNLayer::RebuildRTree()
@@ -297,7 +284,7 @@ void TDGNLayer::RecalculateExtensionFromEntities(TVyRect &rect)
     rect = EmptyRect;
     for (int32_t r = 1; r <= GetRecordCount(); ++r)
         if (std::unique_ptr<TVyEntity> e = reader_->ReadElement(r - 1))
-            rect = Union(rect, e->Extent());
+            rect = GrowBox(rect, e->Extent());
     RebuildRTree();
     SetModified(true);
     header_.SetExtension(rect);

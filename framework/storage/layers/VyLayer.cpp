@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "framework/model/core/VyGeometry.h"
 #include "framework/model/core/VyIntegerList.h"
 #include "framework/model/core/VyStream.h"
 #include "framework/model/entities/VyEntity.h"
@@ -27,11 +28,6 @@ constexpr int RecordPrefix = 6;  // end offset, deleted mark, kind
 QString Ext(const QString &base, const char *ext)
 {
     return base + QLatin1String(ext);
-}
-
-TVyRect Union(const TVyRect &a, const TVyRect &b)
-{
-    return {std::min(a.X1, b.X1), std::min(a.Y1, b.Y1), std::max(a.X2, b.X2), std::max(a.Y2, b.Y2)};
 }
 
 void PutI32(uint8_t *p, int32_t v)
@@ -487,7 +483,7 @@ int32_t TVyLayer::AddEntity(TVyEntity *entity)
     WriteIndexCount(recno);
     if (slot.Kind != 0 && treeOnInsert_ && RTree && header_.Byte(TVyLayerHeader::oHasRTree))
         RTree->Insert(slot.Extent, recno);
-    header_.SetExtension(Union(header_.Extension(), slot.Extent));
+    header_.SetExtension(GrowBox(header_.Extension(), slot.Extent));
     header_.SetRecordCount(recno);
     WriteFullHeader();
     GrowMapModified();
@@ -531,7 +527,7 @@ void TVyLayer::UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher * /*gra
     if (slot.Kind != 0 && RTree && header_.Byte(TVyLayerHeader::oHasRTree) &&
         !(oldExtent == slot.Extent) && !slot.Deleted)
         RTree->Update(oldExtent, recno, slot.Extent);
-    header_.SetExtension(Union(header_.Extension(), slot.Extent));
+    header_.SetExtension(GrowBox(header_.Extension(), slot.Extent));
     MarkModified();
     if (WriteThrough) WriteHeaders(true);
     if (TVyLayerHost *gis = GIS()) gis->DoEntityChanged(this, recno);
@@ -571,7 +567,7 @@ void TVyLayer::UndeleteEntity(int32_t recno)
         RTree->Insert(slot.Extent, recno);
     MarkTableRow(recno, false, true);
     // The record is back, so is its part of the layer's extent.
-    header_.SetExtension(Union(header_.Extension(), slot.Extent));
+    header_.SetExtension(GrowBox(header_.Extension(), slot.Extent));
     MarkModified();
 }
 
@@ -599,6 +595,6 @@ void TVyLayer::ExtensionOfRecords(const TVyIntegerList *list, TVyRect &rect)
     if (!list || !index_.isOpen()) return;
     for (int i = 0; i < list->Count(); ++i) {
         const int32_t r = (*list)[i];
-        if (r >= 1 && r <= header_.RecordCount()) rect = Union(rect, ReadSlot(r).Extent);
+        if (r >= 1 && r <= header_.RecordCount()) rect = GrowBox(rect, ReadSlot(r).Extent);
     }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/model/core/VyGeometry.h"
 #include "framework/model/core/VyIntegerList.h"
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/entities/VyEntityRegistry.h"
@@ -16,14 +17,7 @@
 #include "framework/storage/layers/VyLayerError.h"
 #include "framework/storage/layers/VyLayerInfo.h"
 
-namespace {
-
-TVyRect Union(const TVyRect &a, const TVyRect &b)
-{
-    return {std::min(a.X1, b.X1), std::min(a.Y1, b.Y1), std::max(a.X2, b.X2), std::max(a.Y2, b.Y2)};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool TVyMemoryLayer::Indexable(const TVyRect &b)
 {
@@ -248,7 +242,7 @@ int32_t TVyMemoryLayer::AddEntity(TVyEntity *entity)
         if (!gis->DoBeforeInsertEntity(this, entity)) return 0;
     std::unique_ptr<TVyEntity> copy = entity->Clone();
     copy->UpdateExtension();
-    header_.SetExtension(Union(header_.Extension(), copy->Extent()));
+    header_.SetExtension(GrowBox(header_.Extension(), copy->Extent()));
     header_.SetLastEntityID(header_.LastEntityID() + 1);
     copy->SetID(header_.LastEntityID());
     const TVyRect box = copy->Extent();
@@ -275,7 +269,7 @@ void TVyMemoryLayer::UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher *
     entities_[size_t(recno - 1)] = std::move(copy);
     IndexDelete(oldBox, recno);
     IndexInsert(newBox, recno);
-    header_.SetExtension(Union(header_.Extension(), newBox));
+    header_.SetExtension(GrowBox(header_.Extension(), newBox));
     MarkModified();
     if (TVyLayerHost *gis = GIS()) {
         gis->SetModified(true);
@@ -388,7 +382,7 @@ void TVyMemoryLayer::RecalculateExtensionFromEntities(TVyRect &rect)
     rect = EmptyRect;
     for (int32_t r = 1; r <= Count(); ++r) {
         TVyEntity *e = EntityWithRecno(r);
-        if (e && e->EntityID() != idNone) rect = Union(rect, e->Extent());
+        if (e && e->EntityID() != idNone) rect = GrowBox(rect, e->Extent());
     }
     header_.SetExtension(rect);
     MarkModified();
@@ -400,7 +394,7 @@ void TVyMemoryLayer::ExtensionOfRecords(const TVyIntegerList *list, TVyRect &rec
     if (!list) return;
     for (int i = 0; i < list->Count(); ++i) {
         const int32_t r = (*list)[i];
-        if (r >= 1 && r <= Count()) rect = Union(rect, At(r)->Extent());
+        if (r >= 1 && r <= Count()) rect = GrowBox(rect, At(r)->Extent());
     }
 }
 

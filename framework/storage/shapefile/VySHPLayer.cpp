@@ -1,11 +1,11 @@
 #include "framework/storage/shapefile/VySHPLayer.h"
-#include "framework/storage/layers/VyRecordWalkFilters.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
 
+#include "framework/model/core/VyGeometry.h"
 #include "framework/model/core/VyIntegerList.h"
 #include "framework/model/core/VyNotifySuspension.h"
 #include "framework/model/core/VyVector.h"
@@ -24,6 +24,8 @@
 #include "framework/storage/VyRTree.h"
 #include "framework/storage/layers/VyLayerError.h"
 #include "framework/storage/layers/VyLayerInfo.h"
+#include "framework/storage/layers/VyRecordWalkFilters.h"
+#include "framework/storage/layers/VySiblingFile.h"
 #include "framework/storage/tables/VyTableFieldList.h"
 
 namespace {
@@ -31,21 +33,6 @@ namespace {
 QString Ext(const QString &base, const char *ext)
 {
     return base + QLatin1String(ext);
-}
-
-TVyRect Union(const TVyRect &a, const TVyRect &b)
-{
-    return {std::min(a.X1, b.X1), std::min(a.Y1, b.Y1), std::max(a.X2, b.X2), std::max(a.Y2, b.Y2)};
-}
-
-// The path of base + ext, found without regard to the extension's case.
-QString FindSibling(const QString &base, const char *ext)
-{
-    const QString exact = Ext(base, ext);
-    if (QFileInfo::exists(exact)) return exact;
-    const QString lower = base + QString::fromLatin1(ext).toLower();
-    if (QFileInfo::exists(lower)) return lower;
-    return exact;
 }
 
 }  // namespace
@@ -450,7 +437,7 @@ void TSHPLayer::ExtensionOfRecords(const TVyIntegerList *list, TVyRect &rect)
     for (int i = 0; i < list->Count(); ++i) {
         const int32_t r = (*list)[i];
         TVyRect box;
-        if (r >= 1 && r <= GetRecordCount() && RecordBox(r, box)) rect = Union(rect, box);
+        if (r >= 1 && r <= GetRecordCount() && RecordBox(r, box)) rect = GrowBox(rect, box);
     }
 }
 
@@ -491,7 +478,7 @@ void TSHPLayer::RecalculateExtensionFromEntities(TVyRect &rect)
     if (!shp_.isOpen()) return;
     for (int32_t r = 1; r <= GetRecordCount(); ++r) {
         TVyRect box;
-        if (RecordBox(r, box)) rect = Union(rect, box);
+        if (RecordBox(r, box)) rect = GrowBox(rect, box);
     }
     RebuildRTree();
     SetModified(true);
