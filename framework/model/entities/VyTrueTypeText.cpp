@@ -533,6 +533,10 @@ void TVyTrueTypeText::Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect 
         DrawBoxOutline(grapher, canvas, clip, mode, clipRegion);
     }
 
+    // Glyphs come from the application's font database; without the
+    // application object (a tool without a user interface) Qt would end the
+    // process, so the text itself is left out.
+    if (!qGuiApp) return;
     QFont font = CanvasFont(hp);
     const QFontMetrics fm(font);
     // Escapement in tenths of a degree, as the font engine takes it.
