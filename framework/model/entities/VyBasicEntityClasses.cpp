@@ -11,11 +11,13 @@
 #include "framework/model/entities/VyPlace.h"
 #include "framework/model/entities/VyPointEntities.h"
 #include "framework/model/entities/VySpline.h"
+#include "framework/model/entities/VySplineText.h"
 #include "framework/model/entities/VyMTrueTypeText.h"
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/entities/VyTrueTypeText.h"
+#include "framework/model/entities/VyTrueTypeTextFX.h"
 
 namespace {
 template <class T> std::unique_ptr<TVyEntity> Make(int nPoints, bool canGrow)
@@ -42,4 +44,6 @@ void RegisterBasicEntityClasses()
     RegisterEntityClass(idMTrueTypeText, &Make<TVyMTrueTypeText>);
     RegisterEntityClass(idJustifVectText, &Make<TVyJustifVectorText>);
     RegisterEntityClass(idFittedVectText, &Make<TVyFittedVectorText>);
+    RegisterEntityClass(idTrueTypeTextFX, &Make<TVyTrueTypeTextFX>);
+    RegisterEntityClass(idSplineText, &Make<TVySplineText>);
 }
