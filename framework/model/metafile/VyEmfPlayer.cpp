@@ -552,9 +552,11 @@ bool ReadEmfFrame(const uint8_t *data, int64_t size, TVyMetafileFrame &f)
         QRectF device(QPointF(frame.left() * f.PxPerMmX / 100, frame.top() * f.PxPerMmY / 100),
                       QPointF((frame.right() + 1) * f.PxPerMmX / 100,
                               (frame.bottom() + 1) * f.PxPerMmY / 100));
-        if (!(device.width() > 0 && device.height() > 0))
+        // A frame smaller than a thousandth of a pixel (or none) gives way to
+        // the bounds.
+        if (!(device.width() >= 1e-3 && device.height() >= 1e-3))
             device = QRectF(bounds.topLeft(), bounds.bottomRight() + QPointF(1, 1));
-        if (!(device.width() > 0 && device.height() > 0)) return false;
+        if (!(device.width() >= 1e-3 && device.height() >= 1e-3)) return false;
         f.DeviceBounds = device;
         return true;
     } catch (const EVyError &) {

@@ -8,6 +8,7 @@
 
 #include "framework/model/core/VyErrors.h"
 #include "framework/model/drawing/VyGraphicLink.h"
+#include "framework/model/metafile/VyMetafileBytes.h"
 #include "framework/model/metafile/VyMetafileCanvas.h"
 
 namespace {
@@ -52,10 +53,11 @@ QSize TVyMetafile::Size() const
 void TVyMetafile::Play(QPainter &painter, const QRectF &target) const
 {
     const QRectF d = frame_.DeviceBounds;
-    const QTransform deviceToTarget =
-        QTransform::fromTranslate(-d.left(), -d.top()) *
-        QTransform::fromScale(target.width() / d.width(), target.height() / d.height()) *
-        QTransform::fromTranslate(target.left(), target.top());
+    const double sx = target.width() / d.width(), sy = target.height() / d.height();
+    if (!std::isfinite(sx) || !std::isfinite(sy)) throw EVyError(SMetafileCorrupted);
+    const QTransform deviceToTarget = QTransform::fromTranslate(-d.left(), -d.top()) *
+                                      QTransform::fromScale(sx, sy) *
+                                      QTransform::fromTranslate(target.left(), target.top());
     TVyMetafileCanvas canvas(painter, deviceToTarget, d, frame_.PxPerMmX, frame_.PxPerMmY);
     if (enhanced_)
         PlayEmfRecords(Bytes(data_), data_.size(), frame_, canvas);

@@ -37,7 +37,7 @@ private:
 };
 
 // Largest picture (pixels a side) drawn into a bitmap.
-inline constexpr int MaxMetafileImageSide = 16384;
+inline constexpr int MaxMetafileImageSide = 8192;
 
 // The picture drawn at (0, 0) onto a white colour bitmap of its size. A
 // picture larger than MaxMetafileImageSide a side is drawn scaled down to

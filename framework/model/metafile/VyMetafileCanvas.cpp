@@ -15,6 +15,9 @@ namespace {
 // Saved states beyond this many are not kept (SaveDC then does nothing).
 constexpr size_t kMaxSavedStates = 4096;
 
+// Widest pen drawn, in device pixels.
+constexpr double kMaxPenWidth = 65536;
+
 double Ratio(double num, double den)
 {
     const double r = den != 0 ? num / den : 1.0;
@@ -200,8 +203,10 @@ QPen TVyMetafileCanvas::DevicePen() const
     const TVyMfPen &p = state_.Pen;
     QPen pen(p.Color);
     pen.setStyle(DashOf(p.Style));
-    const double w = p.Width * LogicalScale();
-    pen.setWidthF(w >= 1.5 ? w : 0);  // thinner than a pixel and a half: one pixel
+    // Thinner than a pixel and a half: one pixel; no wider than the picture
+    // could show.
+    const double w = std::min(p.Width * LogicalScale(), kMaxPenWidth);
+    pen.setWidthF(w >= 1.5 ? w : 0);
     switch (p.Style & 0x0F00) {
     case 0x0100: pen.setCapStyle(Qt::SquareCap); break;
     case 0x0200: pen.setCapStyle(Qt::FlatCap); break;
