@@ -2,6 +2,7 @@
 // first use. The kinds of later modules add their lines here.
 
 #include "framework/model/entities/VyArc.h"
+#include "framework/model/entities/VyDims.h"
 #include "framework/model/entities/VyEllipse.h"
 #include "framework/model/entities/VyEntityRegistry.h"
 #include "framework/model/entities/VyFittedVectorText.h"
@@ -42,4 +43,7 @@ void RegisterBasicEntityClasses()
     RegisterEntityClass(idMTrueTypeText, &Make<TVyMTrueTypeText>);
     RegisterEntityClass(idJustifVectText, &Make<TVyJustifVectorText>);
     RegisterEntityClass(idFittedVectText, &Make<TVyFittedVectorText>);
+    RegisterEntityClass(idDimHorizontal, &Make<TVyDimHorizontal>);
+    RegisterEntityClass(idDimVertical, &Make<TVyDimVertical>);
+    RegisterEntityClass(idDimParallel, &Make<TVyDimParallel>);
 }
