@@ -2,6 +2,7 @@
 // first use. The kinds of later modules add their lines here.
 
 #include "framework/model/entities/VyArc.h"
+#include "framework/model/entities/VyBlockInsert.h"
 #include "framework/model/entities/VyDims.h"
 #include "framework/model/entities/VyEllipse.h"
 #include "framework/model/entities/VyEntityRegistry.h"
@@ -46,4 +47,5 @@ void RegisterBasicEntityClasses()
     RegisterEntityClass(idDimHorizontal, &Make<TVyDimHorizontal>);
     RegisterEntityClass(idDimVertical, &Make<TVyDimVertical>);
     RegisterEntityClass(idDimParallel, &Make<TVyDimParallel>);
+    RegisterEntityClass(idBlockInsert, &Make<TVyBlockInsert>);
 }
