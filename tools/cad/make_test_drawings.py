@@ -8,8 +8,10 @@ in UTF-8) holding every kind the drawing viewers must draw: lines, light
 and heavy polylines with bulges, arcs, circles, ellipses, splines, text and
 multi-line text in Korean, nested, scaled and mirrored block inserts, solid
 and pattern hatches, a dimension, layers with colours and a dashed line
-type, one layer switched off. With --render, ezdxf's own drawing add-on
-renders each to PNG beside it for comparison by eye.
+type, one layer switched off. A fourth drawing (R2018) holds pattern
+hatches (plain, crossed, turned and scaled, dashed, dotted, with an island)
+and a block with text inserted plainly and mirrored. With --render, ezdxf's
+own drawing add-on renders each to PNG beside it for comparison by eye.
 """
 import sys
 import ezdxf
@@ -81,13 +83,56 @@ def build(version, codepage=None):
     return doc
 
 
+def build_patterns():
+    """Pattern hatches in 40 x 40 squares along the bottom, text blocks on top."""
+    doc = ezdxf.new("R2018", setup=True)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (200, 0), (200, 100), (0, 100)], close=True,
+                       dxfattribs={"color": 1})
+
+    def square(x, y, size=30):
+        return [(x, y), (x + size, y), (x + size, y + size), (x, y + size)]
+
+    # ANSI31 (one family at 45 degrees) with a square island left empty.
+    h = msp.add_hatch()
+    h.set_pattern_fill("ANSI31", color=7, scale=1)
+    h.paths.add_polyline_path(square(5, 5), is_closed=True, flags=1)
+    h.paths.add_polyline_path(square(15, 15, 10), is_closed=True, flags=16)
+    # ANSI37 (crossed), turned by 30 degrees and scaled.
+    h = msp.add_hatch()
+    h.set_pattern_fill("ANSI37", color=3, scale=1.5, angle=30)
+    h.paths.add_polyline_path(square(45, 5), is_closed=True)
+    # A dashed pattern and a dotted one.
+    h = msp.add_hatch()
+    h.set_pattern_fill("BRICK", color=5, scale=0.25)
+    h.paths.add_polyline_path(square(85, 5), is_closed=True)
+    h = msp.add_hatch()
+    h.set_pattern_fill("DASH", color=2, scale=1)
+    h.paths.add_polyline_path(square(125, 5), is_closed=True)
+    # A triangle boundary: the lines end on its slanted edge.
+    h = msp.add_hatch()
+    h.set_pattern_fill("ANSI31", color=6, scale=0.5)
+    h.paths.add_polyline_path([(165, 5), (195, 5), (165, 35)], is_closed=True)
+
+    # A block with a text and an arrow, inserted plainly and mirrored in X
+    # (scale -1) and in Y (scale -1).
+    sign = doc.blocks.new("SIGN", base_point=(0, 0))
+    sign.add_lwpolyline([(0, 0), (30, 0), (30, 12), (0, 12)], close=True, dxfattribs={"color": 0})
+    sign.add_text("RIVER", dxfattribs={"height": 6, "color": 0}).set_pos((3, 3), align="LEFT")
+    msp.add_blockref("SIGN", (20, 60), dxfattribs={"color": 7})
+    msp.add_blockref("SIGN", (110, 60), dxfattribs={"xscale": -1, "color": 7})
+    msp.add_blockref("SIGN", (130, 84), dxfattribs={"yscale": -1, "color": 7})
+    return doc
+
+
 def main():
     out = sys.argv[1]
     render = "--render" in sys.argv
     for version, codepage, name in (("R12", None, "coverage_r12"),
                                     ("R2000", "cp949", "coverage_r2000"),
-                                    ("R2018", None, "coverage_r2018")):
-        doc = build(version, codepage)
+                                    ("R2018", None, "coverage_r2018"),
+                                    ("R2018", None, "patterns_r2018")):
+        doc = build_patterns() if name.startswith("patterns") else build(version, codepage)
         path = f"{out}/{name}.dxf"
         doc.saveas(path)
         if render:

@@ -2,6 +2,8 @@
 // first use. The kinds of later modules add their lines here.
 
 #include "framework/model/entities/VyArc.h"
+#include "framework/model/entities/VyBlockInsert.h"
+#include "framework/model/entities/VyDims.h"
 #include "framework/model/entities/VyEllipse.h"
 #include "framework/model/entities/VyEntityRegistry.h"
 #include "framework/model/entities/VyFittedVectorText.h"
@@ -46,4 +48,8 @@ void RegisterBasicEntityClasses()
     RegisterEntityClass(idFittedVectText, &Make<TVyFittedVectorText>);
     RegisterEntityClass(idTrueTypeTextFX, &Make<TVyTrueTypeTextFX>);
     RegisterEntityClass(idSplineText, &Make<TVySplineText>);
+    RegisterEntityClass(idDimHorizontal, &Make<TVyDimHorizontal>);
+    RegisterEntityClass(idDimVertical, &Make<TVyDimVertical>);
+    RegisterEntityClass(idDimParallel, &Make<TVyDimParallel>);
+    RegisterEntityClass(idBlockInsert, &Make<TVyBlockInsert>);
 }

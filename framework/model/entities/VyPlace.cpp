@@ -92,6 +92,11 @@ void RegisterSymbolTextAccess(TVyEntityID kind, TVySymbolTextAccess access)
     if (unsigned(kind) < unsigned(EntityIDCount)) TextAccess()[kind] = access;
 }
 
+TVySymbolTextAccess SymbolTextAccess(TVyEntityID kind)
+{
+    return unsigned(kind) < unsigned(EntityIDCount) ? TextAccess()[kind] : TVySymbolTextAccess{};
+}
+
 TVyPlace::TVyPlace(int nPoints, bool canGrow) : TVyEntity(nPoints, canGrow)
 {
     Initialize();

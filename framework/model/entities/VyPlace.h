@@ -62,3 +62,5 @@ struct TVySymbolTextAccess {
     void (*Set)(TVyEntity &member, const QByteArray &text) = nullptr;
 };
 void RegisterSymbolTextAccess(TVyEntityID kind, TVySymbolTextAccess access);
+// How a kind's text is read and replaced (empty for kinds without text).
+TVySymbolTextAccess SymbolTextAccess(TVyEntityID kind);

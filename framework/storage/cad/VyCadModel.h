@@ -11,6 +11,17 @@
 #include <map>
 #include <vector>
 
+// One line family of a hatch pattern, as the HATCH entity stores it (its
+// scale and angle already applied): lines at Angle (degrees) through Base,
+// repeated by Offset, each dashed by Dashes (> 0 dash, < 0 gap, 0 dot;
+// none: continuous).
+struct TVyCadPatternLine {
+    double Angle = 0;
+    QPointF Base;
+    QPointF Offset;
+    std::vector<double> Dashes;
+};
+
 struct TVyCadEntity {
     enum TKind { ekPolyline, ekText, ekInsert, ekHatch };
     TKind Kind = ekPolyline;
@@ -24,6 +35,8 @@ struct TVyCadEntity {
     std::vector<QPolygonF> Lines;
     bool Closed = false;  // polylines: draw closed
     bool Solid = false;   // hatches: solid fill, else a line pattern
+    // Hatches: the pattern's lines (none: a plain diagonal pattern).
+    std::vector<TVyCadPatternLine> Pattern;
 
     // ekText: Text is the decoded text, lines separated by '\n'.
     QString Text;

@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int MaxDepth = 16;
+// Dash segments one pattern hatch may draw.
+constexpr size_t MaxPatternSegments = 400000;
 
 struct TInherited {
     const TVyCadLayer *Layer = nullptr;  // for entities on layer "0" in blocks
@@ -124,6 +126,8 @@ private:
             }
             if (e.Solid) {
                 p_.fillPath(path, color);
+            } else if (!e.Pattern.empty()) {
+                DrawPattern(e, path, t, color);
             } else {
                 QBrush brush(color, Qt::BDiagPattern);
                 p_.fillPath(path, brush);
@@ -154,6 +158,91 @@ private:
             break;
         }
         }
+    }
+
+    // The pattern's line families clipped to the hatch's boundary. Families
+    // denser than half a pixel, and more dashes than the budget allows,
+    // fill or draw solid: the same look at that size.
+    void DrawPattern(const TVyCadEntity &e, const QPainterPath &devicePath, const QTransform &t,
+                     const QColor &color)
+    {
+        QRectF box;
+        for (const QPolygonF &loop : e.Lines) box = box.united(loop.boundingRect());
+        const double scale = Scale(t);
+        if (box.isEmpty() || !(scale > 0) || !std::isfinite(scale)) return;
+        const QPointF corners[4] = {box.topLeft(), box.topRight(), box.bottomLeft(),
+                                    box.bottomRight()};
+        std::vector<QLineF> segments;
+        std::vector<QPointF> dots;
+        size_t budget = MaxPatternSegments;
+        bool solid = false;
+        for (const TVyCadPatternLine &line : e.Pattern) {
+            const double a = line.Angle * M_PI / 180;
+            const QPointF d(std::cos(a), std::sin(a)), n(-d.y(), d.x());
+            const double spacing = QPointF::dotProduct(line.Offset, n);
+            if (!std::isfinite(spacing) || !std::isfinite(a)) continue;
+            if (std::abs(spacing) * scale < 0.5) {
+                solid = true;
+                break;
+            }
+            double sMin = 1e300, sMax = -1e300;
+            for (const QPointF &c : corners) {
+                const double s = QPointF::dotProduct(c - line.Base, n) / spacing;
+                sMin = std::min(sMin, s);
+                sMax = std::max(sMax, s);
+            }
+            const double kFirst = std::floor(sMin), kLast = std::ceil(sMax);
+            if (kLast - kFirst > double(budget)) {
+                solid = true;
+                break;
+            }
+            double period = 0;
+            for (double dash : line.Dashes) period += std::abs(dash);
+            const bool dashed = period * scale >= 2;
+            for (double k = kFirst; k <= kLast && budget > 0; ++k) {
+                const QPointF origin = line.Base + k * line.Offset;
+                double tMin = 1e300, tMax = -1e300;
+                for (const QPointF &c : corners) {
+                    const double s = QPointF::dotProduct(c - origin, d);
+                    tMin = std::min(tMin, s);
+                    tMax = std::max(tMax, s);
+                }
+                if (!dashed) {
+                    segments.emplace_back(t.map(origin + tMin * d), t.map(origin + tMax * d));
+                    --budget;
+                    continue;
+                }
+                // Dashes repeat from the family's origin on.
+                for (double at = std::floor(tMin / period) * period; at < tMax && budget > 0;) {
+                    for (double dash : line.Dashes) {
+                        const double len = std::abs(dash);
+                        if (dash > 0)
+                            segments.emplace_back(t.map(origin + at * d),
+                                                  t.map(origin + (at + len) * d));
+                        else if (dash == 0)
+                            dots.push_back(t.map(origin + at * d));
+                        at += len;
+                        if (--budget == 0) break;
+                    }
+                }
+            }
+            if (budget == 0) {
+                solid = true;
+                break;
+            }
+        }
+        if (solid) {
+            p_.fillPath(devicePath, color);
+            return;
+        }
+        p_.save();
+        p_.setClipPath(devicePath, Qt::IntersectClip);
+        QPen pen(color, 0);
+        pen.setCosmetic(true);
+        p_.setPen(pen);
+        p_.drawLines(segments.data(), int(segments.size()));
+        if (!dots.empty()) p_.drawPoints(dots.data(), int(dots.size()));
+        p_.restore();
     }
 
     void DrawText(const TVyCadEntity &e, const QTransform &t, const QColor &color)
@@ -188,6 +277,9 @@ private:
         p_.save();
         p_.translate(origin);
         p_.rotate(angle * 180 / M_PI);
+        // Drawing to device turns Y over; a mirrored insert turns it back,
+        // and its texts read mirrored.
+        if (t.determinant() > 0) p_.scale(1, -1);
         p_.setFont(font_);
         p_.setPen(color);
         for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -13,6 +13,9 @@
 #include <istream>
 #include <limits>
 #include <streambuf>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,8 +48,22 @@ private:
     int last_ = -1;
 };
 
-// Walks the group pairs once and refuses counts larger than what remains.
-void CheckCounts(const QByteArray &bytes)
+// The pattern of one HATCH entity, in file order: the parser does not
+// hand over the pattern definition lines, so the first pass keeps them.
+struct THatchPattern {
+    QByteArray Name;
+    std::vector<TVyCadPatternLine> Lines;
+};
+
+[[noreturn]] void CountTooLarge(long long n)
+{
+    throw EVyCadError("The drawing is corrupted: a count of " + std::to_string(n) +
+                      " exceeds what remains of the file");
+}
+
+// Walks the group pairs once, refuses counts larger than what remains and
+// collects the hatches' pattern lines.
+std::vector<THatchPattern> CheckCounts(const QByteArray &bytes)
 {
     std::vector<std::pair<int, QByteArray>> pairs;
     qsizetype pos = 0;
@@ -65,28 +82,69 @@ void CheckCounts(const QByteArray &bytes)
         if (!ok) break;  // the parser stops at the same place
         pairs.emplace_back(c, value);
     }
+    std::vector<THatchPattern> hatches;
     QByteArray entity;
+    // Within a hatch: the pattern lines announced (78) and the dashes of
+    // the current line (79); -1 before the count.
+    long long lines = -1, dashes = 0;
+    auto finite = [](const QByteArray &v) {
+        const double d = v.toDouble();
+        return std::isfinite(d) ? d : 0.0;
+    };
     for (size_t i = 0; i < pairs.size(); ++i) {
         const int c = pairs[i].first;
+        const QByteArray &v = pairs[i].second;
+        const long long remaining = (long long)(pairs.size() - i);
         if (c == 0) {
-            entity = pairs[i].second.toUpper();
+            entity = v.toUpper();
+            if (entity == "HATCH") hatches.emplace_back();
+            lines = -1;
             continue;
         }
         const bool counted = (entity == "LWPOLYLINE" && c == 90) ||
                              (entity == "SPLINE" && (c == 72 || c == 73 || c == 74)) ||
-                             (entity == "LEADER" && c == 76);
-        if (!counted) continue;
-        const long long n = pairs[i].second.toLongLong();
-        const long long remaining = (long long)(pairs.size() - i);
-        if (n < 0 || n > remaining)
-            throw EVyCadError("The drawing is corrupted: a count of " + std::to_string(n) +
-                              " exceeds what remains of the file");
+                             (entity == "LEADER" && c == 76) ||
+                             (entity == "HATCH" && (c == 78 || c == 79));
+        if (counted) {
+            const long long n = v.toLongLong();
+            if (n < 0 || n > remaining) CountTooLarge(n);
+        }
+        if (entity != "HATCH") continue;
+        THatchPattern &h = hatches.back();
+        if (c == 2) h.Name = v.toUpper();
+        if (c == 78) {
+            lines = v.toLongLong();
+            continue;
+        }
+        if (lines < 0) continue;
+        if (c == 53 && (long long)h.Lines.size() < lines) {
+            h.Lines.emplace_back();
+            h.Lines.back().Angle = finite(v);
+            dashes = 0;
+            continue;
+        }
+        if (h.Lines.empty()) continue;
+        TVyCadPatternLine &l = h.Lines.back();
+        switch (c) {
+        case 43: l.Base.setX(finite(v)); break;
+        case 44: l.Base.setY(finite(v)); break;
+        case 45: l.Offset.setX(finite(v)); break;
+        case 46: l.Offset.setY(finite(v)); break;
+        case 79: dashes = v.toLongLong(); break;
+        case 49:
+            if ((long long)l.Dashes.size() < dashes) l.Dashes.push_back(finite(v));
+            break;
+        default: break;
+        }
     }
+    return hatches;
 }
 
 class TBuilder : public DL_CreationAdapter {
 public:
-    TBuilder(DL_Dxf &dxf, TVyCadDrawing &out) : dxf_(dxf), out_(out) {}
+    TBuilder(DL_Dxf &dxf, TVyCadDrawing &out, std::vector<THatchPattern> patterns)
+        : dxf_(dxf), out_(out), patterns_(std::move(patterns))
+    {}
 
     void Finish() { Flush(); }
 
@@ -148,8 +206,7 @@ public:
     // (The parser also reports a section end at many group-0 lines.)
     void endEntity() override
     {
-        if (pending_ != Pending::Polyline)
-            Flush();
+        if (pending_ != Pending::Polyline) Flush();
     }
     void endSection() override { endEntity(); }
     void endSequence() override { Flush(); }
@@ -391,6 +448,11 @@ public:
         pendingEntity_ = Base();
         pendingEntity_.Kind = TVyCadEntity::ekHatch;
         pendingEntity_.Solid = data.solid;
+        // The hatches come in file order; the name guards the pairing.
+        const size_t index = hatchCount_++;
+        if (!data.solid && index < patterns_.size() &&
+            patterns_[index].Name == QByteArray::fromStdString(data.pattern).toUpper())
+            pendingEntity_.Pattern = std::move(patterns_[index].Lines);
     }
     void addHatchLoop(const DL_HatchLoopData &) override
     {
@@ -525,6 +587,8 @@ private:
 
     DL_Dxf &dxf_;
     TVyCadDrawing &out_;
+    std::vector<THatchPattern> patterns_;
+    size_t hatchCount_ = 0;
     TVyCadBlock *block_ = nullptr;
     bool paperBlock_ = false;
     bool inPaperSpace_ = false;
@@ -598,10 +662,10 @@ TVyCadDrawing ReadDxfBytes(const QByteArray &bytes, const TVyCadProgress &progre
 {
     if (bytes.startsWith("AutoCAD Binary DXF"))
         throw EVyCadError("Binary DXF drawings are not supported");
-    CheckCounts(bytes);
+    std::vector<THatchPattern> patterns = CheckCounts(bytes);
     TVyCadDrawing drawing;
     DL_Dxf dxf;
-    TBuilder builder(dxf, drawing);
+    TBuilder builder(dxf, drawing, std::move(patterns));
     TProgressBuffer buffer(bytes, progress);
     std::istream stream(&buffer);
     bool ok = false;

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -142,6 +144,144 @@ INSTANTIATE_TEST_SUITE_P(Versions, CadCoverage,
                                          TVersionCase{"coverage_r2018.dxf", "cad_r2018.png",
                                                       true}));
 
+// Pattern hatches draw their pattern's lines clipped to the boundary, and
+// the text of a mirrored insert reads mirrored, as ezdxf's drawing add-on
+// shows them (tools/cad/make_test_drawings.py --render).
+class CadPatterns : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        drawing = std::make_unique<TIDXFObject>(0, DrawingPath("patterns_r2018.dxf"));
+        ASSERT_NE(drawing->Handle(), 0) << drawing->LastError().toStdString();
+        image = Render(*drawing);
+    }
+
+    // Runs of pixels of the colour along a row of the drawing from x1 to x2.
+    int Runs(double y, double x1, double x2, QRgb colour) const
+    {
+        int runs = 0;
+        bool in = false;
+        const QPoint a = Device(x1, y), b = Device(x2, y);
+        for (int x = a.x(); x <= b.x(); ++x) {
+            const bool ink = NearRgb(image.pixel(x, a.y()), colour, 60);
+            runs += ink && !in;
+            in = ink;
+        }
+        return runs;
+    }
+
+    int Ink(double x1, double y1, double x2, double y2) const
+    {
+        const QRect r(Device(x1, y2), Device(x2, y1));
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) n += qGray(image.pixel(x, y)) > 60;
+        return n;
+    }
+
+    // Share of the ink pixels of a drawing rectangle found again (within a
+    // pixel) where map sends them.
+    double Matched(double x1, double y1, double x2, double y2,
+                   const std::function<QPoint(QPoint)> &map) const
+    {
+        const QRect r(Device(x1, y2), Device(x2, y1));
+        int ink = 0, found = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (qGray(image.pixel(x, y)) <= 60) continue;
+                ++ink;
+                const QPoint m = map(QPoint(x, y));
+                bool hit = false;
+                for (int dy = -1; dy <= 1 && !hit; ++dy)
+                    for (int dx = -1; dx <= 1 && !hit; ++dx)
+                        hit = image.rect().contains(m.x() + dx, m.y() + dy) &&
+                              qGray(image.pixel(m.x() + dx, m.y() + dy)) > 60;
+                found += hit;
+            }
+        }
+        return ink ? double(found) / ink : 0;
+    }
+
+    std::unique_ptr<TIDXFObject> drawing;
+    QImage image;
+};
+
+TEST_F(CadPatterns, PatternLinesAreRead)
+{
+    std::vector<const TVyCadEntity *> hatches;
+    for (const TVyCadEntity &e : drawing->Drawing()->ModelSpace)
+        if (e.Kind == TVyCadEntity::ekHatch) hatches.push_back(&e);
+    ASSERT_EQ(hatches.size(), 5u);
+    ASSERT_EQ(hatches[0]->Pattern.size(), 1u);
+    EXPECT_EQ(hatches[0]->Pattern[0].Angle, 45);
+    EXPECT_NEAR(hatches[0]->Pattern[0].Offset.y(), 2.2450640303, 1e-9);
+    ASSERT_EQ(hatches[1]->Pattern.size(), 2u);
+    EXPECT_EQ(hatches[1]->Pattern[1].Angle, 165);
+    ASSERT_EQ(hatches[2]->Pattern.size(), 3u);
+    EXPECT_EQ(hatches[2]->Pattern[2].Dashes, (std::vector<double>{-1.5875, 1.5875}));
+    EXPECT_EQ(hatches[2]->Pattern[2].Base, QPointF(1.5875, 0));
+    EXPECT_EQ(hatches[3]->Pattern[0].Dashes, (std::vector<double>{3.175, -3.175}));
+}
+
+TEST_F(CadPatterns, DrawsAsTheGoldenImage)
+{
+    image.save(QStringLiteral(USTRAVI_BINARY_DIR "/cad_patterns.png"));
+    TGoldenCheck check;
+    check.Probes = {
+        {"ANSI31 line through the corner", Device(5.5, 5.5), qRgb(255, 255, 255), 2},
+        {"ANSI37 lines", Device(60, 20), qRgb(0, 255, 0), 4},
+        {"BRICK", Device(100, 20), qRgb(0, 0, 255), 3},
+        {"DASH", Device(141, 6.35), qRgb(255, 255, 0), 3},
+        {"triangle", Device(170, 10), qRgb(255, 0, 255), 3},
+    };
+    ExpectMatchesGolden(image, QStringLiteral("cad_patterns.png"), check);
+}
+
+TEST_F(CadPatterns, LinesFollowThePatternAndStayInside)
+{
+    const QRgb white = qRgb(255, 255, 255), magenta = qRgb(255, 0, 255);
+    // ANSI31 at scale 1: lines 3.175 apart at 45 degrees cross a row every
+    // 4.49 units: 28 units hold six or seven of them.
+    const int below = Runs(8, 6, 34, white);
+    EXPECT_GE(below, 6);
+    EXPECT_LE(below, 7);
+    // The island is left empty, and nothing spills out of the square.
+    EXPECT_EQ(Ink(16.5, 16.5, 23.5, 23.5), 0);
+    EXPECT_EQ(Ink(36, 6, 44, 34), 0);
+    // At half the scale on the triangle: twice as dense; nothing above its
+    // slanted edge.
+    EXPECT_GE(Runs(8, 166, 180, magenta), 5);
+    EXPECT_EQ(Ink(185, 20, 194, 34), 0);
+    // DASH: dashes and gaps of 3.175 along rows 3.175 apart.
+    int dashes = 0;
+    for (double y : {12.5, 12.7, 12.9})
+        dashes = std::max(dashes, Runs(y, 126, 154, qRgb(255, 255, 0)));
+    EXPECT_GE(dashes, 4);
+    EXPECT_LE(dashes, 5);
+}
+
+TEST_F(CadPatterns, MirroredInsertTextReadsMirrored)
+{
+    // The plain sign spans 20..50 x 60..72; mirrored in X it spans
+    // 80..110 (x -> 130 - x), mirrored in Y 130..160 x 72..84 (y -> 144 - y).
+    const auto mirrorX = [](QPoint p) {
+        const double x = p.x() / 3.995, y = 100 - p.y() / 3.99;
+        return Device(130 - x, y);
+    };
+    const auto mirrorY = [](QPoint p) {
+        const double x = p.x() / 3.995, y = 100 - p.y() / 3.99;
+        return Device(x + 110, 144 - y);
+    };
+    ASSERT_GT(Ink(22, 62, 48, 70), 100);
+    EXPECT_GT(Matched(22, 62, 48, 70, mirrorX), 0.9);
+    EXPECT_GT(Matched(22, 62, 48, 70, mirrorY), 0.9);
+    // Not merely the same text unmirrored in the same place.
+    const auto shifted = [](QPoint p) {
+        return QPoint(p.x() + int(std::lround(60 * 3.995)), p.y());
+    };
+    EXPECT_LT(Matched(22, 62, 48, 70, shifted), 0.7);
+}
+
 TEST(CadDrawing, LayerSwitchesAndDrawRect)
 {
     TIDXFObject drawing(0, DrawingPath("coverage_r2000.dxf"));
@@ -223,6 +363,12 @@ TEST(CadDrawing, BadFilesOpenNothing)
         {"vertex count larger than the file",
          "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n2000000000\n70\n0\n10\n1\n20\n2\n"
          "0\nENDSEC\n0\nEOF\n"},
+        {"pattern line count larger than the file",
+         "0\nSECTION\n2\nENTITIES\n0\nHATCH\n8\n0\n2\nANSI31\n70\n0\n78\n999999\n53\n45\n"
+         "0\nENDSEC\n0\nEOF\n"},
+        {"dash count larger than the file",
+         "0\nSECTION\n2\nENTITIES\n0\nHATCH\n8\n0\n2\nDASH\n70\n0\n78\n1\n53\n0\n79\n"
+         "50000000\n49\n1\n0\nENDSEC\n0\nEOF\n"},
         {"negative knot count",
          "0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\n0\n72\n-5\n0\nENDSEC\n0\nEOF\n"},
         {"cut in half", good.left(good.size() / 2)},
