@@ -490,3 +490,62 @@ TEST(CmdLine, NewLayerStatementsStayInsideTheMapFolders)
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
     EXPECT_FALSE(QFile::exists(QFileInfo(s.gis.Folder()).path() + "/OUTSIDE.VD2"));
 }
+
+TEST(CmdLine, TheRubberBandFollowsThePointerAndLeavesNoGhost)
+{
+    CmdScene s;
+    s.Type("PLINE");
+    s.Type("0,0");
+    s.Type("200,0");
+    QTest::mouseMove(s.view, s.Device(500, 500));
+    const QImage rubber = s.view->grab().toImage();
+    SaveScreenshot(rubber, "cmdline_rubber.png");
+    // The segment to the pointer is drawn inverted (red on the white view);
+    // the entered segment too.
+    auto redNear = [](const QImage &image, QPoint at) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QColor c = image.pixelColor(at + QPoint(dx, dy));
+                if (c.red() > 200 && c.green() < 60 && c.blue() < 60) return true;
+            }
+        return false;
+    };
+    for (const TVyPoint &p : {TVyPoint{350, 250}, TVyPoint{100, 0}, TVyPoint{440, 400}})
+        EXPECT_TRUE(redNear(rubber, s.Device(p.X, p.Y))) << p.X << "," << p.Y;
+    // The cross-hair runs through the pointer across the whole view.
+    const QPoint at = s.Device(500, 500);
+    EXPECT_LT(rubber.pixelColor(QPoint(2, at.y())).lightness(), 60);
+    EXPECT_LT(rubber.pixelColor(QPoint(at.x(), 2)).lightness(), 60);
+
+    QTest::keyClick(s.view, Qt::Key_Return);
+    ASSERT_EQ(s.cmd->StackCount(), 0);
+    s.view->WaitForPaint();
+    const QImage done = s.view->grab().toImage();
+    SaveScreenshot(done, "cmdline_after_pline.png");
+    s.view->Repaint();
+    s.view->WaitForPaint();
+    const QImage fresh = s.view->grab().toImage();
+    EXPECT_EQ(done, fresh);
+    EXPECT_FALSE(redNear(done, s.Device(350, 250)));
+    // The stored polyline is drawn by the map, not as a rubber band.
+    EXPECT_GT(s.gis.Layers()->Items(0)->GetRecordCount(), 1);
+}
+
+TEST(CmdLine, KeysTypedOnTheViewGoToTheCommandLine)
+{
+    CmdScene s;
+    s.view->setFocus();
+    // The first character typed on the view moves the typing to the edit.
+    QTest::keyClick(s.view, 'z');
+    EXPECT_EQ(s.cmd->Edit()->text(), "z");
+    QTest::keyClicks(s.cmd->Edit(), "oomin");
+    EXPECT_EQ(s.cmd->Edit()->text(), "zoomin");
+    QTest::keyClick(s.cmd->Edit(), Qt::Key_Return);
+    EXPECT_EQ(s.cmd->LastCommand, "ZOOMIN");
+    EXPECT_TRUE(s.cmd->Edit()->text().isEmpty());
+    // An empty command with no command before it does nothing.
+    CmdScene t;
+    t.cmd->DoCommand("");
+    EXPECT_EQ(t.cmd->StackCount(), 0);
+    EXPECT_TRUE(t.dialogs.Shown.empty());
+}
