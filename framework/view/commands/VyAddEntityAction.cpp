@@ -33,6 +33,17 @@ bool IsValidPoint(const TVyPoint &p)
 
 }  // namespace
 
+void DrawRubberEntityOn(TVyBaseDrawBox &view, QPainter &canvas, TVyEntity &entity)
+{
+    const uint32_t c = 0x0000FF ^ (view.Color() & 0xFFFFFF);
+    canvas.save();
+    canvas.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    canvas.setPen(QPen(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)), 0));
+    canvas.setBrush(Qt::NoBrush);
+    entity.Draw(view.Grapher(), canvas, view.VisibleWindow(), dmRubberPen, nullptr);
+    canvas.restore();
+}
+
 TVyEntity *EntityUnderConstruction()
 {
     return UnderConstruction();
@@ -89,14 +100,7 @@ TAddEntityAction::TAddEntityAction(TVyCmdLine *cmdLine, QPoint defaultSize,
     };
     OnPaint = [this](void *sender, QPainter &canvas) {
         if (!rubberShown_ || !entity_) return;
-        auto *view = static_cast<TVyBaseDrawBox *>(sender);
-        const uint32_t c = 0x0000FF ^ (view->Color() & 0xFFFFFF);
-        canvas.save();
-        canvas.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        canvas.setPen(QPen(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)), 0));
-        canvas.setBrush(Qt::NoBrush);
-        entity_->Draw(view->Grapher(), canvas, view->VisibleWindow(), dmRubberPen, nullptr);
-        canvas.restore();
+        DrawRubberEntityOn(*static_cast<TVyBaseDrawBox *>(sender), canvas, *entity_);
     };
     OnSuspendOperation = [this](void *) {
         if (rubberShown_ && CmdLine) CmdLine->RefreshDrawBoxes();

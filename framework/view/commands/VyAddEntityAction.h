@@ -19,6 +19,13 @@ class TVyEntity;
 
 inline constexpr const char *SNeedMorePoints = "Need more points to build entity !";
 
+class QPainter;
+class TVyBaseDrawBox;
+
+// Draws an entity as a rubber band on a view being painted: inverted, in
+// the colour that shows red on a white view.
+void DrawRubberEntityOn(TVyBaseDrawBox &view, QPainter &canvas, TVyEntity &entity);
+
 // The entity of the creation action that is running, or null.
 TVyEntity *EntityUnderConstruction();
 

@@ -13,6 +13,7 @@
 #include "framework/model/system/VyDialogs.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/commands/VyAddEntityAction.h"
+#include "framework/view/commands/VyDrawPolygonAction.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 
 namespace {
@@ -37,6 +38,9 @@ std::vector<std::pair<const char *, TVyCommandFactory>> CreationCommandFactories
     });
     f.emplace_back("POLYGON", [](TVyCmdLine &c, const QString &) -> std::unique_ptr<TVyAction> {
         return std::make_unique<TAddPolyEntityAction>(&c, idPolygon);
+    });
+    f.emplace_back("FIGURE", [](TVyCmdLine &c, const QString &) -> std::unique_ptr<TVyAction> {
+        return std::make_unique<TDrawPolygonAction>(&c);
     });
     f.emplace_back("POINT", Placed([](TVyCmdLine &) -> std::unique_ptr<TVyEntity> {
                        return std::make_unique<TVyPointEntity>(TVyPoint{0, 0}, 0);

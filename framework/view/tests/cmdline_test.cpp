@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "framework/model/core/VyVector.h"
@@ -548,4 +549,50 @@ TEST(CmdLine, KeysTypedOnTheViewGoToTheCommandLine)
     t.cmd->DoCommand("");
     EXPECT_EQ(t.cmd->StackCount(), 0);
     EXPECT_TRUE(t.dialogs.Shown.empty());
+}
+
+TEST(CmdLine, RegularPolygonFromTypedSidesOptionAndTwoPoints)
+{
+    const struct {
+        const char *sides;
+        const char *option;
+        int n;
+        double firstDistance, firstAngle;  // degrees
+    } cases[] = {
+        {"6", "C", 6, 10 / std::cos(M_PI / 6), 30},
+        {"6.9", "I", 6, 10, 0},
+        {"2", "i", 3, 10, 0},  // fewer than three sides give three
+        {"4", "x", 4, 10, 0},  // another word keeps the option
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sides);
+        CmdScene s;
+        TVyBaseLayer &layer = *s.gis.Layers()->Items(0);
+        s.cmd->DoCommand("FIGURE");
+        EXPECT_EQ(s.cmd->CaptionText(), "Enter number of sides :");
+        EXPECT_EQ(s.cmd->Edit()->text(), "4");
+        s.cmd->Edit()->clear();
+        s.Type(c.sides);
+        EXPECT_EQ(s.cmd->Edit()->text(), "I");
+        s.cmd->Edit()->clear();
+        s.Type(c.option);
+        EXPECT_EQ(s.cmd->CaptionText(), "Specify center of polygon :");
+        QTest::mouseClick(s.view, Qt::LeftButton, {}, s.Device(300, 300));
+        const TVyPoint centre = s.cmd->LastClickedPoint;
+        EXPECT_EQ(s.cmd->CaptionText(), "Define radius of circle :");
+        s.Type("@10,0");
+        EXPECT_EQ(s.cmd->StackCount(), 0);
+        ASSERT_EQ(layer.GetRecordCount(), 2);
+        auto pts = LayerPolylines(layer)[1];
+        for (TVyPoint &p : pts) p = {p.X - centre.X, p.Y - centre.Y};
+        ASSERT_EQ(int(pts.size()), c.n + 1);
+        EXPECT_NEAR(std::hypot(pts[0].X, pts[0].Y), c.firstDistance, 1e-9);
+        EXPECT_NEAR(std::atan2(pts[0].Y, pts[0].X) * 180 / M_PI, c.firstAngle, 1e-9);
+        EXPECT_EQ(pts.front().X, pts.back().X);
+        EXPECT_EQ(pts.front().Y, pts.back().Y);
+        // Edge midpoints lie at the radius when circumscribed.
+        const TVyPoint mid{(pts[0].X + pts[1].X) / 2, (pts[0].Y + pts[1].Y) / 2};
+        EXPECT_NEAR(std::hypot(mid.X, mid.Y), c.option[0] == 'C' ? 10 : 10 * std::cos(M_PI / c.n),
+                    1e-9);
+    }
 }
