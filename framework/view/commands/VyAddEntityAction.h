@@ -16,6 +16,8 @@
 #include "framework/view/command/VyAction.h"
 
 class TVyEntity;
+class TVyIntegerList;
+class TVyVector;
 
 inline constexpr const char *SNeedMorePoints = "Need more points to build entity !";
 
@@ -59,11 +61,42 @@ protected:
 };
 
 // PLINE and POLYGON: a polyline or polygon whose points are entered until
-// Enter.
+// Enter. Its segments are lines or circular arcs, switched by typed words:
+// "A" arcs (tangent to the segment before), "L" lines; in arc mode "S"
+// gives the arc's second point, "C" its centre, "D" the tangent direction
+// at its start (each asks for one more click first). An arc takes three
+// points of the entity (start, middle, end) and its start index goes to
+// the entity's arc-segment list.
 class TAddPolyEntityAction : public TAddEntityAction {
 public:
+    enum TArcMode { amTangent, amSecondPoint, amCentre, amDirection };
+
     TAddPolyEntityAction(TVyCmdLine *cmdLine, TVyEntityID kind);
+    ~TAddPolyEntityAction() override;
+
+    bool ArcMode() const { return arcMode_; }
+    TArcMode SubMode() const { return subMode_; }
+    bool Pending() const { return pending_; }
 
 protected:
     QString Prompt() const override;
+
+private:
+    TVyIntegerList &ArcList();
+    // The rubber point at p and, in arc mode, the arc preview.
+    void Place(const TVyPoint &p);
+    // The tangent arc from S to E continuing the direction B -> S.
+    void TangentArc(const TVyPoint &b, const TVyPoint &s, const TVyPoint &e);
+    void EnterPolyPoint(const TVyPoint &p, Qt::KeyboardModifiers shift);
+    void EscapePoly();
+    void Word(const QString &word);
+    void ClearPreview();
+
+    bool arcMode_ = false;
+    TArcMode subMode_ = amTangent;
+    bool pending_ = false;
+    std::unique_ptr<TVyVector> preview_;     // start, middle, end
+    std::unique_ptr<TVyVector> centreLine_;  // centre, pointer
+    TVyPoint directionBase_ = InvalidPoint;
+    TVyPoint directionPoint_ = InvalidPoint;
 };

@@ -19,6 +19,7 @@
 
 #include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
@@ -595,4 +596,98 @@ TEST(CmdLine, RegularPolygonFromTypedSidesOptionAndTwoPoints)
         EXPECT_NEAR(std::hypot(mid.X, mid.Y), c.option[0] == 'C' ? 10 : 10 * std::cos(M_PI / c.n),
                     1e-9);
     }
+}
+
+TEST(CmdLine, PolylineArcsAreTangentAndEscStepsBackOverThem)
+{
+    for (const bool stepBack : {false, true}) {
+        SCOPED_TRACE(stepBack);
+        CmdScene s;
+        TVyBaseLayer &layer = *s.gis.Layers()->Items(0);
+        s.Type("PLINE");
+        s.Type("0,0");
+        s.Type("10,0");
+        s.Type("a");
+        EXPECT_EQ(s.cmd->CaptionText(),
+                  "Specify end point of the arc or [Second, Center, Direction, Line] : ");
+        s.Type("20,10");
+        if (stepBack) {
+            QTest::keyClick(s.view, Qt::Key_Escape);  // back to lines, the arc stays
+            EXPECT_EQ(s.cmd->CaptionText(), "Specify next point or [Arc] : ");
+            QTest::keyClick(s.view, Qt::Key_Escape);  // the whole arc goes
+        }
+        QTest::keyClick(s.view, Qt::Key_Return);
+        ASSERT_EQ(s.cmd->StackCount(), 0);
+        ASSERT_EQ(layer.GetRecordCount(), 2);
+        std::unique_ptr<TVyEntity> e = layer.LoadEntityWithRecno(2);
+        auto *pl = dynamic_cast<TVyPolyLine *>(e.get());
+        ASSERT_NE(pl, nullptr);
+        const TVyVector &v = pl->Points();
+        if (stepBack) {
+            ASSERT_EQ(v.Count(), 2);
+            EXPECT_EQ(pl->ArcSegments().Count(), 0);
+            EXPECT_EQ(v[1].X, 10);
+            continue;
+        }
+        ASSERT_EQ(v.Count(), 4);
+        ASSERT_EQ(pl->ArcSegments().Count(), 1);
+        EXPECT_EQ(pl->ArcSegments()[0], 1);
+        // Leaving (10,0) along +X towards (20,10): centre (10,10), radius 10.
+        EXPECT_NEAR(v[2].X, 10 + 10 / std::sqrt(2.0), 1e-9);
+        EXPECT_NEAR(v[2].Y, 10 - 10 / std::sqrt(2.0), 1e-9);
+        EXPECT_NEAR(v[3].X, 20, 1e-9);
+        EXPECT_NEAR(v[3].Y, 10, 1e-9);
+    }
+}
+
+TEST(CmdLine, PolylineArcsBySecondPointAndByCentre)
+{
+    const struct {
+        const char *word;
+        const char *pendingPrompt;
+        TVyPoint first, second, middle;
+    } cases[] = {
+        {"S", "Specify second point of arc : ", {15, 5}, {20, 0}, {15, 5}},
+        // Centre (15,0): the arc from (10,0) turns away from the segment's
+        // left, through (15,-5), and ends on the circle towards (25,0).
+        {"C", "Specify center point of arc", {15, 0}, {25, 0}, {15, -5}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.word);
+        CmdScene s;
+        TVyBaseLayer &layer = *s.gis.Layers()->Items(0);
+        s.Type("PLINE");
+        s.Type("0,0");
+        s.Type("10,0");
+        s.Type("A");
+        s.Type(c.word);
+        EXPECT_EQ(s.cmd->CaptionText(), c.pendingPrompt);
+        s.cmd->SendPoint(c.first);
+        EXPECT_EQ(s.cmd->CaptionText(), "Specify end point of the arc : ");
+        s.cmd->SendPoint(c.second);
+        QTest::keyClick(s.view, Qt::Key_Return);
+        ASSERT_EQ(layer.GetRecordCount(), 2);
+        std::unique_ptr<TVyEntity> e = layer.LoadEntityWithRecno(2);
+        auto *pl = dynamic_cast<TVyPolyLine *>(e.get());
+        ASSERT_NE(pl, nullptr);
+        ASSERT_EQ(pl->Points().Count(), 4);
+        EXPECT_EQ(pl->ArcSegments().Count(), 1);
+        EXPECT_NEAR(pl->Points()[2].X, c.middle.X, 1e-9);
+        EXPECT_NEAR(pl->Points()[2].Y, c.middle.Y, 1e-9);
+        EXPECT_NEAR(pl->Points()[3].X, 20, 1e-9);
+        EXPECT_NEAR(pl->Points()[3].Y, 0, 1e-9);
+    }
+}
+
+TEST(CmdLine, AnArcStraightOnTakesTheChordMidpoint)
+{
+    CmdScene s;
+    TVyBaseLayer &layer = *s.gis.Layers()->Items(0);
+    for (const char *t : {"PLINE", "0,0", "10,0", "A", "30,0"}) s.Type(t);
+    QTest::keyClick(s.view, Qt::Key_Return);
+    ASSERT_EQ(layer.GetRecordCount(), 2);
+    std::unique_ptr<TVyEntity> e = layer.LoadEntityWithRecno(2);
+    ASSERT_EQ(e->Points().Count(), 4);
+    EXPECT_NEAR(e->Points()[2].X, 20, 1e-9);
+    EXPECT_NEAR(e->Points()[2].Y, 0, 1e-9);
 }
