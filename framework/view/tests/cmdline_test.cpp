@@ -691,3 +691,28 @@ TEST(CmdLine, AnArcStraightOnTakesTheChordMidpoint)
     EXPECT_NEAR(e->Points()[2].X, 20, 1e-9);
     EXPECT_NEAR(e->Points()[2].Y, 0, 1e-9);
 }
+
+TEST(CmdLine, DoubleClicksAndASecondViewReachTheCurrentAction)
+{
+    CmdScene s;
+    TVyDrawBox second(&s.window);
+    second.SetGIS(&s.gis);
+    second.resize(200, 150);
+    second.show();
+    s.cmd->AddDrawBox(&second);
+    EXPECT_EQ(s.cmd->ActiveDrawBox(), s.view);
+    QStringList log;
+    auto action = std::make_unique<Recorder>(s.cmd, log);
+    action->OnDblClick = [&log](void *sender) { log << (sender ? "dbl" : "dbl without view"); };
+    s.cmd->Push(std::move(action), true, "REC", "");
+    QTest::mouseMove(&second, QPoint(50, 50));
+    EXPECT_EQ(s.cmd->ActiveDrawBox(), &second);
+    QTest::mouseDClick(&second, Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last(), "dbl");
+    EXPECT_GE(log.size(), 2);  // the presses came first
+    s.cmd->RemoveDrawBox(&second);
+    EXPECT_EQ(second.Action(), nullptr);
+    EXPECT_EQ(s.cmd->ActiveDrawBox(), s.view);
+    EXPECT_EQ(s.cmd->StackCount(), 1);
+}
