@@ -26,6 +26,7 @@ import sqlite3
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "samplemap"))
 import sample_layers  # noqa: E402
 

@@ -228,8 +228,11 @@ def build(geo, db, municipalities, provinces):
         side = 1.0 if n % 2 == 0 else -1.0
         a = 1.0 + 0.5 * (n // 2)
         ring = rv.band(a, a + 0.45, side * (LEVEE_OFFSET + 45), side * (LEVEE_OFFSET + 150), side, side)
-        recs.append(rec("polygon", [ring], [MAIN, serial, bon or "", bn or "", san, cls, dcode],
-                        pen=(1, rgb(120, 80, 60), 0.0), brush=(1, rgb(245, 232, 200))))
+        keys = [MAIN, serial, bon or "", bn or "", san, cls, dcode]
+        recs.append(rec("polygon", [ring], keys, pen=(1, rgb(120, 80, 60), 0.0), brush=(1, rgb(245, 232, 200))))
+        # The parcels' keys as the map database keeps them for the parcel search.
+        db.execute('INSERT INTO "STV023_" (R_STREAM, S_CODE, BON_BUN, BU_BUN, SAN_CODE, CLASS_CODE, D_CODE) '
+                   "VALUES (?, ?, ?, ?, ?, ?, ?)", keys)
     L.append(layer("STV023", pf, recs))
 
     # Roads: along the left levee and across the two bridges; the railway.

@@ -148,6 +148,7 @@ TEST_F(SampleLayers, EveryLayerOpensInOrderWithItsRecordsAndFields)
          "(SELECT COUNT(*) FROM APPROVAL WHERE F_CODE = 'H08')",
          0},
         {"STV023", "SELECT COUNT(*) FROM JIBUN", 0},
+        {"STV023", "SELECT COUNT(*) FROM STV023_", 0},
         {"STV029", "SELECT COUNT(*) FROM HYD_PLAN", 0},
         {"STV030", "SELECT 2 * (COUNT(*) - 1) FROM HYD_PLAN", 0},
         {"STV031", "SELECT COUNT(*) FROM SURVEY", 0},
@@ -302,6 +303,9 @@ TEST_F(SampleLayers, LayerKeysJoinTheDatabaseRows)
          "SELECT COUNT(*) FROM JIBUN WHERE R_STREAM = :P0 AND S_CODE = :P1 AND DCODE = :P2 AND "
          "BON = :P3 AND SAN_CODE = :P4"},
         {"STV023", "D_CODE", "SELECT COUNT(*) FROM DONG WHERE D_CODE = :P0"},
+        {"STV023", "R_STREAM S_CODE BON_BUN BU_BUN SAN_CODE CLASS_CODE D_CODE",
+         "SELECT COUNT(*) FROM STV023_ WHERE R_STREAM = :P0 AND S_CODE = :P1 AND BON_BUN = :P2 AND "
+         "BU_BUN = :P3 AND SAN_CODE = :P4 AND CLASS_CODE = :P5 AND D_CODE = :P6"},
         {"STV031", "R_STREAM F_CODE S_CODE SD_NO",
          "SELECT COUNT(*) FROM SURVEY WHERE R_STREAM = :P0 AND F_CODE = :P1 AND S_CODE = :P2 AND "
          "SD_NO = :P3"},
