@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Makes the sample river map "금강" (Geum river): its database "금강.mdb"
 (SQLite, tables from resources/database/rivermap.sql), the common code
-database "IndexMap/하천코드테이블.mdb", the section and annexed DXF drawings
+database "IndexMap/하천코드테이블.mdb", the layers' records (a JSON file
+"sample-layers.json" beside the map, which make_sample_layers writes as the
+map's layers and document), the section and annexed DXF drawings
 below CadData (one listed drawing missing and one damaged on purpose) and the
 JPEG pictures below Image.
 
@@ -16,12 +18,17 @@ Needs python3 with ezdxf (python3-ezdxf) and ImageMagick's convert. The output
 is the same for every run.
 """
 import argparse
+import json
 import os
 import random
 import shutil
 import sqlite3
 import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "samplemap"))
+import sample_layers  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -44,12 +51,12 @@ RIVERS = [  # R_STREAM, NAME, INDEX_HACODE row (None: the river has none)
 MAIN = "300100000"
 
 LAYERS = [
-    ("STV001", "시도경계"), ("STV002", "시군구경계"), ("STV003", "읍면동경계"), ("STV004", "도로"),
-    ("STV005", "철도"), ("STV006", "하천경계"), ("STV007", "하천중심(단선)"), ("STV008", "호수"),
-    ("STV009", "등고선"), ("STV010", "건물"), ("STV011", "지명"), ("STV012", "하천제방"),
-    ("STV013", "제방호안"), ("STV014", "부속물(면)"), ("STV015", "수문"), ("STV016", "부속물(점)"),
+    ("STV001", "지형도도곽"), ("STV002", "부도도곽"), ("STV003", "지적도도곽"), ("STV004", "도로"),
+    ("STV005", "철도"), ("STV006", "하천경계"), ("STV007", "시도경계"), ("STV008", "시군구경계"),
+    ("STV009", "읍면동경계"), ("STV010", "건물"), ("STV011", "지명"), ("STV012", "하천제방"),
+    ("STV013", "제방호안"), ("STV014", "부속물(면)"), ("STV015", "호수"), ("STV016", "부속물(점)"),
     ("STV017", "하천구역"), ("STV018", "하천예정지"), ("STV019", "폐천부지"), ("STV020", "고수부지"),
-    ("STV021", "허가구역"), ("STV022", "홍수범람구역"), ("STV023", "지적"), ("STV024", "도엽"),
+    ("STV021", "허가구역"), ("STV022", "홍수범람구역"), ("STV023", "지적"), ("STV024", "등고선"),
     ("STV025", "수위관측소"), ("STV026", "우량관측소"), ("STV027", "하천중심선"), ("STV028", "유역경계"),
     ("STV029", "횡단측점"), ("STV030", "하안선"), ("STV031", "표석"),
 ]
@@ -128,8 +135,9 @@ def station(k):
 
 
 class Builder:
-    def __init__(self, db, dong):
+    def __init__(self, db, dong, geo):
         self.db = db
+        self.geo = geo
         self.rng = random.Random(24)
         self.dong = dong
         self.villages = [r[0] for r in dong if not r[0].endswith("00")]
@@ -212,11 +220,15 @@ class Builder:
                  "HWL1": 40.0 - k, "HWL2": 39.0 - k, "R_WIDTH1": 450.0, "BANK_DIST": [1250.0, 830.5][k % 2] + 100 * k,
                  "BANK_H_S": 42.0, "BANK_H_E": 41.0, "BANK_WID1": 6.0, "BERM_WID1": 3.0, "MAINTAIN": "정기점검",
                  "B_WIDTH": 40.0, "B_SLOPE1": "1:2", "B_SLOPE2": "1:3", "BMAX_HIGHT": 9.5, "BMIN_HIGHT": 6.0}
+            # The levee runs between these survey stations on the map.
+            a, e = sample_layers.LEVEE_STATIONS[k]
+            b.update({"ST_S1": str(a), "ST_S2": None, "ST_E1": str(e), "ST_E2": None})
             self.insert("BANK", b)
             banks.append(b)
             self.insert("S_BANK_REVET", {"R_STREAM": MAIN, "F_CODE": "R0%d" % (1 + k % 3), "S_CODE": str(k + 1),
                                          "REVET_NAME": b["NAME"] + " 호안", "TYPE_CODE": "R0%d" % (1 + k % 3),
                                          **self.place(2 * k, "S"), **self.place(2 * k + 1, "E"),
+                                         "ST_S1": b["ST_S1"], "ST_S2": None, "ST_E1": b["ST_E1"], "ST_E2": None,
                                          "REVET_DIST": 300.0 + 25 * k, "BANK_CODE": str(k + 1), "LR_CODE": lr,
                                          "REVET_SLOPE": "1:2", "REVET_S_L": 8.5, "REVET_AREA": 2550.0 + k,
                                          "REMARK": None})
@@ -269,13 +281,14 @@ class Builder:
         # Benchmarks (STV031).
         for k in range(5):
             self.insert("SURVEY", {"R_STREAM": MAIN, "F_CODE": "M01", "S_CODE": str(k + 1), "SD_NO": "BM-%d" % (k + 1),
-                                   "EL": 35.125 - k, "X": 210000.0 + 1500 * k, "Y": 420000.0 - 800 * k,
+                                   "EL": 35.125 - k, "X": self.geo.benchmark(k)[0], "Y": self.geo.benchmark(k)[1],
                                    "DCODE": self.villages[k], "DCODE_S": "제방 위", "LR_CODE": ("D01", "D02")[k % 2],
                                    "LAY_YEAR": "2005-10-1%d" % k, "LAYER": "대전지방국토관리청", "REMARK": None})
 
         # Parcels (STV023), with the edge cases: serial 9999999999, main
         # number 0, a mountain parcel, a lower-case bank-side code, no owner.
         parcels = []
+        gongju = [v for v in self.villages if v.startswith("34020")]  # the surveyed reach is there
         for k in range(12):
             parcels.append({"S_CODE": str(k + 1), "BON": str(100 + k), "BN": str(k % 3) if k % 4 else "0",
                             "SAN_CODE": "M00", "OWNER": PEOPLE[k % len(PEOPLE)], "LR_CODE": ("D01", "D02")[k % 2]})
@@ -288,7 +301,7 @@ class Builder:
         parcels.append({"S_CODE": "16", "BON": "46", "BN": None, "SAN_CODE": "m00", "OWNER": None,
                         "LR_CODE": "d01"})
         for k, p in enumerate(parcels):
-            self.insert("JIBUN", {"R_STREAM": MAIN, "S_CODE": p["S_CODE"], "DCODE": self.villages[k % 9],
+            self.insert("JIBUN", {"R_STREAM": MAIN, "S_CODE": p["S_CODE"], "DCODE": gongju[k % len(gongju)],
                                   "DCODE_S": None, "BON": p["BON"], "BN": p["BN"],
                                   "CLASS_CODE": CODES["01"][k % len(CODES["01"])][0], "NAME": "지-%d" % (k + 1),
                                   "DCODE_SO": self.villages[(k + 4) % len(self.villages)], "BON_SO": str(10 + k),
@@ -431,8 +444,13 @@ def main():
     dbfile = os.path.join(mapdir, "금강.mdb")
     db = sqlite3.connect(dbfile)
     db.executescript(schema)
-    builder = Builder(db, districts(args.fixtures))
+    geo = sample_layers.Geometry(args.fixtures)
+    builder = Builder(db, districts(args.fixtures), geo)
     builder.build()
+    # The layers, for make_sample_layers (beside the map, not in it).
+    layers = sample_layers.build(geo, db, MUNICIPALITIES, PROVINCES)
+    with open(os.path.join(out, "sample-layers.json"), "w", encoding="utf-8") as f:
+        json.dump(sample_layers.document(layers), f, ensure_ascii=False, separators=(",", ":"))
 
     cad = os.path.join(mapdir, "CadData")
     folders = {"종단도": [("V001", "long")], "횡단도": [("H%03d" % k, "cross") for k in range(21)],

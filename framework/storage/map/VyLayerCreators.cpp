@@ -21,8 +21,8 @@ template <typename T> bool IsKind(TVyBaseLayer *layer)
 
 void CreateNativeFiles(TVyBaseLayer *layer, const TVyNewLayerFiles &r)
 {
-    static_cast<TVyLayer *>(layer)->CreateFiles(r.Path, r.DirectPaint, r.CoordSystem,
-                                                r.CoordsUnits);
+    static_cast<TVyLayer *>(layer)->CreateFiles(r.Path, r.WithTable, r.DirectPaint, r.CoordSystem,
+                                                r.CoordsUnits, r.FieldList);
 }
 
 void CreateMemoryFiles(TVyBaseLayer *layer, const TVyNewLayerFiles &r)

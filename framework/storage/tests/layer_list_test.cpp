@@ -7,11 +7,16 @@
 #include <QTemporaryDir>
 
 #include "framework/model/core/VyErrors.h"
+#include "framework/model/tables/VyBaseTable.h"
+#include "framework/model/tables/VyTableClass.h"
+#include "framework/storage/VyDbfLibrary.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/map/VyGIS.h"
 #include "framework/storage/map/VyLayers.h"
 #include "framework/storage/map/VyMapInfo.h"
+#include "framework/storage/tables/VyNATIVEDbfTable.h"
 #include "framework/storage/tests/support/VyMapTestFiles.h"
+#include "support/TableTestUtil.h"
 
 namespace {
 
@@ -46,6 +51,31 @@ TEST(LayerList, NamesAreMadeValidAndUniqueInTheDocumentFolder)
         EXPECT_TRUE(QFile::exists(m.dir.filePath(QString::fromUtf8(c.made) + ".VX2")));
     }
     EXPECT_THROW(m.layers().CreateLayer("  "), EVyError);
+}
+
+TEST(LayerList, NativeLayerGetsItsAttributeTableWithTheGivenFields)
+{
+    ASSERT_TRUE(tabletest::LoadTableLibrary()) << VyDbfLibrary::Instance().LoadError();
+    SetDefaultTableClass(&TVyNATIVEDbfTable::Class());
+    Map m;
+    for (TVyBaseLayer *layer :
+         {m.layers().CreateLayer("Parcels", {"UID;N;11;0", "BON_BUN;C;8;0"}),
+          m.layers().CreateLayerEx("Zones", 0, 0, {"UID;N;11;0", "F_CODE;C;3;0"})}) {
+        ASSERT_NE(layer, nullptr);
+        SCOPED_TRACE(layer->Name().toStdString());
+        EXPECT_TRUE(QFile::exists(m.dir.filePath(layer->Name() + ".dbf")));
+        TVyBaseTable *table = layer->GetDBTable();
+        ASSERT_NE(table, nullptr);
+        EXPECT_GT(table->FieldNo("UID"), 0);
+        EXPECT_GT(table->FieldNo(layer->Name() == "Parcels" ? "BON_BUN" : "F_CODE"), 0);
+    }
+    // Without a field list the table has the record number only.
+    TVyBaseLayer *plain = m.layers().CreateLayer("Plain");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(plain->GetDBTable(), nullptr);
+    EXPECT_GT(plain->GetDBTable()->FieldNo("UID"), 0);
+    m.gis.Close();
+    SetDefaultTableClass(nullptr);
 }
 
 TEST(LayerList, CoordinatesAndDirectPaintReachTheHeader)

@@ -1,6 +1,7 @@
-// The map view's test window: opens the native layers (".VD2") of a folder
-// given on the command line, or builds a small map of polygons and lines
-// in a temporary folder, and shows it with an overview and a scale bar.
+// The map view's test window: opens a map document (".VM2", read-only) or
+// the native layers (".VD2") of a folder given on the command line, or
+// builds a small map of polygons and lines in a temporary folder, and shows
+// it with an overview and a scale bar.
 // The toolbar runs the zoom and pan actions; the wheel zooms about the
 // cursor.
 #include <QAction>
@@ -24,6 +25,8 @@
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/map/VyBaseMapInfo.h"
 #include "framework/storage/layers/VyLayer.h"
+#include "framework/storage/map/VyGIS.h"
+#include "framework/view/actions/VyZoomActions.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/views/VyAerialView.h"
 #include "framework/view/views/VyDrawBox.h"
@@ -130,9 +133,17 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTemporaryDir temp;
     DemoGIS gis;
+    TVyGIS document;
+    TVyBaseGIS *shown = &gis;
     try {
-        if (argc > 1) {
-            const QDir dir(QString::fromLocal8Bit(argv[1]));
+        const QString given = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+        if (given.endsWith(QLatin1String(".vm2"), Qt::CaseInsensitive)) {
+            document.ReadOnly = true;
+            document.SetFileName(given);
+            document.SetActive(true);
+            shown = &document;
+        } else if (argc > 1) {
+            const QDir dir(given);
             for (const QString &f : dir.entryList({"*.VD2", "*.vd2"}, QDir::Files, QDir::Name))
                 gis.CreateLayer(dir.filePath(f));
         } else {
@@ -146,7 +157,7 @@ int main(int argc, char **argv)
     window.setWindowTitle(QStringLiteral("Map view"));
     auto *view = new TVyDrawBox;
     view->SetColor(0xFFFFFF);
-    view->SetGIS(&gis);
+    view->SetGIS(shown);
     auto *central = new QWidget;
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
