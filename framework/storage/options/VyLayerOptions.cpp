@@ -1,5 +1,6 @@
 #include "framework/storage/options/VyLayerOptions.h"
 
+#include "framework/languages/gis/VyMainExpr.h"
 #include "framework/model/core/VyStream.h"
 #include "framework/model/core/VyStreamStrings.h"
 #include "framework/model/system/VyPreferences.h"
@@ -12,6 +13,8 @@ TVyLayerOptions::TVyLayerOptions(TVyLayersOptions *owner) : owner_(owner)
     Symbol = p.DefaultSymbol;
     Font = p.DefaultFont;
 }
+
+TVyLayerOptions::~TVyLayerOptions() = default;
 
 bool TVyLayerOptions::ShownAtScale(double s) const
 {
@@ -72,6 +75,10 @@ void TVyLayerOptions::LoadFromStream(TVyStream &s)
     s.ReadByte();  // reserved
     for (QString &t : ExtraTexts) t = ReadStrFromStream(s);
     EntityKinds = uint32_t(s.ReadInt32());
+    AuxExpr1Compiled.reset();
+    AuxExpr2Compiled.reset();
+    FilterCompiled.reset();
+    LabelCompiled.reset();
 }
 
 void TVyLayerOptions::SaveToStream(TVyStream &s) const

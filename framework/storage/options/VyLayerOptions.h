@@ -5,19 +5,30 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "framework/model/drawing/VyStyleTools.h"
 
+class TVyBaseLayer;
+class TVyEntity;
+class TVyEntityList;
+class TVyGrapher;
+class TVyMainExpr;
 class TVyStream;
 class TVyLayersOptions;
+struct TVyRect;
 
 class TVyLayerOptions {
 public:
     // The entry with the defaults (the styles copy the preferences').
     explicit TVyLayerOptions(TVyLayersOptions *owner);
+    ~TVyLayerOptions();
+    TVyLayerOptions(const TVyLayerOptions &) = delete;
+    TVyLayerOptions &operator=(const TVyLayerOptions &) = delete;
 
     TVyLayersOptions *Owner() const { return owner_; }
 
@@ -74,10 +85,47 @@ public:
     // Likewise the label range for the layer's text entities.
     bool LabelsShownAtScale(double s) const;
 
+    // Reading frees the compiled forms of the four expressions.
     void LoadFromStream(TVyStream &stream);
     void SaveToStream(TVyStream &stream) const;
 
+    // The compiled forms of AuxExpr1, AuxExpr2, FilterExpr and LabelExpr,
+    // owned by the entry; none until compiled.
+    std::unique_ptr<TVyMainExpr> AuxExpr1Compiled;
+    std::unique_ptr<TVyMainExpr> AuxExpr2Compiled;
+    std::unique_ptr<TVyMainExpr> FilterCompiled;
+    std::unique_ptr<TVyMainExpr> LabelCompiled;
+    // Compiles LabelExpr against the layer and its map into LabelCompiled
+    // (none for an empty text); a compile error passes on and leaves none.
+    void CompileLabelExpr(TVyBaseLayer *layer);
+
+    // ShowLabels is on, the label expression is compiled and the
+    // preferences show texts.
+    bool LabelsActive() const;
+    // Before a layer is painted: the working label font, the line list and
+    // the shadow offsets for the grapher's view.
+    void PrepareLabels(TVyBaseLayer *layer, TVyGrapher &grapher);
+    // After the layer: frees what PrepareLabels made.
+    void FreeLabelResources();
+    double ShadowDX() const { return shadowDX_; }
+    double ShadowDY() const { return shadowDY_; }
+
 private:
     friend class TVyLayersOptions;
+    friend std::unique_ptr<TVyEntityList> DrawLayerLabels(TVyLayerOptions &, TVyBaseLayer *,
+                                                          int32_t, const TVyRect &, TVyGrapher &,
+                                                          TVyEntity *);
     TVyLayersOptions *owner_;
+    std::unique_ptr<TVyFontTool> labelFont_;
+    std::unique_ptr<QStringList> lines_;
+    double shadowDX_ = 0;
+    double shadowDY_ = 0;
 };
+
+// The label entities of one painted entity of record recno (clip is the
+// painted world window): none unless the entry's labels are active or when
+// the label text is empty; else a list, possibly empty, each label after
+// its shadow. The list and its entities belong to the caller.
+std::unique_ptr<TVyEntityList> DrawLayerLabels(TVyLayerOptions &entry, TVyBaseLayer *layer,
+                                               int32_t recno, const TVyRect &clip,
+                                               TVyGrapher &grapher, TVyEntity *entity);

@@ -17,12 +17,16 @@ const VyDbfLibrary::Functions &Lib()
     return library.Api();
 }
 
-// fileName with its extension replaced by ext (added when it has none).
+// fileName with its extension replaced by ext (added when it has none). An
+// extension that is ext in another letter case stays as given: a table made
+// on Windows may be "X.DBF" on disk, and the caller names the file it found.
 QString WithExtension(const QString &fileName, const char *ext)
 {
     const QFileInfo info(fileName);
     const QString name = info.fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0 && name.mid(dot).compare(QLatin1String(ext), Qt::CaseInsensitive) == 0)
+        return fileName;
     const QString stem = dot > 0 ? name.left(dot) : name;
     return fileName.left(fileName.size() - name.size()) + stem + QLatin1String(ext);
 }

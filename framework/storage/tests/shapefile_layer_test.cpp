@@ -638,6 +638,54 @@ TEST_F(ShapefileAttributes, MissingTableLeavesTheLayerWithoutOne)
     EXPECT_TRUE(QFile::exists(base + QStringLiteral(".VYA")));
 }
 
+// A shapefile set copied from Windows with upper-case names: the layer
+// opens the ".DBF" it finds, not a lower-case name, and a lower-case table
+// of another set beside it is left alone; rows are written to the file found.
+TEST_F(ShapefileAttributes, UpperCaseTableIsTheOneOpened)
+{
+    const QString lower = CopyFixture("municipalities-5186");
+    const QStringList gdal = ReadAttributesWithGdal(lower + QStringLiteral(".shp"));
+    const QString base = dir.filePath(QStringLiteral("MUNI"));
+    for (const char *ext : {".shp", ".shx", ".dbf"})
+        ASSERT_TRUE(
+            QFile::copy(lower + QLatin1String(ext), base + QString::fromLatin1(ext).toUpper()));
+    // A decoy under the lower-case name: another table altogether.
+    ASSERT_TRUE(
+        QFile::copy(Fixture("korea/submunicipalities-5186.dbf"), base + QStringLiteral(".dbf")));
+    const QByteArray decoy = [&] {
+        QFile f(base + QStringLiteral(".dbf"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(decoy.isEmpty());
+    {
+        TSHPLayer layer(nullptr, base);
+        layer.Open();
+        TVyBaseTable *table = layer.GetDBTable();
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->RecordCount(), 251);
+        for (int32_t r = 1; r <= 251; r += 25) {
+            layer.SetRecno(r);
+            layer.Synchronize();
+            ASSERT_EQ(RowText(*table), gdal[r - 1]) << r;
+        }
+        TVyPolygon square(5, true);
+        for (TVyPoint p : {TVyPoint{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}})
+            square.Points().AddPoint(p);
+        ASSERT_EQ(layer.AddEntity(&square), 252);
+        EXPECT_EQ(table->RecordCount(), 252);
+        layer.WriteHeaders(true);
+    }
+    // The appended row went to "MUNI.DBF"; the decoy is byte for byte as it was.
+    QFile f(base + QStringLiteral(".dbf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), decoy);
+    ASSERT_TRUE(QFile::remove(base + QStringLiteral(".dbf")));
+    TSHPLayer again(nullptr, base);
+    again.Open();
+    ASSERT_TRUE(again.GetDBTable());
+    EXPECT_EQ(again.GetDBTable()->RecordCount(), 252);
+}
+
 // Expression and entity filters walk the shapefile through its table:
 // the kept records equal a brute-force walk, ordered as the text asks.
 TEST_F(ShapefileAttributes, FiltersKeepWhatABruteForceWalkKeeps)

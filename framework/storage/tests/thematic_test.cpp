@@ -1,4 +1,5 @@
-// Thematic styling: the first true range styles an entity, ranges and
+// Thematic styling: the first true range styles an entity, ranges in the
+// map's query language over fields and entity measurements, ranges and
 // unique-value themes drawn over the Korean municipalities to golden
 // images, the hook's life with its builder and its layer.
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include "framework/languages/expr/ExprCompile.h"
 #include "framework/languages/expr/ExprParser.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/drawing/VyColor.h"
@@ -15,42 +15,18 @@
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/entities/VyTrueTypeText.h"
+#include "framework/model/tables/VyBaseTable.h"
+#include "framework/model/tables/VyTableClass.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/tests/support/VyGoldenImage.h"
 #include "framework/model/tests/support/VyGuiTestApp.h"
+#include "framework/storage/VyDbfLibrary.h"
 #include "framework/storage/shapefile/VySHPLayer.h"
+#include "framework/storage/tables/VyNATIVEDbfTable.h"
+#include "framework/storage/tests/support/TableTestUtil.h"
 #include "framework/storage/thematic/VyThematicBuilder.h"
 
 namespace {
-
-// RECNO: the layer's current record number, as a map expression would
-// name a field of the record.
-class TRecnoNode : public TExpression {
-public:
-    explicit TRecnoNode(TVyBaseLayer *layer) : layer_(layer) {}
-    TExprType ExprType() const override { return ttInteger; }
-    int32_t AsInteger() const override { return layer_->GetRecno(); }
-    double AsFloat() const override { return layer_->GetRecno(); }
-    QString AsString() const override { return QString::number(layer_->GetRecno()); }
-
-private:
-    TVyBaseLayer *layer_;
-};
-
-class TRecnoContext : public TExprMapContext {
-public:
-    explicit TRecnoContext(TVyBaseLayer *layer) : layer_(layer) {}
-    TExprPtr CheckIdentifier(const QString &, const QString &identifier, TParamsPtr &) override
-    {
-        if (identifier == QLatin1String("RECNO")) return std::make_unique<TRecnoNode>(layer_);
-        return nullptr;
-    }
-    TExprPtr MakeEntity(const QString &) override { return nullptr; }
-    TExprPtr MakeQuery(TQueryKind, TParamsPtr) override { return nullptr; }
-
-private:
-    TVyBaseLayer *layer_;
-};
 
 class Thematic : public ::testing::Test {
 protected:
@@ -62,10 +38,6 @@ protected:
     void SetUp() override
     {
         EnsureGuiTestApp();
-        SetThematicCompiler([](TVyBaseLayer &layer, const QString &text) {
-            TRecnoContext context(&layer);
-            return CompileExpression(text, &context);
-        });
         base = dir.filePath(QStringLiteral("municipalities-5186"));
         for (const char *ext : {".shp", ".shx"})
             ASSERT_TRUE(
@@ -73,7 +45,6 @@ protected:
                                 QLatin1String(ext),
                             base + QLatin1String(ext)));
     }
-    void TearDown() override { SetThematicCompiler(nullptr); }
 
     static void AddRange(TVyThematicBuilder &b, const char *expr, TColor color)
     {
@@ -218,6 +189,79 @@ TEST_F(Thematic, HookNeitherOutlivesItsBuilderNorItsLayersOpenState)
     again.ApplyToLayer(&layer);
     layer.DoClose();
     EXPECT_FALSE(layer.BeforePaintEntityHook);
+}
+
+// The municipalities with their attribute table.
+class ThematicAttributes : public Thematic {
+protected:
+    void SetUp() override
+    {
+        Thematic::SetUp();
+        ASSERT_TRUE(tabletest::LoadTableLibrary()) << VyDbfLibrary::Instance().LoadError();
+        for (const char *ext : {".dbf", ".cpg"})
+            ASSERT_TRUE(
+                QFile::copy(QStringLiteral(USTRAVI_FIXTURES_DIR "/korea/municipalities-5186") +
+                                QLatin1String(ext),
+                            base + QLatin1String(ext)));
+        SetDefaultTableClass(&TVyNATIVEDbfTable::Class());
+    }
+    void TearDown() override { SetDefaultTableClass(nullptr); }
+};
+
+// Ranges over a field of the record and the entity's area, in the map's
+// query language: every record takes the colour that the field and the
+// area read directly say it should.
+TEST_F(ThematicAttributes, RangesOverFieldsAndEntityMeasurements)
+{
+    TSHPLayer layer(nullptr, base);
+    layer.Open();
+    TVyBaseTable *table = layer.GetDBTable();
+    ASSERT_TRUE(table);
+    TVyThematicBuilder b;
+    b.LayerName = layer.Name();
+    b.ApplyBrush = true;
+    AddRange(b, "code LIKE '11%' AND AREA(ENT) > 30000000", 0x0000FF);
+    AddRange(b, "code LIKE '11%'", 0x00FF00);
+    AddRange(b, "AREA(ENT) > 1000000000 AND NOT (name_eng LIKE '%-gun')", 0xFF0000);
+    b.ApplyToLayer(&layer);
+    ASSERT_TRUE(b.Prepared());
+    int counts[4] = {0, 0, 0, 0};
+    for (int32_t r = 1; r <= layer.GetRecordCount(); ++r) {
+        layer.SetRecno(r);
+        std::unique_ptr<TVyEntity> entity = layer.RecLoadEntity();
+        ASSERT_TRUE(entity) << r;
+        layer.Synchronize();
+        const QString code = table->StringGet(QStringLiteral("code")).trimmed();
+        const QString eng = table->StringGet(QStringLiteral("name_eng")).trimmed();
+        const double area = entity->Area();
+        int expected = 3;
+        TColor color = 0x123456;
+        if (code.startsWith(QLatin1String("11")) && area > 30e6) {
+            expected = 0;
+            color = 0x0000FF;
+        } else if (code.startsWith(QLatin1String("11"))) {
+            expected = 1;
+            color = 0x00FF00;
+        } else if (area > 1e9 && !eng.endsWith(QLatin1String("-gun"))) {
+            expected = 2;
+            color = 0xFF0000;
+        }
+        ++counts[expected];
+        entity->BrushTool()->ForeColor = 0x123456;
+        // The hook may find the layer elsewhere: it moves it to the record.
+        layer.SetRecno(r == 1 ? 2 : 1);
+        EXPECT_EQ(b.StyleEntity(layer, r, *entity), expected < 3) << r;
+        EXPECT_EQ(entity->BrushTool()->ForeColor, color) << r << ' ' << code.toStdString();
+    }
+    // Each range styled something, and something was left alone.
+    for (int k = 0; k < 4; ++k) EXPECT_GT(counts[k], 0) << k;
+    EXPECT_EQ(counts[0] + counts[1], 25);  // Seoul's 25 districts
+    // An unknown field is the language's error, and the theme goes off.
+    TVyThematicBuilder bad;
+    bad.LayerName = layer.Name();
+    AddRange(bad, "no_such_field = 1", 0xFF);
+    EXPECT_THROW(bad.ApplyToLayer(&layer), EExpression);
+    EXPECT_FALSE(bad.ShowThematic);
 }
 
 TGoldenCheck ThemeCheck()

@@ -1,19 +1,14 @@
 #include "framework/storage/thematic/VyThematicBuilder.h"
 
-#include "framework/languages/expr/ExprCompile.h"
+#include "framework/languages/gis/VyMainExpr.h"
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/entities/VyPointEntities.h"
 #include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/map/VyBaseGIS.h"
 
 namespace {
 
 constexpr const char *SNotBoolean = "Expression is not of boolean type !";
-
-TVyThematicCompiler &Compiler()
-{
-    static TVyThematicCompiler compiler;
-    return compiler;
-}
 
 bool IsStyledKind(TVyEntityID kind)
 {
@@ -21,11 +16,6 @@ bool IsStyledKind(TVyEntityID kind)
 }
 
 }  // namespace
-
-void SetThematicCompiler(TVyThematicCompiler compiler)
-{
-    Compiler() = std::move(compiler);
-}
 
 TVyThematicBuilder::TVyThematicBuilder() : self_(std::make_shared<TVyThematicBuilder *>(this)) {}
 
@@ -55,8 +45,10 @@ bool TVyThematicBuilder::Prepare(TVyBaseLayer *layer)
         for (int i = 0; i < ranges_.Count(); ++i) {
             const QString &text = ranges_.Items(i)->Expression;
             if (text.trimmed().isEmpty()) throw EExpression(SNotBoolean);
-            TExprPtr e = Compiler() ? Compiler()(*layer, text) : CompileExpression(text);
-            if (!e || e->ExprType() != ttBoolean) throw EExpression(SNotBoolean);
+            auto e = std::make_unique<TVyMainExpr>(dynamic_cast<TVyBaseGIS *>(layer->GIS()), layer);
+            e->ParseExpression(text);
+            if (!e->Expression() || e->Expression()->ExprType() != ttBoolean)
+                throw EExpression(SNotBoolean);
             compiled_.push_back(std::move(e));
         }
     } catch (...) {
@@ -91,7 +83,7 @@ bool TVyThematicBuilder::StyleEntity(TVyBaseLayer &layer, int32_t recno, TVyEnti
     layer.Synchronize();
     const TVyThematicItem *range = nullptr;
     for (size_t i = 0; i < compiled_.size() && !range; ++i)
-        if (compiled_[i]->AsBoolean()) range = ranges_.Items(int(i));
+        if (compiled_[i]->Expression()->AsBoolean()) range = ranges_.Items(int(i));
     if (!range) return false;
     pen_ = range->PenStyle;
     brush_ = range->BrushStyle;

@@ -14,18 +14,12 @@
 #include <memory>
 #include <vector>
 
-#include "framework/languages/expr/Expression.h"
 #include "framework/model/drawing/VyStyleTools.h"
 #include "framework/storage/thematic/VyThematicRanges.h"
 
 class TVyBaseLayer;
 class TVyEntity;
-
-// Compiles a range's expression for a layer. The map expression installs
-// its compiler (names of the layer's fields and the map); until then the
-// plain expression language compiles the text.
-using TVyThematicCompiler = std::function<TExprPtr(TVyBaseLayer &layer, const QString &text)>;
-void SetThematicCompiler(TVyThematicCompiler compiler);
+class TVyMainExpr;
 
 class TVyThematicBuilder {
 public:
@@ -52,7 +46,9 @@ public:
     // Hooks the builder into the layer when ShowThematic is on and the
     // layer's name is LayerName (case-insensitively); Prepared := Prepare.
     void ApplyToLayer(TVyBaseLayer *layer);
-    // Compiles the ranges' expressions; false for no ranges or a missing
+    // Compiles the ranges' expressions in the map's query language, each
+    // bound to the layer's map and to the layer (field names, entity
+    // measurements, map functions); false for no ranges or a missing
     // or closed layer (the compiled list then stays). A range that is empty,
     // not Boolean or does not compile raises EExpression, turns
     // ShowThematic off and leaves nothing compiled.
@@ -63,7 +59,7 @@ public:
 
 private:
     TVyThematicRanges ranges_{this};
-    std::vector<TExprPtr> compiled_;
+    std::vector<std::unique_ptr<TVyMainExpr>> compiled_;
     bool prepared_ = false;
     TVyPenTool pen_;
     TVyBrushTool brush_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -621,9 +622,10 @@ void TVyColorBox::paintEvent(QPaintEvent *)
     const QPalette pal(Q(clBtnFace));
     QRect face = rect();
     const bool down = pressed_ || dropped_;
-    if (!Flat || hot_ || down) {
+    const bool exclusive = down_ && GroupIndex != 0;
+    if (!Flat || hot_ || down || exclusive) {
         if (!Flat || !Transparent) p.fillRect(face, Q(clBtnFace));
-        qDrawWinButton(&p, face, pal, down && !twoParts_);
+        qDrawWinButton(&p, face, pal, (down && !twoParts_) || (exclusive && !dropped_));
         if (twoParts_) {
             const QRect drop(width() - DropDownWidth, 0, DropDownWidth, height());
             if (dropped_)
@@ -640,20 +642,18 @@ void TVyColorBox::paintEvent(QPaintEvent *)
         p.fillRect(face, Q(clBtnFace));
     }
     face.adjust(1, 1, -1, -1);
+    // Down in a group: the checkered face of a speed button that stays down.
+    if (down_ && GroupIndex != 0 && !pressed_ && !dropped_ && (!Flat || !hot_))
+        p.fillRect(face, QBrush(Q(clBtnHighlight), Qt::Dense4Pattern));
 
-    // Colour indicator (or its caption strip).
-    QRect indicator(face.left() + 2, face.top() + 2, face.width() - DropDownWidth - 4,
-                    face.height() - 4);
+    QRect glyphRect, captionRect;
+    LayoutFace(face, glyphRect, captionRect);
+    if (!glyph_.isNull()) p.drawPixmap(glyphRect.topLeft(), GlyphImage());
     if (!Caption.isEmpty()) {
-        const QFontMetrics fm(font());
-        const int tw = fm.horizontalAdvance(StripAccelerator(Caption));
-        const QRect text(face.left() + (face.width() - DropDownWidth - tw) / 2, face.top() + 2, tw,
-                         fm.height());
         p.setPen(Q(isEnabled() ? clBtnText : clGrayText));
-        p.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic, Caption);
-        indicator = QRect(text.left(), text.bottom() + 1, tw,
-                          std::min(6, face.bottom() - 2 - text.bottom()));
+        p.drawText(captionRect, Qt::AlignCenter | Qt::TextShowMnemonic, Caption);
     }
+    const QRect indicator = IndicatorRect();
     if (selectionColor_ == clNone) {
         p.setPen(Q(clBtnShadow));
         p.setBrush(Qt::NoBrush);
@@ -719,9 +719,165 @@ void TVyColorBox::mousePressEvent(QMouseEvent *event)
 void TVyColorBox::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) return;
+    const bool inside = rect().contains(event->position().toPoint());
     pressed_ = false;
+    if (inside && GroupIndex != 0) SetDown(!down_);
     update();
-    if (rect().contains(event->position().toPoint()) && OnClick) OnClick(this);
+    if (inside && OnClick) OnClick(this);
+}
+
+void TVyColorBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && down_ && OnDblClick) OnDblClick(this);
+}
+
+void TVyColorBox::SetDown(bool value)
+{
+    if (GroupIndex == 0) value = false;
+    if (value == down_) return;
+    // The one down box of a group stays down unless all may be up.
+    if (!value && !allowAllUp_) return;
+    down_ = value;
+    if (value) BroadcastDown();
+    update();
+}
+
+void TVyColorBox::SetAllowAllUp(bool value)
+{
+    allowAllUp_ = value;
+    if (GroupIndex == 0 || !parentWidget()) return;
+    for (QObject *o : parentWidget()->children())
+        if (auto *box = dynamic_cast<TVyColorBox *>(o); box && box->GroupIndex == GroupIndex)
+            box->allowAllUp_ = value;
+}
+
+void TVyColorBox::BroadcastDown()
+{
+    if (!parentWidget()) return;
+    for (QObject *o : parentWidget()->children()) {
+        auto *box = dynamic_cast<TVyColorBox *>(o);
+        if (!box || box == this || box->GroupIndex != GroupIndex) continue;
+        if (box->down_) {
+            box->down_ = false;
+            box->update();
+        }
+        box->allowAllUp_ = allowAllUp_;
+    }
+}
+
+void TVyColorBox::SetGlyph(const QPixmap &glyph)
+{
+    glyph_ = glyph;
+    update();
+}
+
+void TVyColorBox::SetNumGlyphs(int value)
+{
+    numGlyphs_ = std::clamp(value, 1, 4);
+    update();
+}
+
+void TVyColorBox::SetMargin(int value)
+{
+    if (value < -1) return;
+    margin_ = value;
+    update();
+}
+
+QPixmap TVyColorBox::GlyphImage() const
+{
+    if (glyph_.isNull()) return {};
+    const int w = glyph_.width() / numGlyphs_;
+    int index = 0;
+    if (!isEnabled())
+        index = 1;
+    else if (pressed_ || dropped_)
+        index = 2;
+    else if (down_ && GroupIndex != 0)
+        index = 3;
+    if (index >= numGlyphs_) index = 0;
+    QPixmap image = glyph_.copy(index * w, 0, w, glyph_.height());
+    if (!isEnabled() && numGlyphs_ < 2)
+        image = QIcon(image).pixmap(image.size(), devicePixelRatioF(), QIcon::Disabled);
+    return image;
+}
+
+void TVyColorBox::LayoutFace(const QRect &face, QRect &glyph, QRect &caption) const
+{
+    const QRect content(face.left(), face.top(), face.width() - DropDownWidth, face.height());
+    const QFontMetrics fm(font());
+    const QSize g =
+        glyph_.isNull() ? QSize(0, 0) : QSize(glyph_.width() / numGlyphs_, glyph_.height());
+    const QSize t = Caption.isEmpty()
+                        ? QSize(0, 0)
+                        : QSize(fm.horizontalAdvance(StripAccelerator(Caption)), fm.height());
+    if (glyph_.isNull()) {
+        // The caption alone sits on top, the colour strip under it.
+        glyph = QRect();
+        caption = QRect(content.left() + (content.width() - t.width()) / 2, content.top() + 2,
+                        t.width(), t.height());
+        return;
+    }
+    const bool across = Layout == blGlyphLeft || Layout == blGlyphRight;
+    const int room = across ? content.width() : content.height();
+    const int gLen = across ? g.width() : g.height();
+    const int tLen = across ? t.width() : t.height();
+    const int spacing = Caption.isEmpty() ? 0 : Spacing;
+    const int margin = margin_ < 0 ? (room - gLen - spacing - tLen) / 2 : margin_;
+    const QPoint centreG(content.left() + (content.width() - g.width()) / 2,
+                         content.top() + (content.height() - g.height()) / 2);
+    const QPoint centreT(content.left() + (content.width() - t.width()) / 2,
+                         content.top() + (content.height() - t.height()) / 2);
+    switch (Layout) {
+    case blGlyphLeft:
+        glyph = QRect(QPoint(content.left() + margin, centreG.y()), g);
+        caption = QRect(QPoint(glyph.right() + 1 + spacing, centreT.y()), t);
+        break;
+    case blGlyphRight:
+        glyph = QRect(QPoint(content.right() + 1 - margin - g.width(), centreG.y()), g);
+        caption = QRect(QPoint(glyph.left() - spacing - t.width(), centreT.y()), t);
+        break;
+    case blGlyphTop:
+        glyph = QRect(QPoint(centreG.x(), content.top() + margin), g);
+        caption = QRect(QPoint(centreT.x(), glyph.bottom() + 1 + spacing), t);
+        break;
+    case blGlyphBottom:
+        glyph = QRect(QPoint(centreG.x(), content.bottom() + 1 - margin - g.height()), g);
+        caption = QRect(QPoint(centreT.x(), glyph.top() - spacing - t.height()), t);
+        break;
+    }
+}
+
+QRect TVyColorBox::GlyphRect() const
+{
+    QRect glyph, caption;
+    LayoutFace(rect().adjusted(1, 1, -1, -1), glyph, caption);
+    return glyph;
+}
+
+QRect TVyColorBox::IndicatorRect() const
+{
+    const QRect face = rect().adjusted(1, 1, -1, -1);
+    QRect glyph, caption;
+    LayoutFace(face, glyph, caption);
+    if (!Caption.isEmpty())
+        // A strip right under the caption, as wide as it.
+        return QRect(caption.left(), caption.bottom() + 1, caption.width(),
+                     std::min(6, face.bottom() - 2 - caption.bottom()));
+    QRect r(face.left() + 2, face.top() + 2, face.width() - DropDownWidth - 4, face.height() - 4);
+    if (glyph.isNull()) return r;
+    switch (Layout) {
+    case blGlyphLeft: r.setLeft(glyph.right() + 1 + 4); break;
+    case blGlyphRight: r.setRight(glyph.left() - 1 - 4); break;
+    case blGlyphTop: r.setTop(glyph.bottom() + 1 + 4); break;
+    case blGlyphBottom: r.setBottom(glyph.top() - 1 - 4); break;
+    }
+    if (Layout == blGlyphLeft || Layout == blGlyphRight) {
+        r.setTop(glyph.top());
+        r.setHeight(glyph.height());
+    }
+    return r;
 }
 
 void TVyColorBox::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,7 @@
 // above and a "custom" cell below that opens the colour dialog.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -20,6 +21,8 @@ extern const TVyNamedColor VyNamedColors[40];
 extern const char *const VySystemColorNames[25];
 
 enum TVyIndicatorBorder { ibNone, ibFlat, ibSunken, ibRaised };
+// Where the glyph sits against the caption (or the colour indicator).
+enum TVyButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
 class TColorPopup : public QWidget {
 public:
@@ -100,6 +103,31 @@ public:
     bool Transparent = true;
     QString Caption;
 
+    // The glyph: NumGlyphs images side by side (1 to 4: up, disabled,
+    // clicked, down), laid out with the caption as on a speed button.
+    QPixmap Glyph() const { return glyph_; }
+    void SetGlyph(const QPixmap &glyph);
+    int NumGlyphs() const { return numGlyphs_; }
+    void SetNumGlyphs(int value);
+    TVyButtonLayout Layout = blGlyphLeft;
+    // Distance of the glyph from the face's edge; -1 centres glyph and
+    // caption together (values below -1 are ignored).
+    int Margin() const { return margin_; }
+    void SetMargin(int value);
+    int Spacing = 4;
+    // Where the glyph and the colour indicator are drawn (client
+    // coordinates); the indicator is empty when the caption carries it.
+    QRect GlyphRect() const;
+    QRect IndicatorRect() const;
+
+    // Speed-button grouping: within a group (GroupIndex > 0) on one parent
+    // at most one box is down; AllowAllUp lets the down one come up.
+    int GroupIndex = 0;
+    bool Down() const { return down_; }
+    void SetDown(bool value);
+    bool AllowAllUp() const { return allowAllUp_; }
+    void SetAllowAllUp(bool value);
+
     bool DroppedDown() const { return dropped_; }
     void SetDroppedDown(bool value);
     TColorPopup *Popup() const { return popup_; }
@@ -110,6 +138,7 @@ public:
     std::function<void(QObject *sender)> OnDropChanged;
     std::function<void(QObject *sender, int cell, QString &hint)> OnHint;
     std::function<void(QObject *sender)> OnClick;
+    std::function<void(QObject *sender)> OnDblClick;
     // The colour dialog of the custom cell; answers false when cancelled.
     // Tests replace it; the default is QColorDialog.
     std::function<bool(TColor &color)> ChooseColor;
@@ -120,6 +149,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -127,6 +157,11 @@ protected:
 private:
     friend class TColorPopup;
     void ShowPopup();
+    // The glyph's and the caption's places within the face.
+    void LayoutFace(const QRect &face, QRect &glyph, QRect &caption) const;
+    QPixmap GlyphImage() const;
+    // Down in a group: the other boxes of the group come up.
+    void BroadcastDown();
 
     TColor selectionColor_ = 0;
     QString customText_;
@@ -136,5 +171,10 @@ private:
     bool twoParts_ = false;
     bool pressed_ = false;
     bool hot_ = false;
+    bool down_ = false;
+    bool allowAllUp_ = false;
+    QPixmap glyph_;
+    int numGlyphs_ = 1;
+    int margin_ = -1;
     TColorPopup *popup_ = nullptr;
 };

@@ -234,6 +234,12 @@ void TVyFlatComboBox::changeEvent(QEvent *event)
     QComboBox::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) update();
     if (event->type() == QEvent::FontChange) SetItemHeight(itemHeight_);
+    // A parent's or the system's colours changed: derive the colours again.
+    if (useAdvColors_ && (event->type() == QEvent::PaletteChange ||
+                          event->type() == QEvent::ApplicationPaletteChange)) {
+        CalcAdvColors();
+        update();
+    }
 }
 
 void TVyFlatComboBox::focusInEvent(QFocusEvent *event)

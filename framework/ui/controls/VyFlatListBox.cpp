@@ -212,6 +212,16 @@ void TVyCustomFlatListBox::UpdateScrollBar()
 void TVyCustomFlatListBox::SetColor(TColor value)
 {
     color_ = value;
+    parentColor_ = false;
+    if (useAdvColors_) ColorBorder = CalcAdvancedColor(color_, ColorBorder, AdvColorBorder, true);
+    update();
+}
+
+void TVyCustomFlatListBox::SetParentColor(bool value)
+{
+    parentColor_ = value;
+    if (value && parentWidget())
+        color_ = VyFromQColor(parentWidget()->palette().color(QPalette::Window));
     if (useAdvColors_) ColorBorder = CalcAdvancedColor(color_, ColorBorder, AdvColorBorder, true);
     update();
 }
@@ -219,8 +229,7 @@ void TVyCustomFlatListBox::SetColor(TColor value)
 void TVyCustomFlatListBox::SetUseAdvColors(bool value)
 {
     useAdvColors_ = value;
-    if (value) ColorBorder = CalcAdvancedColor(color_, ColorBorder, AdvColorBorder, true);
-    update();
+    SetParentColor(value);
 }
 
 void TVyCustomFlatListBox::DrawItem(QPainter &canvas, int index, bool selected, const QRect &rect)
@@ -406,6 +415,12 @@ void TVyCustomFlatListBox::resizeEvent(QResizeEvent *event)
 void TVyCustomFlatListBox::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::EnabledChange) update();
+    // A parent's or the system's colours changed: follow them.
+    if (event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::ApplicationPaletteChange) {
+        if (useAdvColors_) parentColor_ = true;
+        if (parentColor_) SetParentColor(true);
+    }
     QWidget::changeEvent(event);
 }
 

@@ -68,7 +68,11 @@ public:
     int ScrollPos() const { return scrollPos_; }
 
     TColor Color() const { return color_; }
+    // Setting a colour of its own clears ParentColor.
     void SetColor(TColor value);
+    // The control takes its parent's colour, now and whenever it changes.
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool value);
     TColor ColorArrow = 0;
     TColor ColorBorder = 0x99A8AC;
     TColor ColorItemsRect = 0xFFFFFF;
@@ -118,6 +122,7 @@ private:
     bool scrollBars_ = true;
     bool firstPaint_ = true;
     bool useAdvColors_ = false;
+    bool parentColor_ = true;
     TColor color_ = 0xE1EAEB;
     int scrollMin_ = -1;
     int scrollMax_ = 0;

@@ -476,6 +476,18 @@ void TVyNumEd::focusOutEvent(QFocusEvent *event)
     update();
 }
 
+void TVyNumEd::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    if (HotTrack && !hasFocus()) update();
+}
+
+void TVyNumEd::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    if (HotTrack && !hasFocus()) update();
+}
+
 void TVyNumEd::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);

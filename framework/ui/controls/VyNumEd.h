@@ -72,6 +72,8 @@ public:
     TColor NegColor = 0x0000FF;
     TVyEditBorderStyle BorderStyle = ebsFlat;
     TColor BorderColor = 0x8396A0;
+    // Redraw the frame when the pointer enters or leaves an unfocused field.
+    bool HotTrack = false;
     TColor Color = 0xFFFFFF;
     int HeightPad = 0;
     int WidthPad = -15;
@@ -101,6 +103,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:

@@ -1,7 +1,8 @@
 // How the font style dialog reaches the framework's vector fonts: their
-// names in order and the drawing of a sample line. The program's start-up
-// installs both over the vector fonts; without them the dialog lists no
-// vector font and draws no preview.
+// names in order and the drawing of a sample line. Both read the process's
+// vector font registry (GlobalVectorFonts); with no registry or no fonts
+// the dialog lists no vector font and draws no preview. Tests may replace
+// them and put them back with ResetVectorFontAccess.
 #pragma once
 
 #include <QRect>
@@ -24,3 +25,4 @@ struct TVyVectorFontAccess {
 };
 
 TVyVectorFontAccess &VectorFontAccess();
+void ResetVectorFontAccess();

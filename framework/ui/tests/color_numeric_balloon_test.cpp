@@ -76,6 +76,152 @@ TEST_F(ColorBoxTest, EscapeChangesNothing)
     EXPECT_EQ(noneSelects, 0);
 }
 
+// Boxes of one group on one parent: a click puts a box down and brings the
+// others up; the down box stays down unless all may be up.
+TEST(ColorBoxGroupTest, AtMostOneBoxOfAGroupIsDown)
+{
+    QWidget parent;
+    parent.resize(300, 40);
+    TVyColorBox a(&parent), b(&parent), loose(&parent), other(&parent);
+    int x = 0;
+    for (TVyColorBox *box : {&a, &b, &loose, &other}) {
+        box->setGeometry(x, 5, 60, 22);
+        x += 70;
+    }
+    a.GroupIndex = b.GroupIndex = 1;
+    other.GroupIndex = 2;
+    other.SetDown(true);
+    int clicks = 0, doubles = 0;
+    for (TVyColorBox *box : {&a, &b, &loose}) {
+        box->OnClick = [&](QObject *) { ++clicks; };
+        box->OnDblClick = [&](QObject *) { ++doubles; };
+    }
+    parent.show();
+    auto click = [](TVyColorBox &box) {
+        QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        ASSERT_TRUE(box.DroppedDown());
+        QTest::keyClick(box.Popup(), Qt::Key_Escape);
+        ASSERT_FALSE(box.DroppedDown());
+    };
+    click(a);
+    EXPECT_TRUE(a.Down());
+    click(b);
+    EXPECT_TRUE(b.Down());
+    EXPECT_FALSE(a.Down());
+    EXPECT_TRUE(other.Down());  // another group is left alone
+    click(b);                   // the last down box stays down
+    EXPECT_TRUE(b.Down());
+    b.SetDown(false);
+    EXPECT_TRUE(b.Down());
+    b.SetAllowAllUp(true);
+    EXPECT_TRUE(a.AllowAllUp());  // the group shares it
+    click(b);
+    EXPECT_FALSE(b.Down());
+    EXPECT_FALSE(a.Down());
+    click(loose);  // no group: never down
+    EXPECT_FALSE(loose.Down());
+    loose.SetDown(true);
+    EXPECT_FALSE(loose.Down());
+    EXPECT_EQ(clicks, 5);
+    // Setting Down in code brings the others up and hands them AllowAllUp.
+    b.SetAllowAllUp(false);
+    a.SetDown(true);
+    a.SetAllowAllUp(true);
+    b.SetDown(true);
+    EXPECT_FALSE(a.Down());
+    // A double click raises OnDblClick only on a box that is down.
+    QTest::mouseDClick(&b, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(doubles, 1);
+    if (b.DroppedDown()) QTest::keyClick(b.Popup(), Qt::Key_Escape);
+    loose.SetDown(false);
+    QTest::mouseDClick(&loose, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(doubles, 1);
+    if (loose.DroppedDown()) QTest::keyClick(loose.Popup(), Qt::Key_Escape);
+}
+
+// A box down in a group shows the checkered face of a speed button.
+TEST(ColorBoxGroupTest, DownBoxIsPaintedChecked)
+{
+    QWidget parent;
+    TVyColorBox a(&parent), b(&parent);
+    a.setGeometry(0, 0, 60, 22);
+    b.setGeometry(70, 0, 60, 22);
+    a.GroupIndex = b.GroupIndex = 3;
+    a.SetSelectionColor(0x00FF00);
+    parent.show();
+    QApplication::processEvents();
+    const QImage up = GrabWidget(a);
+    a.SetDown(true);
+    QApplication::processEvents();
+    const QImage down = GrabWidget(a);
+    const QColor highlight = VyToQColor(clBtnHighlight);
+    auto lit = [&](const QImage &image) {
+        // The gap left of the indicator and the top of the drop-down part.
+        int n = 0;
+        for (int y = 3; y < image.height() - 3; ++y) n += image.pixelColor(2, y) == highlight;
+        for (int y = 2; y < 6; ++y)
+            for (int x = image.width() - 13; x < image.width() - 3; ++x)
+                n += image.pixelColor(x, y) == highlight;
+        return n;
+    };
+    EXPECT_EQ(lit(up), 0);
+    EXPECT_GT(lit(down), 15);
+}
+
+// The glyph sits against the caption as on a speed button, and the colour
+// indicator beside it when there is no caption; the disabled image is the
+// second of two.
+TEST(ColorBoxGlyphTest, GlyphLayoutAndImages)
+{
+    QPixmap glyphs(32, 16);
+    glyphs.fill(Qt::transparent);
+    {
+        QPainter p(&glyphs);
+        p.fillRect(0, 0, 16, 16, QColor(0, 160, 0));
+        p.fillRect(16, 0, 16, 16, QColor(128, 128, 128));
+    }
+    TVyColorBox box;
+    box.resize(90, 30);
+    box.SetGlyph(glyphs);
+    box.SetNumGlyphs(2);
+    box.SetSelectionColor(0x0000FF);
+    box.show();
+    struct Case {
+        TVyButtonLayout layout;
+        int margin;
+        QRect glyph, indicator;
+    } cases[] = {
+        // face (1,1)-(88,28); drop-down 15: content 73 wide from x 1.
+        {blGlyphLeft, 2, QRect(3, 7, 16, 16), QRect(23, 7, 49, 16)},
+        {blGlyphRight, 2, QRect(56, 7, 16, 16), QRect(3, 7, 49, 16)},
+        {blGlyphTop, 1, QRect(29, 2, 16, 16), QRect(3, 22, 69, 5)},
+        {blGlyphLeft, -1, QRect(29, 7, 16, 16), QRect(49, 7, 23, 16)},
+    };
+    for (const Case &c : cases) {
+        box.Layout = c.layout;
+        box.SetMargin(c.margin);
+        EXPECT_EQ(box.GlyphRect(), c.glyph) << c.layout << ' ' << c.margin;
+        EXPECT_EQ(box.IndicatorRect(), c.indicator) << c.layout << ' ' << c.margin;
+        QApplication::processEvents();
+        const QImage image = GrabWidget(box);
+        EXPECT_EQ(image.pixelColor(c.glyph.center()), QColor(0, 160, 0));
+        EXPECT_EQ(image.pixelColor(c.indicator.center()), QColor(255, 0, 0));
+    }
+    box.SetMargin(-5);  // ignored
+    EXPECT_EQ(box.Margin(), -1);
+    box.setEnabled(false);
+    QApplication::processEvents();
+    EXPECT_EQ(GrabWidget(box).pixelColor(box.GlyphRect().center()), QColor(128, 128, 128));
+    // With a caption the indicator is the strip under it.
+    box.setEnabled(true);
+    box.Caption = QStringLiteral("Pen");
+    box.Layout = blGlyphLeft;
+    box.SetMargin(2);
+    const QRect strip = box.IndicatorRect();
+    EXPECT_GT(strip.left(), box.GlyphRect().right());
+    EXPECT_LE(strip.height(), 6);
+}
+
 struct MoveCase {
     bool none, custom, system;
     int from;
@@ -275,6 +421,44 @@ TEST_F(NumEdTest, PasteParsesWithTheFieldSeparatorsOnly)
     QTest::keyClick(&ed, Qt::Key_V, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(ed.NumericValue(), 3);  // not a number: unchanged
     EXPECT_EQ(ed.FormatMask(), QStringLiteral("##,###,##0.00"));
+}
+
+// Counts the paints a widget receives.
+class TPaintCounter : public QObject {
+public:
+    int Paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        Paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// With HotTrack the pointer entering or leaving an unfocused field repaints
+// its frame; a focused field or one without HotTrack is left alone.
+TEST_F(NumEdTest, HotTrackRepaintsTheFrameOnEnterAndLeave)
+{
+    TPaintCounter counter;
+    ed.installEventFilter(&counter);
+    auto crossings = [&] {
+        QApplication::processEvents();
+        counter.Paints = 0;
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), ed.mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(&ed, &enter);
+        QApplication::processEvents();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&ed, &leave);
+        QApplication::processEvents();
+        return counter.Paints;
+    };
+    other.setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(ed.hasFocus());
+    EXPECT_EQ(crossings(), 0);
+    ed.HotTrack = true;
+    EXPECT_GE(crossings(), 1);
+    Focus();
+    EXPECT_EQ(crossings(), 0);
 }
 
 TEST_F(NumEdTest, ZeroValueShowsOnlyWithoutFocus)

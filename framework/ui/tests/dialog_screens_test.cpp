@@ -7,13 +7,20 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+#include <vector>
 
 #include "framework/model/drawing/VyColor.h"
 #include "framework/model/drawing/VyGrapher.h"
 #include "framework/model/drawing/VyRasterLineTypes.h"
+#include "framework/model/vectorfonts/VyVectorFonts.h"
 #include "framework/ui/controls/VyColorBox.h"
 #include "framework/ui/controls/VyFlatListBox.h"
+#include "framework/ui/controls/VyNumEd.h"
 #include "framework/ui/dialogs/VyBrushStyleDialog.h"
 #include "framework/ui/dialogs/VyFontStyleDialog.h"
 #include "framework/ui/dialogs/VyLineTypeDialog.h"
@@ -79,9 +86,53 @@ TEST_F(DialogScreensTest, FontStyleDialog)
     TfrmFontStyle dialog;
     dialog.Start(scene.selection);
     dialog.LstFonts->SetItemIndex(1);
+    // The screen's font list depends on what is installed: pin it.
+    dialog.LstTTFonts->SetItems(
+        {"NanumGothic", "NanumGothicCoding", "NanumMyeongjo", "NanumSquare", "NanumSquareRound"});
+    dialog.LstTTFonts->SetItemIndex(0);
     dialog.Edit1->setText(QStringLiteral("하천 관리 AaBb"));
     ExpectMatchesUiGolden(Shot(dialog), QStringLiteral("font_style_dialog.png"), 10);
-    VectorFontAccess() = {};
+    ResetVectorFontAccess();
+}
+
+// The vector page lists the fonts of the vector font registry and draws
+// the sample in the chosen font: chosen by clicks on the tab and the row.
+TEST_F(DialogScreensTest, FontStyleDialogVectorPage)
+{
+    CreateGlobalVectorFonts();
+    ResetVectorFontAccess();
+    scene.Select({polygon});
+    TfrmFontStyle dialog;
+    dialog.Start(scene.selection);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.LstFonts->Items(), QStringList({"SIMPLEX", "ROMAN", "DUPLEX", "SCRIPT"}));
+    QTabBar *tabs = dialog.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    ASSERT_EQ(dialog.PageControl1->currentWidget(), dialog.TabSheet1);
+    const int row = dialog.LstFonts->ItemHeight();
+    QTest::mouseClick(dialog.LstFonts, Qt::LeftButton, {}, QPoint(30, 1 * row + row / 2));
+    ASSERT_EQ(dialog.LstFonts->ItemIndex(), 1);
+    dialog.cboColor->SetSelectionColor(0x0000C0);
+    dialog.CboSize->SetNumericValue(40);
+    dialog.Edit1->setText(QStringLiteral("River 2026"));
+    QApplication::processEvents();
+    const QImage image = Shot(dialog);
+    // The sample's strokes are in the chosen colour inside the preview.
+    const QRect preview(dialog.PaintBox1->mapTo(&dialog, QPoint(0, 0)), dialog.PaintBox1->size());
+    int inked = 0;
+    for (int y = preview.top(); y <= preview.bottom(); ++y)
+        for (int x = preview.left(); x <= preview.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            inked += c.red() > 120 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(inked, 150);
+    ExpectMatchesUiGolden(image, QStringLiteral("font_style_dialog_vector.png"), 10);
+    // Another font draws another sample.
+    QTest::mouseClick(dialog.LstFonts, Qt::LeftButton, {}, QPoint(30, 3 * row + row / 2));
+    ASSERT_EQ(dialog.LstFonts->ItemIndex(), 3);
+    EXPECT_NE(Shot(dialog).copy(preview), image.copy(preview));
+    FreeGlobalVectorFonts();
 }
 
 TEST_F(DialogScreensTest, SymbolStyleDialog)
@@ -103,6 +154,51 @@ TEST_F(DialogScreensTest, ColourPopup)
     box.SetDroppedDown(true);
     QApplication::processEvents();
     ExpectMatchesUiGolden(GrabWidget(*box.Popup()), QStringLiteral("colour_popup.png"));
+}
+
+// Colour boxes with glyphs on each side and a group with one box down.
+TEST_F(DialogScreensTest, ColourBoxGlyphsAndGroup)
+{
+    QPixmap glyphs(32, 16);
+    glyphs.fill(Qt::transparent);
+    {
+        QPainter p(&glyphs);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0, 90, 160), 2));
+        p.drawLine(2, 13, 13, 2);  // a pen
+        p.setPen(QPen(QColor(150, 150, 150), 2));
+        p.drawLine(18, 13, 29, 2);  // its disabled look
+    }
+    QWidget form;
+    form.resize(300, 80);
+    const TVyButtonLayout layouts[4] = {blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom};
+    const TColor colours[4] = {0x0000FF, 0x00A000, 0xFF0000, 0x00FFFF};
+    std::vector<std::unique_ptr<TVyColorBox>> boxes;
+    for (int i = 0; i < 4; ++i) {
+        auto box = std::make_unique<TVyColorBox>(&form);
+        box->setGeometry(4 + i * 74, 4, 70, 34);
+        box->SetGlyph(glyphs);
+        box->SetNumGlyphs(2);
+        box->Layout = layouts[i];
+        box->SetMargin(3);
+        box->SetSelectionColor(colours[i]);
+        box->GroupIndex = 1;
+        boxes.push_back(std::move(box));
+    }
+    boxes[1]->SetDown(true);
+    for (int i = 0; i < 2; ++i) {
+        auto box = std::make_unique<TVyColorBox>(&form);
+        box->setGeometry(4 + i * 110, 44, 100, 30);
+        box->SetGlyph(glyphs);
+        box->SetNumGlyphs(2);
+        box->Caption = QStringLiteral("선 색");
+        box->SetSelectionColor(0x0080FF);
+        box->setEnabled(i == 0);
+        boxes.push_back(std::move(box));
+    }
+    // No box shows a focus frame (a real window focuses its first box).
+    for (auto &box : boxes) box->setFocusPolicy(Qt::NoFocus);
+    ExpectMatchesUiGolden(Shot(form), QStringLiteral("colour_boxes.png"));
 }
 
 // Brush patterns 0 .. 9 and line types in rows, as the boxes paint them.

@@ -226,3 +226,58 @@ TEST_F(FlatComboTest, BorderFollowsShowBorderAndAdvancedColours)
 }
 
 }  // namespace
+
+namespace {
+
+void SetWindowColour(QWidget &w, const QColor &c)
+{
+    QPalette pal = w.palette();
+    pal.setColor(QPalette::Window, c);
+    w.setPalette(pal);
+}
+
+// Advanced colours follow the parent: a parent that changes its colour
+// gives the combo box a border and a button derived from the new colour,
+// and the list box takes that colour and its derived border.
+TEST(AdvancedColoursTest, RecomputedWhenTheParentsColourChanges)
+{
+    EnsureWidgetTestApp();
+    QWidget parent;
+    SetWindowColour(parent, QColor(0xD4, 0xD0, 0xC8));
+    auto *combo = new TVyFlatComboBox(&parent);
+    auto *list = new TVyFlatListBox(&parent);
+    combo->SetUseAdvColors(true);
+    list->SetUseAdvColors(true);
+    parent.show();
+    const TColor first = combo->ColorBorder();
+    EXPECT_EQ(first, CalcAdvancedColor(0xC8D0D4, 0, combo->AdvColorBorder(), true));
+    EXPECT_TRUE(list->ParentColor());
+    EXPECT_EQ(list->Color(), 0xC8D0D4u);
+
+    SetWindowColour(parent, QColor(0x30, 0x60, 0xA0));
+    QApplication::processEvents();
+    const TColor blue = 0xA06030;
+    EXPECT_EQ(combo->ColorBorder(), CalcAdvancedColor(blue, 0, combo->AdvColorBorder(), true));
+    EXPECT_NE(combo->ColorBorder(), first);
+    EXPECT_EQ(combo->ColorArrowBackground(),
+              CalcAdvancedColor(blue, 0, combo->AdvColorArrowBackground(), true));
+    EXPECT_EQ(list->Color(), blue);
+    EXPECT_EQ(list->ColorBorder, CalcAdvancedColor(blue, 0, list->AdvColorBorder, true));
+    // The painted border shows the new colour.
+    const QImage image = combo->Render();
+    EXPECT_EQ(image.pixel(0, 5), VyToQColor(combo->ColorBorder()).rgb());
+
+    // Without advanced colours a box keeps its own colours; a list box with
+    // a colour of its own no longer follows the parent.
+    combo->SetUseAdvColors(false);
+    list->SetUseAdvColors(false);
+    list->SetColor(0x00FFFF);
+    const TColor kept = combo->ColorBorder();
+    SetWindowColour(parent, QColor(0x10, 0x80, 0x10));
+    QApplication::processEvents();
+    EXPECT_EQ(combo->ColorBorder(), kept);
+    EXPECT_EQ(list->Color(), 0x00FFFFu);
+    EXPECT_FALSE(list->ParentColor());
+}
+
+}  // namespace

@@ -347,7 +347,7 @@ protected:
     ~FontStyleTest() override
     {
         RegisterEntityClass(idJustifVectText, previous);
-        VectorFontAccess() = {};
+        ResetVectorFontAccess();
     }
     TVyEntityClass previous;
     TVyStyleTestScene scene;
