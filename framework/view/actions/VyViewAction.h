@@ -23,8 +23,11 @@ public:
     virtual void MouseUp(TVyBaseDrawBox &, Qt::MouseButton, Qt::KeyboardModifiers, int, int, double,
                          double)
     {}
-    // Key is a Qt::Key; setting it to 0 consumes it.
+    // Key is a Qt::Key; setting it to 0 consumes it. KeyDown comes first,
+    // with the modifiers held; KeyPress follows unless KeyDown consumed it.
+    virtual void KeyDown(TVyBaseDrawBox &, int &, Qt::KeyboardModifiers) {}
     virtual void KeyPress(TVyBaseDrawBox &, int &) {}
+    virtual void DblClick(TVyBaseDrawBox &) {}
     // Draws the action's rubber shapes over the map on every paint.
     virtual void Paint(TVyBaseDrawBox &, QPainter &) {}
     // While the view's update lock is set the window is not regenerated;

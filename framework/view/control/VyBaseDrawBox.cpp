@@ -647,11 +647,23 @@ void TVyBaseDrawBox::keyPressEvent(QKeyEvent *event)
 {
     Guarded([&] {
         int key = event->key();
-        if (action_) action_->KeyPress(*this, key);
+        if (action_) action_->KeyDown(*this, key, event->modifiers());
+        if (action_ && key != 0) action_->KeyPress(*this, key);
         DropFinishedAction();
         if (key == 0)
             event->accept();
         else
             QWidget::keyPressEvent(event);
+    });
+}
+
+// Qt delivers the second press of a double click as a press too; this
+// only reports the double click.
+void TVyBaseDrawBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    Guarded([&] {
+        if (action_) action_->DblClick(*this);
+        DropFinishedAction();
+        event->accept();
     });
 }
