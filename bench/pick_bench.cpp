@@ -1,5 +1,5 @@
-// Picking under the cursor on a layer of 100,014 polygons shown whole in a
-// 1920 x 1080 view: the view's pick (aperture 8 pixels, first hit, then
+// Picking under the cursor on a layer of 100,014 polygons, a third of it
+// shown across a 1920 x 1080 view: the view's pick (aperture 8 pixels, first hit, then
 // every hit into a list) at 1,000 cursor positions, side by side with GEOS
 // doing the same search from memory: an STRtree query of the square
 // around the cursor, then the distance from the cursor to each candidate
@@ -124,7 +124,9 @@ void Prepare()
     s.view->SliceMilliseconds = 0;
     s.view->SetGIS(&s.gis);
     s.view->show();
-    s.view->SetViewTo({0, 0, kW, kH});
+    // A third of the layer across: the polygons are large enough to be
+    // drawn (and so picked) at this scale.
+    s.view->SetViewTo({kW / 3.0, kH / 3.0, 2 * kW / 3.0, 2 * kH / 3.0});
     s.view->WaitForPaint();
     TVyGrapher &g = s.view->Grapher();
     const int half = kAperture / 2;
@@ -132,7 +134,8 @@ void Prepare()
         std::max(std::abs(g.ScreenDistToWorldX(half)), std::abs(g.ScreenDistToWorldY(half))) *
         std::sqrt(2.0);
     std::mt19937 rng(2323);
-    std::uniform_real_distribution<double> ux(0, kW), uy(0, kH);
+    const TVyRect w = s.view->VisibleWindow();
+    std::uniform_real_distribution<double> ux(w.X1, w.X2), uy(w.Y1, w.Y2);
     for (int i = 0; i < kPicks; ++i) s.cursors.push_back({ux(rng), uy(rng)});
 }
 
@@ -275,5 +278,8 @@ int main(int argc, char **argv)
     if (geos[1] > 0)
         std::printf("  ratio ours / GEOS (every hit, medians): %.2f\n", all[1] / geos[1]);
     std::printf("  hits over %d picks: ours %lld, GEOS %lld\n", kPicks, oursHits, geosHits);
+    std::fflush(stdout);
+    // The view goes before the application does.
+    TheScene().view.reset();
     benchmark::Shutdown();
 }

@@ -321,6 +321,15 @@ TEST(Picking, LayersOptionsAndStackedHits)
          nullptr,
          0,
          [&] { prefs.ShowTexts = true; }},
+        // The map shows only A 1: the layers it does not list are not drawn
+        // and offer nothing.
+        {"display filter",
+         [&] { s.gis.Selection().Add(a, 1); },
+         {},
+         {50, 50},
+         a,
+         1,
+         [&] { s.gis.Selection().Clear(); }},
         {"outside the clip area",
          [&] {
              s.gis.Info().IsAreaClipped = true;

@@ -18,21 +18,17 @@
 
 namespace {
 
-// Ends the layer's buffered walk and its spatial filter however the walk
-// ends.
+// Ends the layer's spatial filter however the walk ends. The walk reads
+// the few records under the cursor one by one: buffering would map the
+// layer's whole files for them on every pick.
 struct TLayerWalk {
     TVyBaseLayer &Layer;
     TLayerWalk(TVyBaseLayer &layer, const TVyRect &box) : Layer(layer)
     {
         Layer.SetGraphicFilter(0, box);
         Layer.First();
-        Layer.StartBuffering();
     }
-    ~TLayerWalk()
-    {
-        Layer.EndBuffering();
-        Layer.CancelFilter();
-    }
+    ~TLayerWalk() { Layer.CancelFilter(); }
 };
 
 bool Searchable(TVyBaseLayer *layer)
