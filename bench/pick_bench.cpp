@@ -9,7 +9,10 @@
 // memory and its tree is built before timing; our pick reads each
 // candidate's index slot and entity record from the layer's files (memory
 // mapped), checks the visibility, layer switches and kinds, and converts
-// the aperture through the grapher. Each benchmark runs three times; the
+// the aperture through the grapher. The two do not count the same hits:
+// GEOS keeps every polygon within the tolerance's circle, our pick also
+// asks the polygon's extent, grown by half the aperture, to hold the
+// cursor (the hit counts are printed). Each benchmark runs three times; the
 // report gives the median, minimum and maximum time per pick.
 
 #include <benchmark/benchmark.h>
