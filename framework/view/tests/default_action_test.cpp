@@ -13,6 +13,7 @@
 
 #include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyEntity.h"
+#include "framework/model/layers/VyBaseLayerInfo.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/view/actions/VyDefaultAction.h"
@@ -346,4 +347,22 @@ TEST(DefaultAction, DoubleClickOnOneSelectedEntityIsReported)
     QTest::mouseDClick(&s.view, Qt::LeftButton, {}, s.At(140, 40));
     EXPECT_EQ(got, s.base);
     EXPECT_EQ(recno, 2);
+}
+
+TEST(DefaultAction, EntitiesOfALockedLayerAreNeitherPreviewedNorMoved)
+{
+    Scene s;
+    s.Click(40, 40);                       // square 1 of BASE
+    s.Click(150, 290, Qt::ShiftModifier);  // the road
+    s.base->LayerInfo()->SetLocked(true);
+    const TVyRect square = s.base->LoadEntityWithRecno(1)->Extent();
+    const TVyRect road = s.roads->LoadEntityWithRecno(1)->Extent();
+    const double px = s.Pixel();
+    const QPoint from = s.At(150, 290);
+    s.Drag(from, from + QPoint(0, 30));
+    ExpectBox(StoredBox(s.base->FileName(), 1), square, 1e-9, "locked layer kept");
+    ExpectBox(StoredBox(s.roads->FileName(), 1),
+              {road.X1, road.Y1 - 30 * px, road.X2, road.Y2 - 30 * px}, px, "road moved");
+    s.base->LayerInfo()->SetLocked(false);
+    s.ExpectNoGhost("locked");
 }
