@@ -19,7 +19,9 @@
 
 #include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyPlace.h"
 #include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/drawing/VyStyleTools.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
@@ -715,4 +717,45 @@ TEST(CmdLine, DoubleClicksAndASecondViewReachTheCurrentAction)
     EXPECT_EQ(second.Action(), nullptr);
     EXPECT_EQ(s.cmd->ActiveDrawBox(), s.view);
     EXPECT_EQ(s.cmd->StackCount(), 1);
+}
+
+TEST(CmdLine, CommandsThatActAtOnceOrAskFirst)
+{
+    CmdScene s;
+    TVyBaseLayer &layer = *s.gis.Layers()->Items(0);
+    // UNDO with an empty stack: the default action's undo clears the prompt.
+    s.cmd->SetActionCaption("Busy");
+    EXPECT_EQ(s.cmd->CaptionText(), "Busy");
+    s.cmd->DoCommand("UNDO");
+    EXPECT_EQ(s.cmd->CaptionText(), "Command: ");
+    // ZOOMALL zooms to the map and leaves an empty stack.
+    const TVyRect all = s.view->VisibleWindow();
+    s.view->ZoomIn(50);
+    QStringList log;
+    s.cmd->Push(std::make_unique<Recorder>(s.cmd, log), true, "REC", "");
+    s.cmd->DoCommand("ZOOMALL");
+    EXPECT_EQ(s.cmd->StackCount(), 0);
+    EXPECT_NEAR(s.view->VisibleWindow().X1, all.X1, 1e-6);
+    EXPECT_NEAR(s.view->VisibleWindow().X2, all.X2, 1e-6);
+    // MOVEGLINE on a map that hides its guidelines does nothing, silently.
+    s.gis.ShowGuidelines = false;
+    s.cmd->DoCommand("MOVEGLINE");
+    EXPECT_EQ(s.cmd->StackCount(), 0);
+    // TEXTSYMBOL asks for the text; an empty answer starts nothing.
+    s.dialogs.Inputs = {QString(""), QString("Bridge")};
+    s.cmd->DoCommand("TEXTSYMBOL");
+    EXPECT_EQ(s.cmd->StackCount(), 0);
+    s.cmd->DoCommand("TEXTSYMBOL");
+    ASSERT_EQ(s.cmd->StackCount(), 1);
+    s.cmd->SendPoint({5, 5});
+    EXPECT_EQ(s.cmd->StackCount(), 0);
+    ASSERT_EQ(layer.GetRecordCount(), 2);
+    std::unique_ptr<TVyEntity> e = layer.LoadEntityWithRecno(2);
+    auto *place = dynamic_cast<TVyPlace *>(e.get());
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->Text(), "Bridge");
+    const double points = s.view->Grapher().WorldToPoints(place->SymbolTool()->Height);
+    EXPECT_GE(points, 8 - 1e-9);
+    EXPECT_LE(points, 48 + 1e-9);
+    EXPECT_TRUE(s.dialogs.Shown.empty());
 }
