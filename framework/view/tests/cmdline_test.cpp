@@ -471,11 +471,9 @@ TEST(CmdLine, NewLayerStatementsStayInsideTheMapFolders)
         QString text;
         bool made;
     } cases[] = {
-        {"NEWLAYER 'INSIDE'", true},
-        {"NEWLAYER 'sub\\DEEPER'", true},
-        {"NEWLAYER '..\\OUTSIDE'", false},
-        {"NEWLAYER 'sub/../../OUT2'", false},
-        {"NEWLAYER '" + elsewhere.path() + "/ABS'", false},
+        {"NEWLAYER 'INSIDE'", true},          {"NEWLAYER 'sub\\DEEPER'", true},
+        {"NEWLAYER '..\\OUTSIDE'", false},    {"NEWLAYER '..'", false},
+        {"NEWLAYER 'sub/../../OUT2'", false}, {"NEWLAYER '" + elsewhere.path() + "/ABS'", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -758,4 +756,26 @@ TEST(CmdLine, CommandsThatActAtOnceOrAskFirst)
     EXPECT_GE(points, 8 - 1e-9);
     EXPECT_LE(points, 48 + 1e-9);
     EXPECT_TRUE(s.dialogs.Shown.empty());
+}
+
+TEST(CmdLine, TextTheProgramPassesToARunningActionIsNeverAScript)
+{
+    CmdScene s;
+    TVyBaseLayer &layer = *s.gis.Layers()->Items(0);
+    s.Type("PLINE");
+    s.Type("0,0");
+    // A value taken from data, handed to the running command by the program.
+    s.cmd->ActionDoCommand("LINE (0,0),(5,5) NEWLAYER 'X'");
+    s.cmd->ExecuteCommand("@10,0", QString(), true);
+    EXPECT_EQ(layer.GetRecordCount(), 1);
+    EXPECT_EQ(s.gis.Layers()->Count(), 1);
+    TVyAction *action = s.cmd->CurrentAction();
+    EXPECT_EQ(action->InputKind, ikText);
+    EXPECT_EQ(action->InputString, "@10,0");
+    EXPECT_TRUE(action->LastPoint.X == 0 && action->LastPoint.Y == 0);
+    // The same typed by the user is read by the script language.
+    s.Type("@10,0");
+    EXPECT_NEAR(s.cmd->CurrentAction()->LastPoint.X, 10, 1e-9);
+    s.Type("LINE (0,0),(5,5)");
+    EXPECT_EQ(layer.GetRecordCount(), 2);
 }
