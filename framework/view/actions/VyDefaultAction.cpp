@@ -523,7 +523,11 @@ void TTheDefaultAction::KeyDown(TVyBaseDrawBox &view, int &key, Qt::KeyboardModi
     shift_ = shift;
     const bool arrow =
         key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
-    if (!arrow || view.Selection().NumSelected() == 0) return;
+    if (!arrow) {
+        KeyPress(view, key);
+        return;
+    }
+    if (view.Selection().NumSelected() == 0) return;
     // Arrow keys arrive with the keypad flag on some platforms.
     const Qt::KeyboardModifiers others = shift & ~(Qt::ControlModifier | Qt::KeypadModifier);
     if (others != Qt::NoModifier) return;

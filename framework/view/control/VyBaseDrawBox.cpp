@@ -1,5 +1,6 @@
 #include "framework/view/control/VyBaseDrawBox.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -643,12 +644,47 @@ void TVyBaseDrawBox::wheelEvent(QWheelEvent *event)
     });
 }
 
+void TVyBaseDrawBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The press of the second click, then the double click.
+    mousePressEvent(event);
+    Guarded([&] {
+        if (action_) action_->DblClick(*this);
+        DropFinishedAction();
+    });
+}
+
+namespace {
+
+// The character a key press types: its text, or the control character of
+// Enter, Esc, Backspace and Tab when the platform gives none.
+QChar TypedChar(const QKeyEvent &event)
+{
+    if (!event.text().isEmpty()) return event.text().at(0);
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QChar(u'\r');
+    case Qt::Key_Escape: return QChar(0x1B);
+    case Qt::Key_Backspace: return QChar(0x08);
+    case Qt::Key_Tab: return QChar(u'\t');
+    default: return QChar();
+    }
+}
+
+}  // namespace
+
 void TVyBaseDrawBox::keyPressEvent(QKeyEvent *event)
 {
     Guarded([&] {
         int key = event->key();
         if (action_) action_->KeyDown(*this, key, event->modifiers());
-        if (action_ && key != 0) action_->KeyPress(*this, key);
+        if (key != 0 && action_) {
+            QChar ch = TypedChar(*event);
+            if (!ch.isNull()) {
+                action_->KeyChar(*this, ch);
+                if (ch.isNull()) key = 0;
+            }
+        }
         DropFinishedAction();
         if (key == 0)
             event->accept();
@@ -657,13 +693,15 @@ void TVyBaseDrawBox::keyPressEvent(QKeyEvent *event)
     });
 }
 
-// Qt delivers the second press of a double click as a press too; this
-// only reports the double click.
-void TVyBaseDrawBox::mouseDoubleClickEvent(QMouseEvent *event)
+void TVyBaseDrawBox::keyReleaseEvent(QKeyEvent *event)
 {
     Guarded([&] {
-        if (action_) action_->DblClick(*this);
+        int key = event->key();
+        if (action_) action_->KeyUp(*this, key, event->modifiers());
         DropFinishedAction();
-        event->accept();
+        if (key == 0)
+            event->accept();
+        else
+            QWidget::keyReleaseEvent(event);
     });
 }

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <exception>
@@ -23,7 +24,7 @@
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/map/VyBaseMapInfo.h"
 #include "framework/storage/layers/VyLayer.h"
-#include "framework/view/actions/VyZoomActions.h"
+#include "framework/view/command/VyCmdLine.h"
 #include "framework/view/views/VyAerialView.h"
 #include "framework/view/views/VyDrawBox.h"
 #include "framework/view/views/VyScaleBar.h"
@@ -146,7 +147,18 @@ int main(int argc, char **argv)
     auto *view = new TVyDrawBox;
     view->SetColor(0xFFFFFF);
     view->SetGIS(&gis);
-    window.setCentralWidget(view);
+    auto *central = new QWidget;
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *cmdLine = new TVyCmdLine;
+    column->addWidget(view, 1);
+    column->addWidget(cmdLine);
+    window.setCentralWidget(central);
+    cmdLine->AddDrawBox(view);
+    cmdLine->OnStatusMessage = [&](void *, const QString &text) {
+        window.statusBar()->showMessage(text);
+    };
     auto *bar = new TVyScaleBar;
     view->SetScaleBar(bar);
     bar->move(10, 10);
@@ -163,11 +175,12 @@ int main(int argc, char **argv)
     };
     add("Extent", [=] { view->ZoomToExtension(); });
     add("Previous", [=] { view->ZoomPrevious(); });
-    add("Zoom in", [=] { view->SetAction(std::make_unique<TZoomInOutAction>(0)); });
-    add("Zoom out", [=] { view->SetAction(std::make_unique<TZoomInOutAction>(1)); });
-    add("Zoom window", [=] { view->SetAction(std::make_unique<TZoomWindowAction>()); });
-    add("Pan", [=] { view->SetAction(std::make_unique<TPanningAction>()); });
-    add("Hand", [=] { view->SetAction(std::make_unique<THandScrollAction>()); });
+    add("Zoom in", [=] { cmdLine->DoCommand("ZOOMIN"); });
+    add("Zoom out", [=] { cmdLine->DoCommand("ZOOMOUT"); });
+    add("Zoom window", [=] { cmdLine->DoCommand("ZOOMWIN"); });
+    add("Pan", [=] { cmdLine->DoCommand("PAN"); });
+    add("Hand", [=] { cmdLine->DoCommand("SCROLL"); });
+    add("Polyline", [=] { cmdLine->DoCommand("PLINE"); });
     view->OnMouseMove2D = [&](void *, Qt::KeyboardModifiers, int, int, double wx, double wy) {
         window.statusBar()->showMessage(
             QStringLiteral("%1; %2").arg(wx, 0, 'f', 3).arg(wy, 0, 'f', 3));

@@ -343,7 +343,6 @@ TEST(DefaultAction, DoubleClickOnOneSelectedEntityIsReported)
         got = l;
         recno = r;
     };
-    s.Click(140, 40);
     QTest::mouseDClick(&s.view, Qt::LeftButton, {}, s.At(140, 40));
     EXPECT_EQ(got, s.base);
     EXPECT_EQ(recno, 2);

@@ -27,7 +27,7 @@ TVyBaseLayer *TVyNativeTestGIS::CreateLayer(const QString &name)
 
 TVyLayer *TVyNativeTestGIS::AddLayer(const QString &name)
 {
-    const QString base = dir_.filePath(name);
+    const QString base = QDir::isAbsolutePath(name) ? name : dir_.filePath(name);
     auto *layer = new TVyLayer(Layers(), base + ".VD2");
     layer->CreateFiles(base, false, 0, 0);
     layer->Open();

@@ -19,7 +19,8 @@ public:
     TVyNativeTestGIS();
     ~TVyNativeTestGIS() override;
     void WriteMapFile(const QString &) override {}
-    // A new open native layer named name in the map's folder.
+    // A new open native layer named name in the map's folder (or at name
+    // when it is an absolute path).
     TVyBaseLayer *CreateLayer(const QString &name) override;
     TVyLayer *AddLayer(const QString &name);
     TVyTestMapInfo &Info() { return static_cast<TVyTestMapInfo &>(*MapInfo()); }

@@ -1,0 +1,10 @@
+// The factories of the creation commands (entities placed by points,
+// polylines and polygons), for the command table.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "framework/view/commands/VyCommandTable.h"
+
+std::vector<std::pair<const char *, TVyCommandFactory>> CreationCommandFactories();
