@@ -269,7 +269,7 @@ void TVyCmdLine::ExecuteCommand(const QString &cmd, const QString &actionID, boo
     QString errorMessage = QString::fromLatin1(SUnknownCommand);
     try {
         if (passToAction && IsBusy()) {
-            ActionDoCommand(text);
+            ActionDoCommand(text, fromEdit);
             return;
         }
         for (const QString &line : ShortCuts) {
@@ -308,12 +308,17 @@ void TVyCmdLine::ExecuteCommand(const QString &cmd, const QString &actionID, boo
     }
 }
 
-void TVyCmdLine::ActionDoCommand(const QString &text)
+void TVyCmdLine::ActionDoCommand(const QString &text, bool fromEdit)
 {
     TVyAction *action = CurrentAction();
     const std::shared_ptr<const bool> alive = action->AliveFlag();
     GuardedRoute([&] {
-        action->ParseInput(text);
+        if (fromEdit) {
+            action->ParseInput(text);
+        } else if (!text.isEmpty()) {
+            action->InputKind = ikText;
+            action->InputString = text;
+        }
         if (!*alive) return;
         if (action->InputKind != ikNothing && action->OnActionDoCommand) {
             action->OnActionDoCommand(this);

@@ -9,8 +9,9 @@
 // read by the script language and fed to the action as points, a number or
 // text.
 //
-// Only text the user typed into the edit runs as a script when it names no
-// command; a name passed by DoCommand never does. A command listed in
+// Only text the user typed into the edit runs as a script (when it names
+// no command, or as input for the running action); text passed by the
+// program (DoCommand, ExecuteCommand, ActionDoCommand) never does. A command listed in
 // DisabledCommands is refused on every path (typed, shortcut, renamed by
 // OnShortCut, passed by DoCommand, looked up in the command table).
 #pragma once
@@ -105,7 +106,10 @@ public:
     // (only such text may run as a script when it names no command).
     void ExecuteCommand(const QString &cmd, const QString &actionID, bool passToAction,
                         bool fromEdit = false);
-    void ActionDoCommand(const QString &text);
+    // Text for the current action. Typed text (fromEdit) is read by the
+    // script language (points, a number, a quoted text); text passed by
+    // the program is handed over as text input, never run as a script.
+    void ActionDoCommand(const QString &text, bool fromEdit = false);
     // The command is listed in DisabledCommands (without regard to case).
     bool IsCommandDisabled(const QString &name) const;
 

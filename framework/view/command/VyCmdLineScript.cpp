@@ -97,10 +97,12 @@ QString ConfinedLayerName(TVyBaseGIS &map, const QString &name)
 {
     QString local = name;
     local.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!local.contains(QLatin1Char('/')) && !local.contains(QLatin1Char(':'))) return name;
     const auto refuse = [&] {
         return EVyError(("Path is outside its folder: " + name).toStdString());
     };
+    if (local.trimmed() == QLatin1String(".") || local.trimmed() == QLatin1String(".."))
+        throw refuse();
+    if (!local.contains(QLatin1Char('/')) && !local.contains(QLatin1Char(':'))) return name;
     if (map.FileName().isEmpty()) throw refuse();
     const QString mapFolder = QFileInfo(map.FileName()).absolutePath();
     QStringList roots{mapFolder};

@@ -66,6 +66,16 @@ TAddEntityAction::TAddEntityAction(TVyCmdLine *cmdLine, QPoint defaultSize,
     const TVyEntityID kind = entity_->EntityID();
     drawnFromStart_ = kind == idPoint || kind == idPlace || kind == idBlockInsert;
     if (TVyPenTool *pen = entity_->PenTool()) pen->Width = GlobalPreferences().DefaultPen.Width;
+    if (kind == idPlace && entity_->SymbolTool() && cmdLine)
+        if (TVyBaseDrawBox *view = cmdLine->ActiveDrawBox()) {
+            // A symbol too small or too large to place is placed 14 points
+            // high.
+            const TVyGrapher &g = view->Grapher();
+            double height = g.SizeToWorld(GlobalPreferences().DefaultSymbol.Height);
+            const double points = g.WorldToPoints(height);
+            if (points < 8 || points > 48) height = g.PointsToWorld(14);
+            entity_->SymbolTool()->Height = height;
+        }
     UnderConstruction() = entity_.get();
     Caption = QStringLiteral("First point : ");
     if (cmdLine) cmdLine->RefreshDrawBoxes();

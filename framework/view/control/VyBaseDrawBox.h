@@ -37,8 +37,10 @@
 #include "framework/model/map/VyMapView.h"
 #include "framework/view/control/VyOverlayList.h"
 #include "framework/view/painting/VyPaintContext.h"
+#include "framework/view/tracking/VyPickHits.h"
 
 class TVyBaseGIS;
+class TVyBaseLayer;
 class TVyPainterObject;
 class TVyViewAction;
 
@@ -47,6 +49,12 @@ using TVyMouseEvent =
                        int Y, double WX, double WY)>;
 using TVyMouseMoveEvent = std::function<void(void *Sender, Qt::KeyboardModifiers Shift, int X,
                                              int Y, double WX, double WY)>;
+using TVyEntityDblClickEvent =
+    std::function<void(void *Sender, TVyBaseLayer *Layer, int32_t RecNo, bool &Processed)>;
+using TVyCustomClickEvent =
+    std::function<void(void *Sender, int X, int Y, double XWorld, double YWorld)>;
+using TVyShowHintEvent = std::function<void(void *Sender, TVyBaseLayer *Layer, int32_t Recno,
+                                            QString &Hint, bool &ShowHint)>;
 using TVyZoomChangeEvent = std::function<void(void *Sender, double Scale)>;
 
 class TVyBaseDrawBox : public QWidget, public TVyMapView, public TVySelectionView {
@@ -121,6 +129,21 @@ public:
     void DropSelectionAt(double x, double y);
     int DropRepeat = 1;
 
+    // ---- picking (tracking/VyEntityPick.cpp)
+    // The entity under the world point (wx, wy) within aperture pixels, on
+    // layerName or (empty or unknown) every layer from the top one down.
+    // Without list the first hit ends the search; with list every hit is
+    // added to it and the first one answered. includeAll changes nothing.
+    bool PickEntity(int aperture, const QString &layerName, double wx, double wy,
+                    TVyBaseLayer *&layer, int32_t &recno, int &pointCode,
+                    TVyHitList *list = nullptr, bool includeAll = false);
+    // Kinds the pick never returns.
+    TVyEntityIDs NoPickFilter;
+    // Window selection also takes entities that only overlap the window.
+    bool PartialSelect = false;
+    // Repeated clicks on stacked entities step through them.
+    bool StackedSelect = true;
+
     // ---- the action hook
     void SetAction(std::unique_ptr<TVyViewAction> action);
     TVyViewAction *Action() const { return action_.get(); }
@@ -146,6 +169,9 @@ public:
     TVyNotifyEvent OnBeginRepaint;
     TVyNotifyEvent OnEndRepaint;
     TVyZoomChangeEvent OnZoomChange;
+    TVyEntityDblClickEvent OnEntityDblClick;
+    TVyCustomClickEvent OnCustomClick;
+    TVyShowHintEvent OnShowHint;
 
     // Overview views following this view (kept in step on every zoom).
     void AddFollower(QWidget *follower);

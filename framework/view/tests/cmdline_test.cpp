@@ -19,7 +19,9 @@
 
 #include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyPlace.h"
 #include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/drawing/VyStyleTools.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
@@ -469,11 +471,9 @@ TEST(CmdLine, NewLayerStatementsStayInsideTheMapFolders)
         QString text;
         bool made;
     } cases[] = {
-        {"NEWLAYER 'INSIDE'", true},
-        {"NEWLAYER 'sub\\DEEPER'", true},
-        {"NEWLAYER '..\\OUTSIDE'", false},
-        {"NEWLAYER 'sub/../../OUT2'", false},
-        {"NEWLAYER '" + elsewhere.path() + "/ABS'", false},
+        {"NEWLAYER 'INSIDE'", true},          {"NEWLAYER 'sub\\DEEPER'", true},
+        {"NEWLAYER '..\\OUTSIDE'", false},    {"NEWLAYER '..'", false},
+        {"NEWLAYER 'sub/../../OUT2'", false}, {"NEWLAYER '" + elsewhere.path() + "/ABS'", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -715,4 +715,67 @@ TEST(CmdLine, DoubleClicksAndASecondViewReachTheCurrentAction)
     EXPECT_EQ(second.Action(), nullptr);
     EXPECT_EQ(s.cmd->ActiveDrawBox(), s.view);
     EXPECT_EQ(s.cmd->StackCount(), 1);
+}
+
+TEST(CmdLine, CommandsThatActAtOnceOrAskFirst)
+{
+    CmdScene s;
+    TVyBaseLayer &layer = *s.gis.Layers()->Items(0);
+    // UNDO with an empty stack: the default action's undo clears the prompt.
+    s.cmd->SetActionCaption("Busy");
+    EXPECT_EQ(s.cmd->CaptionText(), "Busy");
+    s.cmd->DoCommand("UNDO");
+    EXPECT_EQ(s.cmd->CaptionText(), "Command: ");
+    // ZOOMALL zooms to the map and leaves an empty stack.
+    const TVyRect all = s.view->VisibleWindow();
+    s.view->ZoomIn(50);
+    QStringList log;
+    s.cmd->Push(std::make_unique<Recorder>(s.cmd, log), true, "REC", "");
+    s.cmd->DoCommand("ZOOMALL");
+    EXPECT_EQ(s.cmd->StackCount(), 0);
+    EXPECT_NEAR(s.view->VisibleWindow().X1, all.X1, 1e-6);
+    EXPECT_NEAR(s.view->VisibleWindow().X2, all.X2, 1e-6);
+    // MOVEGLINE on a map that hides its guidelines does nothing, silently.
+    s.gis.ShowGuidelines = false;
+    s.cmd->DoCommand("MOVEGLINE");
+    EXPECT_EQ(s.cmd->StackCount(), 0);
+    // TEXTSYMBOL asks for the text; an empty answer starts nothing.
+    s.dialogs.Inputs = {QString(""), QString("Bridge")};
+    s.cmd->DoCommand("TEXTSYMBOL");
+    EXPECT_EQ(s.cmd->StackCount(), 0);
+    s.cmd->DoCommand("TEXTSYMBOL");
+    ASSERT_EQ(s.cmd->StackCount(), 1);
+    s.cmd->SendPoint({5, 5});
+    EXPECT_EQ(s.cmd->StackCount(), 0);
+    ASSERT_EQ(layer.GetRecordCount(), 2);
+    std::unique_ptr<TVyEntity> e = layer.LoadEntityWithRecno(2);
+    auto *place = dynamic_cast<TVyPlace *>(e.get());
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->Text(), "Bridge");
+    const double points = s.view->Grapher().WorldToPoints(place->SymbolTool()->Height);
+    EXPECT_GE(points, 8 - 1e-9);
+    EXPECT_LE(points, 48 + 1e-9);
+    EXPECT_TRUE(s.dialogs.Shown.empty());
+}
+
+TEST(CmdLine, TextTheProgramPassesToARunningActionIsNeverAScript)
+{
+    CmdScene s;
+    TVyBaseLayer &layer = *s.gis.Layers()->Items(0);
+    s.Type("PLINE");
+    s.Type("0,0");
+    // A value taken from data, handed to the running command by the program.
+    s.cmd->ActionDoCommand("LINE (0,0),(5,5) NEWLAYER 'X'");
+    s.cmd->ExecuteCommand("@10,0", QString(), true);
+    EXPECT_EQ(layer.GetRecordCount(), 1);
+    EXPECT_EQ(s.gis.Layers()->Count(), 1);
+    TVyAction *action = s.cmd->CurrentAction();
+    EXPECT_EQ(action->InputKind, ikText);
+    EXPECT_EQ(action->InputString, "@10,0");
+    EXPECT_TRUE(action->LastPoint.X == 0 && action->LastPoint.Y == 0);
+    // The same typed by the user is read by the script language.
+    s.Type("@10,0");
+    EXPECT_NEAR(s.cmd->CurrentAction()->LastPoint.X, 10, 1e-9);
+    s.Type("LINE (0,0),(5,5)");
+    EXPECT_EQ(layer.GetRecordCount(), 2);
 }

@@ -1,0 +1,64 @@
+// The default action on a command line: with the stack empty, a click on
+// the view selects and a drag moves the selection.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "framework/model/entities/VyEntity.h"
+#include "framework/model/layers/VyBaseLayers.h"
+#include "framework/storage/layers/VyLayer.h"
+#include "framework/view/actions/VyDefaultActionInstall.h"
+#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/tests/support/VyViewTestMap.h"
+#include "framework/view/views/VyDrawBox.h"
+
+namespace {
+struct AppGuard {
+    AppGuard() { EnsureWidgetTestApp(); }
+};
+}  // namespace
+
+TEST(DefaultActionOnTheCommandLine, ClickSelectsAndDragMoves)
+{
+    AppGuard app;
+    TVyNativeTestGIS gis;
+    TVyLayer *base = gis.AddLayer("BASE");
+    AddPolygonGrid(*base, 4, 3, 0, 0, 100);
+    gis.UpdateExtension();
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *view = new TVyDrawBox(&window);
+    auto *cmd = new TVyCmdLine(&window);
+    layout->addWidget(view, 1);
+    layout->addWidget(cmd);
+    view->SetColor(0xFFFFFF);
+    view->SetGIS(&gis);
+    view->SliceMilliseconds = 0;
+    window.resize(440, 380);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view->SetViewTo({-20, -20, 420, 320});
+    view->WaitForPaint();
+    InstallTheDefaultAction();
+    cmd->AddDrawBox(view);
+    cmd->SetDefaultAction(nullptr);
+    auto at = [&](double x, double y) {
+        const TPoint d = view->Grapher().WorldToScreen({x, y});
+        return QPoint(d.X, d.Y);
+    };
+    QTest::mouseClick(view, Qt::LeftButton, {}, at(140, 140));
+    EXPECT_TRUE(view->Selection().IsSelected(base, 6));
+    EXPECT_EQ(view->Selection().NumSelected(), 1);
+    const double px = std::abs(view->Grapher().ScreenDistToWorldX(1));
+    const QPoint from = at(140, 120);
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 4; ++i) QTest::mouseMove(view, from + QPoint(10 * i, 0));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(40, 0));
+    const TVyRect moved = base->LoadEntityWithRecno(6)->Extent();
+    EXPECT_NEAR(moved.X1, 100 + 40 * px, 1e-6);
+    EXPECT_NEAR(moved.X2, 180 + 40 * px, 1e-6);
+    SetDefaultActionFactory({});
+}

@@ -1,0 +1,24 @@
+// What a pick under the cursor finds: every hit as its layer (and the
+// layer's name, by which a later click looks it up again) and record
+// number, in the order the pick met them (top layer first).
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class TVyBaseLayer;
+
+struct TVyPickHit {
+    QString LayerName;
+    TVyBaseLayer *Layer = nullptr;
+    int32_t Recno = 0;
+    int PointCode = 0;
+};
+
+using TVyHitList = std::vector<TVyPickHit>;
+
+// Index of the hit after the one on layerName with recno, wrapping from
+// the last hit to the first; -1 when that entity is not among the hits.
+int NextHitAfter(const TVyHitList &hits, const QString &layerName, int32_t recno);
