@@ -16,6 +16,10 @@
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/entities/VyTrueTypeText.h"
+#include "framework/model/pictures/VyBandsBitmap.h"
+#include "framework/model/pictures/VyCustomPicture.h"
+#include "framework/model/pictures/VyPersistBitmap.h"
+#include "framework/model/pictures/VyPictureRef.h"
 
 namespace {
 template <class T> std::unique_ptr<TVyEntity> Make(int nPoints, bool canGrow)
@@ -42,4 +46,8 @@ void RegisterBasicEntityClasses()
     RegisterEntityClass(idMTrueTypeText, &Make<TVyMTrueTypeText>);
     RegisterEntityClass(idJustifVectText, &Make<TVyJustifVectorText>);
     RegisterEntityClass(idFittedVectText, &Make<TVyFittedVectorText>);
+    RegisterEntityClass(idPictureRef, &Make<TVyPictureRef>);
+    RegisterEntityClass(idPersistBitmap, &Make<TVyPersistBitmap>);
+    RegisterEntityClass(idBandsBitmap, &Make<TVyBandsBitmap>);
+    RegisterEntityClass(idCustomPicture, &Make<TVyCustomPicture>);
 }
