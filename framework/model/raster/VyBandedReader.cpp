@@ -165,14 +165,31 @@ void TVyBandedReader::DrawBand(QPainter &dc, const QRect &band, double rows, boo
     const int64_t count = end - start;
     if (count < 1) return;
     bandsRead_.emplace_back(start, count);
-    // A band of many rows (a raster shrunk a lot) is read in parts of at
-    // most MaxBandBytes decoded, each drawn into its share of the band's
-    // device rows; parts that fall on no device row are not read.
-    const int64_t rowBytes = std::max<int64_t>(1, srcRight_ - srcLeft_) * 4;
-    const int64_t part = std::max<int64_t>(1, MaxBandBytes / rowBytes);
     const bool blend = Alpha != 0 && TargetBitmap;
     const bool smooth = dc.testRenderHint(QPainter::SmoothPixmapTransform);
     dc.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (count > band.height()) {
+        // Shrinking: each device row shows one image row (the nearest), so
+        // only those rows are read.
+        for (int y = 0; y < band.height(); ++y) {
+            const int64_t row = start + (2 * int64_t(y) + 1) * count / (2 * band.height());
+            const QImage rowImage = ReadRows(row, 1);
+            if (rowImage.isNull()) break;
+            const QRect target(band.left(), band.top() + y, band.width(), 1);
+            if (blend)
+                BlendBand(
+                    rowImage.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                    target);
+            else
+                dc.drawImage(target, rowImage);
+        }
+        dc.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        return;
+    }
+    // Otherwise the band is read in parts of at most MaxBandBytes decoded,
+    // each stretched onto its share of the band's device rows.
+    const int64_t rowBytes = std::max<int64_t>(1, srcRight_ - srcLeft_) * 4;
+    const int64_t part = std::max<int64_t>(1, MaxBandBytes / rowBytes);
     for (int64_t s = start; s < end; s += part) {
         const int64_t n = std::min(part, end - s);
         const int y0 = band.top() + int((s - start) * band.height() / count);
@@ -182,9 +199,9 @@ void TVyBandedReader::DrawBand(QPainter &dc, const QRect &band, double rows, boo
         if (rowsImage.isNull()) break;
         const QRect target(band.left(), y0, band.width(), y1 - y0);
         if (blend)
-            BlendBand(rowsImage.scaled(target.size(), Qt::IgnoreAspectRatio,
-                                       Qt::FastTransformation),
-                      target);
+            BlendBand(
+                rowsImage.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation),
+                target);
         else
             dc.drawImage(target, rowsImage);  // nearest rows and columns
     }

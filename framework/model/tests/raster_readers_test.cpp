@@ -85,18 +85,20 @@ std::unique_ptr<TVyBandedReader> DrawWhole(const QString &path, QImage &canvas, 
 {
     QPainter dc(&canvas);
     const int w = canvas.width(), h = canvas.height();
+    // The whole image (sizes beyond it are clipped to it).
+    const int iw = 1 << 20, ih = 1 << 20;
     if (path.endsWith(".tif")) {
         auto r = std::make_unique<TVyTiffEx>();
-        r->DrawFileInBands(path, nullptr, dc, 0, 0, w, h, h, 0, 0, w, h);
+        r->DrawFileInBands(path, nullptr, dc, 0, 0, w, h, h, 0, 0, iw, ih);
         return r;
     }
     if (path.endsWith(".bil")) {
         auto r = std::make_unique<TVyBILReader>(path);
-        r->DrawFileInBands(nullptr, dc, 0, 0, w, h, h, 0, 0, w, h, buffer);
+        r->DrawFileInBands(nullptr, dc, 0, 0, w, h, h, 0, 0, iw, ih, buffer);
         return r;
     }
     auto r = std::make_unique<TVyBitmapEx>();
-    r->DrawFileInBands(path, nullptr, dc, 0, 0, w, h, h, 0, 0, w, h, buffer);
+    r->DrawFileInBands(path, nullptr, dc, 0, 0, w, h, h, 0, 0, iw, ih, buffer);
     return r;
 }
 
@@ -215,6 +217,31 @@ TEST(PeerRaster, SourceRectangleReadsOnlyItsColumnsAndRows)
                              qBlue(p) == e.At(5 + x, row, 2));
                 EXPECT_TRUE(found) << name << " " << x << "," << y;
             }
+    }
+}
+
+TEST(PeerRaster, ShrunkRastersShowTheirNearestRows)
+{
+    if (!PeerInstalled()) GTEST_SKIP() << "python3-gdal, numpy or ImageMagick is not installed";
+    for (const char *name : {"rgb_striped.tif", "grey8.bil", "rgb.bmp"}) {
+        const QString path = PeerFolder() + "/" + name;
+        const TExpected e = ReadExpected(path + ".expected");
+        // 29 rows onto 11 device rows, 37 columns kept.
+        QImage canvas(e.Width, 11, QImage::Format_RGB32);
+        canvas.fill(Qt::magenta);
+        const std::unique_ptr<TVyBandedReader> r = DrawWhole(path, canvas, 120);
+        for (int y = 0; y < 11; ++y) {
+            // The row shown lies within the rows this device row covers.
+            bool found = false;
+            for (int row = y * 29 / 11; row <= std::min(28, (y + 1) * 29 / 11) && !found; ++row) {
+                bool same = true;
+                for (int x = 0; x < e.Width && same; ++x)
+                    same = qRed(canvas.pixel(x, y)) == e.At(x, row, 0) &&
+                           qBlue(canvas.pixel(x, y)) == e.At(x, row, 2);
+                found = same;
+            }
+            EXPECT_TRUE(found) << name << " device row " << y;
+        }
     }
 }
 
