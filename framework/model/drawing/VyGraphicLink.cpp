@@ -87,6 +87,20 @@ void SaveImage(const QImage &image, const QString &fileName, const char *format,
 
 }  // namespace
 
+namespace {
+TVyMetafileReader gMetafileReader = nullptr;
+}  // namespace
+
+void SetMetafileReader(TVyMetafileReader reader)
+{
+    gMetafileReader = reader;
+}
+
+TVyMetafileReader MetafileReader()
+{
+    return gMetafileReader;
+}
+
 void TVyGraphicLink::LoadFromFile(const QString &fileName)
 {
     bitmap_ = QImage();
@@ -98,8 +112,10 @@ void TVyGraphicLink::LoadFromFile(const QString &fileName)
     } else if (ext == QLatin1String("bmp")) {
         bitmap_ = ReadWithQt(fileName, "bmp");
     } else if (ext == QLatin1String("wmf") || ext == QLatin1String("emf")) {
-        // Metafile pictures have no reader yet.
-        ThrowNotSupported();
+        const TVyMetafileReader reader = MetafileReader();
+        if (!reader) ThrowNotSupported();
+        bitmap_ = reader(fileName);
+        if (bitmap_.isNull()) ThrowNotSupported();
     } else if (ext == QLatin1String("ico")) {
         bitmap_ = ReadIcon(fileName);
     } else {

@@ -15,6 +15,13 @@ inline constexpr const char *SFormatNotSupported = "This file format is not supp
 // through the banded readers instead.
 inline constexpr qint64 MaxLinkedImageBytes = qint64(1) << 30;
 
+// Draws a metafile (".wmf", ".emf") onto a bitmap of the metafile's size;
+// the metafile player installs it. Without one such files raise
+// "This file format is not supported".
+using TVyMetafileReader = QImage (*)(const QString &fileName);
+void SetMetafileReader(TVyMetafileReader reader);
+TVyMetafileReader MetafileReader();
+
 class TVyGraphicLink : public TVyCacheItem {
 public:
     TVyGraphicLink() = default;
@@ -24,7 +31,7 @@ public:
 
     // Replaces the bitmap by the image in FileName. The extension (any case)
     // chooses the reader: ".jpg" JPEG, ".bmp" Windows bitmap, ".ico" icon
-    // drawn over clOlive, ".wmf"/".emf" not supported yet; others through
+    // drawn over clOlive, ".wmf"/".emf" through the MetafileReader; others through
     // the format registry (".jpeg", ".jpe", ".tif", ".tiff", ".png", ".gif").
     // A missing or unreadable file raises EVyFileError; an unknown or
     // undecodable format EVyError("This file format is not supported").

@@ -20,6 +20,10 @@
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/entities/VyTrueTypeText.h"
 #include "framework/model/entities/VyTrueTypeTextFX.h"
+#include "framework/model/pictures/VyBandsBitmap.h"
+#include "framework/model/pictures/VyCustomPicture.h"
+#include "framework/model/pictures/VyPersistBitmap.h"
+#include "framework/model/pictures/VyPictureRef.h"
 
 namespace {
 template <class T> std::unique_ptr<TVyEntity> Make(int nPoints, bool canGrow)
@@ -52,4 +56,8 @@ void RegisterBasicEntityClasses()
     RegisterEntityClass(idDimVertical, &Make<TVyDimVertical>);
     RegisterEntityClass(idDimParallel, &Make<TVyDimParallel>);
     RegisterEntityClass(idBlockInsert, &Make<TVyBlockInsert>);
+    RegisterEntityClass(idPictureRef, &Make<TVyPictureRef>);
+    RegisterEntityClass(idPersistBitmap, &Make<TVyPersistBitmap>);
+    RegisterEntityClass(idBandsBitmap, &Make<TVyBandsBitmap>);
+    RegisterEntityClass(idCustomPicture, &Make<TVyCustomPicture>);
 }

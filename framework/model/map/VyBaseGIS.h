@@ -71,7 +71,13 @@ public:
     const QString &FileName() const { return fileName_; }
     virtual void SetFileName(const QString &value) { fileName_ = value; }
     virtual void WriteMapFile(const QString &fileName) = 0;
-    virtual void AddGeorefImage() {}
+    // Places the image of a georeference file on the named layer (the
+    // document map does it; the base does nothing).
+    virtual void AddGeorefImage(const QString &layerName, const QString &georefFileName)
+    {
+        (void)layerName;
+        (void)georefFileName;
+    }
     virtual void Close();
     virtual TVyBaseLayer *CreateLayer(const QString &fileName) = 0;
     virtual void CreateNew(const QString &fileName);

@@ -53,6 +53,11 @@ public:
     void WriteMapFile(const QString &fileName) override;
     void DoOpen() override;
     void SaveAs(const QString &fileName) override;
+    // Adds the image of a georeference file to the layer as a bands bitmap
+    // covering the file's world box (georef/VyGeorefInsert.cpp). Nothing
+    // when the file or the layer is missing; a bad file raises before
+    // anything is added.
+    void AddGeorefImage(const QString &layerName, const QString &georefFileName) override;
 
     // Called after each step of writing the document (crash tests).
     std::function<void(TVyReplaceStep)> SaveStepHook;

@@ -1,6 +1,12 @@
 #include "framework/model/core/VyCodec.h"
 #include "framework/model/core/VyErrors.h"
 #include "framework/storage/georef/VyGeorefImage.h"
+#include "framework/model/core/VyVector.h"
+#include "framework/model/entities/VyEntity.h"
+#include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/pictures/VyBandsBitmap.h"
+#include "framework/storage/map/VyGIS.h"
+#include "framework/storage/map/VyLayers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -151,6 +157,42 @@ TEST(GeorefImage, BadFilesRaise)
         }
         EXPECT_EQ(image.GeorefPoints().Count(), 0) << c.What;
     }
+}
+
+TEST(GeorefImage, AddGeorefImagePlacesABandsBitmapOverTheWorldBox)
+{
+    QTemporaryDir dir;
+    TVyGIS gis;
+    gis.CreateNew(dir.filePath("m.VM2"));
+    TVyBaseLayer *layer = gis.MapLayers()->CreateLayer("Images");
+    ASSERT_NE(layer, nullptr);
+    TGeorefBytes good = Header(QByteArray("photo\\a.tif"));
+    good.Int(1).Point(1, 2, 3, 4);
+    const QString geo = Write(dir, good.Bytes());
+
+    // A missing file or layer adds nothing.
+    gis.AddGeorefImage("Images", dir.filePath("missing.geo"));
+    gis.AddGeorefImage("Nowhere", geo);
+    EXPECT_EQ(layer->GetRecordCount(), 0);
+
+    gis.AddGeorefImage("Images", geo);
+    ASSERT_EQ(layer->GetRecordCount(), 1);
+    std::unique_ptr<TVyEntity> e = layer->LoadEntityWithRecno(1);
+    ASSERT_EQ(e->EntityID(), idBandsBitmap);
+    const auto &bands = static_cast<const TVyBandsBitmap &>(*e);
+    EXPECT_EQ(bands.FileName(), QStringLiteral("photo\\a.tif"));
+    EXPECT_EQ(bands.FileKind(), 1);
+    EXPECT_EQ(e->Points().GetPoint(0).X, 100);
+    EXPECT_EQ(e->Points().GetPoint(0).Y, 200);
+    EXPECT_EQ(e->Points().GetPoint(1).X, 300);
+    EXPECT_EQ(e->Points().GetPoint(1).Y, 400);
+    EXPECT_EQ(e->Extent().X2, 300);
+
+    // A bad file raises and adds nothing.
+    TGeorefBytes wrong;
+    wrong.Int(8888).Int(101);
+    EXPECT_THROW(gis.AddGeorefImage("Images", Write(dir, wrong.Bytes())), EVyError);
+    EXPECT_EQ(layer->GetRecordCount(), 1);
 }
 
 }  // namespace

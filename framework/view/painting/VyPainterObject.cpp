@@ -14,6 +14,7 @@
 #include "framework/model/layers/VySelection.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/map/VyBaseMapInfo.h"
+#include "framework/model/raster/VyBandedReader.h"
 
 namespace {
 
@@ -52,7 +53,27 @@ bool BoxesMeet(const TVyRect &a, const TVyRect &b)
 
 }  // namespace
 
-TVyPainterObject::TVyPainterObject() = default;
+// Banded rasters ask their painter (the entity's owner) between bands.
+static bool PainterBandStop(void *painter)
+{
+    return static_cast<TVyPainterObject *>(painter)->BandStopRequested();
+}
+
+TVyPainterObject::TVyPainterObject()
+{
+    SetBandStopCheck(&PainterBandStop);
+}
+
+bool TVyPainterObject::BandStopRequested()
+{
+    TVyBaseGIS *gis = ctx_.GIS;
+    if (!running_ || !gis || !timerOn_ || lastTick_.elapsed() <= gis->TimerFrequency) return false;
+    bool cancel = false;
+    gis->OnGisTimer(gis, cancel);
+    if (cancel) return true;
+    lastTick_.restart();
+    return false;
+}
 
 TVyPainterObject::~TVyPainterObject()
 {

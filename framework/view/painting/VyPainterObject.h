@@ -53,6 +53,9 @@ public:
     bool DrewAnything() const { return drewAnything_; }
     // Records drawn by the current or last drawing.
     int64_t DrawnCount() const { return drawn_; }
+    // Asked between the bands of a banded raster: calls the map's
+    // OnGisTimer when the timer period has passed; true when it cancels.
+    bool BandStopRequested();
 
 private:
     enum class TStepResult { More, LayerDone, Cancelled };
