@@ -142,10 +142,10 @@ double appendShapelib(const std::string &file)
 }
 
 // Every field of every record: numbers as numbers, the rest as text.
-double readOurs(const Api &a, const std::string &file, double &check)
+double readOurs(const Api &a, const std::string &file, double &check, bool shared)
 {
     const auto start = CpuClock::now();
-    TessHandle h = a.InitDBFTable(file.c_str(), "", 0, 0);
+    TessHandle h = a.InitDBFTable(file.c_str(), "", 0, shared ? 1 : 0);
     const int fields = a.FieldCount(h);
     char types[32];
     for (int f = 1; f <= fields; ++f) types[f] = static_cast<char>(a.FieldType(h, f));
@@ -235,15 +235,18 @@ int main()
     // A first pass warms the page cache for all three.
     readShapelib(theirs, c2);
     c2 = 0;
-    const double tReadOurs = readOurs(api, theirs, c1);
+    double c4 = 0;
+    const double tReadOurs = readOurs(api, theirs, c1, false);
+    const double tReadShared = readOurs(api, theirs, c4, true);
     const double tReadShp = readShapelib(theirs, c2);
     const double tReadGdal = readGdal(theirs, c3);
-    std::printf("  tessdb10 %.3f s   shapelib %.3f s   GDAL/OGR %.3f s\n", tReadOurs, tReadShp,
-                tReadGdal);
-    std::printf(
-        "  ratio tessdb10/shapelib %.2f   ratio tessdb10/GDAL %.2f (ours / peer, CPU time)\n",
-        tReadOurs / tReadShp, tReadOurs / tReadGdal);
-    std::printf("  checksums %.6g %.6g %.6g\n", c1, c2, c3);
+    std::printf("  tessdb10 exclusive %.3f s   tessdb10 shared %.3f s   shapelib %.3f s   "
+                "GDAL/OGR %.3f s\n",
+                tReadOurs, tReadShared, tReadShp, tReadGdal);
+    std::printf("  ratio tessdb10/shapelib exclusive %.2f shared %.2f   ratio tessdb10/GDAL "
+                "exclusive %.2f (ours / peer, CPU time)\n",
+                tReadOurs / tReadShp, tReadShared / tReadShp, tReadOurs / tReadGdal);
+    std::printf("  checksums %.6g %.6g %.6g %.6g\n", c1, c4, c2, c3);
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -394,7 +394,14 @@ const char *StringGet(TessHandle h, const char *Name) noexcept
 
 const char *StringGetN(TessHandle h, int32_t FieldNo) noexcept
 {
-    return guarded(h, [&] { return textResult(T(h), T(h).Assigned().StringGetN(FieldNo)); });
+    return guarded(h, [&] {
+        // Character, numeric and logical fields go straight from the record
+        // to the result buffer, without a string of their own.
+        auto &table = T(h).Assigned();
+        if (std::string_view quick; table.StringViewN(FieldNo, quick))
+            return textResult(T(h), quick);
+        return textResult(T(h), table.StringGetN(FieldNo));
+    });
 }
 
 void CopyStructure(TessHandle h, const char *FileName, const char *Password) noexcept

@@ -3,6 +3,7 @@
 // unloaded (table objects still alive are not freed).
 #include "tablelib/core/QDO_DiskFile.h"
 #include "tablelib/core/QDobjFileColl.h"
+#include "tablelib/core/QdSharedMap.h"
 #include "tablelib/index/QdIndexFormatSet.h"
 #include "tablelib/core/TqdDBFDate.h"
 #include "tablelib/expr/TqdExpRegistry.h"
@@ -21,6 +22,7 @@ __attribute__((constructor)) void tessdbStart()
 __attribute__((destructor)) void tessdbEnd()
 {
     QDO_DiskFile::CloseAllFiles();
+    QdSharedMap::RemoveGuard();
 }
 
 }  // namespace

@@ -99,7 +99,23 @@ bool QDO_DiskFile::IsSameFile(const std::string &path) const
     return mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
 }
 
+void QDO_DiskFile::SetMappedReads(bool on)
+{
+    m_mappedReads = on;
+    if (!on) m_map.Reset();
+}
+
 uint32_t QDO_DiskFile::ReadAt(uint64_t offset, void *buffer, uint32_t count)
+{
+    if (m_mappedReads && m_fd >= 0 && m_map.Read(m_fd, offset, buffer, count)) {
+        m_lastCount = count;
+        m_position = offset + count;
+        return count;
+    }
+    return ReadUnmapped(offset, buffer, count);
+}
+
+uint32_t QDO_DiskFile::ReadUnmapped(uint64_t offset, void *buffer, uint32_t count)
 {
     if (m_fd < 0) QdRaise(qdmsg::ReadError, {m_fileName});
     uint32_t done = 0;
@@ -158,6 +174,7 @@ void QDO_DiskFile::Truncate(uint64_t size)
 {
     if (!m_readWrite || !HasFullAccess() || !m_fdWritable)
         QdRaise(qdmsg::FullAccessRequired, {"Truncate", m_fileName});
+    m_map.Reset();
     if (!SysCorv::TruncateHandle(m_fd, size)) QdRaise(qdmsg::TruncateError, {m_fileName});
 }
 
@@ -194,6 +211,7 @@ void QDO_DiskFile::closeHandle()
         SysCorv::UnlockRange(m_fd, m_lockOffset, m_lockLength);
     m_lockCount = 0;
     QdOpenFiles().Remove(this);
+    m_map.Reset();
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     m_closed = true;

@@ -2,6 +2,8 @@
 // The engine's disk file: opened shared or exclusive, positioned reads and
 // writes, one byte-range lock region with nesting. Tables, memo files and
 // index files derive from it.
+#include "tablelib/core/QdSharedMap.h"
+
 #include <cstdint>
 #include <string>
 
@@ -33,6 +35,14 @@ public:
     virtual void Truncate(uint64_t size);
     virtual bool Unlock();
     virtual void WriteAt(uint64_t offset, const void *buffer, uint32_t count);
+
+    // Reads of a shared file through a shared memory mapping (as fresh as
+    // pread: other processes' writes, growth and truncation are seen by the
+    // next read). Off by default.
+    void SetMappedReads(bool on);
+    bool MappedReads() const { return m_mappedReads; }
+    // Reads with pread, never through the mapping.
+    uint32_t ReadUnmapped(uint64_t offset, void *buffer, uint32_t count);
 
     void AddLockLevel() { ++m_lockCount; }
     bool HasFullAccess() const;
@@ -77,4 +87,6 @@ private:
     bool m_written = false;
     bool m_closed = true;
     bool m_fdWritable = false;
+    bool m_mappedReads = false;
+    QdSharedMap m_map;
 };

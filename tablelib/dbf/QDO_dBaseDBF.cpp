@@ -45,6 +45,10 @@ QDO_dBaseDBF::QDO_dBaseDBF(const std::string &fileName, bool shared, bool readWr
     m_alias = QdUpper(QdBaseName(FileName()));
     SetLockScheme(0);
     Open();
+    // Other users may change a shared table at any time: its reads go
+    // through a shared mapping, which sees their writes without a system
+    // call per record.
+    if (shared) SetMappedReads(true);
     readStructure();
 
     m_record.assign(static_cast<size_t>(m_recordLength) + 1, ' ');
@@ -213,6 +217,11 @@ void QDO_dBaseDBF::readRecordAt(int n)
                          static_cast<uint64_t>(n - 1) * static_cast<uint64_t>(m_recordLength);
     const auto len = static_cast<uint32_t>(m_recordLength);
     if (ReadAt(pos, m_record.data(), len) < len) QdRaise(qdmsg::ReadError, {FileName()});
+    // A mapped page that another user truncated to the middle of reads as
+    // zeros, which no record starts or ends with: ask the file itself.
+    if (MappedReads() && (m_record[0] == 0 || m_record[len - 1] == 0) &&
+        ReadUnmapped(pos, m_record.data(), len) < len)
+        QdRaise(qdmsg::ReadError, {FileName()});
     if (m_encrypted) QdCipher(m_readPassword, m_record.data(), m_record.data(), len, false);
     m_recNo = n;
     Notify(NotifyAfterRead, n);

@@ -282,10 +282,25 @@ bool QDO_dBaseFld::LogicPut(std::string_view name, bool value)
 
 // ---- display text
 
+bool QDO_dBaseFld::StringViewN(int n, std::string_view &out)
+{
+    const TqdFieldDesc *f = Field(n);
+    if (!f) return false;
+    const std::string_view text = trimEnd(FieldView(n));
+    switch (f->type) {
+    case 'C': out = text; return true;
+    case 'F':
+    case 'N': out = trimStart(text); return !out.empty();
+    case 'L': out = inLetters(text, QdTrueLetters) ? "T" : "F"; return true;
+    default: return false;
+    }
+}
+
 std::string QDO_dBaseFld::StringGetN(int n)
 {
     const TqdFieldDesc *f = Field(n);
     if (!f) return {};
+    if (std::string_view quick; StringViewN(n, quick)) return std::string(quick);
     const std::string_view raw = FieldView(n);
     const std::string_view text = trimEnd(raw);
     switch (f->type) {

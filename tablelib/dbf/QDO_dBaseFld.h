@@ -36,6 +36,10 @@ public:
 
     std::string StringGet(std::string_view name);
     std::string StringGetN(int n);
+    // StringGetN's text without a copy for the field types whose text is a
+    // piece of the record (character, numeric, logical); false for the
+    // others, which need StringGetN.
+    bool StringViewN(int n, std::string_view &text);
     void StringPut(std::string_view name, std::string_view text);
     bool StringPutN(int n, std::string_view text);
 
