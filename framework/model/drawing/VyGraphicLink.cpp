@@ -11,6 +11,7 @@
 
 #include "framework/model/drawing/VyColor.h"
 #include "framework/model/core/VyErrors.h"
+#include "framework/model/metafile/VyMetafile.h"
 
 namespace {
 
@@ -88,7 +89,11 @@ void SaveImage(const QImage &image, const QString &fileName, const char *format,
 }  // namespace
 
 namespace {
-TVyMetafileReader gMetafileReader = nullptr;
+QImage PlayMetafile(const QString &fileName)
+{
+    return VyDrawMetafileIntoImage(fileName);
+}
+TVyMetafileReader gMetafileReader = &PlayMetafile;
 }  // namespace
 
 void SetMetafileReader(TVyMetafileReader reader)

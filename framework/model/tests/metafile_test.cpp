@@ -234,3 +234,17 @@ TEST_F(Metafile, MissingFileIsAFileError)
 {
     EXPECT_THROW(VyDrawMetafileIntoImage(SamplePath("nothing-here.wmf")), EVyFileError);
 }
+
+TEST_F(Metafile, ImageFileLinkLoadsMetafilesThroughThePlayer)
+{
+    for (const char *name : {"scene.wmf", "scene.emf", "shapes.wmf", "shapes.emf"}) {
+        SCOPED_TRACE(name);
+        TVyGraphicLink link;
+        link.LoadFromFile(SamplePath(name));
+        const QImage played = VyDrawMetafileIntoImage(Sample(name));
+        ASSERT_FALSE(link.Bitmap().isNull());
+        EXPECT_EQ(link.Bitmap().size(), played.size());
+        EXPECT_EQ(link.Bitmap().convertToFormat(QImage::Format_RGB32),
+                  played.convertToFormat(QImage::Format_RGB32));
+    }
+}
