@@ -2,9 +2,13 @@
 
 #include <memory>
 
+#include "framework/model/system/VyPreferences.h"
 #include "framework/view/actions/VyDefaultAction.h"
+#include "framework/view/actions/VySelectActions.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/command/VyHookedViewAction.h"
+#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/tracking/VyEntityClickAction.h"
 
 void InstallTheDefaultAction()
 {
@@ -13,4 +17,15 @@ void InstallTheDefaultAction()
         inner->DefaultCanTransform = cmdLine->DefaultCanTransform;
         return std::make_unique<TVyHookedViewAction>(cmdLine, std::move(inner));
     });
+    RegisterCommandAction(QStringLiteral("SELECT"),
+                          [](TVyCmdLine &cmdLine, const QString &) -> std::unique_ptr<TVyAction> {
+                              return std::make_unique<TVyHookedViewAction>(
+                                  &cmdLine,
+                                  std::make_unique<TSelectAction>(GlobalPreferences().Aperture));
+                          });
+    RegisterCommandAction(QStringLiteral("CUSTOMCLICK"),
+                          [](TVyCmdLine &cmdLine, const QString &) -> std::unique_ptr<TVyAction> {
+                              return std::make_unique<TVyHookedViewAction>(
+                                  &cmdLine, std::make_unique<TCustomClickAction>());
+                          });
 }

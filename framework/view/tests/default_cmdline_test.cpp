@@ -12,6 +12,7 @@
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/view/actions/VyDefaultActionInstall.h"
 #include "framework/view/command/VyCmdLine.h"
+#include "framework/view/command/VyAction.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 #include "framework/view/views/VyDrawBox.h"
 
@@ -60,5 +61,17 @@ TEST(DefaultActionOnTheCommandLine, ClickSelectsAndDragMoves)
     const TVyRect moved = base->LoadEntityWithRecno(6)->Extent();
     EXPECT_NEAR(moved.X1, 100 + 40 * px, 1e-6);
     EXPECT_NEAR(moved.X2, 180 + 40 * px, 1e-6);
+
+    // SELECT stacks a frame selection: two clicks around the whole grid
+    // select every polygon; Esc ends it.
+    view->Selection().Clear();
+    cmd->DoCommand(QStringLiteral("SELECT"));
+    ASSERT_EQ(cmd->StackCount(), 1);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at(-15, -15));
+    QTest::mouseMove(view, at(200, 150));
+    QTest::mouseClick(view, Qt::LeftButton, {}, at(430, 310));
+    EXPECT_EQ(view->Selection().NumSelected(), 12);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(cmd->StackCount(), 0);
     SetDefaultActionFactory({});
 }
