@@ -269,6 +269,7 @@ TEST(ViewTools, GridPointsAndCrossesOverTheMap)
                     EXPECT_NE(shown.pixel(beyond), qRgb(255, 0, 0));
                 }
             }
+        SaveScreenshot(shown, cross ? "view_grid_crosses.png" : "view_grid_points.png");
         // Halfway between grid points the map shows through.
         EXPECT_NE(shown.pixel(s.Device(155, 125)), qRgb(255, 0, 0));
     }
