@@ -17,6 +17,10 @@ class TVyBaseLayer;
 class TVyEntity;
 class TVyEntityList;
 class TVyGrapher;
+class TVyBrushTool;
+class TVyFontTool;
+class TVyPenTool;
+class TVySymbolTool;
 
 using TVyNotifyEvent = std::function<void(void *Sender)>;
 using TVyLayerEvent = std::function<void(void *Sender, const QString &LayerName)>;
@@ -48,3 +52,14 @@ using TVyAfterPaintLayerEvent =
     std::function<void(void *Sender, TVyBaseLayer *Layer, TVyGrapher &Grapher,
                        TVyEntityList *&EntList, bool &Autofree)>;
 using TVyGisTimerEvent = std::function<void(void *Sender, bool &Cancel)>;
+
+// Printing progress (percent of the records walked) and the painter's
+// per-layer and style events (the map component is the sender).
+using TVyPrintProgressEvent = std::function<void(void *Sender, int Percent, bool &Cancel)>;
+using TVyUserLayerPaintEvent =
+    std::function<void(void *Sender, TVyBaseLayer *Layer, TVyGrapher &Grapher, QPainter &Canvas,
+                       const TVyRect &Clip, TVyDrawMode DrawMode)>;
+template <typename Tool>
+using TVyBeforeToolPaintEvent =
+    std::function<void(void *Sender, TVyBaseLayer *Layer, int32_t Recno, TVyGrapher &Grapher,
+                       QPainter &Canvas, const TVyRect &Clip, Tool *ToolOfEntity)>;

@@ -193,6 +193,14 @@ public:
     TVyBeforePaintEntityEvent OnBeforePaintEntity;
     TVyAfterPaintEntityEvent OnAfterPaintEntity;
     TVyGisTimerEvent OnGisTimer;
+    TVyNotifyEvent OnPrintBegin;
+    TVyPrintProgressEvent OnPrintProgress;
+    TVyNotifyEvent OnPrintEnd;
+    TVyUserLayerPaintEvent OnUserLayerPaint;
+    TVyBeforeToolPaintEvent<TVySymbolTool> OnBeforeSymbolPaint;
+    TVyBeforeToolPaintEvent<TVyFontTool> OnBeforeFontPaint;
+    TVyBeforeToolPaintEvent<TVyBrushTool> OnBeforeBrushPaint;
+    TVyBeforeToolPaintEvent<TVyPenTool> OnBeforePenPaint;
 
 protected:
     // The concrete component creates its header object.

@@ -2,6 +2,8 @@
 // view implements it; until then the tests' views do.
 #pragma once
 
+#include <cstdint>
+
 #include "framework/model/core/VyTypes.h"
 
 class TVyBaseGIS;
@@ -23,6 +25,11 @@ public:
     virtual void ClearViewHistory() = 0;
     virtual void ZoomWindow(const TVyRect &rect) = 0;
     virtual void SetLastView(const TVyRect &) {}
+    // The view's colour (a Windows RGB value) and the world window it shows
+    // (NullRect when it shows none); single-file maps keep both.
+    virtual uint32_t Color() const { return 0; }
+    virtual void SetColor(uint32_t) {}
+    virtual TVyRect GetVisibleWindow() const { return NullRect; }
     virtual void Repaint() = 0;
     // A layer's record numbers changed (pack, zap, reordering): the view's
     // undo history no longer fits and is dropped.

@@ -345,7 +345,9 @@ int64_t TVyLayer::StoredRecordSize(int32_t offset)
     uint8_t p[RecordPrefix];
     ReadAt(data_, p, RecordPrefix, offset);
     const int32_t end = GetI32(p);
-    if (end < int64_t(offset) + RecordPrefix || end > data_.size())
+    // The mapped size while buffering (no size query per record).
+    const int64_t fileSize = dataMap_.Bytes ? dataMap_.Size : data_.size();
+    if (end < int64_t(offset) + RecordPrefix || end > fileSize)
         RaiseLayerCorrupted(data_.fileName());
     return end - int64_t(offset) - RecordPrefix;
 }
@@ -356,9 +358,18 @@ std::unique_ptr<TVyEntity> TVyLayer::ReadRecord(const TSlot &slot, TVyEntity *in
     ReadAt(data_, p, RecordPrefix, slot.Offset);
     const int64_t size = StoredRecordSize(slot.Offset);
     if (p[5] != slot.Kind) RaiseLayerCorrupted(data_.fileName());
-    QByteArray bytes(qsizetype(size), '\0');
-    ReadAt(data_, bytes.data(), size, int64_t(slot.Offset) + RecordPrefix);
-    TVyMemoryStream s(bytes.constData(), size);
+    // A mapped file is read in place (StoredRecordSize checked that the
+    // record lies inside it); otherwise the record is copied out first.
+    QByteArray bytes;
+    const char *at = nullptr;
+    if (dataMap_.Bytes && int64_t(slot.Offset) + RecordPrefix + size <= dataMap_.Size) {
+        at = reinterpret_cast<const char *>(dataMap_.Bytes) + slot.Offset + RecordPrefix;
+    } else {
+        bytes = QByteArray(qsizetype(size), '\0');
+        ReadAt(data_, bytes.data(), size, int64_t(slot.Offset) + RecordPrefix);
+        at = bytes.constData();
+    }
+    TVyMemoryStream s(at, size);
     try {
         if (into) {
             into->LoadFromStream(s);

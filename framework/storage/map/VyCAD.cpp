@@ -134,6 +134,7 @@ void TVyCAD::LoadFromStream(TVyStream &stream)
     for (int i = 0; i < DrawBoxes.Count(); ++i) {
         TVyMapView *view = DrawBoxes.Items(i);
         view->ClearTemporaryEntities();
+        view->SetColor(m.DrawBoxColor);
         view->ClearViewHistory();
         if (AutoSetLastView) view->ZoomWindow(m.LastView);
     }
@@ -142,10 +143,16 @@ void TVyCAD::LoadFromStream(TVyStream &stream)
 
 void TVyCAD::SaveToStream(TVyStream &stream)
 {
+    TVyMapView *view = DrawBoxes.Count() > 0 ? DrawBoxes.Items(0) : nullptr;
+    if (view) {
+        const TVyRect shown = view->GetVisibleWindow();
+        if (!(shown == NullRect)) Info()->SetLastView(shown);
+    }
     TVyMapHeader m = Info()->Header();
     m.FileID = TVyMapHeader::MapFileID;
     m.Version = TVyMapHeader::MapVersion;
     m.NumLayers = int16_t(Layers()->Count());
+    if (view) m.DrawBoxColor = int32_t(view->Color());
     Info()->SetHeader(m);
     stream.WriteBytes(m.ToBytes());
     for (int i = 0; i < Layers()->Count(); ++i) {

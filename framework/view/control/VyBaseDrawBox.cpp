@@ -518,6 +518,7 @@ void TVyBaseDrawBox::paintEvent(QPaintEvent *)
         if (neverPainted_) Repaint();
         p.drawImage(0, 0, bitmap_);
         const TVyRect w = grapher_.Window();
+        DrawGrid(w, &p);
         if (!(w == NullRect) && !repainting_) {
             if (!skipDirectPaint_ && gis_->Active() && gis_->Layers() &&
                 gis_->Layers()->Count() > 0) {

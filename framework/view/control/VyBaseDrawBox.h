@@ -30,6 +30,8 @@
 
 #include "framework/model/core/VyTypes.h"
 #include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/edit/VyRedoPool.h"
+#include "framework/model/edit/VyUndoPool.h"
 #include "framework/model/drawing/VyGridTools.h"
 #include "framework/model/entities/VyEntityList.h"
 #include "framework/model/layers/VyMapEvents.h"
@@ -41,6 +43,7 @@
 
 class TVyBaseGIS;
 class TVyBaseLayer;
+class TVyEntity;
 class TVyPainterObject;
 class TVyViewAction;
 
@@ -57,6 +60,11 @@ using TVyShowHintEvent = std::function<void(void *Sender, TVyBaseLayer *Layer, i
                                             QString &Hint, bool &ShowHint)>;
 using TVyZoomChangeEvent = std::function<void(void *Sender, double Scale)>;
 
+class TVyBaseDrawBox;
+// A plus sign at a device point, halfSize pixels each way (0 or less: the
+// vertical resolution / 32).
+void DrawCross(TVyBaseDrawBox &view, QPainter &canvas, const TPoint &at, int halfSize);
+
 class TVyBaseDrawBox : public QWidget, public TVyMapView, public TVySelectionView {
 public:
     explicit TVyBaseDrawBox(QWidget *parent = nullptr);
@@ -70,9 +78,11 @@ public:
     TVySelection &Selection() { return selection_; }
     TVyEntityList &TemporaryEntities() { return temporary_; }
     TVyOverlayList &Overlays() { return overlays_; }
+    TVyUndoPool &UndoPool() { return undo_; }
+    TVyRedoPool &RedoPool() { return redo_; }
     // The view's colour as a Windows RGB value.
-    uint32_t Color() const { return color_; }
-    void SetColor(uint32_t color);
+    uint32_t Color() const override { return color_; }
+    void SetColor(uint32_t color) override;
 
     // ---- TVyMapView
     TVySelection &ViewSelection() override { return selection_; }
@@ -111,6 +121,7 @@ public:
 
     // ---- zoom and pan
     TVyRect VisibleWindow() const { return grapher_.Window(); }
+    TVyRect GetVisibleWindow() const override { return grapher_.Window(); }
     void SetViewTo(const TVyRect &rect);
     // The window becomes factor times its size; with x not INT_MAX the
     // world point under device (x, y) stays in place.
@@ -121,6 +132,11 @@ public:
     void ZoomToExtension();
     void ZoomToLayer(const QString &layerName);
     void Pan(double dx, double dy);
+    // Centres the view on the entity's extent; with fit the view shows the
+    // extent grown by 1/20 on each side, else it keeps its size.
+    void ZoomToEntity(TVyEntity *entity, bool fit, bool repaint);
+    // The same for a layer's record (nothing for a missing layer or record).
+    void ZoomToLayerRecord(const QString &layerName, int32_t recno, bool fit, bool repaint);
     TVyPoint ToWorld(int x, int y) const { return grapher_.ScreenToWorld({x, y}); }
 
     // ---- selection drop
@@ -128,6 +144,18 @@ public:
     // moved k times the offset from the selection's centre to (x, y).
     void DropSelectionAt(double x, double y);
     int DropRepeat = 1;
+    // Deletes the selected records (undoable) and repaints what they covered
+    // in every view of the map.
+    void DeleteSelection();
+
+    // ---- text and files
+    // A world point as text with NumDecimals decimals in the user's number
+    // format: "37.25° N; 3.50° W" on geographic maps, else "x; y".
+    QString CoordsToString(double x, double y) const;
+    int NumDecimals = 3;
+    // The bitmap as a Windows bitmap or a JPEG file (quality 50).
+    void SaveAsBMP(const QString &fileName);
+    void SaveAsJPEG(const QString &fileName);
 
     // ---- picking (tracking/VyEntityPick.cpp)
     // The entity under the world point (wx, wy) within aperture pixels, on
@@ -147,6 +175,13 @@ public:
     // ---- the action hook
     void SetAction(std::unique_ptr<TVyViewAction> action);
     TVyViewAction *Action() const { return action_.get(); }
+
+    // ---- the grid
+    // Draws the grid of GridInfo over window on canvas (nothing without
+    // one); a step of 7 pixels or less fires OnGridError instead.
+    void DrawGrid(const TVyRect &window, QPainter *canvas);
+    TVyGridInfo GridInfo;
+    TVyNotifyEvent OnGridError;
 
     // ---- settings
     TVyScreenGrid ScreenGrid;  // silver, 1 x 1; drawn by the map view before the layers
@@ -221,6 +256,8 @@ private:
     TVyGrapher grapher_;
     QImage bitmap_;
     TVySelection selection_{this};
+    TVyRedoPool redo_{this};
+    TVyUndoPool undo_{this, &redo_};
     TVyEntityList temporary_;
     TVyOverlayList overlays_;
     uint32_t color_ = 0x000000;

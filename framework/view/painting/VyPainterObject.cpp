@@ -1,11 +1,23 @@
 #include "framework/view/painting/VyPainterObject.h"
 
+#include <QFile>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "framework/model/core/VyGeometry.h"
 #include "framework/model/drawing/VyGrapher.h"
 #include "framework/model/drawing/VyStyleTools.h"
+#include "framework/model/entities/VyClosedEntity.h"
 #include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyFittedVectorText.h"
+#include "framework/model/entities/VyJustifVectorText.h"
+#include "framework/model/entities/VyTrueTypeText.h"
 #include "framework/model/entities/VyEntityList.h"
 #include "framework/model/entities/VyEntityRegistry.h"
 #include "framework/model/layers/VyBaseLayer.h"
@@ -15,6 +27,7 @@
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/map/VyBaseMapInfo.h"
 #include "framework/model/raster/VyBandedReader.h"
+#include "framework/storage/layers/VyUserLayer.h"
 
 namespace {
 
@@ -104,7 +117,22 @@ bool TVyPainterObject::Begin(const TVyPaintContext &context)
     }
     window_ = ctx_.Grapher->Window();
     const bool screen = ctx_.Grapher->ForPrinter == 0;
+    hourglass_ = false;
+    if (gis->ShowHourglass && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        hourglass_ = true;
+    }
     timerOn_ = screen && gis->TimerFrequency > 50 && bool(gis->OnGisTimer);
+    printing_ = !screen;
+    printTotal_ = printCount_ = 0;
+    styleEvents_ = bool(gis->OnBeforeSymbolPaint) || bool(gis->OnBeforeFontPaint) ||
+                   bool(gis->OnBeforeBrushPaint) || bool(gis->OnBeforePenPaint);
+    if (printing_) {
+        for (int i = 0; i < gis->Layers()->Count(); ++i)
+            if (TVyBaseLayer *l = gis->Layers()->Items(i); l && l->GetActive())
+                printTotal_ += std::max(0, l->GetRecordCount());
+        if (gis->OnPrintBegin) gis->OnPrintBegin(gis);
+    }
     if (gis->OnBeforePaintLayers) gis->OnBeforePaintLayers(gis);
     viewSelection_ = ctx_.Selection && ctx_.Selection->Count() > 0;
     mapFilter_ = gis->Selection().Count() > 0;
@@ -183,6 +211,8 @@ void TVyPainterObject::StartLayer()
             return;
     }
     const bool active = layer_->GetActive();
+    if (!ctx_.IsAerial && active && gis->OnUserLayerPaint && dynamic_cast<TVyUserLayer *>(layer_))
+        gis->OnUserLayerPaint(gis, layer_, *ctx_.Grapher, *ctx_.Canvas, window_, dmNormal);
     bool wasFiltered = false;
     if (!ctx_.IsAerial && active && gis->OnBeforePaintLayer) {
         bool canShow = true, autofree = true;
@@ -207,6 +237,28 @@ void TVyPainterObject::StartLayer()
     layer_->StartBuffering();
     recno_ = layer_->Eof() ? 0 : layer_->GetRecno();
     layerOpen_ = true;
+    OpenRiverZones();
+}
+
+void TVyPainterObject::OpenRiverZones()
+{
+    zones_.clear();
+    if (layer_->Name().trimmed().toLower() != QLatin1String("stv017")) return;
+    const QString folder = QFileInfo(layer_->FileName()).absolutePath();
+    QFile f(QDir(folder).filePath(QStringLiteral("STV017.H012")));
+    // The zone file holds two colours and two bytes per record; a file
+    // longer than the layer's records needs is read only as far as those.
+    const int64_t wanted = 8 + 2 * int64_t(std::max(0, layer_->GetRecordCount()));
+    if (!f.open(QIODevice::ReadOnly)) return;
+    QByteArray bytes = f.read(std::min<int64_t>(wanted, f.size()));
+    if (bytes.size() < 8) return;
+    auto u32 = [&](int at) {
+        const auto *b = reinterpret_cast<const uint8_t *>(bytes.constData()) + at;
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    };
+    zoneColourA_ = u32(0);
+    zoneColourB_ = u32(4);
+    zones_ = std::move(bytes);
 }
 
 TVyPainterObject::TStepResult TVyPainterObject::DrawRecords(int budgetMs)
@@ -249,8 +301,12 @@ bool TVyPainterObject::DrawRecord()
     const TVyEntityID kind = layer_->RecEntityID();
     if (ctx_.IsAerial && SkippedInOverview(kind)) return true;
 
+    // Anything that changes the entity for this drawing works on a copy, so
+    // an in-memory layer's own entities keep their stored values.
     const bool needCopy = !switches_.InMemory || switches_.AnyOverride ||
-                          bool(gis->OnBeforePaintEntity) || bool(layer_->BeforePaintEntityHook);
+                          bool(gis->OnBeforePaintEntity) || bool(layer_->BeforePaintEntityHook) ||
+                          styleEvents_ || !zones_.isEmpty() || switches_.TextShadow ||
+                          switches_.TextScreenSize > 0;
     TVyEntity *entity = nullptr;
     if (!needCopy) entity = layer_->RecEntity();
     if (!entity) {
@@ -271,6 +327,15 @@ bool TVyPainterObject::DrawRecord()
                 entity->SymbolTool()->Assign(*info->GetSymbolTool());
             if (switches_.OverrideFont && entity->FontTool() && info->GetFontTool())
                 entity->FontTool()->Assign(*info->GetFontTool());
+        }
+    }
+    if (!zones_.isEmpty() && entity->BrushTool()) {
+        const int64_t at = 8 + 2 * (int64_t(recno) - 1);
+        if (at >= 8 && at + 2 <= zones_.size()) {
+            if (zones_[qsizetype(at)] != 0)
+                entity->BrushTool()->ForeColor = zoneColourA_;
+            else if (zones_[qsizetype(at + 1)] != 0)
+                entity->BrushTool()->ForeColor = zoneColourB_;
         }
     }
     const TVyDrawMode mode = viewSel_ && viewSel_->IsSelected(recno) ? dmSelection : dmNormal;
@@ -298,8 +363,12 @@ bool TVyPainterObject::DrawRecord()
             }
         }
     }
+    if (styleEvents_ && mode != dmSelection && !ctx_.IsAerial)
+        FireStyleEvents(*entity, kind, recno);
     if (switches_.TextScreenSize > 0 && entity->FontTool())
         entity->FontTool()->SetHeight(ctx_.Grapher->PointsToWorld(switches_.TextScreenSize));
+    if (switches_.TextShadow && kind == idTrueTypeText)
+        if (auto *text = dynamic_cast<TVyTrueTypeText *>(entity)) text->SetShadow(true);
 
     const TVyRect clip = IsRasterPicture(kind) ? ctx_.Rect : window_;
     entity->Draw(*ctx_.Grapher, *ctx_.Canvas, clip, mode, ctx_.ClipRegion);
@@ -319,12 +388,71 @@ bool TVyPainterObject::DrawRecord()
         if (cancel) return false;
         lastTick_.restart();
     }
+    if (printing_ && !ReportPrintProgress()) return false;
     return true;
+}
+
+bool TVyPainterObject::ReportPrintProgress()
+{
+    TVyBaseGIS *gis = ctx_.GIS;
+    ++printCount_;
+    if (!gis->OnPrintProgress || lastTick_.elapsed() < gis->PrintTimerFrequency) return true;
+    // Rounded to the nearest percent, as a multiply-divide does.
+    const int percent =
+        printTotal_ > 0
+            ? int(std::min<int64_t>(100, (printCount_ * 100 + printTotal_ / 2) / printTotal_))
+            : 100;
+    bool cancel = false;
+    gis->OnPrintProgress(gis, percent, cancel);
+    lastTick_.restart();
+    return !cancel;
+}
+
+void TVyPainterObject::FireStyleEvents(TVyEntity &entity, TVyEntityID kind, int32_t recno)
+{
+    TVyBaseGIS *gis = ctx_.GIS;
+    TVyGrapher &g = *ctx_.Grapher;
+    QPainter &c = *ctx_.Canvas;
+    if (kind == idPlace && gis->OnBeforeSymbolPaint && entity.SymbolTool())
+        gis->OnBeforeSymbolPaint(gis, layer_, recno, g, c, window_, entity.SymbolTool());
+    if (gis->OnBeforeFontPaint) {
+        if ((kind == idTrueTypeText || kind == idMTrueTypeText) && entity.FontTool()) {
+            gis->OnBeforeFontPaint(gis, layer_, recno, g, c, window_, entity.FontTool());
+        } else if (auto *jt = kind == idJustifVectText
+                                  ? dynamic_cast<TVyJustifVectorText *>(&entity)
+                                  : nullptr) {
+            TVyFontTool tool;
+            tool.Height = jt->Height();
+            tool.Angle = float(jt->Angle());
+            tool.Color = jt->Color();
+            gis->OnBeforeFontPaint(gis, layer_, recno, g, c, window_, &tool);
+            jt->SetHeight(tool.Height);
+            jt->SetAngle(tool.Angle);
+            jt->SetColor(tool.Color);
+        } else if (auto *ft = kind == idFittedVectText
+                                  ? dynamic_cast<TVyFittedVectorText *>(&entity)
+                                  : nullptr) {
+            TVyFontTool tool;
+            tool.Height = ft->Height();
+            tool.Angle = float(ft->Angle());
+            tool.Color = ft->Color();
+            if (ft->Font()) tool.Name = ft->GetFontName();
+            gis->OnBeforeFontPaint(gis, layer_, recno, g, c, window_, &tool);
+            ft->SetHeight(tool.Height);
+            ft->SetAngle(tool.Angle);
+            ft->SetColor(tool.Color);
+        }
+    }
+    if (gis->OnBeforeBrushPaint && dynamic_cast<TVyClosedEntity *>(&entity) && entity.BrushTool())
+        gis->OnBeforeBrushPaint(gis, layer_, recno, g, c, window_, entity.BrushTool());
+    if (gis->OnBeforePenPaint && entity.PenTool())
+        gis->OnBeforePenPaint(gis, layer_, recno, g, c, window_, entity.PenTool());
 }
 
 void TVyPainterObject::EndLayer()
 {
     layerOpen_ = false;
+    zones_.clear();
     TVyBaseLayer *layer = layer_;
     layer->EndBuffering();
     layer->CancelFilter();
@@ -341,9 +469,14 @@ void TVyPainterObject::EndDrawing()
 {
     running_ = false;
     for (auto &p : prototypes_) p.reset();
+    if (hourglass_) {
+        QGuiApplication::restoreOverrideCursor();
+        hourglass_ = false;
+    }
+    TVyBaseGIS *gis = ctx_.GIS;
+    if (printing_ && gis->OnPrintEnd) gis->OnPrintEnd(gis);
     ctx_.Grapher->FreeBuffers();
     finished_ = !cancelled_;
-    TVyBaseGIS *gis = ctx_.GIS;
     if (gis->OnAfterPaintLayers) gis->OnAfterPaintLayers(gis);
 }
 

@@ -14,6 +14,7 @@
 // goes on to the caller.
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 
 #include <array>
@@ -66,6 +67,9 @@ private:
     bool DrawRecord();
     TVyEntity &Prototype(TVyEntityID kind);
     void DrawList(TVyEntityList *&list, bool autofree, TVyDrawMode mode);
+    void OpenRiverZones();
+    void FireStyleEvents(TVyEntity &entity, TVyEntityID kind, int32_t recno);
+    bool ReportPrintProgress();
 
     TVyPaintContext ctx_;
     bool running_ = false;
@@ -81,6 +85,10 @@ private:
     // Per drawing.
     bool viewSelection_ = false;
     bool mapFilter_ = false;
+    bool printing_ = false;
+    bool styleEvents_ = false;
+    int64_t printTotal_ = 0;  // records of the active layers when printing
+    int64_t printCount_ = 0;
     std::array<std::unique_ptr<TVyEntity>, 29> prototypes_;
 
     // Per layer.
@@ -91,4 +99,8 @@ private:
     TVySelectionLayer *viewSel_ = nullptr;
     TVySelectionLayer *mapSel_ = nullptr;
     int32_t recno_ = 0;  // record the walk stands on
+    // River-zone colours of the layer: two colours and two flag bytes per
+    // record, from the zone file beside the layer (none: empty).
+    QByteArray zones_;
+    uint32_t zoneColourA_ = 0, zoneColourB_ = 0;
 };

@@ -3,17 +3,23 @@
 // as a drawing made at once.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "framework/model/drawing/VyGrapher.h"
 #include "framework/model/drawing/VyStyleTools.h"
 #include "framework/model/entities/VyEntityList.h"
 #include "framework/model/entities/VyRectangle.h"
+#include "framework/model/entities/VyTrueTypeText.h"
+#include "framework/model/layers/VySelection.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/storage/layers/VyLayer.h"
+#include "framework/storage/layers/VyLayerHeader.h"
 #include "framework/view/painting/VyPainterObject.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 
@@ -192,6 +198,149 @@ TEST(Painter, OnlyRecordsMeetingTheRectangleAreWalked)
     TVyPainterObject painter;
     painter.DrawEntities(c);
     EXPECT_EQ(drawn, 4);
+}
+
+TEST(Painter, RiverZoneColoursFromTheZoneFile)
+{
+    Scene s;
+    TVyLayer *zones = s.gis.AddLayer(" STV017 ");
+    // Records 1..4 side by side, each 100 wide, stored in white.
+    for (int i = 0; i < 4; ++i)
+        AddPolygon(*zones,
+                   {{700.0 + 0 * i, 500.0 + 70 * i},
+                    {990.0, 500.0 + 70 * i},
+                    {990.0, 560.0 + 70 * i},
+                    {700.0, 560.0 + 70 * i},
+                    {700.0, 500.0 + 70 * i}},
+                   0xFFFFFF);
+    auto writeZones = [&](const QByteArray &flags) {
+        QFile f(QDir(s.gis.Folder()).filePath("STV017.H012"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const char colours[8] = {0, char(0xFF), 0, 0, 0, 0, char(0xFF), 0};  // green, blue
+        f.write(colours, 8);
+        f.write(flags);
+    };
+    const QRgb white = qRgb(255, 255, 255), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
+    // FlagA, FlagB per record: (0,0) stored, (1,1) A, (0,1) B; record 4
+    // lies past the file's end and keeps its colour.
+    writeZones(QByteArray("\0\0\1\1\0\1", 6));
+    s.Draw();
+    EXPECT_EQ(s.At(850, 530), white);
+    EXPECT_EQ(s.At(850, 600), green);
+    EXPECT_EQ(s.At(850, 670), blue);
+    EXPECT_EQ(s.At(850, 740), white);
+    // The stored records are unchanged.
+    zones->SetRecno(2);
+    std::unique_ptr<TVyEntity> e = zones->RecLoadEntity();
+    EXPECT_EQ(e->BrushTool()->ForeColor, 0xFFFFFFu);
+    // Without the file the stored colours stay.
+    QFile::remove(QDir(s.gis.Folder()).filePath("STV017.H012"));
+    s.Draw();
+    EXPECT_EQ(s.At(850, 600), white);
+}
+
+TEST(Painter, PrintingReportsProgressAndCanBeCancelled)
+{
+    Scene s;
+    s.grapher.ForPrinter = 1;
+    s.gis.PrintTimerFrequency = 0;
+    std::vector<int> percents;
+    int begins = 0, ends = 0, cancelAt = 1000;
+    s.gis.OnPrintBegin = [&](void *) { ++begins; };
+    s.gis.OnPrintEnd = [&](void *) { ++ends; };
+    s.gis.OnPrintProgress = [&](void *, int percent, bool &cancel) {
+        percents.push_back(percent);
+        cancel = percent >= cancelAt;
+    };
+    s.image.fill(Qt::white);
+    {
+        QPainter p(&s.image);
+        TVyPainterObject painter;
+        painter.DrawEntities(s.Context(p));
+        EXPECT_TRUE(painter.Finished());
+    }
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(ends, 1);
+    ASSERT_EQ(percents.size(), 81u);  // 80 cells and the red polygon
+    EXPECT_EQ(percents.front(), 1);   // 1 of 81, rounded
+    EXPECT_EQ(percents[39], 49);      // 40 of 81
+    EXPECT_EQ(percents.back(), 100);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+
+    percents.clear();
+    cancelAt = 50;
+    s.image.fill(Qt::white);
+    {
+        QPainter p(&s.image);
+        TVyPainterObject painter;
+        painter.DrawEntities(s.Context(p));
+        EXPECT_FALSE(painter.Finished());
+        EXPECT_EQ(painter.DrawnCount(), 41);
+    }
+    EXPECT_EQ(ends, 2);
+    EXPECT_NE(s.At(440, 340), qRgb(255, 0, 0));  // record 35 drawn, the later layer not
+    EXPECT_NE(s.At(440, 340), qRgb(255, 255, 255));
+    EXPECT_EQ(s.At(440, 640), qRgb(255, 255, 255));  // record 65 not drawn
+
+    // Only the selected records with an empty selection: nothing.
+    s.image.fill(Qt::white);
+    {
+        QPainter p(&s.image);
+        TVyPaintContext c = s.Context(p);
+        c.PrintMode = pmSelection;
+        TVyPainterObject painter;
+        painter.DrawEntities(c);
+        EXPECT_EQ(painter.DrawnCount(), 0);
+    }
+}
+
+TEST(Painter, StyleEventsChangeTheDrawingButNotSelectedRecords)
+{
+    Scene s;
+    TVySelection selection(nullptr);
+    selection.Add(s.gis.Layers()->Items(1), 1);
+    int brushes = 0, pens = 0;
+    s.gis.OnBeforeBrushPaint = [&](void *, TVyBaseLayer *, int32_t, TVyGrapher &, QPainter &,
+                                   const TVyRect &, TVyBrushTool *brush) {
+        ++brushes;
+        brush->ForeColor = 0x00FF00;
+    };
+    s.gis.OnBeforePenPaint = [&](void *, TVyBaseLayer *, int32_t, TVyGrapher &, QPainter &,
+                                 const TVyRect &, TVyPenTool *) { ++pens; };
+    s.image.fill(Qt::white);
+    {
+        QPainter p(&s.image);
+        TVyPaintContext c = s.Context(p);
+        c.Selection = &selection;
+        TVyPainterObject painter;
+        painter.DrawEntities(c);
+    }
+    EXPECT_EQ(brushes, 80);  // the grid; the selected polygon fires nothing
+    EXPECT_EQ(pens, 80);
+    EXPECT_EQ(s.At(40, 40), qRgb(0, 255, 0));
+    EXPECT_NE(s.At(400, 300), qRgb(0, 255, 0));
+}
+
+TEST(Painter, UserLayerEventAndTextShadowSwitch)
+{
+    Scene s;
+    TVyLayer *texts = s.gis.AddLayer("TEXTS");
+    TVyTrueTypeText text(TVyPoint{100, 100}, QStringLiteral("A"), 40, 0);
+    texts->AddEntity(&text);
+    texts->Header().SetByte(TVyLayerHeader::oTextShadow, 1);
+    bool shadowed = false;
+    s.gis.OnAfterPaintEntity = [&](void *, TVyBaseLayer *layer, int32_t, TVyEntity *e, TVyGrapher &,
+                                   QPainter &, const TVyRect &, TVyDrawMode) {
+        if (layer == texts) shadowed = static_cast<TVyTrueTypeText *>(e)->Shadow();
+    };
+    int userPaints = 0;
+    s.gis.OnUserLayerPaint = [&](void *, TVyBaseLayer *, TVyGrapher &, QPainter &, const TVyRect &,
+                                 TVyDrawMode) { ++userPaints; };
+    s.Draw();
+    EXPECT_TRUE(shadowed);
+    EXPECT_EQ(userPaints, 0);  // native layers are no user layers
+    texts->SetRecno(1);
+    EXPECT_FALSE(static_cast<TVyTrueTypeText *>(texts->RecLoadEntity().get())->Shadow());
 }
 
 }  // namespace
