@@ -8,6 +8,7 @@
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/command/VyHookedViewAction.h"
 #include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/tracking/VyEntityClickAction.h"
 
 void InstallTheDefaultAction()
@@ -22,6 +23,14 @@ void InstallTheDefaultAction()
                               return std::make_unique<TVyHookedViewAction>(
                                   &cmdLine,
                                   std::make_unique<TSelectAction>(GlobalPreferences().Aperture));
+                          });
+    RegisterCommandAction(QStringLiteral("GRIDORIGIN"),
+                          [](TVyCmdLine &cmdLine, const QString &) -> std::unique_ptr<TVyAction> {
+                              TVyBaseDrawBox *view = cmdLine.ActiveDrawBox();
+                              if (!view) return nullptr;
+                              return std::make_unique<TVyHookedViewAction>(
+                                  &cmdLine,
+                                  std::make_unique<TChangeGridOriginAction>(view->GridInfo));
                           });
     RegisterCommandAction(QStringLiteral("CUSTOMCLICK"),
                           [](TVyCmdLine &cmdLine, const QString &) -> std::unique_ptr<TVyAction> {

@@ -11,6 +11,7 @@
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/view/actions/VyDefaultActionInstall.h"
+#include "framework/view/actions/VySelectActions.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/command/VyAction.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
@@ -72,6 +73,17 @@ TEST(DefaultActionOnTheCommandLine, ClickSelectsAndDragMoves)
     QTest::mouseClick(view, Qt::LeftButton, {}, at(430, 310));
     EXPECT_EQ(view->Selection().NumSelected(), 12);
     QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(cmd->StackCount(), 0);
+
+    // GRIDORIGIN moves the active view's grid through the clicked point.
+    view->GridInfo.SetGrid({100, 100});
+    cmd->DoCommand(QStringLiteral("GRIDORIGIN"));
+    ASSERT_EQ(cmd->StackCount(), 1);
+    const QPoint g = at(234, 110);
+    QTest::mouseClick(view, Qt::LeftButton, {}, g);
+    const TVyPoint clicked = view->ToWorld(g.x(), g.y());
+    EXPECT_DOUBLE_EQ(view->GridInfo.GridOffset().X, GridOffsetThrough(clicked, 100, 100).X);
+    EXPECT_DOUBLE_EQ(view->GridInfo.GridOffset().Y, GridOffsetThrough(clicked, 100, 100).Y);
     EXPECT_EQ(cmd->StackCount(), 0);
     SetDefaultActionFactory({});
 }
