@@ -104,8 +104,8 @@ struct Recorder : TVyAction {
 
 TEST(CmdLine, ClicksOnTheViewReachTheActionOnTopInWorldUnits)
 {
-    CmdScene s;
     QStringList log;
+    CmdScene s;
     s.cmd->Push(std::make_unique<Recorder>(s.cmd, log), true, "REC", "id1");
     EXPECT_TRUE(s.cmd->IsBusy());
     EXPECT_EQ(s.cmd->CaptionText(), "R prompt");
@@ -125,10 +125,10 @@ TEST(CmdLine, ClicksOnTheViewReachTheActionOnTopInWorldUnits)
 
 TEST(CmdLine, AStackedCommandSuspendsTheActionBelowWhichContinuesWithItsPrompt)
 {
-    CmdScene s;
     QStringList log;
     QStringList after;
     int changes = 0;
+    CmdScene s;
     s.cmd->OnAfterCommand = [&](void *, const QString &c, const QString &id) {
         after << c + "/" + id;
     };
@@ -155,8 +155,8 @@ TEST(CmdLine, AStackedCommandSuspendsTheActionBelowWhichContinuesWithItsPrompt)
 
 TEST(CmdLine, APushOverAnActionThatCannotBeSuspendedIsRefused)
 {
-    CmdScene s;
     QStringList log, after;
+    CmdScene s;
     s.cmd->OnAfterCommand = [&](void *, const QString &c, const QString &) { after << c; };
     auto first = std::make_unique<Recorder>(s.cmd, log, "A");
     first->CanBeSuspended = false;
@@ -172,8 +172,8 @@ TEST(CmdLine, APushOverAnActionThatCannotBeSuspendedIsRefused)
 
 TEST(CmdLine, AFailingHandlerClearsTheStackAndReachesTheView)
 {
-    CmdScene s;
     QStringList log;
+    CmdScene s;
     auto bad = std::make_unique<Recorder>(s.cmd, log);
     bad->OnMouseDown = [](void *, Qt::MouseButton, Qt::KeyboardModifiers, int, int, double,
                           double) { throw std::runtime_error("handler failed"); };
@@ -187,9 +187,9 @@ TEST(CmdLine, AFailingHandlerClearsTheStackAndReachesTheView)
 
 TEST(CmdLine, ClearFiresNoActionChangeAndRemovingTheLastViewClearsTheStack)
 {
-    CmdScene s;
     QStringList log;
     int changes = 0;
+    CmdScene s;
     s.cmd->Push(std::make_unique<Recorder>(s.cmd, log, "A"), true, "A", "");
     s.cmd->Push(std::make_unique<Recorder>(s.cmd, log, "B"), false, "B", "");
     s.cmd->OnActionChange = [&](void *) { ++changes; };
@@ -219,8 +219,8 @@ TEST(CmdLine, ViewsOfAnotherMapAreRefused)
 
 TEST(CmdLine, FedPointsAbsoluteRelativeAndPolarClickForTheAction)
 {
-    CmdScene s;
     QStringList log;
+    CmdScene s;
     s.cmd->Push(std::make_unique<Recorder>(s.cmd, log), true, "REC", "");
     // Before any click relative and polar input do nothing.
     s.cmd->SendRelativePoint(5, 5);
@@ -399,8 +399,8 @@ TEST(CmdLine, EveryCommandOfTheTableIsRegisteredAndDisabledOnesAreRefused)
 
 TEST(CmdLine, UnknownNamesShortcutsAndDisabledCommands)
 {
-    CmdScene s;
     QStringList unknown;
+    CmdScene s;
     s.cmd->OnUnknownCommand = [&](void *, const QString &c, const QString &, bool &) {
         unknown << c;
     };
