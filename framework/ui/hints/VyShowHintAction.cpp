@@ -10,27 +10,7 @@
 #include "framework/model/system/VyPreferences.h"
 #include "framework/ui/controls/VyBalloon.h"
 #include "framework/view/control/VyBaseDrawBox.h"
-
-namespace {
-
-bool ShownAsBox(TVyEntityID kind)
-{
-    switch (kind) {
-    case idPlace:
-    case idPictureRef:
-    case idPersistBitmap:
-    case idBandsBitmap:
-    case idTable:
-    case idFittedVectText:
-    case idDimHorizontal:
-    case idDimVertical:
-    case idDimParallel:
-    case idBlockInsert: return true;
-    default: return false;
-    }
-}
-
-}  // namespace
+#include "framework/view/control/VyViewServices.h"
 
 TShowHintAction::TShowHintAction() : balloon_(std::make_unique<TBalloonControl>())
 {
@@ -76,13 +56,7 @@ void TShowHintAction::SetHighlight(TVyBaseDrawBox &view, TVyBaseLayer *layer, in
 {
     std::unique_ptr<TVyEntity> e = layer->LoadEntityWithRecno(recno);
     if (!e) return;
-    if (ShownAsBox(e->EntityID())) {
-        const TVyRect r = e->Extent();
-        auto box = std::make_unique<TVyPolygon>(5, true);
-        box->Points().AddPoints(
-            {{r.X1, r.Y1}, {r.X2, r.Y1}, {r.X2, r.Y2}, {r.X1, r.Y2}, {r.X1, r.Y1}});
-        e = std::move(box);
-    }
+    if (std::unique_ptr<TVyPolygon> box = HighlightBox(*e)) e = std::move(box);
     const TVyPreferences &prefs = GlobalPreferences();
     if (TVyPenTool *pen = e->PenTool()) pen->Assign(prefs.SelectionPen);
     if (TVyBrushTool *brush = e->BrushTool()) brush->Assign(prefs.SelectionBrush);

@@ -83,19 +83,22 @@ bool DrawnAsBox(TVyEntityID kind)
 
 }  // namespace
 
+std::unique_ptr<TVyPolygon> HighlightBox(const TVyEntity &entity)
+{
+    if (!DrawnAsBox(entity.EntityID())) return nullptr;
+    const TVyRect r = entity.Extent();
+    auto box = std::make_unique<TVyPolygon>(5, true);
+    box->Points().AddPoints({{r.X1, r.Y1}, {r.X2, r.Y1}, {r.X2, r.Y2}, {r.X1, r.Y2}, {r.X1, r.Y1}});
+    box->BrushTool()->Pattern = 0;
+    box->PenTool()->Style = 1;
+    return box;
+}
+
 void HiliteEntity(TVyEntity &entity, TVyBaseDrawBox &view)
 {
     TVyEntity *e = &entity;
-    std::shared_ptr<TVyPolygon> box;
-    if (DrawnAsBox(entity.EntityID())) {
-        const TVyRect r = entity.Extent();
-        box = std::make_shared<TVyPolygon>(5, true);
-        box->Points().AddPoints(
-            {{r.X1, r.Y1}, {r.X2, r.Y1}, {r.X2, r.Y2}, {r.X1, r.Y2}, {r.X1, r.Y1}});
-        box->BrushTool()->Pattern = 0;
-        box->PenTool()->Style = 1;
-        e = box.get();
-    }
+    std::shared_ptr<TVyPolygon> box = HighlightBox(entity);
+    if (box) e = box.get();
     view.SetHilite([&view, e, box](QPainter &p) {
         e->Draw(view.Grapher(), p, view.Grapher().Window(), dmSelection, nullptr);
     });

@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QImage>
 
+#include <memory>
+
 #include "framework/model/core/VyTypes.h"
 #include "framework/model/core/VyRecordList.h"
 
@@ -14,6 +16,7 @@ class QPainter;
 class TVyBaseDrawBox;
 class TVyBaseLayer;
 class TVyEntity;
+class TVyPolygon;
 
 // Dotted blue lines across the window at the guidelines within it (not on
 // overviews).
@@ -26,6 +29,10 @@ void DrawScreenGrid(TVyBaseDrawBox &view, QPainter &bitmapCanvas, const TVyRect 
 // alone); pictures, places, tables, dimensions, fitted texts and inserts
 // show as their extent box. UnHiliteEntity shows the bitmap there again.
 void HiliteEntity(TVyEntity &entity, TVyBaseDrawBox &view);
+// The closed five-point polygon of the extent box (no fill, pen style 1)
+// that stands for a picture, place, table, dimension, fitted text or
+// insert when it is highlighted; null for kinds highlighted as themselves.
+std::unique_ptr<TVyPolygon> HighlightBox(const TVyEntity &entity);
 void UnHiliteEntity(TVyEntity &entity, TVyBaseDrawBox &view);
 // Highlights and un-highlights BlinkCount times, BlinkRate milliseconds
 // each (blocking); nothing for idNone or an entity outside the window.

@@ -11,28 +11,8 @@
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/system/VyPreferences.h"
 #include "framework/view/control/VyBaseDrawBox.h"
+#include "framework/view/control/VyViewServices.h"
 #include "framework/view/tracking/VyActionTracker.h"
-
-namespace {
-
-bool DrawnAsBox(TVyEntityID kind)
-{
-    switch (kind) {
-    case idPlace:
-    case idPictureRef:
-    case idPersistBitmap:
-    case idBandsBitmap:
-    case idTable:
-    case idFittedVectText:
-    case idDimHorizontal:
-    case idDimVertical:
-    case idDimParallel:
-    case idBlockInsert: return true;
-    default: return false;
-    }
-}
-
-}  // namespace
 
 TEntityClickAction::TEntityClickAction(TVyBaseDrawBox &view, const QString &layerName)
     : LayerName(layerName)
@@ -60,15 +40,7 @@ void TEntityClickAction::SetHighlight(TVyBaseDrawBox &view, bool on)
     if (!Highlight || !PickedLayer) return;
     std::shared_ptr<TVyEntity> e = PickedLayer->LoadEntityWithRecno(PickedRecno);
     if (!e || e->EntityID() == idNone) return;
-    if (DrawnAsBox(e->EntityID())) {
-        const TVyRect r = e->Extent();
-        auto box = std::make_shared<TVyPolygon>(5, true);
-        box->Points().AddPoints(
-            {{r.X1, r.Y1}, {r.X2, r.Y1}, {r.X2, r.Y2}, {r.X1, r.Y2}, {r.X1, r.Y1}});
-        box->BrushTool()->Pattern = 0;
-        box->PenTool()->Style = 1;
-        e = box;
-    }
+    if (std::shared_ptr<TVyPolygon> box = HighlightBox(*e)) e = box;
     TVyBaseDrawBox *target = &view;
     view.SetHilite([target, e](QPainter &p) {
         e->Draw(target->Grapher(), p, target->Grapher().Window(), dmSelection, nullptr);
