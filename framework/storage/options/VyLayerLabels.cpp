@@ -7,11 +7,13 @@
 #include "framework/languages/gis/VyMainExpr.h"
 #include "framework/model/core/VyGeometry.h"
 #include "framework/model/core/VyVector.h"
+#include "framework/model/core/VyVectorGeometry.h"
 #include "framework/model/drawing/VyGrapher.h"
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/entities/VyEntityList.h"
 #include "framework/model/entities/VyLabelText.h"
 #include "framework/model/entities/VyOpenedEntity.h"
+#include "framework/model/entities/VySplineText.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayerInfo.h"
 #include "framework/model/map/VyBaseGIS.h"
@@ -33,6 +35,41 @@ void Keep(TVyEntityList &list, std::unique_ptr<TVyEntity> label, std::unique_ptr
     if (!IsBoxVisible(label->Extent(), clip, GlobalPreferences().MinVisiblePermille)) return;
     if (shadow) list.Add(std::move(shadow));
     list.Add(std::move(label));
+}
+
+// Fills path with the points a curved label follows: the entity's drawn
+// points, or, when the entity reaches outside clip, its drawn segments
+// clipped to clip and joined again into one polyline. Empty when nothing
+// is left.
+void CurvedLabelPath(const TVyEntity &entity, const TVyRect &clip, TVyVector &path)
+{
+    const TVyVector &drawn = entity.DrawPoints();
+    const TVyRect &box = entity.Extent();
+    if (box.X1 >= clip.X1 && box.X2 <= clip.X2 && box.Y1 >= clip.Y1 && box.Y2 <= clip.Y2) {
+        for (int32_t i = 0; i < drawn.Count(); ++i) path.AddPoint(drawn.GetPoint(i));
+        return;
+    }
+    TVyVector pieces;
+    ClipVectorSegments(drawn, clip, IdentityMatrix, {}, &pieces);
+    // The pieces are two-point parts: drop each repeated joint point.
+    const int32_t count = pieces.Count();
+    for (int32_t i = 0; i < count; ++i)
+        if (i < 2 || (count - i) % 2 != 0) path.AddPoint(pieces.GetPoint(i));
+}
+
+// A label along path: the whole text set character by character on the
+// path taken as a polyline, moved by (dx, dy) for a shadow.
+std::unique_ptr<TVyEntity> CurvedLabel(const TVyVector &path, const QString &text,
+                                       const TVyFontTool &font, bool trueType, double dx, double dy)
+{
+    auto label = std::make_unique<TVySplineText>(trueType, text);
+    label->FontTool()->Assign(font);
+    label->SetAlongPoints(true);
+    label->SetFittedToLen(false);
+    for (int32_t i = 0; i < path.Count(); ++i)
+        label->Points().AddPoint(Moved(path.GetPoint(i), dx, dy));
+    label->UpdateExtension();
+    return label;
 }
 
 }  // namespace
@@ -117,9 +154,19 @@ std::unique_ptr<TVyEntityList> DrawLayerLabels(TVyLayerOptions &entry, TVyBaseLa
     };
 
     if (entry.LabelAlongLine && dynamic_cast<TVyOpenedEntity *>(entity)) {
-        // Labels that follow the drawn curve are not made here: they need a
-        // text laid along a path.
-        if (entry.LabelCurved) return list;
+        if (entry.LabelCurved) {
+            TVyVector path;
+            CurvedLabelPath(*entity, clip, path);
+            if (path.Count() < 2) return list;
+            std::unique_ptr<TVyEntity> label = CurvedLabel(path, whole, font, trueType, 0, 0);
+            std::unique_ptr<TVyEntity> shadow;
+            if (shadowed) {
+                shadow = CurvedLabel(path, whole, font, trueType, dx, dy);
+                shadow->FontTool()->Color = shadowColor;
+            }
+            Keep(*list, std::move(label), std::move(shadow), clip);
+            return list;
+        }
         const TVyVector &points = entity->Points();
         int line = 0;
         for (int32_t part = 0; part < points.PartCount(); ++part) {

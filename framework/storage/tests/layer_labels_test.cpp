@@ -17,6 +17,7 @@
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/entities/VyTrueTypeText.h"
 #include "framework/model/layers/VyBaseLayerInfo.h"
+#include "framework/model/entities/VySplineText.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/system/VyPreferences.h"
 #include "framework/model/tables/VyTableClass.h"
@@ -133,6 +134,64 @@ TEST_F(LayerLabels, EachSegmentTakesItsLineAndOtherwiseTheFirstTakesAll)
     const TVyRect box = labels->Items(0)->Extent();
     EXPECT_NEAR((box.X1 + box.X2) / 2, 500, 1);
     EXPECT_NEAR((box.Y1 + box.Y2) / 2, 500, 1);
+    o.FreeLabelResources();
+}
+
+TEST_F(LayerLabels, CurvedLabelsFollowTheDrawnLineInsideTheWindow)
+{
+    TSHPLayer layer(nullptr, base);
+    layer.Open();
+    TVyLayerOptions &o = Entry(layer, "'along'");
+    o.LabelAlongLine = 1;
+    o.LabelCurved = 1;
+    o.PrepareLabels(&layer, grapher);
+    auto line = Polyline({{100, 100}, {300, 100}, {300, 300}, {500, 300}});
+    const TVyRect clip = grapher.Window();
+    auto labels = DrawLayerLabels(o, &layer, 1, clip, grapher, line.get());
+    ASSERT_TRUE(labels);
+    ASSERT_EQ(labels->Count(), 1);
+    auto *label = dynamic_cast<TVySplineText *>(labels->Items(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Text(), QStringLiteral("along"));
+    EXPECT_TRUE(label->AlongPoints());
+    ASSERT_EQ(label->Points().Count(), 4);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(label->Points().GetPoint(i), line->Points().GetPoint(i));
+    EXPECT_EQ(label->FontTool()->Color, 0x0000FFu);
+    // The labelled line is left as it was.
+    EXPECT_EQ(line->Points().Count(), 4);
+
+    // Reaching outside the window: the path is the line clipped to it, one
+    // polyline without repeated joints.
+    const TVyRect half{0, 0, 400, 1000};
+    labels = DrawLayerLabels(o, &layer, 1, half, grapher, line.get());
+    ASSERT_TRUE(labels);
+    ASSERT_EQ(labels->Count(), 1);
+    label = dynamic_cast<TVySplineText *>(labels->Items(0));
+    ASSERT_NE(label, nullptr);
+    const std::vector<TVyPoint> want{{100, 100}, {300, 100}, {300, 300}, {400, 300}};
+    ASSERT_EQ(label->Points().Count(), int32_t(want.size()));
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(label->Points().GetPoint(int32_t(i)).X, want[i].X, 1e-9) << i;
+        EXPECT_NEAR(label->Points().GetPoint(int32_t(i)).Y, want[i].Y, 1e-9) << i;
+    }
+    EXPECT_EQ(label->Points().PartCount(), 1);
+
+    // Nothing of the line in the window: no label. A shadowed layer puts
+    // the moved shadow first.
+    labels = DrawLayerLabels(o, &layer, 1, TVyRect{600, 600, 900, 900}, grapher, line.get());
+    ASSERT_TRUE(labels);
+    EXPECT_EQ(labels->Count(), 0);
+    layer.LayerInfo()->SetTextShadow(true);
+    labels = DrawLayerLabels(o, &layer, 1, clip, grapher, line.get());
+    ASSERT_TRUE(labels);
+    ASSERT_EQ(labels->Count(), 2);
+    auto *shadow = dynamic_cast<TVySplineText *>(labels->Items(0));
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->FontTool()->Color, GlobalPreferences().ShadowColor);
+    EXPECT_NEAR(shadow->Points().GetPoint(0).X - 100, o.ShadowDX(), 1e-9);
+    EXPECT_NEAR(shadow->Points().GetPoint(0).Y - 100, o.ShadowDY(), 1e-9);
+    layer.LayerInfo()->SetTextShadow(false);
     o.FreeLabelResources();
 }
 
