@@ -129,8 +129,10 @@ void TDGNLayer::DoOpen()
     walk_ = TVyRecordWalk();
     if (header_.Byte(TVyLayerHeader::oHasTable)) {
         // The attribute table comes with the map's table class.
+        // Drawings made on Windows may keep the table as ".DBF".
+        const QString dbf = FindSibling(FileName(), ".DBF");
         const TVyTableClass *cls = DefaultTableClass();
-        if (!cls || !cls->CreateWithoutFile(HostMap())->TableExists(drawing)) {
+        if (!cls || !QFileInfo::exists(dbf)) {
             // The layer stays open without a table.
             header_.SetByte(TVyLayerHeader::oHasTable, 0);
             SetModified(true);
@@ -138,7 +140,7 @@ void TDGNLayer::DoOpen()
                 "Base datafile of this layer cannot be found.\r\nThe layer is kept without an "
                 "attached DBF file");
         }
-        table_ = cls->Create(HostMap(), drawing, !ReadOnly(), true);
+        table_ = cls->Create(HostMap(), dbf, !ReadOnly(), true);
         // Deleted rows keep their place, so that row n stays record n.
         table_->SetUseDeleted(true);
     }

@@ -188,21 +188,29 @@ ds = None
     RunPython(QString::fromLatin1(script), {dbf, QString::number(count)}, ok, &err);
     ASSERT_TRUE(ok) << err.toStdString();
 
-    TDGNLayer layer(nullptr, base + QStringLiteral(".DGN"));
-    layer.Header().SetByte(TVyLayerHeader::oHasTable, 1);
-    layer.Open();
-    TVyBaseTable *table = layer.GetDBTable();
-    ASSERT_TRUE(table);
-    EXPECT_EQ(table->RecordCount(), count);
-    QStringList fields;
-    layer.GetFieldList(fields);
-    EXPECT_EQ(fields, QStringList({QStringLiteral("NO;N;5;0"), QStringLiteral("NAME;C;20;0")}));
-    for (int32_t r : {count, 1, 7, count / 2}) {
-        layer.SetRecno(r);
-        layer.Synchronize();
-        EXPECT_EQ(table->IntegerGet(QStringLiteral("NO")), r);
-        EXPECT_EQ(table->StringGet(QStringLiteral("NAME")).trimmed(),
-                  QStringLiteral("row %1").arg(r));
+    // The same table stored with a lower-case and then an upper-case
+    // extension, as drawings made on Windows have it.
+    for (const char *ext : {".dbf", ".DBF"}) {
+        SCOPED_TRACE(ext);
+        if (QLatin1String(ext) == QLatin1String(".DBF"))
+            ASSERT_TRUE(QFile::rename(dbf, base + QStringLiteral(".DBF")));
+        QFile::remove(base + QStringLiteral(".VYG"));
+        TDGNLayer layer(nullptr, base + QStringLiteral(".DGN"));
+        layer.Header().SetByte(TVyLayerHeader::oHasTable, 1);
+        layer.Open();
+        TVyBaseTable *table = layer.GetDBTable();
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->RecordCount(), count);
+        QStringList fields;
+        layer.GetFieldList(fields);
+        EXPECT_EQ(fields, QStringList({QStringLiteral("NO;N;5;0"), QStringLiteral("NAME;C;20;0")}));
+        for (int32_t r : {count, 1, 7, count / 2}) {
+            layer.SetRecno(r);
+            layer.Synchronize();
+            EXPECT_EQ(table->IntegerGet(QStringLiteral("NO")), r);
+            EXPECT_EQ(table->StringGet(QStringLiteral("NAME")).trimmed(),
+                      QStringLiteral("row %1").arg(r));
+        }
     }
 }
 
