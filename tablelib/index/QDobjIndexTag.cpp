@@ -64,6 +64,7 @@ void QDobjIndexTag::ForEachSortedTableKey(size_t keyWidth, bool ascending, bool 
         TqdVariant key;
         KeyEvaluate(key);
         KeyAdjust(key, true);
+        KeyToSort(key);
         sort.AddKey(key, record);
     }
     TqdVariant value;
@@ -445,11 +446,11 @@ void QDobjIndexTag::fixOverflow(size_t level)
 {
     for (;;) {
         QDobjIndexKey &page = m_path[level];
-        if (static_cast<int>(page.keys.size()) <= m_maxKeys) {
+        if (PageFits(page)) {
             writeLevel(level);
             return;
         }
-        const size_t leftCount = (page.keys.size() + 1) / 2;
+        const size_t leftCount = SplitCount(page);
         QDobjIndexKey left;
         left.leaf = page.leaf;
         left.keys.assign(page.keys.begin(),
@@ -466,9 +467,12 @@ void QDobjIndexTag::fixOverflow(size_t level)
         // index entries of their own store it.
         QDobjIndexKeyData separator = left.keys.back();
         separator.link = left.page;
+        // Pages that hold as many keys as fit their bytes may need more than
+        // one split: the rest stays on the path and splits again.
+        const bool restFits = PageFits(page);
         if (level == 0) {
             // A new root keeps the root's page; the old root moves away.
-            PageWrite(page);
+            if (restFits) PageWrite(page);
             QDobjIndexKey root;
             root.page = m_root;
             root.leaf = false;
@@ -482,12 +486,27 @@ void QDobjIndexTag::fixOverflow(size_t level)
             high.link = page.page;
             root.keys.push_back(std::move(high));
             PageWrite(root);
+            if (restFits) {
+                m_path.clear();
+                return;
+            }
+            root.current = 1;
+            QDobjIndexKey rest = std::move(page);
             m_path.clear();
-            return;
+            m_path.push_back(std::move(root));
+            m_path.push_back(std::move(rest));
+            level = 1;
+            continue;
         }
-        PageWrite(page);
+        // Formats may look at the parent's entry while writing a page: the
+        // page is written before the parent changes.
+        if (restFits) PageWrite(page);
         QDobjIndexKey &parent = m_path[level - 1];
         parent.keys.insert(parent.keys.begin() + parent.current, std::move(separator));
+        if (!restFits) {
+            ++parent.current;
+            continue;
+        }
         m_path.resize(level);
         --level;
     }
@@ -537,20 +556,36 @@ void QDobjIndexTag::removeAt(size_t level)
         page.keys.erase(page.keys.begin() + page.current);
         if (level == 0) {
             if (page.keys.empty()) page.leaf = true;
+            if (!PageFits(page)) {
+                fixOverflow(0);
+                return;
+            }
             writeLevel(0);
             return;
         }
         QDobjIndexKey &parent = m_path[level - 1];
         if (page.keys.empty()) {
             // The emptied page leaves its parent; its space is not reused.
+            UnlinkEmpty(page);
             m_path.resize(level);
             --level;
             continue;
         }
         if (!page.leaf && wasLast) page.keys.back().value = HighKey();
-        writeLevel(level);
         const bool parentLast = parent.current == static_cast<int>(parent.keys.size()) - 1;
-        if (wasLast && page.leaf && (!parentLast || m_exactSeparators)) {
+        const bool newLast = wasLast && page.leaf && (!parentLast || m_exactSeparators);
+        if (!PageFits(page)) {
+            // Fewer keys may still not fit where entries grew since the page
+            // was written (larger record numbers): split, parents follow.
+            if (newLast) {
+                parent.keys[static_cast<size_t>(parent.current)].value = page.keys.back().value;
+                parent.keys[static_cast<size_t>(parent.current)].record = page.keys.back().record;
+            }
+            fixOverflow(level);
+            return;
+        }
+        writeLevel(level);
+        if (newLast) {
             parent.keys[static_cast<size_t>(parent.current)].value = page.keys.back().value;
             parent.keys[static_cast<size_t>(parent.current)].record = page.keys.back().record;
             writeLevel(level - 1);

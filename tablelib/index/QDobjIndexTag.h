@@ -33,6 +33,20 @@ public:
     // last entry.
     virtual TqdVariant HighKey() const = 0;
     int MaxKeys() const { return m_maxKeys; }
+    // Whether a page's keys fit in one page as it would be written now;
+    // formats whose pages hold a fixed number of keys count them.
+    virtual bool PageFits(const QDobjIndexKey &page) const
+    {
+        return static_cast<int>(page.keys.size()) <= m_maxKeys;
+    }
+    // How many leading keys of a page that does not fit go to the new page
+    // on its left: at least one, fewer than all, and a number that fits.
+    virtual size_t SplitCount(const QDobjIndexKey &page) const
+    {
+        return (page.keys.size() + 1) / 2;
+    }
+    // The form an adjusted key takes in the build's sort (and comes back in).
+    virtual void KeyToSort(TqdVariant &key) const { (void)key; }
 
     // Evaluates the key expression for the table's current record.
     bool KeyEvaluate(TqdVariant &key);
@@ -137,6 +151,9 @@ protected:
         (void)page;
         (void)oldLeft;
     }
+    // A page emptied by a removal leaves the tree; formats that link
+    // siblings take it out of the chain here.
+    virtual void UnlinkEmpty(const QDobjIndexKey &page) { (void)page; }
 
 private:
     int compare(const TqdVariant &search, const QDobjIndexKeyData &entry, int prefix) const;
