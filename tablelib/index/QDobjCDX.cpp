@@ -5,6 +5,7 @@
 #include "tablelib/core/QdTool.h"
 #include "tablelib/dbf/QDO_dBHandler.h"
 #include "tablelib/expr/TqdExpHandler.h"
+#include "tablelib/index/QdGeneralCollation.h"
 #include "tablelib/index/TqdSort.h"
 
 #include <algorithm>
@@ -18,7 +19,12 @@ constexpr uint32_t NodeSize = QDobjCDXTag::NodeSize;
 constexpr uint32_t HeaderSize = QDobjCDXTag::HeaderSize;
 constexpr uint32_t None = 0xFFFFFFFFu;
 constexpr size_t KeyArea = 488;
+// A split leaf keeps on its left the leading keys that need fewer bytes.
+constexpr size_t SplitBytes = 250;
 constexpr int MaxKeyLength = 240;
+// Room for the directory's growth (its records are file offsets) while one
+// key insertion allocates nodes.
+constexpr uint32_t DirectoryGrowth = 1u << 20;
 
 uint32_t getBE32(const uint8_t *p)
 {
@@ -112,6 +118,15 @@ bool packLeaf(uint8_t *node, const std::vector<std::pair<std::string_view, uint3
     return true;
 }
 
+// Bytes a key takes in a leaf after the key before it in the same leaf.
+size_t leafNeed(std::string_view key, std::string_view previous, bool first, const LeafLayout &l)
+{
+    size_t dup = 0;
+    if (!first)
+        while (dup < key.size() && dup < previous.size() && key[dup] == previous[dup]) ++dup;
+    return size_t(l.bytesPerEntry) + key.size() - dup;
+}
+
 }  // namespace
 
 // ---- tag
@@ -154,6 +169,7 @@ void QDobjCDXTag::KeyAdjust(TqdVariant &key, bool trim) const
     if (m_keyType == 'C') {
         if (key.Type() != TqdVarType::Text) key.SetText(key.AsText());
         if (trim) key.CutBlanks();
+        if (General() && !key.IsEmpty()) key.SetText(QdGeneralKey(key.Bytes()));
         if (key.Length() > m_keyLength) key.SetText(key.Bytes().substr(0, m_keyLength));
         return;
     }
@@ -164,6 +180,13 @@ void QDobjCDXTag::KeyAdjust(TqdVariant &key, bool trim) const
     else
         value = key.AsFloat();
     key.SetRaw(EncodeNumber(value));
+}
+
+void QDobjCDXTag::KeyToSort(TqdVariant &key) const
+{
+    // The sort drops trailing blanks of texts; a GENERAL key's last byte may
+    // be a primary weight of 20h.
+    if (General() && key.Type() == TqdVarType::Text) key.SetRaw(std::string(key.Bytes()));
 }
 
 TqdVariant QDobjCDXTag::HighKey() const
@@ -191,6 +214,55 @@ uint32_t QDobjCDXTag::largestRecord() const
     return static_cast<uint32_t>(std::max(m_file.Table().RecordCount(), 1));
 }
 
+uint32_t QDobjCDXTag::leafLargest(const QDobjIndexKey &page, bool forFit) const
+{
+    uint32_t largest = largestRecord();
+    if (forFit && m_directory) largest = std::max(largest, largest + DirectoryGrowth);
+    for (const QDobjIndexKeyData &k : page.keys) largest = std::max(largest, k.link);
+    return largest;
+}
+
+std::vector<std::string> QDobjCDXTag::storedKeys(const std::vector<QDobjIndexKeyData> &keys) const
+{
+    std::vector<std::string> out;
+    out.reserve(keys.size());
+    const bool general = General();
+    for (const QDobjIndexKeyData &k : keys) {
+        std::string bytes(k.value.Bytes().substr(0, m_keyLength));
+        if (general) QdGeneralToStored(bytes);
+        out.push_back(std::move(bytes));
+    }
+    return out;
+}
+
+bool QDobjCDXTag::PageFits(const QDobjIndexKey &page) const
+{
+    if (!page.leaf) return static_cast<int>(page.keys.size()) <= m_maxKeys;
+    const LeafLayout l = layoutFor(m_keyLength, leafLargest(page, true));
+    const std::vector<std::string> stored = storedKeys(page.keys);
+    size_t total = 0;
+    for (size_t i = 0; i < stored.size(); ++i)
+        total += leafNeed(stored[i], i > 0 ? stored[i - 1] : std::string_view(), i == 0, l);
+    return total < KeyArea;
+}
+
+size_t QDobjCDXTag::SplitCount(const QDobjIndexKey &page) const
+{
+    const size_t n = page.keys.size();
+    if (!page.leaf || n < 2) return (n + 1) / 2;
+    const LeafLayout l = layoutFor(m_keyLength, leafLargest(page, true));
+    const std::vector<std::string> stored = storedKeys(page.keys);
+    size_t total = 0, count = 0;
+    while (count < n) {
+        const size_t need = leafNeed(
+            stored[count], count > 0 ? stored[count - 1] : std::string_view(), count == 0, l);
+        if (total + need >= SplitBytes) break;
+        total += need;
+        ++count;
+    }
+    return std::clamp<size_t>(count, 1, n - 1);
+}
+
 void QDobjCDXTag::HeaderRead()
 {
     const uint64_t size = m_file.Disk().GetFileSize();
@@ -204,6 +276,9 @@ void QDobjCDXTag::HeaderRead()
     const uint8_t options = h[14];
     m_unique = (options & 0x01) != 0;
     m_ascending = QdGetU16LE(h.data() + 502) == 0;
+    const std::string_view collation(reinterpret_cast<const char *>(h.data() + 494),
+                                     strnlen(reinterpret_cast<const char *>(h.data() + 494), 8));
+    m_collation = collation == "GENERAL" ? 2 : (collation == "MACHINE" ? 1 : 0);
     m_reversed = !m_ascending;
     if (m_root == 0 || m_root % NodeSize != 0 || uint64_t(m_root) + NodeSize > size ||
         keyLength == 0 || keyLength > MaxKeyLength)
@@ -244,6 +319,10 @@ void QDobjCDXTag::HeaderWrite()
     if (!m_forExpr.empty()) options |= 0x08;
     h[14] = options;
     h[15] = 1;
+    if (m_collation == 2 && !m_directory) {
+        h[15] = 2;
+        std::memcpy(h.data() + 494, "GENERAL", 8);
+    }
     QdPutU16LE(h.data() + 502, m_ascending ? 0 : 1);
     const size_t keyLen = std::min<size_t>(m_keyExpr.size(), 510);
     const size_t forLen = std::min<size_t>(m_forExpr.size(), 510 - keyLen);
@@ -271,13 +350,22 @@ void QDobjCDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
     list.left = QdGetU32LE(node.data() + 4);
     list.right = QdGetU32LE(node.data() + 8);
     list.keys.clear();
+    const bool general = General();
     if (!list.leaf) {
         if (count > m_maxKeys) m_file.Corrupted();
         for (size_t i = 0; i < count; ++i) {
             const uint8_t *e = node.data() + 12 + i * m_entrySize;
             QDobjIndexKeyData key;
             std::string_view bytes(reinterpret_cast<const char *>(e), m_keyLength);
-            if (m_keyType == 'C') {
+            if (general) {
+                // The padding stays: a key may end in a weight of 20h, and a
+                // bound above the child's last key only lengthens a seek.
+                const size_t used = bytes.find_last_not_of(' ') + 1;  // 0: all blanks
+                std::string value(bytes.substr(0, used));
+                QdGeneralFromStored(value);
+                value.append(bytes.substr(used));
+                key.value.SetText(value);
+            } else if (m_keyType == 'C') {
                 key.value.SetText(bytes.substr(0, bytes.find('\0')));
                 key.value.CutBlanks();
             } else {
@@ -326,7 +414,11 @@ void QDobjCDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
         previousLength = length;
         QDobjIndexKeyData key;
         std::string_view bytes(work.data(), length);
-        if (m_keyType == 'C') {
+        if (general) {
+            std::string value(bytes);
+            QdGeneralFromStored(value);
+            key.value.SetText(value);
+        } else if (m_keyType == 'C') {
             key.value.SetText(bytes.substr(0, bytes.find('\0')));
             key.value.CutBlanks();
         } else {
@@ -344,31 +436,47 @@ void QDobjCDXTag::PageWrite(QDobjIndexKey &list)
     const bool root = list.page == m_root;
     std::array<uint8_t, NodeSize> node{};
     const size_t n = list.keys.size();
-    if (n > m_maxKeys) m_file.Corrupted();
+    if (!list.leaf && n > m_maxKeys) m_file.Corrupted();
     putNodeHeader(node.data(), static_cast<uint16_t>((list.leaf ? 2 : 0) + (root ? 1 : 0)),
                   static_cast<uint16_t>(n), list.left, list.right);
     if (list.leaf) {
-        uint32_t largest = largestRecord();
+        const std::vector<std::string> stored = storedKeys(list.keys);
         std::vector<std::pair<std::string_view, uint32_t>> keys;
         keys.reserve(n);
-        for (const QDobjIndexKeyData &k : list.keys) {
-            keys.emplace_back(k.value.Bytes(), k.link);
-            largest = std::max(largest, k.link);
-        }
-        if (!packLeaf(node.data(), keys, m_keyLength, layoutFor(m_keyLength, largest)))
+        for (size_t i = 0; i < n; ++i) keys.emplace_back(stored[i], list.keys[i].link);
+        // Splits keep every leaf within its key area; reaching here with
+        // keys that do not fit is a fault of the caller.
+        if (!packLeaf(node.data(), keys, m_keyLength,
+                      layoutFor(m_keyLength, leafLargest(list, false))))
             m_file.Corrupted();
     } else {
+        const bool general = General();
         for (size_t i = 0; i < n; ++i) {
             uint8_t *e = node.data() + 12 + i * m_entrySize;
             const QDobjIndexKeyData &k = list.keys[i];
             std::memset(e, m_keyType == 'C' ? ' ' : 0, m_keyLength);
-            const std::string_view bytes = k.value.Bytes();
-            std::memcpy(e, bytes.data(), std::min<size_t>(bytes.size(), m_keyLength));
+            std::string bytes(k.value.Bytes().substr(0, m_keyLength));
+            if (general) {
+                while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+                QdGeneralToStored(bytes);
+            }
+            std::memcpy(e, bytes.data(), bytes.size());
             putBE32(e + m_keyLength, static_cast<uint32_t>(k.record));
             putBE32(e + m_keyLength + 4, k.link);
         }
     }
     m_file.WriteBytes(list.page, node.data(), NodeSize);
+}
+
+void QDobjCDXTag::setSibling(uint32_t node, size_t at, uint32_t value)
+{
+    const uint64_t end =
+        std::max<uint64_t>(m_file.Disk().GetFileSize(), static_cast<uint64_t>(m_cdx.NextFree()));
+    if (node % NodeSize != 0 || uint64_t(node) + NodeSize > end) m_file.Corrupted();
+    std::array<uint8_t, NodeSize> bytes{};
+    m_file.ReadBytes(node, bytes.data(), NodeSize);
+    QdPutU32LE(bytes.data() + at, value);
+    m_file.WriteBytes(node, bytes.data(), NodeSize);
 }
 
 void QDobjCDXTag::LinkSplit(QDobjIndexKey &left, QDobjIndexKey &page, uint32_t oldPage)
@@ -377,16 +485,16 @@ void QDobjCDXTag::LinkSplit(QDobjIndexKey &left, QDobjIndexKey &page, uint32_t o
     left.left = page.left;
     left.right = page.page;
     page.left = left.page;
-    if (left.left != None && left.left != 0) {
-        // The old left neighbour now points at the new node.
-        const uint64_t end = std::max<uint64_t>(m_file.Disk().GetFileSize(),
-                                                static_cast<uint64_t>(m_cdx.NextFree()));
-        if (left.left % NodeSize != 0 || uint64_t(left.left) + NodeSize > end) m_file.Corrupted();
-        std::array<uint8_t, NodeSize> node{};
-        m_file.ReadBytes(left.left, node.data(), NodeSize);
-        QdPutU32LE(node.data() + 8, left.page);
-        m_file.WriteBytes(left.left, node.data(), NodeSize);
-    }
+    // The old left neighbour now points at the new node.
+    if (left.left != None && left.left != 0) setSibling(left.left, 8, left.page);
+}
+
+void QDobjCDXTag::UnlinkEmpty(const QDobjIndexKey &page)
+{
+    // Readers that walk a level by its sibling chain must not meet the
+    // emptied node (it keeps its old keys on disk).
+    if (page.left != None && page.left != 0) setSibling(page.left, 8, page.right);
+    if (page.right != None && page.right != 0) setSibling(page.right, 4, page.left);
 }
 
 void QDobjCDXTag::WriteEmptyRoot()
@@ -419,22 +527,50 @@ void QDobjCDXTag::writeTree(const std::vector<Entry> &entries)
     }
     for (bool leaf = true;; leaf = false) {
         const size_t count = items.size();
-        const size_t nodes = (count + m_maxKeys - 1) / m_maxKeys;
+        // Node boundaries: a leaf takes keys until its free bytes fall below
+        // twice the most one key can take, leaving room for later inserts;
+        // interior nodes share their keys evenly up to the maximum.
+        std::vector<size_t> ends;
+        if (leaf) {
+            uint32_t largest = largestRecord();
+            for (const QDobjIndexKeyData &k : items) largest = std::max(largest, k.link);
+            const LeafLayout l = layoutFor(m_keyLength, largest);
+            const std::vector<std::string> stored = storedKeys(items);
+            const size_t reserve = 2 * (size_t(l.bytesPerEntry) + m_keyLength + 8);
+            size_t free = KeyArea;
+            bool first = true;
+            for (size_t i = 0; i < count; ++i) {
+                free -= leafNeed(stored[i], first ? std::string_view() : stored[i - 1], first, l);
+                first = false;
+                if (free < reserve || i + 1 == count) {
+                    ends.push_back(i + 1);
+                    free = KeyArea;
+                    first = true;
+                }
+            }
+        } else {
+            const size_t nodes = (count + m_maxKeys - 1) / m_maxKeys;
+            size_t end = 0;
+            for (size_t j = 0; j < nodes; ++j) {
+                end += count / nodes + (j < count % nodes ? 1 : 0);
+                ends.push_back(end);
+            }
+        }
+        const size_t nodes = ends.size();
         std::vector<uint32_t> offsets(nodes);
         for (uint32_t &o : offsets) o = m_cdx.NewPage();
         if (nodes == 1) m_root = offsets[0];
         std::vector<QDobjIndexKeyData> up;
         size_t next = 0;
         for (size_t j = 0; j < nodes; ++j) {
-            const size_t take = count / nodes + (j < count % nodes ? 1 : 0);
             QDobjIndexKey list;
             list.page = offsets[j];
             list.leaf = leaf;
             list.left = j > 0 ? offsets[j - 1] : None;
             list.right = j + 1 < nodes ? offsets[j + 1] : None;
             list.keys.assign(items.begin() + static_cast<std::ptrdiff_t>(next),
-                             items.begin() + static_cast<std::ptrdiff_t>(next + take));
-            next += take;
+                             items.begin() + static_cast<std::ptrdiff_t>(ends[j]));
+            next = ends[j];
             PageWrite(list);
             QDobjIndexKeyData separator = list.keys.back();
             separator.link = list.page;
@@ -450,9 +586,11 @@ void QDobjCDXTag::build()
 {
     std::vector<Entry> entries;
     if (!m_directory)
-        ForEachSortedTableKey(m_keyLength + 1, true, true, [&](TqdVariant &key, int32_t record) {
-            entries.emplace_back(std::string(key.Bytes()), record);
-        });
+        // GENERAL keys come back from the sort as raw bytes, already adjusted.
+        ForEachSortedTableKey(m_keyLength + 1, true, !General(),
+                              [&](TqdVariant &key, int32_t record) {
+                                  entries.emplace_back(std::string(key.Bytes()), record);
+                              });
     writeTree(entries);
 }
 
@@ -482,6 +620,8 @@ void QDobjCDXTag::TagCreate(const std::string &keyExpr, const std::string &forEx
             break;
         default:
             length = std::clamp<int>(static_cast<int>(probe.AsText().size()), 1, MaxKeyLength);
+            // GENERAL keys take two bytes per character.
+            if (m_collation == 2 && !m_directory) length = std::min(2 * length, MaxKeyLength);
             break;
         }
     }
@@ -567,6 +707,7 @@ void QDobjCDXFile::AddTag(const std::string &tagName, const std::string &keyExpr
         break;
     }
     auto tag = std::make_unique<QDobjCDXTag>(*this, -1, name, false);
+    tag->SetCollation(m_collation);
     QDobjCDXTag &created = *tag;
     m_tags.push_back(std::move(tag));
     try {

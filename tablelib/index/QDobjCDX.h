@@ -24,6 +24,11 @@ public:
     void PageWrite(QDobjIndexKey &list) override;
     void HeaderWrite() override;
     TqdVariant HighKey() const override;
+    // Leaves hold as many entries as fit their key area, interior nodes a
+    // fixed number.
+    bool PageFits(const QDobjIndexKey &page) const override;
+    size_t SplitCount(const QDobjIndexKey &page) const override;
+    void KeyToSort(TqdVariant &key) const override;
 
     // Reads and checks the header; "Index file %s is corrupted" when it does
     // not describe a usable tag.
@@ -37,17 +42,31 @@ public:
     void SetCounter(uint32_t counter) { m_counter = counter; }
     // Writes an empty root leaf at a fresh node.
     void WriteEmptyRoot();
+    // 0 none, 1 MACHINE, 2 GENERAL (character keys through the GENERAL
+    // collation); read from the header, chosen before TagCreate.
+    int Collation() const { return m_collation; }
+    void SetCollation(int collation) { m_collation = static_cast<uint8_t>(collation); }
+    bool General() const { return m_collation == 2 && !m_directory && m_keyType == 'C'; }
 
     // The stored form of a number: byte order is numeric order.
     static std::string EncodeNumber(double value);
 
 protected:
     void LinkSplit(QDobjIndexKey &left, QDobjIndexKey &page, uint32_t oldLeft) override;
+    void UnlinkEmpty(const QDobjIndexKey &page) override;
 
 private:
     using Entry = std::pair<std::string, int32_t>;
     void computeLayout(int keyLength);
     uint32_t largestRecord() const;
+    // Rewrites one sibling pointer (at 4: left, at 8: right) of a node.
+    void setSibling(uint32_t node, size_t at, uint32_t value);
+    // The largest record number a leaf of these keys is laid out for: the
+    // fit test allows for a directory that grows while a split allocates.
+    uint32_t leafLargest(const QDobjIndexKey &page, bool forFit) const;
+    // The leaf's keys as stored (GENERAL keys with their trailing nibbles
+    // cleared), cut to the key length.
+    std::vector<std::string> storedKeys(const std::vector<QDobjIndexKeyData> &keys) const;
     void writeTree(const std::vector<Entry> &entries);
     void build();
 
@@ -55,6 +74,7 @@ private:
     uint32_t m_headerOffset = 0;
     uint32_t m_counter = 0;
     bool m_directory = false;
+    uint8_t m_collation = 1;
 };
 
 class QDobjCDXFile : public QDobjIndexFile {
@@ -73,10 +93,13 @@ public:
     void Rebuild() override;
     void UpdateKeys(int record) override;
     QDobjCDXTag &Directory() { return *m_directoryTag; }
+    // The collation of the tags AddTag creates (1 MACHINE, 2 GENERAL).
+    void SetCollation(int collation) { m_collation = collation; }
 
 private:
     void readTags();
 
     std::unique_ptr<QDobjCDXTag> m_directoryTag;
     int64_t m_nextFree = -1;
+    int m_collation = 1;
 };

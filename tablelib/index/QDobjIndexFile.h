@@ -34,6 +34,11 @@ public:
     // a read-write open marks the table header; a read-only open writes
     // nothing.
     void MarkProductionIndex();
+    // Set when IndexOn was asked for the GENERAL collation (orders 7 and 8).
+    // Only CDX tags carry that collation; the other formats build their
+    // keys as for any other order.
+    void SetGeneralCollationRequested(bool on) { m_generalRequested = on; }
+    bool GeneralCollationRequested() const { return m_generalRequested; }
 
     // QdIndexFile
     std::string FileName() const override;
@@ -57,4 +62,5 @@ private:
     uint64_t m_lockOffset = 0x7FFFFFFD;
     uint64_t m_lockBytes = 1;
     bool m_lockable = true;
+    bool m_generalRequested = false;
 };

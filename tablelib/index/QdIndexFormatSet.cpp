@@ -40,6 +40,7 @@ public:
                 int sortOrder) override
     {
         // Orders 7 and 8 ask for the general collation of 0 and 1.
+        const bool general = sortOrder == 7 || sortOrder == 8;
         if (sortOrder == 7) sortOrder = 0;
         if (sortOrder == 8) sortOrder = 1;
         const bool ascending = sortOrder == 0;
@@ -49,11 +50,13 @@ public:
             // ascending, so a descending request cannot be kept.
             if (!ascending) QdRaise(NdxDescending, {QdBaseName(fileName)});
             QDobjNDXFile file(table, fileName, true);
+            file.SetGeneralCollationRequested(general);
             file.AddTag(key, true, unique);
             return true;
         }
         if (extension == ".NTX") {
             QDobjNTXFile file(table, fileName, true);
+            file.SetGeneralCollationRequested(general);
             file.AddTag(key, forExpr, ascending, unique);
             return true;
         }
@@ -61,11 +64,14 @@ public:
             // An existing file gets the tag added (or replaced); its other
             // tags stay.
             QDobjCDXFile file(table, fileName, !std::filesystem::exists(fileName));
+            file.SetGeneralCollationRequested(general);
+            file.SetCollation(general ? 2 : 1);
             file.AddTag(tag, key, forExpr, ascending, unique);
             return true;
         }
         if (extension == ".MDX") {
             QDobjMDXFile file(table, fileName, !std::filesystem::exists(fileName));
+            file.SetGeneralCollationRequested(general);
             file.AddTag(tag, key, forExpr, ascending, unique);
             return true;
         }
