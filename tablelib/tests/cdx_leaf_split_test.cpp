@@ -222,75 +222,117 @@ TEST_F(CdxLeafSplitTest, LeavesFillByBytesAndNeverOverflow)
     }
 }
 
+struct GrowCase {
+    const char *name;
+    int records;  // indexed before the table grows
+    std::string (*low)(int i);
+    std::string (*high)(int i);
+    int writes;   // records written past 16,777,215
+    bool keptUp;  // the tag built empty and kept up by the appends
+};
+
 TEST_F(CdxLeafSplitTest, RecordNumbersAboveSixteenMillionWidenTheLeavesTheyJoin)
 {
-    // A table of 2,000 records indexed, then grown (sparsely) past record
-    // 16,777,215: keys of the high records go between the old ones, so the
-    // leaves laid out for 4-byte entries are rewritten with 5-byte ones.
-    const std::string file = dir.File("s.dbf");
-    ASSERT_TRUE(TqdDBFTable::CreateDBF(file, "", 3, {"K;C;10;0"}));
-    std::vector<Pair> want;
-    {
-        QDO_dBHandler t(file, false, true);
-        for (int i = 1; i <= 2000; ++i) {
-            char key[16];
-            std::snprintf(key, sizeof key, "K%08d0", i);
-            t.BlankRecord();
-            t.FieldPut("K", key);
-            t.AppendRecord();
-            want.emplace_back(key, i);
+    // A table indexed, then grown (sparsely) past record 16,777,215: keys of
+    // the high records go between the old ones, so leaves laid out for
+    // 3-byte entries are rewritten with 5-byte ones. Equal keys take no key
+    // bytes, so a leaf of them grows by two thirds and splits more than once.
+    static char buf[32];
+    const std::vector<GrowCase> cases = {
+        {"distinct keys", 2000,
+         [](int i) {
+             std::snprintf(buf, sizeof buf, "K%08d0", i);
+             return std::string(buf);
+         },
+         [](int i) {
+             std::snprintf(buf, sizeof buf, "K%08d5", 1 + i * 20);
+             return std::string(buf);
+         },
+         100, false},
+        {"groups of equal keys", 2000,
+         [](int i) {
+             std::snprintf(buf, sizeof buf, "G%05d", i / 400);
+             return std::string(buf);
+         },
+         [](int i) {
+             std::snprintf(buf, sizeof buf, "G%05d", i % 5);
+             return std::string(buf);
+         },
+         20, false},
+        {"a root leaf of equal keys", 155, [](int) { return std::string("SAME"); },
+         [](int) { return std::string("SAME"); }, 1, true},
+    };
+    for (const GrowCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.File("s.dbf");
+        std::filesystem::remove(dir.File("s.cdx"));
+        ASSERT_TRUE(TqdDBFTable::CreateDBF(file, "", 3, {"K;C;10;0"}));
+        std::vector<Pair> want;
+        {
+            QDO_dBHandler t(file, false, true);
+            if (c.keptUp) {
+                t.IndexOn("s.cdx", "K", "K", "", 1, 0);
+                ASSERT_EQ(t.OpenIndexes("s.cdx", "K"), 0);
+            }
+            for (int i = 1; i <= c.records; ++i) {
+                t.BlankRecord();
+                t.FieldPut("K", c.low(i));
+                t.AppendRecord();
+                want.emplace_back(c.low(i), i);
+            }
+            if (!c.keptUp) t.IndexOn("s.cdx", "K", "K", "", 1, 0);
         }
-        t.IndexOn("s.cdx", "K", "K", "", 1, 0);
+        const int count = 16777300;
+        const std::string header = dir.ReadBytes("s.dbf").substr(0, 12);
+        const uint16_t headerLength = QdGetU16LE(reinterpret_cast<const uint8_t *>(&header[8]));
+        const uint16_t recordLength = QdGetU16LE(reinterpret_cast<const uint8_t *>(&header[10]));
+        const uint64_t end = uint64_t(headerLength) + uint64_t(count) * recordLength;
+        {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            uint8_t n[4];
+            QdPutU32LE(n, count);
+            f.seekp(4);
+            f.write(reinterpret_cast<const char *>(n), 4);
+        }
+        std::filesystem::resize_file(file, end + 1);
+        {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(static_cast<std::streamoff>(end));
+            f.put('\x1A');
+        }
+        QDO_dBHandler t(file, false, true);
+        ASSERT_EQ(t.RecordCount(), count);
+        ASSERT_EQ(t.OpenIndexes("s.cdx", "K"), 0);
+        for (int i = 0; i < c.writes; ++i) {
+            const int r = count - i;
+            t.GoRecord(r);
+            t.BlankRecord();
+            t.FieldPut("K", c.high(i));
+            t.WriteRecord(r);
+            want.emplace_back(c.high(i), r);
+        }
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(walk(t), want);
+        t.CloseIndexes();
+        int widest = 0;
+        size_t keys = 0;
+        for (const Leaf &l : leaves(dir.ReadBytes("s.cdx"), 10)) {
+            EXPECT_TRUE(l.usedMatches);
+            widest = std::max(widest, l.bytesPerEntry);
+            keys += size_t(l.count);
+        }
+        EXPECT_EQ(widest, 5);
+        EXPECT_EQ(keys, want.size());
+        EXPECT_EQ(perlWalk(dir.File("s.cdx")), want);
+        ASSERT_EQ(t.OpenIndexes("s.cdx", "K"), 0);
+        EXPECT_EQ(walk(t), want);
+        t.SetExact(true);
+        for (size_t i = 0; i < want.size(); i += 1 + want.size() / 20) {
+            ASSERT_TRUE(t.Find(want[i].first));
+            EXPECT_EQ(cutBlanks(t.FieldGet("K")), want[i].first);
+        }
+        t.CloseIndexes();
     }
-    const int count = 16777300;
-    const std::string header = dir.ReadBytes("s.dbf").substr(0, 12);
-    const uint16_t headerLength = QdGetU16LE(reinterpret_cast<const uint8_t *>(&header[8]));
-    const uint16_t recordLength = QdGetU16LE(reinterpret_cast<const uint8_t *>(&header[10]));
-    {
-        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-        uint8_t n[4];
-        QdPutU32LE(n, count);
-        f.seekp(4);
-        f.write(reinterpret_cast<const char *>(n), 4);
-    }
-    std::filesystem::resize_file(file, uint64_t(headerLength) + uint64_t(count) * recordLength + 1);
-    {
-        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(
-            static_cast<std::streamoff>(uint64_t(headerLength) + uint64_t(count) * recordLength));
-        f.put('\x1A');
-    }
-    QDO_dBHandler t(file, false, true);
-    ASSERT_EQ(t.RecordCount(), count);
-    ASSERT_EQ(t.OpenIndexes("s.cdx", "K"), 0);
-    for (int i = 0; i < 100; ++i) {
-        const int r = count - i;
-        char key[16];
-        std::snprintf(key, sizeof key, "K%08d5", 1 + i * 20);
-        t.GoRecord(r);
-        t.BlankRecord();
-        t.FieldPut("K", key);
-        t.WriteRecord(r);
-        want.emplace_back(key, r);
-    }
-    std::sort(want.begin(), want.end());
-    EXPECT_EQ(walk(t), want);
-    t.CloseIndexes();
-    int widest = 0;
-    size_t keys = 0;
-    for (const Leaf &l : leaves(dir.ReadBytes("s.cdx"), 10)) {
-        EXPECT_TRUE(l.usedMatches);
-        widest = std::max(widest, l.bytesPerEntry);
-        keys += size_t(l.count);
-    }
-    EXPECT_EQ(widest, 5);
-    EXPECT_EQ(keys, want.size());
-    EXPECT_EQ(perlWalk(dir.File("s.cdx")), want);
-    ASSERT_EQ(t.OpenIndexes("s.cdx", "K"), 0);
-    EXPECT_EQ(walk(t), want);
-    t.SetExact(true);
-    ASSERT_TRUE(t.Find("K000002015"));
-    EXPECT_EQ(t.RecNo(), count - 10);
 }
 
 }  // namespace
