@@ -336,9 +336,7 @@ void QDobjCDXTag::HeaderWrite()
 
 void QDobjCDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
 {
-    const uint64_t end =
-        std::max<uint64_t>(m_file.Disk().GetFileSize(), static_cast<uint64_t>(m_cdx.NextFree()));
-    if (page == 0 || page % NodeSize != 0 || uint64_t(page) + NodeSize > end) m_file.Corrupted();
+    if (page == 0 || page % NodeSize != 0 || !m_cdx.NodeInFile(page)) m_file.Corrupted();
     std::array<uint8_t, NodeSize> node{};
     m_file.ReadBytes(page, node.data(), NodeSize);
     const uint16_t attributes = QdGetU16LE(node.data());
@@ -350,6 +348,7 @@ void QDobjCDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
     list.left = QdGetU32LE(node.data() + 4);
     list.right = QdGetU32LE(node.data() + 8);
     list.keys.clear();
+    list.keys.reserve(count);
     const bool general = General();
     if (!list.leaf) {
         if (count > m_maxKeys) m_file.Corrupted();
@@ -374,7 +373,7 @@ void QDobjCDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
             }
             const uint32_t record = getBE32(e + m_keyLength);
             const uint32_t child = getBE32(e + m_keyLength + 4);
-            if (child == 0 || child % NodeSize != 0 || uint64_t(child) + NodeSize > end ||
+            if (child == 0 || child % NodeSize != 0 || !m_cdx.NodeInFile(child) ||
                 record > 0x7FFFFFFFu)
                 m_file.Corrupted();
             key.record = static_cast<int32_t>(record);
@@ -470,9 +469,7 @@ void QDobjCDXTag::PageWrite(QDobjIndexKey &list)
 
 void QDobjCDXTag::setSibling(uint32_t node, size_t at, uint32_t value)
 {
-    const uint64_t end =
-        std::max<uint64_t>(m_file.Disk().GetFileSize(), static_cast<uint64_t>(m_cdx.NextFree()));
-    if (node % NodeSize != 0 || uint64_t(node) + NodeSize > end) m_file.Corrupted();
+    if (node % NodeSize != 0 || !m_cdx.NodeInFile(node)) m_file.Corrupted();
     std::array<uint8_t, NodeSize> bytes{};
     m_file.ReadBytes(node, bytes.data(), NodeSize);
     QdPutU32LE(bytes.data() + at, value);
@@ -511,66 +508,106 @@ void QDobjCDXTag::writeTree(const std::vector<Entry> &entries)
         HeaderWrite();
         return;
     }
-    // Level by level: nodes evenly filled up to the maximum, linked to their
-    // siblings; each node's last key goes up with its offset.
-    std::vector<QDobjIndexKeyData> items;
-    items.reserve(entries.size());
-    for (const Entry &e : entries) {
-        QDobjIndexKeyData k;
+    const bool general = General();
+    auto valueOf = [&](const std::string &bytes) {
+        TqdVariant v;
         if (m_keyType == 'C')
-            k.value.SetText(e.first);
+            v.SetText(bytes);
         else
-            k.value.SetRaw(e.first);
-        k.record = e.second;
-        k.link = static_cast<uint32_t>(e.second);
-        items.push_back(std::move(k));
+            v.SetRaw(bytes);
+        return v;
+    };
+
+    // Leaves, all laid out for the largest record: a leaf takes keys until
+    // its free bytes fall below twice the most one key can take, leaving
+    // room for later inserts. The level's nodes are consecutive and written
+    // at once.
+    const size_t count = entries.size();
+    uint32_t largest = largestRecord();
+    for (const Entry &e : entries) largest = std::max(largest, static_cast<uint32_t>(e.second));
+    const LeafLayout l = layoutFor(m_keyLength, largest);
+    std::vector<std::string> generalStored;
+    if (general) {
+        generalStored.reserve(count);
+        for (const Entry &e : entries) {
+            generalStored.push_back(e.first.substr(0, m_keyLength));
+            QdGeneralToStored(generalStored.back());
+        }
     }
-    for (bool leaf = true;; leaf = false) {
-        const size_t count = items.size();
-        // Node boundaries: a leaf takes keys until its free bytes fall below
-        // twice the most one key can take, leaving room for later inserts;
-        // interior nodes share their keys evenly up to the maximum.
-        std::vector<size_t> ends;
-        if (leaf) {
-            uint32_t largest = largestRecord();
-            for (const QDobjIndexKeyData &k : items) largest = std::max(largest, k.link);
-            const LeafLayout l = layoutFor(m_keyLength, largest);
-            const std::vector<std::string> stored = storedKeys(items);
-            const size_t reserve = 2 * (size_t(l.bytesPerEntry) + m_keyLength + 8);
-            size_t free = KeyArea;
-            bool first = true;
-            for (size_t i = 0; i < count; ++i) {
-                free -= leafNeed(stored[i], first ? std::string_view() : stored[i - 1], first, l);
-                first = false;
-                if (free < reserve || i + 1 == count) {
-                    ends.push_back(i + 1);
-                    free = KeyArea;
-                    first = true;
-                }
-            }
-        } else {
-            const size_t nodes = (count + m_maxKeys - 1) / m_maxKeys;
-            size_t end = 0;
-            for (size_t j = 0; j < nodes; ++j) {
-                end += count / nodes + (j < count % nodes ? 1 : 0);
-                ends.push_back(end);
+    auto stored = [&](size_t i) -> std::string_view {
+        if (general) return generalStored[i];
+        return std::string_view(entries[i].first).substr(0, m_keyLength);
+    };
+    std::vector<size_t> ends;
+    {
+        const size_t reserve = 2 * (size_t(l.bytesPerEntry) + m_keyLength + 8);
+        size_t free = KeyArea;
+        bool first = true;
+        for (size_t i = 0; i < count; ++i) {
+            free -= leafNeed(stored(i), first ? std::string_view() : stored(i - 1), first, l);
+            first = false;
+            if (free < reserve || i + 1 == count) {
+                ends.push_back(i + 1);
+                free = KeyArea;
+                first = true;
             }
         }
+    }
+    std::vector<QDobjIndexKeyData> items;
+    {
         const size_t nodes = ends.size();
+        const uint32_t firstNode = m_cdx.NewPage();
+        for (size_t j = 1; j < nodes; ++j) m_cdx.NewPage();
+        if (nodes == 1) m_root = firstNode;
+        std::vector<uint8_t> level(nodes * NodeSize);
+        std::vector<std::pair<std::string_view, uint32_t>> keys;
+        items.reserve(nodes);
+        size_t next = 0;
+        for (size_t j = 0; j < nodes; ++j) {
+            const uint32_t offset = firstNode + static_cast<uint32_t>(j * NodeSize);
+            uint8_t *node = level.data() + j * NodeSize;
+            keys.clear();
+            for (size_t i = next; i < ends[j]; ++i)
+                keys.emplace_back(stored(i), static_cast<uint32_t>(entries[i].second));
+            putNodeHeader(node, static_cast<uint16_t>(nodes == 1 ? 3 : 2),
+                          static_cast<uint16_t>(keys.size()), j > 0 ? offset - NodeSize : None,
+                          j + 1 < nodes ? offset + NodeSize : None);
+            if (!packLeaf(node, keys, m_keyLength, l)) m_file.Corrupted();
+            QDobjIndexKeyData separator;
+            separator.value = valueOf(entries[ends[j] - 1].first);
+            separator.record = entries[ends[j] - 1].second;
+            separator.link = offset;
+            items.push_back(std::move(separator));
+            next = ends[j];
+        }
+        m_file.WriteBytes(firstNode, level.data(), static_cast<uint32_t>(level.size()));
+        if (nodes == 1) {
+            HeaderWrite();
+            return;
+        }
+    }
+
+    // Interior levels: nodes share their keys evenly up to the maximum,
+    // linked to their siblings; each node's last key goes up with its offset.
+    for (;;) {
+        const size_t n = items.size();
+        const size_t nodes = (n + m_maxKeys - 1) / m_maxKeys;
         std::vector<uint32_t> offsets(nodes);
         for (uint32_t &o : offsets) o = m_cdx.NewPage();
         if (nodes == 1) m_root = offsets[0];
         std::vector<QDobjIndexKeyData> up;
         size_t next = 0;
         for (size_t j = 0; j < nodes; ++j) {
+            const size_t take = n / nodes + (j < n % nodes ? 1 : 0);
             QDobjIndexKey list;
             list.page = offsets[j];
-            list.leaf = leaf;
+            list.leaf = false;
             list.left = j > 0 ? offsets[j - 1] : None;
             list.right = j + 1 < nodes ? offsets[j + 1] : None;
-            list.keys.assign(items.begin() + static_cast<std::ptrdiff_t>(next),
-                             items.begin() + static_cast<std::ptrdiff_t>(ends[j]));
-            next = ends[j];
+            list.keys.assign(
+                std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(next)),
+                std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(next + take)));
+            next += take;
             PageWrite(list);
             QDobjIndexKeyData separator = list.keys.back();
             separator.link = list.page;
@@ -585,6 +622,7 @@ void QDobjCDXTag::writeTree(const std::vector<Entry> &entries)
 void QDobjCDXTag::build()
 {
     std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(std::max(m_file.Table().RecordCount(), 0)));
     if (!m_directory)
         // GENERAL keys come back from the sort as raw bytes, already adjusted.
         ForEachSortedTableKey(m_keyLength + 1, true, !General(),
@@ -680,6 +718,17 @@ int64_t QDobjCDXFile::NextFree()
         m_nextFree = static_cast<int64_t>((size + NodeSize - 1) / NodeSize * NodeSize);
     }
     return m_nextFree;
+}
+
+bool QDobjCDXFile::NodeInFile(uint64_t node)
+{
+    const uint64_t end = node + NodeSize;
+    const int64_t known = NextFree();
+    if (end <= static_cast<uint64_t>(known)) return true;
+    // Never below the pages handed out already.
+    ForgetFileEnd();
+    m_nextFree = std::max(known, NextFree());
+    return end <= static_cast<uint64_t>(m_nextFree);
 }
 
 uint32_t QDobjCDXFile::NewPage()

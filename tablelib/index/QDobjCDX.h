@@ -90,6 +90,10 @@ public:
     uint32_t NewPage() override;
     void ForgetFileEnd() override { m_nextFree = -1; }
     int64_t NextFree();
+    // Whether a node lies within the file: checked against the known end
+    // first, the file's size asked only for a node beyond it (another
+    // process may have grown the file).
+    bool NodeInFile(uint64_t node);
     void Rebuild() override;
     void UpdateKeys(int record) override;
     QDobjCDXTag &Directory() { return *m_directoryTag; }
