@@ -55,6 +55,7 @@ const std::vector<std::vector<std::string>> Ranked = {
     {"\340bc"},                             // a grave: 60 61 62 F2
     {"abd"},                                // 60 61 64
     {"aeb", "\346b", "AEB"},                // ae ligature expands: 60 66 61
+    {"ass", "a\337"},                       // sharp s at the end: 60 76 76
     {"cn"},                                 // 62 70
     {"\xC7\xD1\xB0\xAD"},                   // CP949 HANGANG: 62 70 48 1E F7 F5
     {"Cnh"},                                // 62 70 69
@@ -282,6 +283,10 @@ TEST_F(CdxGeneralTest, TagWalksSeeksAndKeepsUpInCollationOrder)
     append(t, "\301bc");
     append(t, "\xC7\xD1\xB0\xAD");
     append(t, "\346b");
+    append(t, "s\341");
+    append(t, "zo\353");
+    append(t, "a/");
+    append(t, "a\337");
     EXPECT_EQ(walk(t), rankedOrder(t));
 
     // Perl's reader walks the same records and sees the stored bytes.
@@ -298,6 +303,7 @@ TEST_F(CdxGeneralTest, TagWalksSeeksAndKeepsUpInCollationOrder)
     EXPECT_EQ(storedOf["\xC7\xD1\xB0\xAD"], "6270481e0705");
     EXPECT_EQ(storedOf["a/"], "6020");
     EXPECT_EQ(storedOf["\346b"], "606661");
+    EXPECT_EQ(storedOf["a\337"], "607676");
 
     // A rebuild gives the same order.
     ASSERT_EQ(t.OpenIndexes("g.cdx", "NAME"), 0);
