@@ -16,6 +16,7 @@
 #include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyEllipse.h"
 #include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
@@ -35,8 +36,9 @@ struct AppGuard {
 };
 
 // L1 (100,100)-(500,100), L2 (400,0)-(400,300) crossing it at (400,100),
-// L3 (100,500)-(100,700)-(500,700), a square (600..800, 600..800) and a
-// circle of radius 100 about (700,300).
+// L3 (100,500)-(100,700)-(500,700), a square (600..800, 600..800), a
+// circle of radius 100 about (700,300) and the diagonal L5
+// (850,100)-(950,200).
 struct SnapScene {
     SnapScene()
     {
@@ -49,6 +51,7 @@ struct SnapScene {
         roads->AddEntity(&circle);
         AddPolyline(*roads, {{0, 0}, {0, 1}}, 0x000000);
         AddPolyline(*roads, {{1000, 1000}, {1000, 999}}, 0x000000);
+        AddPolyline(*roads, {{850, 100}, {950, 200}}, 0x008000);  // L5, diagonal
         gis.UpdateExtension();
         auto *layout = new QVBoxLayout(&window);
         view = new TVyDrawBox(&window);
@@ -206,6 +209,8 @@ TEST(AccuSnap, FocusFollowsTheSensitivityInPixels)
         EXPECT_EQ(s.snap->Glyph(),
                   sensitivity == 100 ? TVySnapGlyph::Focused : TVySnapGlyph::Unfocused);
         EXPECT_EQ(s.cmd->IsSnapping(), sensitivity == 100);
+        SaveScreenshot(s.view->grab().toImage(),
+                       QStringLiteral("accusnap_glyph_%1.png").arg(sensitivity));
         QTest::mouseClick(s.view, Qt::LeftButton, {}, at);
         QTest::keyClick(s.view, Qt::Key_Return);
         const TVyPointArray pts = s.LastRecord();
@@ -443,4 +448,42 @@ TEST(AccuSnap, VertexReferencesSortByTheirKeyAndAreFoundByBisection)
     EXPECT_EQ(refs.Items(99), nullptr);
     refs.Clear();
     EXPECT_EQ(refs.Count(), 0);
+}
+
+TEST(AccuSnap, AReferenceAtTheEndOfASlantedSegmentGivesItsExtension)
+{
+    SnapScene s;
+    s.Type("PLINE");
+    s.Type("900,500");
+    const QPoint end = s.Device(950, 200) + QPoint(1, 1);
+    s.Move(end + QPoint(1, 0));
+    s.Move(end, Qt::ShiftModifier);
+    ASSERT_EQ(s.snap->VertexRefs().Count(), 1);
+    // Beyond the end, along the segment's direction, away from the
+    // vertex's alignment lines: the foot on the extension.
+    const QPoint at = s.Device(1000, 252);
+    s.Move(at);
+    ASSERT_EQ(s.snap->SnapEntityCount(), 1);
+    const TVyVector &line = s.snap->SnapEntity(0)->Points();
+    EXPECT_EQ(line[0].X, 950);
+    EXPECT_EQ(line[0].Y, 200);
+    const TVyPoint track = s.snap->TrackPoint();
+    EXPECT_EQ(line[1].X, track.X);  // cut at the foot
+    EXPECT_NEAR(track.Y - track.X, -750, 1e-9);
+    EXPECT_NEAR(track.X, 1001, 3);
+    SaveScreenshot(s.view->grab().toImage(), "accusnap_extension.png");
+    // Near the vertex the extension is not drawn.
+    s.Move(s.Device(960, 260));
+    EXPECT_EQ(s.snap->Glyph(), TVySnapGlyph::None);
+    for (int i = 0; i < s.snap->SnapEntityCount(); ++i) {
+        const TVyVector &l = s.snap->SnapEntity(i)->Points();
+        EXPECT_TRUE(l[0].X == l[1].X || l[0].Y == l[1].Y) << i;  // alignment lines only
+    }
+    s.Move(at);
+    QTest::mouseClick(s.view, Qt::LeftButton, {}, at);
+    QTest::keyClick(s.view, Qt::Key_Return);
+    const TVyPointArray pts = s.LastRecord();
+    ASSERT_EQ(pts.size(), 2u);
+    EXPECT_NEAR(pts[1].Y - pts[1].X, -750, 1e-9);
+    s.ExpectNoGhost("after the command");
 }
