@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
@@ -61,6 +62,9 @@ struct SnapScene {
         view->SetColor(0xFFFFFF);
         view->SetGIS(&gis);
         window.resize(420, 420);
+        // The system pointer is kept off the window (on an X server its own
+        // moves would reach the view between the test's).
+        QCursor::setPos(1270, 1010);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         view->ZoomToExtension();
@@ -83,7 +87,15 @@ struct SnapScene {
     void Move(QPoint at, Qt::KeyboardModifiers keys = {})
     {
         if (!keys) {
+            // On an X server the move goes through the system pointer and
+            // arrives later: wait for it to reach the command line.
+            const TVyPoint w = view->ToWorld(at.x(), at.y());
+            const auto arrived = [&] {
+                return cmd->CurrentPoint.X == w.X && cmd->CurrentPoint.Y == w.Y;
+            };
+            if (arrived()) return;
             QTest::mouseMove(view, at);
+            QTest::qWaitFor(arrived, 5000);
             return;
         }
         QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::NoButton,
