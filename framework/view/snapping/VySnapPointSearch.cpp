@@ -13,6 +13,8 @@
 #include "framework/model/entities/VyArc.h"
 #include "framework/model/entities/VyEllipse.h"
 #include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/entities/VyPolygon.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/map/VyBaseGIS.h"
@@ -167,6 +169,37 @@ bool CurveKeyPoints(TVyEntity &e, int s, TVyPointArray &w)
         return true;
     }
     return false;
+}
+
+// The key points of a loaded polyline or polygon with arc segments: each
+// arc through its three points in s equal parts, each straight segment's
+// start and its s - 1 inner points.
+template <class E> bool ArcSegmentKeyPoints(TVyEntity &e, int s, TVyPointArray &w)
+{
+    auto *c = dynamic_cast<E *>(&e);
+    if (!c || !c->HasArcSegments()) return false;
+    const TVyVector &p = c->Points();
+    TVyIntegerList &arcs = c->ArcSegments();
+    const int n = p.Count();
+    int a = 0;
+    for (int i = 0; i < n;) {
+        while (a < arcs.Count() && arcs[a] < i) ++a;
+        if (a < arcs.Count() && arcs[a] == i && i < n - 2) {
+            const TVyPointArray arc = TVyArc::SampleThrough(p[i], p[i + 1], p[i + 2], s + 1);
+            w.insert(w.end(), arc.begin(), arc.end());
+            i += 2;
+            continue;
+        }
+        w.push_back(p[i]);
+        if (i < n - 1) {
+            const double len = Dist2D(p[i], p[i + 1]), ang = Angle2D(p[i], p[i + 1]);
+            for (int k = 1; k < s; ++k)
+                w.push_back(
+                    {p[i].X + k * len / s * std::cos(ang), p[i].Y + k * len / s * std::sin(ang)});
+        }
+        ++i;
+    }
+    return true;
 }
 
 struct TCandidate {
@@ -330,7 +363,10 @@ bool FindSnapPoint(TVyCmdLine *cmdLine, int aperture, TVyOSNAPSetting kind,
             TVyPointArray w;
             if (n == 1) {
                 snapPoint = stored[0];
-            } else if (CurveKeyPoints(e, divisor, w) && !w.empty()) {
+            } else if ((CurveKeyPoints(e, divisor, w) ||
+                        (c.Loaded && (ArcSegmentKeyPoints<TVyPolyLine>(e, divisor, w) ||
+                                      ArcSegmentKeyPoints<TVyPolygon>(e, divisor, w)))) &&
+                       !w.empty()) {
                 snapPoint = w[NearestIndex(w, cur)];
             } else if (segment) {
                 const double len = Dist2D(p1, p2), a = Angle2D(p1, p2);

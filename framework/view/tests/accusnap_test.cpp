@@ -426,6 +426,18 @@ TEST(AccuSnap, SearchEdgeCases)
     EXPECT_TRUE(find({490, 101}, osEndPoint, "ROADS"));
     // Nothing near: nothing found.
     EXPECT_FALSE(find({250, 400}, osEndPoint));
+    // Key points of a polyline's arc segment: the arc in equal parts (the
+    // top of a half circle with divisor 2), not the drawn chords.
+    TVyLayer *canals = s.gis.AddLayer("CANALS");
+    TVyPolyLine arc(3, true);
+    for (const TVyPoint q : {TVyPoint{150, 850}, TVyPoint{200, 900}, TVyPoint{250, 850}})
+        arc.Points().AddPoint(q);
+    arc.ArcSegments().Add(0);
+    arc.UpdateExtension();
+    canals->AddEntity(&arc);
+    ASSERT_TRUE(find({203, 898}, osKeyPoint, "CANALS"));
+    EXPECT_NEAR(p.X, 200, 1e-9);
+    EXPECT_NEAR(p.Y, 900, 1e-9);
 }
 
 TEST(AccuSnap, VertexReferencesSortByTheirKeyAndAreFoundByBisection)
