@@ -511,3 +511,61 @@ TEST(AccuSnap, AReferenceAtTheEndOfASlantedSegmentGivesItsExtension)
     EXPECT_NEAR(pts[1].Y - pts[1].X, -750, 1e-9);
     s.ExpectNoGhost("after the command");
 }
+
+TEST(AccuSnap, WithTwoReferencesCtrlAndAltTrackAlongAndAcrossThemFromTheLastClick)
+{
+    for (const Qt::KeyboardModifier key : {Qt::ControlModifier, Qt::AltModifier}) {
+        SCOPED_TRACE(int(key));
+        SnapScene s;
+        s.Type("PLINE");
+        s.Type("900,500");
+        for (const TVyPoint v : {TVyPoint{500, 100}, TVyPoint{100, 500}}) {
+            const QPoint at = s.Device(v.X, v.Y) + QPoint(-2, 1);
+            s.Move(at + QPoint(1, 0));
+            s.Move(at, Qt::ShiftModifier);
+        }
+        ASSERT_EQ(s.snap->VertexRefs().Count(), 2);
+        // From (900,500) along the references' direction (135 degrees) or
+        // across it (225 degrees).
+        const QPoint at = s.Device(820, 560);
+        s.Move(at, key);
+        const TVyPoint t = s.snap->TrackPoint();
+        ASSERT_TRUE(IsSnapPointValid(t));
+        const double a = (key == Qt::ControlModifier ? 135 : 225) * M_PI / 180;
+        EXPECT_NEAR((t.X - 900) * std::sin(a) - (t.Y - 500) * std::cos(a), 0, 1e-9);
+        EXPECT_EQ(s.snap->SnapEntityCount(), 0);  // no lines in these modes
+        QTest::mouseClick(s.view, Qt::LeftButton, key, at);
+        QTest::keyClick(s.view, Qt::Key_Return);
+        const TVyPointArray pts = s.LastRecord();
+        ASSERT_EQ(pts.size(), 2u);
+        EXPECT_EQ(pts[1].X, t.X);
+        EXPECT_EQ(pts[1].Y, t.Y);
+    }
+}
+
+TEST(AccuSnap, TheFocusedSnapHighlightsItsEntityUnlessSwitchedOff)
+{
+    for (const bool hilite : {true, false}) {
+        SCOPED_TRACE(hilite);
+        SnapScene s;
+        s.snap->HiliteEntity = hilite;
+        s.Type("PLINE");
+        s.Type("900,500");
+        const QPoint at = s.Device(490, 101);
+        s.Move(at + QPoint(1, 0));
+        EXPECT_EQ(s.snap->Glyph(), TVySnapGlyph::Unfocused);
+        EXPECT_FALSE(s.snap->EntityHilited);
+        s.Move(at);
+        ASSERT_EQ(s.snap->Glyph(), TVySnapGlyph::Focused);
+        EXPECT_EQ(s.snap->SnapLayer(), s.roads);
+        EXPECT_EQ(s.snap->EntityHilited, hilite);
+        EXPECT_EQ(s.view->Overlays().Contains(TVyAccuSnap::HiliteOverlay), hilite);
+        // Away from everything: glyph and highlight go.
+        s.Move(s.Device(250, 400));
+        EXPECT_EQ(s.snap->Glyph(), TVySnapGlyph::None);
+        EXPECT_EQ(s.snap->SnapLayer(), nullptr);
+        EXPECT_FALSE(s.snap->EntityHilited);
+        EXPECT_FALSE(s.view->Overlays().Contains(TVyAccuSnap::HiliteOverlay));
+        EXPECT_FALSE(s.view->Overlays().Contains(TVyAccuSnap::GlyphOverlay));
+    }
+}
