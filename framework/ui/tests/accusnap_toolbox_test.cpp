@@ -40,6 +40,8 @@ TEST(AccuSnapToolbox, TheToggleAndTheKindButtonsDriveAccuSnap)
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
         EXPECT_TRUE(box.ToggleButton()->isChecked());
+        // For looking at: the toolbox as it shows (in the test's folder).
+        GrabWidget(box).save(QStringLiteral("accusnap_toolbox.png"));
         QTest::mouseClick(box.ToggleButton(), Qt::LeftButton);
         EXPECT_FALSE(snap.Enabled());
         EXPECT_FALSE(box.ToggleButton()->isChecked());
