@@ -569,3 +569,27 @@ TEST(AccuSnap, TheFocusedSnapHighlightsItsEntityUnlessSwitchedOff)
         EXPECT_FALSE(s.view->Overlays().Contains(TVyAccuSnap::GlyphOverlay));
     }
 }
+
+// A reference keeps its layer's name and finds the layer again before use:
+// a layer taken out of the map gives no lines and is never touched.
+TEST(AccuSnap, AReferenceToALayerThatLeftTheMapGivesNoLines)
+{
+    SnapScene s;
+    s.Type("PLINE");
+    s.Type("900,500");
+    const QPoint end = s.Device(500, 100) + QPoint(-2, 1);
+    s.Move(end + QPoint(1, 0));
+    s.Move(end, Qt::ShiftModifier);
+    ASSERT_EQ(s.snap->VertexRefs().Count(), 1);
+    s.Move(s.Device(500, 300) + QPoint(2, 0));
+    EXPECT_EQ(s.snap->SnapEntityCount(), 1);
+    s.view->WaitForPaint();
+    delete s.roads;  // it leaves the map's list
+    ASSERT_EQ(s.gis.Layers()->LayerByName("ROADS"), nullptr);
+    s.roads = nullptr;
+    s.Move(s.Device(500, 320) + QPoint(2, 0));
+    EXPECT_EQ(s.snap->SnapEntityCount(), 0);
+    EXPECT_FALSE(IsSnapPointValid(s.snap->TrackPoint()));
+    QTest::keyClick(s.view, Qt::Key_Escape);
+    EXPECT_EQ(s.snap->VertexRefs().Count(), 0);
+}
