@@ -20,6 +20,7 @@
 #include "framework/view/command/VyCmdLineScript.h"
 #include "framework/view/commands/VyCommandTable.h"
 #include "framework/view/control/VyBaseDrawBox.h"
+#include "framework/view/snapping/VyAccuSnap.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ TVyCmdLine::TVyCmdLine(QWidget *parent) : QWidget(parent)
     setFixedHeight(24);
     GuideSnapDistanceX = logicalDpiX() / 8;
     GuideSnapDistanceY = logicalDpiY() / 8;
+    accuSnap_ = std::make_unique<TVyAccuSnap>(this);
     SetDefaultAction(nullptr);
 }
 
@@ -226,6 +228,7 @@ void TVyCmdLine::SetCurrentDrawBox(TVyBaseDrawBox *view)
     TVyDrawBoxItem *item = ItemOf(view);
     if (!item || item->Current) return;
     TVyAction *action = CurrentAction();
+    accuSnap_->HideSnap();
     action->EraseCursor();
     for (TVyDrawBoxItem &other : items_) other.Current = false;
     item->Current = true;
@@ -400,12 +403,14 @@ void TVyCmdLine::Pop()
 {
     if (!ActiveDrawBox()) throw EVyError(SNoActiveView);
     if (stack_.empty()) return;
+    ResetAccuSnap();
     std::unique_ptr<TVyAction> top = std::move(stack_.back());
     stack_.pop_back();
     FreeAction(std::move(top), true);
     TVyAction *current = CurrentAction();
     SetCursorAll(CursorOf(*current));
     current->ContinueOperation();
+    if (accuSnap_->HasSnap() && !current->CanDoOsnap) accuSnap_->HideSnap();
     if (stack_.empty()) {
         edit_->clear();
         SetCaption(QString());
@@ -425,6 +430,7 @@ void TVyCmdLine::Clear()
         FreeAction(std::move(top), true);
     }
     if (destroying_) return;
+    ResetAccuSnap();
     SetCaption(QString());
     edit_->clear();
     SetCursorAll(default_ ? default_->Cursor : 0);
@@ -517,6 +523,16 @@ void TVyCmdLine::SendPolarPoint(double distance, double angleDegrees)
 
 void TVyCmdLine::GetSnappedPoint(TVyPoint &p)
 {
+    // AccuSnap's focused glyph, else its track point, else guidelines and
+    // grid.
+    if (accuSnap_->HasSnap() && accuSnap_->Glyph() == TVySnapGlyph::Focused) {
+        p = accuSnap_->SnapPoint();
+        return;
+    }
+    if (accuSnap_->HasSnap() && IsValidPoint(accuSnap_->TrackPoint())) {
+        p = accuSnap_->TrackPoint();
+        return;
+    }
     SnapToGuidesAndGrid(CurrentPoint, p);
 }
 
@@ -527,7 +543,19 @@ void TVyCmdLine::SnapToGuidesAndGrid(const TVyPoint &p, TVyPoint &result)
 
 bool TVyCmdLine::IsSnapping()
 {
-    return false;
+    return accuSnap_->HasSnap();
+}
+
+void TVyCmdLine::ResetAccuSnap()
+{
+    TVyVertexRefList &refs = accuSnap_->VertexRefs();
+    if (refs.Count() > 0) {
+        refs.Draw(-1);
+        refs.Clear();
+    }
+    accuSnap_->HideSnap();
+    accuSnap_->EraseSnapEntities();
+    accuSnap_->SetOverrideActive(false);
 }
 
 // ---- the views
@@ -578,6 +606,10 @@ void TVyCmdLine::DoMouseDown(void *sender, TVyBaseDrawBox *view, Qt::MouseButton
     if (view) SetCurrentDrawBox(view);
     MouseIsDown = true;
     if (button == Qt::LeftButton) CurrentPoint = {wx, wy};
+    if (view) {
+        accuSnap_->KeyState = shift;
+        accuSnap_->ClearSnap();
+    }
     TVyAction *action = CurrentAction();
     const std::shared_ptr<const bool> alive = action->AliveFlag();
     GuardedRoute([&] {
@@ -591,13 +623,26 @@ void TVyCmdLine::DoMouseDown(void *sender, TVyBaseDrawBox *view, Qt::MouseButton
         LastClickedPoint = {wx, wy};
         CurrentAction()->LastPoint = {wx, wy};
     }
+    // A one-shot snap kind lasts for one click.
+    if (view) accuSnap_->SetOverrideActive(false);
 }
 
 void TVyCmdLine::DoMouseMove(void *sender, TVyBaseDrawBox *view, Qt::KeyboardModifiers shift, int x,
                              int y, double wx, double wy)
 {
     if (view) SetCurrentDrawBox(view);
+    if (!MouseIsDown) accuSnap_->EraseSnapEntities();
     CurrentPoint = {wx, wy};
+    if (!view) {
+        // A fed (typed) point lands where it was typed.
+        accuSnap_->DropSnap();
+    } else if (!MouseIsDown) {
+        accuSnap_->KeyState = shift;
+        GuardedRoute([&] {
+            accuSnap_->UpdateSnap();
+            accuSnap_->UpdateTracking();
+        });
+    }
     TVyAction *action = CurrentAction();
     const std::shared_ptr<const bool> alive = action->AliveFlag();
     GuardedRoute([&] {
@@ -667,6 +712,7 @@ void TVyCmdLine::RouteKeyUp(TVyBaseDrawBox *view, int &key, Qt::KeyboardModifier
 
 void TVyCmdLine::RouteKeyPress(TVyBaseDrawBox *view, QChar &key)
 {
+    if (key == QChar(0x1B)) accuSnap_->ClearSnap();
     TVyAction *action = CurrentAction();
     const std::shared_ptr<const bool> alive = action->AliveFlag();
     GuardedRoute([&] {

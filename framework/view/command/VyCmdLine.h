@@ -29,6 +29,7 @@
 #include "framework/view/command/VyAction.h"
 
 class QLabel;
+class TVyAccuSnap;
 class TVyBaseDrawBox;
 class TVyCmdLine;
 class TVyEntity;
@@ -142,6 +143,8 @@ public:
     void GetSnappedPoint(TVyPoint &p);
     void SnapToGuidesAndGrid(const TVyPoint &p, TVyPoint &result);
     bool IsSnapping();
+    // The object-snap aid (owned).
+    TVyAccuSnap *AccuSnap() const { return accuSnap_.get(); }
 
     // ---- the views
     void SetCursorAll(int cursor);
@@ -213,6 +216,9 @@ private:
     int CursorOf(const TVyAction &action) const;
     void FreeAction(std::unique_ptr<TVyAction> action, bool ran);
     void PopIfFinished(TVyAction *action);
+    // AccuSnap's marks, references, glyph, lines and override go (pop and
+    // clear of the stack).
+    void ResetAccuSnap();
     // Runs f; an exception clears the stack and passes on.
     template <typename F> void GuardedRoute(F &&f);
     void ShowError(const QString &message);
@@ -224,6 +230,7 @@ private:
     std::vector<std::unique_ptr<TVyAction>> stack_;
     std::unique_ptr<TVyAction> default_;
     std::vector<TVyDrawBoxItem> items_;
+    std::unique_ptr<TVyAccuSnap> accuSnap_;
     bool clearing_ = false;
     bool destroying_ = false;
 };
