@@ -16,6 +16,7 @@
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/system/VyCursors.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/view/accudraw/VyAccuDraw.h"
 #include "framework/view/command/VyCmdLineHook.h"
 #include "framework/view/command/VyCmdLineScript.h"
 #include "framework/view/commands/VyCommandTable.h"
@@ -32,6 +33,11 @@ TVyDefaultActionFactory &Factory()
 bool IsValidPoint(const TVyPoint &p)
 {
     return !(p.X == InvalidPoint.X && p.Y == InvalidPoint.Y);
+}
+
+bool SamePoint(const TVyPoint &a, const TVyPoint &b)
+{
+    return a.X == b.X && a.Y == b.Y;
 }
 
 QChar KeyCharOf(const QKeyEvent &event)
@@ -136,6 +142,7 @@ TVyCmdLine::TVyCmdLine(QWidget *parent) : QWidget(parent)
     setFixedHeight(24);
     GuideSnapDistanceX = logicalDpiX() / 8;
     GuideSnapDistanceY = logicalDpiY() / 8;
+    accuDraw_ = std::make_unique<TVyAccuDraw>(this);
     SetDefaultAction(nullptr);
 }
 
@@ -226,12 +233,14 @@ void TVyCmdLine::SetCurrentDrawBox(TVyBaseDrawBox *view)
     TVyDrawBoxItem *item = ItemOf(view);
     if (!item || item->Current) return;
     TVyAction *action = CurrentAction();
+    if (CurrentItem()) accuDraw_->SetShowing(false);
     action->EraseCursor();
     for (TVyDrawBoxItem &other : items_) other.Current = false;
     item->Current = true;
     const QPoint local = view->mapFromGlobal(QCursor::pos());
     action->SetCursorPosition(view->ToWorld(local.x(), local.y()));
     action->DrawCursor(view);
+    accuDraw_->SetShowing(action->CanDoAccuDraw);
 }
 
 // ---- commands
@@ -377,6 +386,11 @@ void TVyCmdLine::Push(std::unique_ptr<TVyAction> action, bool clearBefore, const
         SetCaption(current->Caption);
         return;
     }
+    accuDraw_->SetShowing(false);
+    if (!IsValidPoint(accuDraw_->Origin())) {
+        const TVyRect w = view->VisibleWindow();
+        accuDraw_->SetOrigin({(w.X1 + w.X2) / 2, (w.Y1 + w.Y2) / 2}, 0);
+    }
     if (clearBefore)
         Clear();
     else
@@ -392,6 +406,10 @@ void TVyCmdLine::Push(std::unique_ptr<TVyAction> action, bool clearBefore, const
     stack_.push_back(std::move(action));
     SetCaption(pushed->Caption);
     edit_->setText(pushed->InputText);
+    if (pushed->CanDoAccuDraw) {
+        accuDraw_->ClearLocks();
+        accuDraw_->SetShowing(true);
+    }
     RefreshDrawBoxes();
     if (OnActionChange) OnActionChange(this);
 }
@@ -400,6 +418,7 @@ void TVyCmdLine::Pop()
 {
     if (!ActiveDrawBox()) throw EVyError(SNoActiveView);
     if (stack_.empty()) return;
+    accuDraw_->SetShowing(false);
     std::unique_ptr<TVyAction> top = std::move(stack_.back());
     stack_.pop_back();
     FreeAction(std::move(top), true);
@@ -410,6 +429,7 @@ void TVyCmdLine::Pop()
         edit_->clear();
         SetCaption(QString());
     }
+    accuDraw_->SetShowing(current->CanDoAccuDraw);
     RefreshDrawBoxes();
     if (OnActionChange) OnActionChange(this);
 }
@@ -419,6 +439,7 @@ void TVyCmdLine::Clear()
     if (stack_.empty() || clearing_) return;
     clearing_ = true;
     TVyScopeExit reset([this] { clearing_ = false; });
+    accuDraw_->SetShowing(false);
     while (!stack_.empty()) {
         std::unique_ptr<TVyAction> top = std::move(stack_.back());
         stack_.pop_back();
@@ -490,6 +511,9 @@ void TVyCmdLine::StatusMessage(const QString &text)
 
 void TVyCmdLine::SendPoint(const TVyPoint &p)
 {
+    const bool wasFeeding = feeding_;
+    feeding_ = true;
+    TVyScopeExit reset([this, wasFeeding] { feeding_ = wasFeeding; });
     DoMouseMove(this, nullptr, Qt::NoModifier, 0, 0, p.X, p.Y);
     DoMouseDown(this, nullptr, Qt::LeftButton, Qt::NoModifier, 0, 0, p.X, p.Y);
     DoMouseUp(this, nullptr, Qt::LeftButton, Qt::NoModifier, 0, 0, p.X, p.Y);
@@ -517,7 +541,27 @@ void TVyCmdLine::SendPolarPoint(double distance, double angleDegrees)
 
 void TVyCmdLine::GetSnappedPoint(TVyPoint &p)
 {
+    TVyAccuDraw &compass = *accuDraw_;
+    compass.Constrained = false;
+    // A fed point (typed or sent by the program) is exact: only the
+    // cursor goes through the compass.
+    const bool constrain = compass.Showing() && !feeding_;
+    if (constrain && compass.XLocked && compass.YLocked) {
+        compass.ConstrainPoint(p);
+        return;
+    }
+    p = CurrentPoint;
+    bool free = false;
+    // (AccuSnap's snap point and track point take the place of the guide
+    // and grid snap here.)
     SnapToGuidesAndGrid(CurrentPoint, p);
+    free = true;
+    if (!constrain) return;
+    if (!SamePoint(p, CurrentPoint) && compass.ProjectOntoLock(p)) return;
+    // The compass constrains the cursor (its own switches decide what
+    // applies): the locks and the same-distance snap also work with the
+    // axis snap switched off.
+    if (SamePoint(p, CurrentPoint) || free) compass.ConstrainPoint(p);
 }
 
 void TVyCmdLine::SnapToGuidesAndGrid(const TVyPoint &p, TVyPoint &result)
@@ -527,7 +571,9 @@ void TVyCmdLine::SnapToGuidesAndGrid(const TVyPoint &p, TVyPoint &result)
 
 bool TVyCmdLine::IsSnapping()
 {
-    return false;
+    const TVyAccuDraw &compass = *accuDraw_;
+    return compass.Showing() &&
+           (compass.SnapToAxis || compass.SnapUnRotated || compass.XLocked || compass.YLocked);
 }
 
 // ---- the views
@@ -597,7 +643,12 @@ void TVyCmdLine::DoMouseMove(void *sender, TVyBaseDrawBox *view, Qt::KeyboardMod
                              int y, double wx, double wy)
 {
     if (view) SetCurrentDrawBox(view);
+    if (!MouseIsDown && accuDraw_->Showing()) accuDraw_->EraseEntities();
     CurrentPoint = {wx, wy};
+    if (!MouseIsDown && accuDraw_->Showing()) {
+        accuDraw_->UpdateEntities();
+        accuDraw_->Changed();
+    }
     TVyAction *action = CurrentAction();
     const std::shared_ptr<const bool> alive = action->AliveFlag();
     GuardedRoute([&] {
@@ -693,6 +744,7 @@ void TVyCmdLine::RoutePaint(TVyBaseDrawBox *view, QPainter &canvas)
 {
     TVyAction *action = CurrentAction();
     GuardedRoute([&] {
+        accuDraw_->Paint(*view, canvas);
         if (action->OnPaint) action->OnPaint(view, canvas);
         if (TVyDrawBoxItem *item = CurrentItem(); item && item->DrawBox == view)
             action->PaintCursor(*view, canvas);

@@ -29,6 +29,7 @@
 #include "framework/view/command/VyAction.h"
 
 class QLabel;
+class TVyAccuDraw;
 class TVyBaseDrawBox;
 class TVyCmdLine;
 class TVyEntity;
@@ -86,6 +87,9 @@ class TVyCmdLine : public QWidget {
 public:
     explicit TVyCmdLine(QWidget *parent = nullptr);
     ~TVyCmdLine() override;
+
+    // The drawing compass (owned).
+    TVyAccuDraw &AccuDraw() const { return *accuDraw_; }
 
     // ---- the served views
     // Adds a view; all views must show the same map ("All member of
@@ -226,4 +230,8 @@ private:
     std::vector<TVyDrawBoxItem> items_;
     bool clearing_ = false;
     bool destroying_ = false;
+    std::unique_ptr<TVyAccuDraw> accuDraw_;
+    // A point fed by SendPoint is being routed (it is exact: the compass
+    // does not move it).
+    bool feeding_ = false;
 };
