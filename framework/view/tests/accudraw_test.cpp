@@ -61,6 +61,16 @@ struct Scene {
         ad().ConstrainPoint(p);
         return p;
     }
+    // Moves the pointer there. On a real X server the move warps the
+    // system's pointer and its event arrives later: wait until the command
+    // line has it.
+    void MoveTo(const QPoint &at)
+    {
+        const TVyPoint w = view->ToWorld(at.x(), at.y());
+        QTest::mouseMove(view, at);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return cmd->CurrentPoint.X == w.X && cmd->CurrentPoint.Y == w.Y; }, 5000));
+    }
     QImage Fresh()
     {
         view->Repaint();
@@ -289,13 +299,13 @@ TEST(AccuDraw, HintLinesFollowTheCursorAndLeaveNoGhost)
         return QPoint(d.X, d.Y);
     };
     // Near the X axis: one highlight (the double line along the axis).
-    QTest::mouseMove(s.view, device({o.X + 120 * p, o.Y + 3 * p}));
+    s.MoveTo(device({o.X + 120 * p, o.Y + 3 * p}));
     ASSERT_TRUE(s.ad().AxisSnapped);
     ASSERT_EQ(s.ad().HintEntities.size(), 1u);
     EXPECT_TRUE(s.ad().HintEntities[0].Highlight);
     EXPECT_EQ(s.ad().HintEntities[0].Points.size(), 4u);
     // Near the last length, off the axes: a tick across the circle.
-    QTest::mouseMove(s.view, device({o.X + 200 * std::cos(1.0), o.Y + 200 * std::sin(1.0)}));
+    s.MoveTo(device({o.X + 200 * std::cos(1.0), o.Y + 200 * std::sin(1.0)}));
     ASSERT_TRUE(s.ad().DistanceSnapped);
     ASSERT_EQ(s.ad().HintEntities.size(), 1u);
     QImage shown = s.view->grab().toImage();
@@ -399,9 +409,10 @@ TEST(AccuDraw, ALockDrawsItsHintLine)
     const TVyPoint o{500, 500};
     s.ad().SetOrigin(o, 0);
     s.ad().XLock = 150, s.ad().XLocked = true;
+    s.Fresh();  // the window settled before the first move
     const TPoint d = s.view->Grapher().WorldToScreen({720, 760});
-    QTest::mouseMove(s.view, QPoint(d.X - 9, d.Y + 7));
-    QTest::mouseMove(s.view, QPoint(d.X, d.Y));
+    s.MoveTo(QPoint(d.X - 9, d.Y + 7));
+    s.MoveTo(QPoint(d.X, d.Y));
     QCoreApplication::processEvents();
     ASSERT_EQ(s.cmd->CurrentPoint.X, s.view->ToWorld(d.X, d.Y).X);
     ASSERT_EQ(s.ad().HintEntities.size(), 1u);
