@@ -10,6 +10,7 @@
 
 #include "framework/languages/script/ScrRun.h"
 #include "framework/model/core/VyErrors.h"
+#include "framework/model/core/VyGeometry.h"
 #include "framework/model/core/VyScopeExit.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/layers/VyBaseLayers.h"
@@ -21,6 +22,7 @@
 #include "framework/view/command/VyCmdLineScript.h"
 #include "framework/view/commands/VyCommandTable.h"
 #include "framework/view/control/VyBaseDrawBox.h"
+#include "framework/view/snapping/VyAccuSnap.h"
 
 namespace {
 
@@ -142,7 +144,19 @@ TVyCmdLine::TVyCmdLine(QWidget *parent) : QWidget(parent)
     setFixedHeight(24);
     GuideSnapDistanceX = logicalDpiX() / 8;
     GuideSnapDistanceY = logicalDpiY() / 8;
+    accuSnap_ = std::make_unique<TVyAccuSnap>(this);
     accuDraw_ = std::make_unique<TVyAccuDraw>(this);
+    // What each drawing aid reads of the other.
+    accuSnap_->AccuDraw.Origin = [this] { return accuDraw_ ? accuDraw_->Origin() : InvalidPoint; };
+    accuSnap_->AccuDraw.SnapColor = [this] {
+        return uint32_t(accuDraw_ ? accuDraw_->SnapColor : 0);
+    };
+    accuSnap_->AccuDraw.Width = [this] { return accuDraw_ ? accuDraw_->Width : 80; };
+    accuDraw_->AccuSnapHasSnap = [this] { return accuSnap_ && accuSnap_->HasSnap(); };
+    accuDraw_->IsAccuSnapPoint = [this](const TVyPoint &s) {
+        return accuSnap_ && accuSnap_->HasSnap() &&
+               (SamePoint(s, accuSnap_->SnapPoint()) || SamePoint(s, accuSnap_->TrackPoint()));
+    };
     SetDefaultAction(nullptr);
 }
 
@@ -233,6 +247,7 @@ void TVyCmdLine::SetCurrentDrawBox(TVyBaseDrawBox *view)
     TVyDrawBoxItem *item = ItemOf(view);
     if (!item || item->Current) return;
     TVyAction *action = CurrentAction();
+    accuSnap_->HideSnap();
     if (CurrentItem()) accuDraw_->SetShowing(false);
     action->EraseCursor();
     for (TVyDrawBoxItem &other : items_) other.Current = false;
@@ -418,6 +433,7 @@ void TVyCmdLine::Pop()
 {
     if (!ActiveDrawBox()) throw EVyError(SNoActiveView);
     if (stack_.empty()) return;
+    ResetAccuSnap();
     accuDraw_->SetShowing(false);
     std::unique_ptr<TVyAction> top = std::move(stack_.back());
     stack_.pop_back();
@@ -425,6 +441,7 @@ void TVyCmdLine::Pop()
     TVyAction *current = CurrentAction();
     SetCursorAll(CursorOf(*current));
     current->ContinueOperation();
+    if (accuSnap_->HasSnap() && !current->CanDoOsnap) accuSnap_->HideSnap();
     if (stack_.empty()) {
         edit_->clear();
         SetCaption(QString());
@@ -446,6 +463,7 @@ void TVyCmdLine::Clear()
         FreeAction(std::move(top), true);
     }
     if (destroying_) return;
+    ResetAccuSnap();
     SetCaption(QString());
     edit_->clear();
     SetCursorAll(default_ ? default_->Cursor : 0);
@@ -552,10 +570,16 @@ void TVyCmdLine::GetSnappedPoint(TVyPoint &p)
     }
     p = CurrentPoint;
     bool free = false;
-    // (AccuSnap's snap point and track point take the place of the guide
-    // and grid snap here.)
-    SnapToGuidesAndGrid(CurrentPoint, p);
-    free = true;
+    // AccuSnap's focused glyph, else its track point, else guidelines and
+    // grid.
+    if (accuSnap_->HasSnap() && accuSnap_->Glyph() == TVySnapGlyph::Focused) {
+        p = accuSnap_->SnapPoint();
+    } else if (accuSnap_->HasSnap() && IsValidPoint(accuSnap_->TrackPoint())) {
+        p = accuSnap_->TrackPoint();
+    } else {
+        SnapToGuidesAndGrid(CurrentPoint, p);
+        free = true;
+    }
     if (!constrain) return;
     if (!SamePoint(p, CurrentPoint) && compass.ProjectOntoLock(p)) return;
     // The compass constrains the cursor (its own switches decide what
@@ -572,8 +596,21 @@ void TVyCmdLine::SnapToGuidesAndGrid(const TVyPoint &p, TVyPoint &result)
 bool TVyCmdLine::IsSnapping()
 {
     const TVyAccuDraw &compass = *accuDraw_;
-    return compass.Showing() &&
-           (compass.SnapToAxis || compass.SnapUnRotated || compass.XLocked || compass.YLocked);
+    return accuSnap_->HasSnap() ||
+           (compass.Showing() &&
+            (compass.SnapToAxis || compass.SnapUnRotated || compass.XLocked || compass.YLocked));
+}
+
+void TVyCmdLine::ResetAccuSnap()
+{
+    TVyVertexRefList &refs = accuSnap_->VertexRefs();
+    if (refs.Count() > 0) {
+        refs.Draw(-1);
+        refs.Clear();
+    }
+    accuSnap_->HideSnap();
+    accuSnap_->EraseSnapEntities();
+    accuSnap_->SetOverrideActive(false);
 }
 
 // ---- the views
@@ -624,18 +661,73 @@ void TVyCmdLine::DoMouseDown(void *sender, TVyBaseDrawBox *view, Qt::MouseButton
     if (view) SetCurrentDrawBox(view);
     MouseIsDown = true;
     if (button == Qt::LeftButton) CurrentPoint = {wx, wy};
+    if (view) {
+        accuSnap_->KeyState = shift;
+        accuSnap_->ClearSnap();
+    }
     TVyAction *action = CurrentAction();
     const std::shared_ptr<const bool> alive = action->AliveFlag();
+    // A click on a focused parallel snap goes to the compass, not to the
+    // action (nor does it become the action's last point).
+    if (view && button == Qt::LeftButton && SnapHandOverReady(osParallel)) {
+        GuardedRoute([&] { HandOverParallel(*action); });
+        if (view) accuSnap_->SetOverrideActive(false);
+        return;
+    }
     GuardedRoute([&] {
         action->EraseCursor();
         if (action->OnMouseDown) action->OnMouseDown(sender, button, shift, x, y, wx, wy);
         if (!*alive) return;
         action->DrawCursor();
         PopIfFinished(action);
+        if (*alive && !action->Finished && button == Qt::LeftButton) HandOverAfterClick(*action);
     });
     if (button == Qt::LeftButton) {
         LastClickedPoint = {wx, wy};
         CurrentAction()->LastPoint = {wx, wy};
+    }
+    // A one-shot snap kind lasts for one click.
+    if (view) accuSnap_->SetOverrideActive(false);
+}
+
+// ---- AccuSnap's hand-overs to AccuDraw
+
+bool TVyCmdLine::SnapHandOverReady(TVyOSNAPSetting kind) const
+{
+    const TVyAccuSnap &snap = *accuSnap_;
+    return snap.Enabled() && accuDraw_->Enabled && snap.EntityHilited &&
+           snap.Glyph() == TVySnapGlyph::Focused && snap.CurrentOsnapSetting() == kind;
+}
+
+void TVyCmdLine::HandOverParallel(TVyAction &action)
+{
+    TVyAccuSnap &snap = *accuSnap_;
+    if (!IsValidPoint(action.LastPoint)) {
+        snap.ParallelPending = true;  // turned once the first point is in
+        return;
+    }
+    action.SuspendOperation();
+    accuDraw_->HandOverParallel(Angle2D(snap.RefSegStart, snap.RefSegEnd));
+    action.ContinueOperation();
+}
+
+void TVyCmdLine::HandOverAfterClick(TVyAction &action)
+{
+    TVyAccuSnap &snap = *accuSnap_;
+    if (snap.Enabled() && accuDraw_->Enabled && snap.ParallelPending) {
+        action.SuspendOperation();
+        accuDraw_->SetOrigin(accuDraw_->Origin(), Angle2D(snap.RefSegStart, snap.RefSegEnd));
+        action.ContinueOperation();
+    }
+    snap.ParallelPending = false;
+    if (SnapHandOverReady(osPerpend)) {
+        action.SuspendOperation();
+        // The foot of the point entered (the snap point), not of the raw
+        // click, so the next segment starts square at the entered point.
+        accuDraw_->HandOverPerpendicular(
+            PerpendPoint(snap.SnapPoint(), snap.RefSegStart, snap.RefSegEnd),
+            Angle2D(snap.RefSegStart, snap.RefSegEnd));
+        action.ContinueOperation();
     }
 }
 
@@ -643,8 +735,21 @@ void TVyCmdLine::DoMouseMove(void *sender, TVyBaseDrawBox *view, Qt::KeyboardMod
                              int y, double wx, double wy)
 {
     if (view) SetCurrentDrawBox(view);
-    if (!MouseIsDown && accuDraw_->Showing()) accuDraw_->EraseEntities();
+    if (!MouseIsDown) {
+        accuSnap_->EraseSnapEntities();
+        if (accuDraw_->Showing()) accuDraw_->EraseEntities();
+    }
     CurrentPoint = {wx, wy};
+    if (!view) {
+        // A fed (typed) point lands where it was typed.
+        accuSnap_->DropSnap();
+    } else if (!MouseIsDown) {
+        accuSnap_->KeyState = shift;
+        GuardedRoute([&] {
+            accuSnap_->UpdateSnap();
+            accuSnap_->UpdateTracking();
+        });
+    }
     if (!MouseIsDown && accuDraw_->Showing()) {
         accuDraw_->UpdateEntities();
         accuDraw_->Changed();
@@ -718,6 +823,7 @@ void TVyCmdLine::RouteKeyUp(TVyBaseDrawBox *view, int &key, Qt::KeyboardModifier
 
 void TVyCmdLine::RouteKeyPress(TVyBaseDrawBox *view, QChar &key)
 {
+    if (key == QChar(0x1B)) accuSnap_->ClearSnap();
     TVyAction *action = CurrentAction();
     const std::shared_ptr<const bool> alive = action->AliveFlag();
     GuardedRoute([&] {

@@ -30,6 +30,7 @@
 
 class QLabel;
 class TVyAccuDraw;
+class TVyAccuSnap;
 class TVyBaseDrawBox;
 class TVyCmdLine;
 class TVyEntity;
@@ -146,6 +147,8 @@ public:
     void GetSnappedPoint(TVyPoint &p);
     void SnapToGuidesAndGrid(const TVyPoint &p, TVyPoint &result);
     bool IsSnapping();
+    // The object-snap aid (owned).
+    TVyAccuSnap *AccuSnap() const { return accuSnap_.get(); }
 
     // ---- the views
     void SetCursorAll(int cursor);
@@ -217,6 +220,15 @@ private:
     int CursorOf(const TVyAction &action) const;
     void FreeAction(std::unique_ptr<TVyAction> action, bool ran);
     void PopIfFinished(TVyAction *action);
+    // AccuSnap's marks, references, glyph, lines and override go (pop and
+    // clear of the stack).
+    void ResetAccuSnap();
+    // AccuSnap's perpendicular and parallel snaps handed over to AccuDraw
+    // on a left click: the snap kind in force, focused and highlighted,
+    // with both aids enabled.
+    bool SnapHandOverReady(TVyOSNAPSetting kind) const;
+    void HandOverParallel(TVyAction &action);
+    void HandOverAfterClick(TVyAction &action);
     // Runs f; an exception clears the stack and passes on.
     template <typename F> void GuardedRoute(F &&f);
     void ShowError(const QString &message);
@@ -228,6 +240,7 @@ private:
     std::vector<std::unique_ptr<TVyAction>> stack_;
     std::unique_ptr<TVyAction> default_;
     std::vector<TVyDrawBoxItem> items_;
+    std::unique_ptr<TVyAccuSnap> accuSnap_;
     bool clearing_ = false;
     bool destroying_ = false;
     std::unique_ptr<TVyAccuDraw> accuDraw_;

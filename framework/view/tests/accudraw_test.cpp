@@ -9,9 +9,12 @@
 
 #include <cmath>
 
+#include "framework/model/core/VyVector.h"
+#include "framework/model/entities/VyEntity.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/view/accudraw/VyAccuDraw.h"
+#include "framework/view/snapping/VyAccuSnap.h"
 #include "framework/view/command/VyAction.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/views/VyDrawBox.h"
@@ -35,6 +38,7 @@ struct Scene {
     {
         TVyLayer *roads = gis.AddLayer("ROADS");
         AddPolyline(*roads, {{0, 0}, {1000, 1000}}, 0x0000FF);
+        AddPolyline(*roads, {{100, 100}, {500, 100}}, 0x00FF00);  // for the snaps
         gis.UpdateExtension();
         auto *layout = new QVBoxLayout(&window);
         view = new TVyDrawBox(&window);
@@ -424,4 +428,82 @@ TEST(AccuDraw, ALockDrawsItsHintLine)
     EXPECT_NEAR(h.Points[1].Y, s.cmd->CurrentPoint.Y, 1e-9);
     EXPECT_TRUE(s.ad().EntitiesDrawn());
     SaveScreenshot(s.view->grab().toImage(), "accudraw_lock_hint.png");
+}
+
+// AccuSnap's hand-overs on a click in a polyline: a focused parallel snap
+// is taken by the compass (turned along the segment, the next point on the
+// parallel through the origin); a perpendicular snap enters its foot and
+// locks the next point onto the perpendicular there.
+TEST(AccuDraw, SnapHandOversThroughTheCommandLine)
+{
+    Scene s;
+    s.Fresh();
+    TVyAccuSnap &snap = *s.cmd->AccuSnap();
+    TVyBaseLayer *roads = s.gis.Layers()->Items(0);
+    const int32_t records = roads->GetRecordCount();
+    auto device = [&](const TVyPoint &w) {
+        const TPoint d = s.view->Grapher().WorldToScreen(w);
+        return QPoint(d.X, d.Y);
+    };
+    // Near the segment, then onto the glyph (which takes the focus).
+    auto hover = [&](const TVyPoint &w) {
+        s.MoveTo(device(w) + QPoint(1, 0));
+        s.MoveTo(device(w));
+        ASSERT_NE(snap.Glyph(), TVySnapGlyph::None);
+        s.MoveTo(device(snap.SnapPoint()));
+    };
+    auto type = [&](const QString &text) {
+        s.cmd->Edit()->setFocus();
+        QTest::keyClicks(s.cmd->Edit(), text);
+        QTest::keyClick(s.cmd->Edit(), Qt::Key_Return);
+    };
+    type("PLINE");
+    type("250,300");
+    // Parallel to the segment (100,100)-(500,100): the click is consumed.
+    snap.SetOsnapSetting(osParallel);
+    hover({200, 100});
+    ASSERT_EQ(snap.Glyph(), TVySnapGlyph::Focused);
+    ASSERT_TRUE(snap.EntityHilited);
+    QTest::mouseClick(s.view, Qt::LeftButton, {}, device(snap.SnapPoint()));
+    EXPECT_TRUE(s.ad().YLocked);
+    EXPECT_EQ(s.ad().YLock, 0);
+    EXPECT_EQ(s.ad().Rotation(), 0);
+    EXPECT_EQ(s.ad().Origin().X, 250);
+    EXPECT_EQ(s.ad().Origin().Y, 300);
+    // The consumed click entered nothing: the last point stays.
+    EXPECT_EQ(s.cmd->CurrentAction()->LastPoint.X, 250);
+    EXPECT_EQ(s.cmd->CurrentAction()->LastPoint.Y, 300);
+    // The next click lies on the parallel through (250, 300).
+    snap.SetOsnapSetting(osPerpend);
+    snap.SetEnabled(false);
+    s.MoveTo(device({450, 420}));
+    QTest::mouseClick(s.view, Qt::LeftButton, {}, device({450, 420}));
+    // Then a perpendicular snap from there onto the segment: its foot.
+    s.ad().ClearLocks();
+    snap.SetEnabled(true);
+    hover({300, 100});
+    ASSERT_EQ(snap.Glyph(), TVySnapGlyph::Focused);
+    const TVyPoint foot = snap.SnapPoint();
+    EXPECT_NEAR(foot.Y, 100, 1e-9);
+    QTest::mouseClick(s.view, Qt::LeftButton, {}, device(foot));
+    EXPECT_TRUE(s.ad().XLocked);
+    EXPECT_EQ(s.ad().XLock, 0);
+    // The compass sits on the entered foot itself.
+    EXPECT_NEAR(s.ad().Origin().X, foot.X, 1e-9);
+    EXPECT_NEAR(s.ad().Origin().Y, foot.Y, 1e-9);
+    // The last point goes down the perpendicular through the foot.
+    snap.SetEnabled(false);
+    s.MoveTo(device({foot.X + 60, 30}));
+    QTest::mouseClick(s.view, Qt::LeftButton, {}, device({foot.X + 60, 30}));
+    QTest::keyClick(s.view, Qt::Key_Return);
+    ASSERT_EQ(s.cmd->StackCount(), 0);
+    ASSERT_EQ(roads->GetRecordCount(), records + 1);
+    std::unique_ptr<TVyEntity> e = roads->LoadEntityWithRecno(records + 1);
+    ASSERT_EQ(e->Points().Count(), 4);
+    EXPECT_EQ(e->Points()[0].X, 250);
+    EXPECT_NEAR(e->Points()[1].Y, 300, 1e-9);
+    EXPECT_NEAR(e->Points()[2].X, foot.X, 1e-9);
+    EXPECT_NEAR(e->Points()[2].Y, 100, 1e-9);
+    EXPECT_NEAR(e->Points()[3].X, foot.X, 1e-9);
+    EXPECT_EQ(s.view->grab().toImage(), s.Fresh());
 }
