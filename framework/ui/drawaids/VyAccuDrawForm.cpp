@@ -100,6 +100,11 @@ void TfrmAccuDraw::Refresh()
     double d1 = 0, d2 = 0;
     a.GetDeltas(d1, d2);
     refreshing_ = true;
+    // The mode may have been switched elsewhere (an action, a script).
+    label1_->setText(QString::fromLatin1(a.PolarMode() ? SDistanceCaption : SDeltaXCaption));
+    label2_->setText(QString::fromLatin1(a.PolarMode() ? SAngleCaption : SDeltaYCaption));
+    rectButton_->setChecked(!a.PolarMode());
+    polarButton_->setChecked(a.PolarMode());
     // A locked value shows its lock; a field being typed into keeps what
     // the user typed.
     if (a.XLocked) d1 = a.XLock;

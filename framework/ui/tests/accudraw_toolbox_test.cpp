@@ -259,6 +259,10 @@ TEST(AccuDrawToolbox, TheToolboxShowsTheDeltasOfTheCursor)
     s.MoveTo(at);
     EXPECT_NEAR(s.toolbox->Edit1()->NumericValue(), std::hypot(w.X - 100, w.Y - 100), 1e-4);
     EXPECT_NEAR(s.toolbox->Edit2()->NumericValue(), std::atan2(w.Y - 100, w.X - 100) / kDeg, 1e-4);
+    // A mode switched elsewhere shows on the toolbox.
+    s.ad().SetPolarMode(false);
+    EXPECT_EQ(s.toolbox->Label1()->text(), "Delta X : ");
+    EXPECT_TRUE(s.toolbox->RectangularButton()->isChecked());
 }
 
 TEST(AccuDrawSettings, OkWritesEverySettingAndCancelNone)
