@@ -10,12 +10,14 @@
 
 #include "framework/languages/script/ScrRun.h"
 #include "framework/model/core/VyErrors.h"
+#include "framework/model/core/VyGeometry.h"
 #include "framework/model/core/VyScopeExit.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/system/VyCursors.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/view/accudraw/VyAccuDraw.h"
 #include "framework/view/command/VyCmdLineHook.h"
 #include "framework/view/command/VyCmdLineScript.h"
 #include "framework/view/commands/VyCommandTable.h"
@@ -33,6 +35,11 @@ TVyDefaultActionFactory &Factory()
 bool IsValidPoint(const TVyPoint &p)
 {
     return !(p.X == InvalidPoint.X && p.Y == InvalidPoint.Y);
+}
+
+bool SamePoint(const TVyPoint &a, const TVyPoint &b)
+{
+    return a.X == b.X && a.Y == b.Y;
 }
 
 QChar KeyCharOf(const QKeyEvent &event)
@@ -138,6 +145,18 @@ TVyCmdLine::TVyCmdLine(QWidget *parent) : QWidget(parent)
     GuideSnapDistanceX = logicalDpiX() / 8;
     GuideSnapDistanceY = logicalDpiY() / 8;
     accuSnap_ = std::make_unique<TVyAccuSnap>(this);
+    accuDraw_ = std::make_unique<TVyAccuDraw>(this);
+    // What each drawing aid reads of the other.
+    accuSnap_->AccuDraw.Origin = [this] { return accuDraw_ ? accuDraw_->Origin() : InvalidPoint; };
+    accuSnap_->AccuDraw.SnapColor = [this] {
+        return uint32_t(accuDraw_ ? accuDraw_->SnapColor : 0);
+    };
+    accuSnap_->AccuDraw.Width = [this] { return accuDraw_ ? accuDraw_->Width : 80; };
+    accuDraw_->AccuSnapHasSnap = [this] { return accuSnap_ && accuSnap_->HasSnap(); };
+    accuDraw_->IsAccuSnapPoint = [this](const TVyPoint &s) {
+        return accuSnap_ && accuSnap_->HasSnap() &&
+               (SamePoint(s, accuSnap_->SnapPoint()) || SamePoint(s, accuSnap_->TrackPoint()));
+    };
     SetDefaultAction(nullptr);
 }
 
@@ -229,12 +248,14 @@ void TVyCmdLine::SetCurrentDrawBox(TVyBaseDrawBox *view)
     if (!item || item->Current) return;
     TVyAction *action = CurrentAction();
     accuSnap_->HideSnap();
+    if (CurrentItem()) accuDraw_->SetShowing(false);
     action->EraseCursor();
     for (TVyDrawBoxItem &other : items_) other.Current = false;
     item->Current = true;
     const QPoint local = view->mapFromGlobal(QCursor::pos());
     action->SetCursorPosition(view->ToWorld(local.x(), local.y()));
     action->DrawCursor(view);
+    accuDraw_->SetShowing(action->CanDoAccuDraw);
 }
 
 // ---- commands
@@ -380,6 +401,11 @@ void TVyCmdLine::Push(std::unique_ptr<TVyAction> action, bool clearBefore, const
         SetCaption(current->Caption);
         return;
     }
+    accuDraw_->SetShowing(false);
+    if (!IsValidPoint(accuDraw_->Origin())) {
+        const TVyRect w = view->VisibleWindow();
+        accuDraw_->SetOrigin({(w.X1 + w.X2) / 2, (w.Y1 + w.Y2) / 2}, 0);
+    }
     if (clearBefore)
         Clear();
     else
@@ -395,6 +421,10 @@ void TVyCmdLine::Push(std::unique_ptr<TVyAction> action, bool clearBefore, const
     stack_.push_back(std::move(action));
     SetCaption(pushed->Caption);
     edit_->setText(pushed->InputText);
+    if (pushed->CanDoAccuDraw) {
+        accuDraw_->ClearLocks();
+        accuDraw_->SetShowing(true);
+    }
     RefreshDrawBoxes();
     if (OnActionChange) OnActionChange(this);
 }
@@ -404,6 +434,7 @@ void TVyCmdLine::Pop()
     if (!ActiveDrawBox()) throw EVyError(SNoActiveView);
     if (stack_.empty()) return;
     ResetAccuSnap();
+    accuDraw_->SetShowing(false);
     std::unique_ptr<TVyAction> top = std::move(stack_.back());
     stack_.pop_back();
     FreeAction(std::move(top), true);
@@ -415,6 +446,7 @@ void TVyCmdLine::Pop()
         edit_->clear();
         SetCaption(QString());
     }
+    accuDraw_->SetShowing(current->CanDoAccuDraw);
     RefreshDrawBoxes();
     if (OnActionChange) OnActionChange(this);
 }
@@ -424,6 +456,7 @@ void TVyCmdLine::Clear()
     if (stack_.empty() || clearing_) return;
     clearing_ = true;
     TVyScopeExit reset([this] { clearing_ = false; });
+    accuDraw_->SetShowing(false);
     while (!stack_.empty()) {
         std::unique_ptr<TVyAction> top = std::move(stack_.back());
         stack_.pop_back();
@@ -496,6 +529,9 @@ void TVyCmdLine::StatusMessage(const QString &text)
 
 void TVyCmdLine::SendPoint(const TVyPoint &p)
 {
+    const bool wasFeeding = feeding_;
+    feeding_ = true;
+    TVyScopeExit reset([this, wasFeeding] { feeding_ = wasFeeding; });
     DoMouseMove(this, nullptr, Qt::NoModifier, 0, 0, p.X, p.Y);
     DoMouseDown(this, nullptr, Qt::LeftButton, Qt::NoModifier, 0, 0, p.X, p.Y);
     DoMouseUp(this, nullptr, Qt::LeftButton, Qt::NoModifier, 0, 0, p.X, p.Y);
@@ -523,17 +559,33 @@ void TVyCmdLine::SendPolarPoint(double distance, double angleDegrees)
 
 void TVyCmdLine::GetSnappedPoint(TVyPoint &p)
 {
+    TVyAccuDraw &compass = *accuDraw_;
+    compass.Constrained = false;
+    // A fed point (typed or sent by the program) is exact: only the
+    // cursor goes through the compass.
+    const bool constrain = compass.Showing() && !feeding_;
+    if (constrain && compass.XLocked && compass.YLocked) {
+        compass.ConstrainPoint(p);
+        return;
+    }
+    p = CurrentPoint;
+    bool free = false;
     // AccuSnap's focused glyph, else its track point, else guidelines and
     // grid.
     if (accuSnap_->HasSnap() && accuSnap_->Glyph() == TVySnapGlyph::Focused) {
         p = accuSnap_->SnapPoint();
-        return;
-    }
-    if (accuSnap_->HasSnap() && IsValidPoint(accuSnap_->TrackPoint())) {
+    } else if (accuSnap_->HasSnap() && IsValidPoint(accuSnap_->TrackPoint())) {
         p = accuSnap_->TrackPoint();
-        return;
+    } else {
+        SnapToGuidesAndGrid(CurrentPoint, p);
+        free = true;
     }
-    SnapToGuidesAndGrid(CurrentPoint, p);
+    if (!constrain) return;
+    if (!SamePoint(p, CurrentPoint) && compass.ProjectOntoLock(p)) return;
+    // The compass constrains the cursor (its own switches decide what
+    // applies): the locks and the same-distance snap also work with the
+    // axis snap switched off.
+    if (SamePoint(p, CurrentPoint) || free) compass.ConstrainPoint(p);
 }
 
 void TVyCmdLine::SnapToGuidesAndGrid(const TVyPoint &p, TVyPoint &result)
@@ -543,7 +595,10 @@ void TVyCmdLine::SnapToGuidesAndGrid(const TVyPoint &p, TVyPoint &result)
 
 bool TVyCmdLine::IsSnapping()
 {
-    return accuSnap_->HasSnap();
+    const TVyAccuDraw &compass = *accuDraw_;
+    return accuSnap_->HasSnap() ||
+           (compass.Showing() &&
+            (compass.SnapToAxis || compass.SnapUnRotated || compass.XLocked || compass.YLocked));
 }
 
 void TVyCmdLine::ResetAccuSnap()
@@ -612,12 +667,20 @@ void TVyCmdLine::DoMouseDown(void *sender, TVyBaseDrawBox *view, Qt::MouseButton
     }
     TVyAction *action = CurrentAction();
     const std::shared_ptr<const bool> alive = action->AliveFlag();
+    // A click on a focused parallel snap goes to the compass, not to the
+    // action (nor does it become the action's last point).
+    if (view && button == Qt::LeftButton && SnapHandOverReady(osParallel)) {
+        GuardedRoute([&] { HandOverParallel(*action); });
+        if (view) accuSnap_->SetOverrideActive(false);
+        return;
+    }
     GuardedRoute([&] {
         action->EraseCursor();
         if (action->OnMouseDown) action->OnMouseDown(sender, button, shift, x, y, wx, wy);
         if (!*alive) return;
         action->DrawCursor();
         PopIfFinished(action);
+        if (*alive && !action->Finished && button == Qt::LeftButton) HandOverAfterClick(*action);
     });
     if (button == Qt::LeftButton) {
         LastClickedPoint = {wx, wy};
@@ -627,11 +690,55 @@ void TVyCmdLine::DoMouseDown(void *sender, TVyBaseDrawBox *view, Qt::MouseButton
     if (view) accuSnap_->SetOverrideActive(false);
 }
 
+// ---- AccuSnap's hand-overs to AccuDraw
+
+bool TVyCmdLine::SnapHandOverReady(TVyOSNAPSetting kind) const
+{
+    const TVyAccuSnap &snap = *accuSnap_;
+    return snap.Enabled() && accuDraw_->Enabled && snap.EntityHilited &&
+           snap.Glyph() == TVySnapGlyph::Focused && snap.CurrentOsnapSetting() == kind;
+}
+
+void TVyCmdLine::HandOverParallel(TVyAction &action)
+{
+    TVyAccuSnap &snap = *accuSnap_;
+    if (!IsValidPoint(action.LastPoint)) {
+        snap.ParallelPending = true;  // turned once the first point is in
+        return;
+    }
+    action.SuspendOperation();
+    accuDraw_->HandOverParallel(Angle2D(snap.RefSegStart, snap.RefSegEnd));
+    action.ContinueOperation();
+}
+
+void TVyCmdLine::HandOverAfterClick(TVyAction &action)
+{
+    TVyAccuSnap &snap = *accuSnap_;
+    if (snap.Enabled() && accuDraw_->Enabled && snap.ParallelPending) {
+        action.SuspendOperation();
+        accuDraw_->SetOrigin(accuDraw_->Origin(), Angle2D(snap.RefSegStart, snap.RefSegEnd));
+        action.ContinueOperation();
+    }
+    snap.ParallelPending = false;
+    if (SnapHandOverReady(osPerpend)) {
+        action.SuspendOperation();
+        // The foot of the point entered (the snap point), not of the raw
+        // click, so the next segment starts square at the entered point.
+        accuDraw_->HandOverPerpendicular(
+            PerpendPoint(snap.SnapPoint(), snap.RefSegStart, snap.RefSegEnd),
+            Angle2D(snap.RefSegStart, snap.RefSegEnd));
+        action.ContinueOperation();
+    }
+}
+
 void TVyCmdLine::DoMouseMove(void *sender, TVyBaseDrawBox *view, Qt::KeyboardModifiers shift, int x,
                              int y, double wx, double wy)
 {
     if (view) SetCurrentDrawBox(view);
-    if (!MouseIsDown) accuSnap_->EraseSnapEntities();
+    if (!MouseIsDown) {
+        accuSnap_->EraseSnapEntities();
+        if (accuDraw_->Showing()) accuDraw_->EraseEntities();
+    }
     CurrentPoint = {wx, wy};
     if (!view) {
         // A fed (typed) point lands where it was typed.
@@ -642,6 +749,10 @@ void TVyCmdLine::DoMouseMove(void *sender, TVyBaseDrawBox *view, Qt::KeyboardMod
             accuSnap_->UpdateSnap();
             accuSnap_->UpdateTracking();
         });
+    }
+    if (!MouseIsDown && accuDraw_->Showing()) {
+        accuDraw_->UpdateEntities();
+        accuDraw_->Changed();
     }
     TVyAction *action = CurrentAction();
     const std::shared_ptr<const bool> alive = action->AliveFlag();
@@ -739,6 +850,7 @@ void TVyCmdLine::RoutePaint(TVyBaseDrawBox *view, QPainter &canvas)
 {
     TVyAction *action = CurrentAction();
     GuardedRoute([&] {
+        accuDraw_->Paint(*view, canvas);
         if (action->OnPaint) action->OnPaint(view, canvas);
         if (TVyDrawBoxItem *item = CurrentItem(); item && item->DrawBox == view)
             action->PaintCursor(*view, canvas);

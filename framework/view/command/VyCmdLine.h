@@ -29,6 +29,7 @@
 #include "framework/view/command/VyAction.h"
 
 class QLabel;
+class TVyAccuDraw;
 class TVyAccuSnap;
 class TVyBaseDrawBox;
 class TVyCmdLine;
@@ -87,6 +88,9 @@ class TVyCmdLine : public QWidget {
 public:
     explicit TVyCmdLine(QWidget *parent = nullptr);
     ~TVyCmdLine() override;
+
+    // The drawing compass (owned).
+    TVyAccuDraw &AccuDraw() const { return *accuDraw_; }
 
     // ---- the served views
     // Adds a view; all views must show the same map ("All member of
@@ -219,6 +223,12 @@ private:
     // AccuSnap's marks, references, glyph, lines and override go (pop and
     // clear of the stack).
     void ResetAccuSnap();
+    // AccuSnap's perpendicular and parallel snaps handed over to AccuDraw
+    // on a left click: the snap kind in force, focused and highlighted,
+    // with both aids enabled.
+    bool SnapHandOverReady(TVyOSNAPSetting kind) const;
+    void HandOverParallel(TVyAction &action);
+    void HandOverAfterClick(TVyAction &action);
     // Runs f; an exception clears the stack and passes on.
     template <typename F> void GuardedRoute(F &&f);
     void ShowError(const QString &message);
@@ -233,4 +243,8 @@ private:
     std::unique_ptr<TVyAccuSnap> accuSnap_;
     bool clearing_ = false;
     bool destroying_ = false;
+    std::unique_ptr<TVyAccuDraw> accuDraw_;
+    // A point fed by SendPoint is being routed (it is exact: the compass
+    // does not move it).
+    bool feeding_ = false;
 };

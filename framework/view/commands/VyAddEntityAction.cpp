@@ -16,6 +16,7 @@
 #include "framework/model/system/VyCursors.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/system/VyPreferences.h"
+#include "framework/view/accudraw/VyAccuDraw.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/commands/VyCommandTable.h"
 #include "framework/view/control/VyBaseDrawBox.h"
@@ -160,6 +161,12 @@ void TAddEntityAction::EnterPoint(const TVyPoint &p, Qt::KeyboardModifiers shift
 {
     PlaceRubberPoint(p);
     TVyVector &v = entity_->Points();
+    // The compass moves to the point, turned along the segment just drawn
+    // (framed kinds and the first point: at the point, unturned).
+    static const TVyEntityIDs framed{idRectangle,   idEllipse, idPictureRef, idPersistBitmap,
+                                     idBandsBitmap, idTable,   idRtfText,    idCustomPicture};
+    const bool atPoint = count_ == 0 || framed.Contains(entity_->EntityID());
+    CmdLine->AccuDraw().RotateToSegment(atPoint ? p : v[count_ - 1], p, false);
     if (v.CanGrow || count_ < v.Capacity() - 1) {
         ++count_;
         if (shift.testFlag(Qt::AltModifier))
@@ -438,6 +445,7 @@ void TAddPolyEntityAction::EnterPolyPoint(const TVyPoint &p, Qt::KeyboardModifie
 {
     Place(p);
     TVyVector &v = entity_->Points();
+    CmdLine->AccuDraw().RotateToSegment(count_ > 0 ? v[count_ - 1] : p, p, false);
     if (arcMode_ && count_ > 0 && preview_->Count() == 3) {
         for (int i = 0; i < 3; ++i) v.PutPoint(count_ - 1 + i, (*preview_)[i]);
         ArcList().Add(count_ - 1);

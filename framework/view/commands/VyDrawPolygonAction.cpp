@@ -10,6 +10,7 @@
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/system/VyCursors.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/view/accudraw/VyAccuDraw.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/commands/VyAddEntityAction.h"
 #include "framework/view/commands/VyCommandTable.h"
@@ -68,6 +69,7 @@ TDrawPolygonAction::TDrawPolygonAction(TVyCmdLine *cmdLine)
         TVyPoint p;
         CmdLine->GetSnappedPoint(p);
         if (count_ == 0) {
+            CmdLine->AccuDraw().RotateToSegment(p, p, false);
             radius_->Points().PutPoint(0, p);
             radius_->Points().PutPoint(1, p);
             count_ = 1;

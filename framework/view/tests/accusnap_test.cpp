@@ -23,6 +23,7 @@
 #include "framework/model/system/VyDialogs.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/view/command/VyAction.h"
+#include "framework/view/accudraw/VyAccuDraw.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/snapping/VyAccuSnap.h"
 #include "framework/view/snapping/VySnapPointSearch.h"
@@ -174,6 +175,8 @@ TEST(AccuSnap, EachSnapKindMovesTheClickedPointOfAPolylineOntoItsPoint)
         SnapScene s;
         s.snap->SetOsnapSetting(c.kind);
         s.snap->SnapDivisor = uint8_t(c.divisor);
+        // (With AccuDraw the parallel click goes to the compass.)
+        if (c.kind == osParallel) s.cmd->AccuDraw().Enabled = false;
         s.Type("PLINE");
         s.Type(c.first);
         // The glyph shows at the snap point; the pointer moved onto it
@@ -210,6 +213,8 @@ TEST(AccuSnap, FocusFollowsTheSensitivityInPixels)
     for (const int sensitivity : {100, 25}) {
         SCOPED_TRACE(sensitivity);
         SnapScene s;
+        // (A showing compass that snaps to axes also makes IsSnapping true.)
+        s.cmd->AccuDraw().Enabled = false;
         s.snap->Sensitivity = uint8_t(sensitivity);
         s.Type("PLINE");
         s.Type("900,500");
