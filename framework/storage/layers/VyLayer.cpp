@@ -451,6 +451,20 @@ void TVyLayer::RecLoadIntoEntity(TVyEntity &entity)
     ReadRecord(CurrentSlot(), &entity);
 }
 
+bool TVyLayer::RecMappedBytes(const uint8_t *&bytes, int64_t &size)
+{
+    if (!dataMap_.Bytes || eof_) return false;
+    const TSlot &slot = CurrentSlot();
+    const int64_t offset = slot.Offset;
+    if (offset < 0 || offset + RecordPrefix > dataMap_.Size) return false;
+    const uint8_t *prefix = dataMap_.Bytes + offset;
+    const int64_t end = GetI32(prefix);
+    if (end < offset + RecordPrefix || end > dataMap_.Size || prefix[5] != slot.Kind) return false;
+    bytes = prefix + RecordPrefix;
+    size = end - offset - RecordPrefix;
+    return true;
+}
+
 void TVyLayer::MarkModified()
 {
     SetModified(true);

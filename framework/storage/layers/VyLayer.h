@@ -78,6 +78,10 @@ public:
     bool RecIsDeleted() override { return CurrentSlot().Deleted != 0; }
     std::unique_ptr<TVyEntity> RecLoadEntity() override;
     void RecLoadIntoEntity(TVyEntity &entity) override;
+    // The current record's entity bytes in place, while buffering: false
+    // outside a buffered walk or when the record's prefix does not check
+    // out (reading the entity then reports the damage).
+    bool RecMappedBytes(const uint8_t *&bytes, int64_t &size);
     void Pack(bool interactive) override;
     void SetGraphicFilter(uint8_t searchMode, const TVyRect &rect) override;
     void Synchronize() override;
