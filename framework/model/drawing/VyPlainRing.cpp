@@ -43,7 +43,7 @@ TVyRect Normalised(TVyRect r)
 
 bool DrawPlainRingPoints(const TVyPoint *pts, int32_t n, const TVyRect &extent, QPainter &canvas,
                          const TVyRect &clipBox, TVyGrapher &grapher, const TVyPenTool &pen,
-                         const TVyBrushTool &brush)
+                         const TVyBrushTool &brush, bool keepCanvasBrush)
 {
     if (brush.Pattern != 0 && (brush.Pattern != 1 || brush.GetGradientFill())) return false;
     if (pen.Style != 0 && pen.Style != 1) return false;
@@ -62,12 +62,13 @@ bool DrawPlainRingPoints(const TVyPoint *pts, int32_t n, const TVyRect &extent, 
                           : 0;
     if (brush.Pattern == 1 && pen.Style == 1 && width == 1) {
         // Fill and hairline outline in one call: the same pixels as a fill
-        // followed by the closed polyline. The canvas keeps its brush.
-        const QBrush previous = canvas.brush();
+        // followed by the closed polyline.
+        QBrush previous;
+        if (keepCanvasBrush) previous = canvas.brush();
         canvas.setPen(CachedSolidPen(pen.Color, width));
         canvas.setBrush(VyToQColor(brush.ForeColor));
         canvas.drawPolygon(out, int(ring.size()), Qt::WindingFill);
-        canvas.setBrush(previous);
+        if (keepCanvasBrush) canvas.setBrush(previous);
         return true;
     }
     if (brush.Pattern == 1) {

@@ -18,6 +18,9 @@ class TVyPenTool;
 // Draws the ring (count points, extent their box) and answers true, or
 // draws nothing and answers false when the ring is not such a case (fewer
 // than 3 points, extent not inside clipBox, another fill or pen style).
+// The canvas keeps its brush unless keepCanvasBrush is false: a caller
+// drawing many rings then puts its brush back once, after the last.
 bool DrawPlainRingPoints(const TVyPoint *points, int32_t count, const TVyRect &extent,
                          QPainter &canvas, const TVyRect &clipBox, TVyGrapher &grapher,
-                         const TVyPenTool &pen, const TVyBrushTool &brush);
+                         const TVyPenTool &pen, const TVyBrushTool &brush,
+                         bool keepCanvasBrush = true);

@@ -159,7 +159,10 @@ bool TVyPainterObject::Step(int budgetMs)
             if (layerOpen_) {
                 const int left = budgetMs > 0 ? std::max(1, budgetMs - int(slice.elapsed())) : 0;
                 const TStepResult r = DrawRecords(left);
-                if (r == TStepResult::More) return false;
+                if (r == TStepResult::More) {
+                    GiveBackBrush();
+                    return false;
+                }
                 EndLayer();
                 if (r == TStepResult::Cancelled) {
                     cancelled_ = true;
@@ -313,6 +316,7 @@ bool TVyPainterObject::DrawRecord()
         ++plainDrawn_;
         return KeepDrawing();
     }
+    GiveBackBrush();
 
     // Anything that changes the entity for this drawing works on a copy, so
     // an in-memory layer's own entities keep their stored values.
@@ -409,8 +413,21 @@ bool TVyPainterObject::DrawPlainRecord()
     int64_t size = 0;
     if (!plainLayer_->RecMappedBytes(bytes, size) || !ReadPlainRingRecord(bytes, size, plain_))
         return false;
+    if (!brushLent_) {
+        savedBrush_ = ctx_.Canvas->brush();
+        brushLent_ = true;
+    }
     return DrawPlainRingPoints(plain_.Points.data(), int32_t(plain_.Points.size()), plain_.Extent,
-                               *ctx_.Canvas, window_, *ctx_.Grapher, plain_.Pen, plain_.Brush);
+                               *ctx_.Canvas, window_, *ctx_.Grapher, plain_.Pen, plain_.Brush,
+                               false);
+}
+
+void TVyPainterObject::GiveBackBrush()
+{
+    if (!brushLent_) return;
+    brushLent_ = false;
+    ctx_.Canvas->setBrush(savedBrush_);
+    savedBrush_ = QBrush();
 }
 
 bool TVyPainterObject::KeepDrawing()
@@ -487,6 +504,7 @@ void TVyPainterObject::EndLayer()
 {
     layerOpen_ = false;
     plainLayer_ = nullptr;
+    GiveBackBrush();
     zones_.clear();
     TVyBaseLayer *layer = layer_;
     layer->EndBuffering();

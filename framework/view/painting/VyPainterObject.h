@@ -20,6 +20,7 @@
 // goes on to the caller.
 #pragma once
 
+#include <QBrush>
 #include <QByteArray>
 #include <QElapsedTimer>
 
@@ -80,6 +81,8 @@ private:
     bool DrawPlainRecord();
     // The timer and print progress after a record; false cancels.
     bool KeepDrawing();
+    // Puts back the canvas's brush that plain records left changed.
+    void GiveBackBrush();
     TVyEntity &Prototype(TVyEntityID kind);
     void DrawList(TVyEntityList *&list, bool autofree, TVyDrawMode mode);
     void OpenRiverZones();
@@ -119,6 +122,10 @@ private:
     // (none when something needs the entities), and the record read.
     TVyLayer *plainLayer_ = nullptr;
     TVyPlainRingRecord plain_;
+    // The canvas's brush before the first plain record since it was last
+    // put back (plain records leave their fill's brush on the canvas).
+    QBrush savedBrush_;
+    bool brushLent_ = false;
     // River-zone colours of the layer: two colours and two flag bytes per
     // record, from the zone file beside the layer (none: empty).
     QByteArray zones_;

@@ -134,6 +134,38 @@ TEST(PainterPlainRecords, SamePixelsAsDrawingThroughEntities)
     }
 }
 
+TEST(PainterPlainRecords, CanvasKeepsItsBrushBetweenSlicesAndAfterTheLayer)
+{
+    Scene s;
+    AddPolygonGrid(*s.layer, 40, 30, 0, 0, 25);
+    TVyLayer *second = s.gis.AddLayer("MORE");
+    AddPolygonGrid(*second, 4, 3, 0, 0, 250);
+    const QBrush own(Qt::green, Qt::Dense4Pattern);
+    QImage image(300, 240, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setBrush(own);
+    int layerEnds = 0;
+    s.gis.OnAfterPaintLayer = [&](void *, TVyBaseLayer *, TVyGrapher &, TVyEntityList *&, bool &) {
+        EXPECT_EQ(p.brush(), own);
+        ++layerEnds;
+    };
+    TVyPaintContext c;
+    c.Rect = s.grapher.Window();
+    c.GIS = &s.gis;
+    c.Canvas = &p;
+    c.Grapher = &s.grapher;
+    TVyPainterObject painter;
+    ASSERT_TRUE(painter.Begin(c));
+    int slices = 0;
+    while (!painter.Step(1)) {
+        ++slices;
+        EXPECT_EQ(p.brush(), own);
+    }
+    EXPECT_EQ(p.brush(), own);
+    EXPECT_EQ(layerEnds, 2);
+    EXPECT_EQ(painter.PlainDrawnCount(), 1212);
+}
+
 TEST(PainterPlainRecords, SelectedRecordsAreDrawnAsSelected)
 {
     Scene s;
