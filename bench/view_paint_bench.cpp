@@ -27,63 +27,17 @@
 #include <string>
 #include <vector>
 
-#include "framework/model/core/VyVector.h"
+#include "bench/support/BenchPolygonMap.h"
 #include "framework/model/drawing/VyGrapher.h"
-#include "framework/model/drawing/VyStyleTools.h"
-#include "framework/model/entities/VyPolygon.h"
-#include "framework/model/layers/VyBaseLayers.h"
-#include "framework/model/map/VyBaseGIS.h"
-#include "framework/model/map/VyBaseMapInfo.h"
-#include "framework/storage/layers/VyLayer.h"
 #include "framework/view/painting/VyPainterObject.h"
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {
-constexpr int kW = 1920, kH = 1080;
-constexpr int kNx = 422, kNy = 237;  // 100,014 polygons
-constexpr double kCell = double(kW) / kNx;
-
-class BenchMapInfo : public TVyBaseMapInfo {
-public:
-    using TVyBaseMapInfo::TVyBaseMapInfo;
-    QString GetAerialViewLayer() override { return {}; }
-    void GetAreaClipped(TVyRect &r) override { r = NullRect; }
-    uint8_t GetClipAreaKind() override { return 0; }
-    TVyCoordsUnits GetCoordsUnits() override { return cum; }
-    uint8_t GetCoordSystem() override { return 0; }
-    QString GetCurrentLayer() override { return {}; }
-    uint32_t GetDrawBoxColor() override { return 0xFFFFFF; }
-    void GetExtension(TVyRect &r) override { r = {0, 0, kW, kH}; }
-    bool GetIsAreaClipped() override { return false; }
-    void GetLastView(TVyRect &r) override { r = NullRect; }
-    int32_t GetNumLayers() override { return 1; }
-    void SetAerialViewLayer(const QString &) override {}
-    void SetAreaClipped(const TVyRect &) override {}
-    void SetClipAreaKind(uint8_t) override {}
-    void SetCoordsUnits(TVyCoordsUnits) override {}
-    void SetCoordSystem(uint8_t) override {}
-    void SetDrawBoxColor(uint32_t) override {}
-    void SetExtension(const TVyRect &) override {}
-    void SetIsAreaClipped(bool) override {}
-    void SetLastView(const TVyRect &) override {}
-    void SetNumLayers(int32_t) override {}
-    void Reset() override {}
-};
-
-class BenchGIS : public TVyBaseGIS {
-public:
-    BenchGIS()
-    {
-        SetMapInfo(std::make_unique<BenchMapInfo>(this));
-        SetActiveFlag(true);
-    }
-    void WriteMapFile(const QString &) override {}
-    TVyBaseLayer *CreateLayer(const QString &) override { return nullptr; }
-};
+using namespace bench;
 
 struct Scene {
     QTemporaryDir dir;
-    BenchGIS gis;
+    TBenchGIS gis;
     std::vector<QPolygonF> polygons;  // device coordinates
     std::vector<QColor> fills;
     QString shapefile;
@@ -98,47 +52,27 @@ Scene &TheScene()
 void Prepare()
 {
     Scene &s = TheScene();
-    const QString base = s.dir.filePath("POLYGONS");
-    auto *layer = new TVyLayer(s.gis.Layers(), base + ".VD2");
-    layer->CreateFiles(base, false, 0, 0);
-    layer->Open();
     s.shapefile = s.dir.filePath("polygons.shp");
     SHPHandle shp = SHPCreate(s.dir.filePath("polygons").toLocal8Bit().constData(), SHPT_POLYGON);
     DBFHandle dbf = DBFCreate(s.dir.filePath("polygons").toLocal8Bit().constData());
     DBFAddField(dbf, "ID", FTInteger, 9, 0);
-    TVyPolygon pg(5, true);
-    const double side = kCell * 0.8;
     int id = 0;
-    for (int j = 0; j < kNy; ++j)
-        for (int i = 0; i < kNx; ++i) {
-            const double x = i * kCell, y = j * kCell;
-            const TVyPoint pts[5] = {
-                {x, y}, {x, y + side}, {x + side, y + side}, {x + side, y}, {x, y}};
-            pg.Points().Clear();
-            pg.Points().AddPoints(pts, 5);
-            const uint32_t colour = uint32_t(40 + (i * 37) % 200) |
-                                    (uint32_t(40 + (j * 53) % 200) << 8) | (uint32_t(120) << 16);
-            pg.BrushTool()->Pattern = 1;
-            pg.BrushTool()->ForeColor = colour;
-            pg.PenTool()->Style = 1;
-            pg.PenTool()->Color = 0;
-            layer->AddEntity(&pg);
-            QPolygonF q;
-            for (const TVyPoint &p : pts) q << QPointF(p.X, kH - p.Y);
-            s.polygons.push_back(q);
-            s.fills.push_back(
-                QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int(colour >> 16)));
-            double xs[5], ys[5];
-            for (int k = 0; k < 5; ++k) {
-                xs[k] = pts[k].X;
-                ys[k] = pts[k].Y;
-            }
-            SHPObject *o = SHPCreateSimpleObject(SHPT_POLYGON, 5, xs, ys, nullptr);
-            SHPWriteObject(shp, -1, o);
-            SHPDestroyObject(o);
-            DBFWriteIntegerAttribute(dbf, id, 0, id + 1);
-            ++id;
+    AddPolygonGrid(s.gis, s.dir, [&](const TVyPoint *pts, uint32_t fill) {
+        QPolygonF q;
+        double xs[5], ys[5];
+        for (int k = 0; k < 5; ++k) {
+            q << QPointF(pts[k].X, kH - pts[k].Y);
+            xs[k] = pts[k].X;
+            ys[k] = pts[k].Y;
         }
+        s.polygons.push_back(q);
+        s.fills.push_back(QColor(int(fill & 0xFF), int((fill >> 8) & 0xFF), int(fill >> 16)));
+        SHPObject *o = SHPCreateSimpleObject(SHPT_POLYGON, 5, xs, ys, nullptr);
+        SHPWriteObject(shp, -1, o);
+        SHPDestroyObject(o);
+        DBFWriteIntegerAttribute(dbf, id, 0, id + 1);
+        ++id;
+    });
     SHPClose(shp);
     DBFClose(dbf);
 }
@@ -150,7 +84,7 @@ void BM_PainterFullRepaint(benchmark::State &state)
     TVyGrapher g(false);
     g.SetViewport(0, 0, kW - 1, kH - 1);
     g.SetWindow(0, kW, 0, kH);
-    int64_t drawn = 0;
+    int64_t drawn = 0, plain = 0;
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter canvas(&image);
@@ -162,8 +96,10 @@ void BM_PainterFullRepaint(benchmark::State &state)
         TVyPainterObject painter;
         painter.DrawEntities(c);
         drawn = painter.DrawnCount();
+        plain = painter.PlainDrawnCount();
     }
     state.counters["drawn"] = double(drawn);
+    state.counters["plain"] = double(plain);
     if (qEnvironmentVariableIsSet("VIEW_BENCH_SAVE")) image.save("view_bench_ours.png");
 }
 

@@ -14,6 +14,7 @@
 #include "framework/model/core/VyIntegerList.h"
 #include "framework/model/drawing/VyLineStyleHooks.h"
 #include "framework/model/core/VyPointList.h"
+#include "framework/model/drawing/VyPlainRing.h"
 #include "framework/model/drawing/VyPolygonFills.h"
 #include "framework/model/system/VyPreferences.h"
 #include "framework/model/drawing/VyStyleTools.h"
@@ -200,75 +201,17 @@ void ClipRing(const TVyRect &clip, int32_t n, Source point, TVyVector &out, Clip
     }
 }
 
-// The outline pen of a colour and width, kept between calls: handing the
-// painter the same pen again costs a pointer comparison.
-const QPen &CachedSolidPen(TColor color, int width)
-{
-    thread_local QPen pen = SolidPen(0, 1);
-    thread_local TColor penColor = 0;
-    thread_local int penWidth = 1;
-    if (color != penColor || width != penWidth) {
-        pen = SolidPen(color, width);
-        penColor = color;
-        penWidth = width;
-    }
-    return pen;
-}
-
-// The common case of a map polygon: one ring inside the clip box, no
-// transform, a solid fill or none and a solid outline or none, drawn in
-// normal mode. The ring's device points are computed once for the fill and
-// the outline, into buffers kept between calls; the painter receives the
-// same calls as on the general path (the fill as a path, the outline as a
-// polyline closed back to the first point), so the pixels are the same.
+// The common case of a map polygon (one ring, no transform, normal mode,
+// no pattern bitmap) goes to DrawPlainRingPoints.
 bool DrawPlainRing(const TVyVector &vector, QPainter &canvas, const TVyRect &clipBox,
                    const TVyRect &extent, TVyGrapher &grapher, const TVyPenTool &pen,
                    const TVyBrushTool &brush, const TVyMatrix &matrix, TVyDrawMode mode,
                    const QImage *bitmap)
 {
     if (mode != dmNormal || bitmap || vector.PartCount() != 1) return false;
-    if (brush.Pattern != 0 && (brush.Pattern != 1 || brush.GetGradientFill())) return false;
-    if (pen.Style != 0 && pen.Style != 1) return false;
-    const int32_t n = vector.Count();
-    if (n < 3 || !(matrix == IdentityMatrix) || !RectInRect2D(extent, Normalised(clipBox)))
-        return false;
-    const TVyPoint *pts = vector.Points();
-    thread_local QPolygon ring;
-    const bool closing = !(pts[0] == pts[n - 1]);
-    ring.resize(closing ? n + 1 : n);
-    QPoint *out = ring.data();
-    for (int32_t i = 0; i < n; ++i) {
-        const TPoint d = grapher.WorldToScreen(pts[i]);
-        out[i] = QPoint(d.X, d.Y);
-    }
-    if (closing) out[n] = out[0];
-    const int width = pen.Style == 1
-                          ? std::max(1, grapher.WorldDistToScreenY(grapher.SizeToWorld(pen.Width)))
-                          : 0;
-    if (brush.Pattern == 1 && pen.Style == 1 && width == 1) {
-        // Fill and hairline outline in one call: the same pixels as a fill
-        // followed by the closed polyline. The canvas keeps its brush.
-        const QBrush previous = canvas.brush();
-        canvas.setPen(CachedSolidPen(pen.Color, width));
-        canvas.setBrush(VyToQColor(brush.ForeColor));
-        canvas.drawPolygon(out, int(ring.size()), Qt::WindingFill);
-        canvas.setBrush(previous);
-        return true;
-    }
-    if (brush.Pattern == 1) {
-        thread_local QPainterPath path;
-        path.clear();
-        path.setFillRule(Qt::WindingFill);
-        path.moveTo(out[0]);
-        for (int32_t i = 1; i < n; ++i) path.lineTo(out[i]);
-        path.closeSubpath();
-        canvas.fillPath(path, VyToQColor(brush.ForeColor));
-    }
-    if (pen.Style == 1) {
-        canvas.setPen(CachedSolidPen(pen.Color, width));
-        canvas.drawPolyline(out, int(ring.size()));
-    }
-    return true;
+    if (!(matrix == IdentityMatrix)) return false;
+    return DrawPlainRingPoints(vector.Points(), vector.Count(), extent, canvas, clipBox, grapher,
+                               pen, brush);
 }
 
 }  // namespace

@@ -109,27 +109,41 @@ void TVyLayer::ReadAt(QFile &f, void *buf, int64_t size, int64_t offset)
 void TVyLayer::StartBuffering()
 {
     EndBuffering();
-    auto mapFile = [](QFile &f, TFileMap &m) {
+    // A kept map serves again while its file has the mapped size (another
+    // handle may have appended); otherwise the file is mapped anew.
+    auto mapFile = [](QFile &f, TFileMap &kept, TFileMap &m) {
         if (!f.isOpen()) return;
         const int64_t size = f.size();
-        if (size <= 0) return;
-        if (uchar *bytes = f.map(0, size)) m = {bytes, size};
+        if (kept.Bytes && kept.Size != size) {
+            f.unmap(kept.Bytes);
+            kept = {};
+        }
+        if (!kept.Bytes && size > 0)
+            if (uchar *bytes = f.map(0, size)) kept = {bytes, size};
+        m = kept;
     };
-    mapFile(data_, dataMap_);
-    mapFile(index_, indexMap_);
+    mapFile(data_, keptData_, dataMap_);
+    mapFile(index_, keptIndex_, indexMap_);
 }
 
 void TVyLayer::EndBuffering()
 {
-    if (dataMap_.Bytes) data_.unmap(dataMap_.Bytes);
-    if (indexMap_.Bytes) index_.unmap(indexMap_.Bytes);
     dataMap_ = {};
     indexMap_ = {};
 }
 
-void TVyLayer::WriteAt(QFile &f, const void *buf, int64_t size, int64_t offset)
+void TVyLayer::ReleaseMaps()
 {
     EndBuffering();
+    if (keptData_.Bytes) data_.unmap(keptData_.Bytes);
+    if (keptIndex_.Bytes) index_.unmap(keptIndex_.Bytes);
+    keptData_ = {};
+    keptIndex_ = {};
+}
+
+void TVyLayer::WriteAt(QFile &f, const void *buf, int64_t size, int64_t offset)
+{
+    ReleaseMaps();
     // Flushed at once, so that positioned reads see it.
     if (!f.seek(offset) || f.write(static_cast<const char *>(buf), size) != size || !f.flush())
         throw EVyStreamError(SStreamWriteError);
@@ -260,7 +274,7 @@ void TVyLayer::OpenTree(bool readOnly)
 
 void TVyLayer::DoClose()
 {
-    EndBuffering();
+    ReleaseMaps();
     if (!data_.isOpen()) return;
     TVyBaseLayer::DoClose();
     const bool ro = ReadOnly();
@@ -449,6 +463,20 @@ std::unique_ptr<TVyEntity> TVyLayer::RecLoadEntity()
 void TVyLayer::RecLoadIntoEntity(TVyEntity &entity)
 {
     ReadRecord(CurrentSlot(), &entity);
+}
+
+bool TVyLayer::RecMappedBytes(const uint8_t *&bytes, int64_t &size)
+{
+    if (!dataMap_.Bytes || eof_) return false;
+    const TSlot &slot = CurrentSlot();
+    const int64_t offset = slot.Offset;
+    if (offset < 0 || offset + RecordPrefix > dataMap_.Size) return false;
+    const uint8_t *prefix = dataMap_.Bytes + offset;
+    const int64_t end = GetI32(prefix);
+    if (end < offset + RecordPrefix || end > dataMap_.Size || prefix[5] != slot.Kind) return false;
+    bytes = prefix + RecordPrefix;
+    size = end - offset - RecordPrefix;
+    return true;
 }
 
 void TVyLayer::MarkModified()

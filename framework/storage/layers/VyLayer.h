@@ -78,11 +78,17 @@ public:
     bool RecIsDeleted() override { return CurrentSlot().Deleted != 0; }
     std::unique_ptr<TVyEntity> RecLoadEntity() override;
     void RecLoadIntoEntity(TVyEntity &entity) override;
+    // The current record's entity bytes in place, while buffering: false
+    // outside a buffered walk or when the record's prefix does not check
+    // out (reading the entity then reports the damage).
+    bool RecMappedBytes(const uint8_t *&bytes, int64_t &size);
     void Pack(bool interactive) override;
     void SetGraphicFilter(uint8_t searchMode, const TVyRect &rect) override;
     void Synchronize() override;
     // While buffering (a drawing's walk) the files are read through a
-    // memory map; any write ends it.
+    // memory map; any write ends it. The maps are kept between walks while
+    // the files keep their sizes, so that the next walk finds them mapped;
+    // a write or closing the layer unmaps them.
     void StartBuffering() override;
     void EndBuffering() override;
     void UndeleteEntity(int32_t recno) override;
@@ -170,6 +176,11 @@ private:
     };
     TFileMap dataMap_;
     TFileMap indexMap_;
+    // The maps kept between walks.
+    TFileMap keptData_;
+    TFileMap keptIndex_;
+    // Ends buffering and unmaps the kept maps.
+    void ReleaseMaps();
 
     TVyLayerHeader header_;
     std::unique_ptr<TVyBaseTable> table_;

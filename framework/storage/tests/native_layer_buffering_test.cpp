@@ -74,4 +74,39 @@ TEST(NativeLayerBuffering, ReadsMatchAndWritesEndTheMap)
     EXPECT_EQ(walk().size(), 51u);
 }
 
+// The maps stay between walks: another handle's write in place is seen
+// through them, and a record moved past their end makes the next walk map
+// the files anew.
+TEST(NativeLayerBuffering, KeptMapsFollowAnotherHandlesWrites)
+{
+    QTemporaryDir dir;
+    Host host;
+    TVyBaseLayers layers(&host);
+    TVyLayer l(&layers, dir.filePath("L.VD2"));
+    l.CreateFiles(dir.filePath("L"), false, 0, 0);
+    l.Open();
+    for (int i = 1; i <= 20; ++i) AddLine(l, i, 3);
+    l.WriteHeaders(true);
+    auto firstY = [&](int32_t recno) {
+        l.StartBuffering();
+        std::unique_ptr<TVyEntity> e = l.LoadEntityWithRecno(recno);
+        l.EndBuffering();
+        return e ? e->Points().GetPoint(0).Y : -1.0;
+    };
+    EXPECT_EQ(firstY(1), 1);
+    TVyBaseLayers otherLayers(&host);
+    TVyLayer other(&otherLayers, dir.filePath("L.VD2"));
+    other.Open();
+    ASSERT_EQ(other.GetRecordCount(), 20);
+    TVyPolyLine same(2, true);
+    for (int i = 0; i < 3; ++i) same.Points().AddPoint({double(i), 55});
+    other.UpdateEntity(2, &same, nullptr);
+    EXPECT_EQ(firstY(2), 55);
+    TVyPolyLine longer(2, true);
+    for (int i = 0; i < 9; ++i) longer.Points().AddPoint({double(i), 66});
+    other.UpdateEntity(3, &longer, nullptr);
+    EXPECT_EQ(firstY(3), 66);
+    EXPECT_EQ(firstY(1), 1);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "framework/model/core/VyGeometry.h"
 #include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/drawing/VyPlainRing.h"
 #include "framework/model/drawing/VyStyleTools.h"
 #include "framework/model/entities/VyClosedEntity.h"
 #include "framework/model/entities/VyEntity.h"
@@ -27,6 +28,7 @@
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/map/VyBaseMapInfo.h"
 #include "framework/model/raster/VyBandedReader.h"
+#include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/layers/VyUserLayer.h"
 
 namespace {
@@ -108,7 +110,7 @@ bool TVyPainterObject::Begin(const TVyPaintContext &context)
     if (running_) Stop();
     ctx_ = context;
     finished_ = drewAnything_ = cancelled_ = false;
-    drawn_ = 0;
+    drawn_ = plainDrawn_ = 0;
     TVyBaseGIS *gis = ctx_.GIS;
     if (!gis || !ctx_.Canvas || !ctx_.Grapher || !gis->Layers() || gis->Layers()->Count() == 0 ||
         !gis->Active() || ctx_.Grapher->Window() == NullRect) {
@@ -157,7 +159,10 @@ bool TVyPainterObject::Step(int budgetMs)
             if (layerOpen_) {
                 const int left = budgetMs > 0 ? std::max(1, budgetMs - int(slice.elapsed())) : 0;
                 const TStepResult r = DrawRecords(left);
-                if (r == TStepResult::More) return false;
+                if (r == TStepResult::More) {
+                    GiveBackBrush();
+                    return false;
+                }
                 EndLayer();
                 if (r == TStepResult::Cancelled) {
                     cancelled_ = true;
@@ -238,6 +243,11 @@ void TVyPainterObject::StartLayer()
     recno_ = layer_->Eof() ? 0 : layer_->GetRecno();
     layerOpen_ = true;
     OpenRiverZones();
+    // Records drawn from their bytes: the style tools as stored, nothing
+    // that looks at or changes the entity.
+    const bool plain = screen && !switches_.InMemory && !switches_.AnyOverride && !styleEvents_ &&
+                       zones_.isEmpty();
+    plainLayer_ = plain ? dynamic_cast<TVyLayer *>(layer_) : nullptr;
 }
 
 void TVyPainterObject::OpenRiverZones()
@@ -300,6 +310,13 @@ bool TVyPainterObject::DrawRecord()
     if (!BoxesMeet(box, ctx_.Rect)) return true;
     const TVyEntityID kind = layer_->RecEntityID();
     if (ctx_.IsAerial && SkippedInOverview(kind)) return true;
+    if (plainLayer_ && kind == idPolygon && DrawPlainRecord()) {
+        drewAnything_ = true;
+        ++drawn_;
+        ++plainDrawn_;
+        return KeepDrawing();
+    }
+    GiveBackBrush();
 
     // Anything that changes the entity for this drawing works on a copy, so
     // an in-memory layer's own entities keep their stored values.
@@ -382,6 +399,40 @@ bool TVyPainterObject::DrawRecord()
         layer_->AfterPaintEntityHook(gis, layer_, recno, entity, *ctx_.Grapher, *ctx_.Canvas,
                                      window_, mode);
     if (entity->PaintingStop()) return false;
+    return KeepDrawing();
+}
+
+bool TVyPainterObject::DrawPlainRecord()
+{
+    // Anything that looks at the entity, or selection mode, needs the entity.
+    TVyBaseGIS *gis = ctx_.GIS;
+    if (gis->OnBeforePaintEntity || gis->OnAfterPaintEntity || layer_->BeforePaintEntityHook ||
+        layer_->AfterPaintEntityHook || (viewSel_ && viewSel_->IsSelected(recno_)))
+        return false;
+    const uint8_t *bytes = nullptr;
+    int64_t size = 0;
+    if (!plainLayer_->RecMappedBytes(bytes, size) || !ReadPlainRingRecord(bytes, size, plain_))
+        return false;
+    if (!brushLent_) {
+        savedBrush_ = ctx_.Canvas->brush();
+        brushLent_ = true;
+    }
+    return DrawPlainRingPoints(plain_.Points.data(), int32_t(plain_.Points.size()), plain_.Extent,
+                               *ctx_.Canvas, window_, *ctx_.Grapher, plain_.Pen, plain_.Brush,
+                               false);
+}
+
+void TVyPainterObject::GiveBackBrush()
+{
+    if (!brushLent_) return;
+    brushLent_ = false;
+    ctx_.Canvas->setBrush(savedBrush_);
+    savedBrush_ = QBrush();
+}
+
+bool TVyPainterObject::KeepDrawing()
+{
+    TVyBaseGIS *gis = ctx_.GIS;
     if (timerOn_ && lastTick_.elapsed() > gis->TimerFrequency) {
         bool cancel = false;
         gis->OnGisTimer(gis, cancel);
@@ -452,6 +503,8 @@ void TVyPainterObject::FireStyleEvents(TVyEntity &entity, TVyEntityID kind, int3
 void TVyPainterObject::EndLayer()
 {
     layerOpen_ = false;
+    plainLayer_ = nullptr;
+    GiveBackBrush();
     zones_.clear();
     TVyBaseLayer *layer = layer_;
     layer->EndBuffering();

@@ -9,11 +9,18 @@
 // threads. Between slices the painter puts a layer back on its record when
 // something else moved the layer's cursor.
 //
+// Polygons of a native layer that draw as one plain ring are drawn straight
+// from the layer's mapped record bytes, without reading them into an entity,
+// while nothing else needs the entity: no entity events or layer hooks
+// (thematics, labels), no style events, overrides, zone colours or
+// selection mode, on screen. They give the same pixels as their entities.
+//
 // A failure (a damaged record, a handler that throws) ends the drawing:
 // the layer's end and the end of the drawing still run, then the exception
 // goes on to the caller.
 #pragma once
 
+#include <QBrush>
 #include <QByteArray>
 #include <QElapsedTimer>
 
@@ -21,12 +28,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "framework/model/entities/VyPlainRingRecord.h"
 #include "framework/view/painting/VyLayerDrawSwitches.h"
 #include "framework/view/painting/VyPaintContext.h"
 
 class TVyBaseLayer;
 class TVyEntity;
 class TVyEntityList;
+class TVyLayer;
 class TVySelectionLayer;
 
 class TVyPainterObject {
@@ -54,6 +63,8 @@ public:
     bool DrewAnything() const { return drewAnything_; }
     // Records drawn by the current or last drawing.
     int64_t DrawnCount() const { return drawn_; }
+    // Of those, the records drawn straight from their bytes.
+    int64_t PlainDrawnCount() const { return plainDrawn_; }
     // Asked between the bands of a banded raster: calls the map's
     // OnGisTimer when the timer period has passed; true when it cancels.
     bool BandStopRequested();
@@ -65,6 +76,13 @@ private:
     void EndLayer();
     void EndDrawing();
     bool DrawRecord();
+    // Draws the current record from its bytes when it is a plain ring that
+    // nothing else needs as an entity; false leaves it to DrawRecord.
+    bool DrawPlainRecord();
+    // The timer and print progress after a record; false cancels.
+    bool KeepDrawing();
+    // Puts back the canvas's brush that plain records left changed.
+    void GiveBackBrush();
     TVyEntity &Prototype(TVyEntityID kind);
     void DrawList(TVyEntityList *&list, bool autofree, TVyDrawMode mode);
     void OpenRiverZones();
@@ -79,6 +97,7 @@ private:
     bool cancelled_ = false;
     bool hourglass_ = false;
     int64_t drawn_ = 0;
+    int64_t plainDrawn_ = 0;
     TVyRect window_ = NullRect;  // the grapher's window when the drawing began
     QElapsedTimer lastTick_;
 
@@ -99,6 +118,14 @@ private:
     TVySelectionLayer *viewSel_ = nullptr;
     TVySelectionLayer *mapSel_ = nullptr;
     int32_t recno_ = 0;  // record the walk stands on
+    // The native layer whose plain polygons are drawn from their bytes
+    // (none when something needs the entities), and the record read.
+    TVyLayer *plainLayer_ = nullptr;
+    TVyPlainRingRecord plain_;
+    // The canvas's brush before the first plain record since it was last
+    // put back (plain records leave their fill's brush on the canvas).
+    QBrush savedBrush_;
+    bool brushLent_ = false;
     // River-zone colours of the layer: two colours and two flag bytes per
     // record, from the zone file beside the layer (none: empty).
     QByteArray zones_;
