@@ -102,7 +102,7 @@ void TShowHintAction::MouseDown(TVyBaseDrawBox &view, Qt::MouseButton, Qt::Keybo
     view.OnShowHint(&view, layer, recno, hint, show);
     if (!show || hint.isEmpty()) hint = QStringLiteral("(Undefined)");
     while (hint.endsWith(QLatin1Char('\n')) || hint.endsWith(QLatin1Char('\r'))) hint.chop(1);
-    const QPoint at = view.mapToGlobal(QPoint(x, y - 1));
+    const QPoint at = view.mapToGlobal(QPoint(x, y - 1) + view.ClientRect().topLeft());
     balloon_->Control = &view;
     balloon_->PixelCoordinateX = at.x();
     balloon_->PixelCoordinateY = at.y();

@@ -3,8 +3,13 @@
 #include <QPainter>
 
 #include <cmath>
+#include <vector>
 
+#include "framework/model/drawing/VyColor.h"
+#include "framework/model/map/VyBaseGIS.h"
+#include "framework/model/system/VyPreferences.h"
 #include "framework/view/control/VyBaseDrawBox.h"
+#include "framework/view/painting/VyPainterObject.h"
 
 namespace {
 
@@ -57,9 +62,18 @@ void TZoomInOutAction::KeyPress(TVyBaseDrawBox &, int &key)
 
 // ---------------------------------------------------------------------------
 
-THandScrollAction::THandScrollAction()
+THandScrollAction::THandScrollAction(TVyBaseGIS *gis) : gis_(gis)
 {
     Prompt = QStringLiteral("Press Pick button and move the mouse to pan");
+    if (gis_) {
+        savedHourglass_ = gis_->ShowHourglass;
+        gis_->ShowHourglass = false;
+    }
+}
+
+THandScrollAction::~THandScrollAction()
+{
+    if (gis_) gis_->ShowHourglass = savedHourglass_;
 }
 
 void THandScrollAction::MouseDown(TVyBaseDrawBox &view, Qt::MouseButton button,
@@ -79,12 +93,74 @@ void THandScrollAction::MouseMove(TVyBaseDrawBox &view, Qt::KeyboardModifiers, i
     const int threshold = std::max(1, view.Grapher().ScreenDpiX / 30);
     if (std::abs(x - last_.x()) < threshold && std::abs(y - last_.y()) < threshold) return;
     last_ = {x, y};
+    if (DynamicUpdate && DynamicUpdate())
+        PaintStrips(view);
+    else
+        frame_ = QImage();
     view.update();
+}
+
+void THandScrollAction::PaintStrips(TVyBaseDrawBox &view)
+{
+    const int w = view.ClientWidth(), h = view.ClientHeight();
+    const int dx = last_.x() - start_.x(), dy = last_.y() - start_.y();
+    frame_ = QImage(w, h, QImage::Format_RGB32);
+    frame_.fill(VyToQColor(view.Color()));
+    QPainter canvas(&frame_);
+    canvas.drawImage(QPoint(dx, dy), view.Bitmap());
+    if (!view.GIS()) return;
+    // The strips the move uncovers, without overlap: the column strip over
+    // the whole height, the row strip beside it. Each takes one pixel more
+    // of the moved picture, whose last row and column a drawing leaves in
+    // the view's colour.
+    std::vector<QRect> strips;
+    if (dx > 0) strips.emplace_back(0, 0, dx + 1, h);
+    if (dx < 0) strips.emplace_back(w + dx - 1, 0, 1 - dx, h);
+    const int left = dx > 0 ? dx + 1 : 0, right = dx < 0 ? w + dx - 1 : w;
+    if (dy > 0) strips.emplace_back(left, 0, right - left, dy + 1);
+    if (dy < 0) strips.emplace_back(left, h + dy - 1, right - left, 1 - dy);
+    TVyGrapher g;
+    g.Assign(view.Grapher());
+    g.RestoringView = true;
+    g.ReCentre(g.CurrentParams.CentreX - g.ScreenDistToWorldX(dx),
+               g.CurrentParams.CentreY + g.ScreenDistToWorldY(dy));
+    TVyPreferences &prefs = GlobalPreferences();
+    const bool showTexts = prefs.ShowTexts;
+    prefs.ShowTexts = false;
+    try {
+        for (const QRect &strip : strips) {
+            if (strip.isEmpty()) continue;
+            const QRegion clip(strip);
+            canvas.setClipRegion(clip);
+            const TPoint a = {strip.left(), strip.bottom() + 1},
+                         b = {strip.right() + 1, strip.top()};
+            const TVyPoint wa = g.ScreenToWorld(a), wb = g.ScreenToWorld(b);
+            TVyPaintContext c;
+            c.Rect = {std::min(wa.X, wb.X), std::min(wa.Y, wb.Y), std::max(wa.X, wb.X),
+                      std::max(wa.Y, wb.Y)};
+            c.GIS = view.GIS();
+            c.Canvas = &canvas;
+            c.Grapher = &g;
+            c.Selection = &view.Selection();
+            c.Bitmap = &frame_;
+            c.ClipRegion = &clip;
+            TVyPainterObject painter;
+            painter.DrawEntities(c);
+        }
+    } catch (...) {
+        prefs.ShowTexts = showTexts;
+        throw;
+    }
+    prefs.ShowTexts = showTexts;
 }
 
 bool THandScrollAction::PaintLocked(TVyBaseDrawBox &view, QPainter &p)
 {
     if (!dragging_) return false;
+    if (!frame_.isNull()) {
+        p.drawImage(0, 0, frame_);
+        return true;
+    }
     // The uncovered strips show the view's colour, the bitmap follows the
     // mouse.
     p.fillRect(view.rect(), QColor(int(view.Color() & 0xFF), int((view.Color() >> 8) & 0xFF),
@@ -99,6 +175,7 @@ void THandScrollAction::MouseUp(TVyBaseDrawBox &view, Qt::MouseButton button, Qt
     if (!dragging_ || (button != Qt::LeftButton && button != Qt::MiddleButton)) return;
     view.setCursor(Qt::OpenHandCursor);
     dragging_ = false;
+    frame_ = QImage();
     TVyGrapher &g = view.Grapher();
     const double dx = g.ScreenDistToWorldX(last_.x() - start_.x());
     const double dy = g.ScreenDistToWorldY(last_.y() - start_.y());
@@ -112,6 +189,7 @@ void THandScrollAction::KeyPress(TVyBaseDrawBox &view, int &key)
     if (!IsEnd(key)) return;
     if (view.UpdateLocked()) view.CancelUpdate();
     dragging_ = false;
+    frame_ = QImage();
     Finished = true;
 }
 

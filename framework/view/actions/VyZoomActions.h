@@ -3,8 +3,11 @@
 // point-to-point pan ("PAN"). Each runs on the view's action hook.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
+
+#include <functional>
 
 #include "framework/model/core/VyTypes.h"
 #include "framework/view/actions/VyViewAction.h"
@@ -22,11 +25,17 @@ private:
     int mode_;
 };
 
+class TVyBaseGIS;
+
 // Hand panning with the left or middle button: the bitmap follows the
 // mouse while the button is held; at release the window moves by the drag.
+// With DynamicUpdate answering true the strips the move uncovers are
+// painted at once through a moved copy of the grapher (vector texts off).
+// The map's hourglass is off while the action lives.
 class THandScrollAction : public TVyViewAction {
 public:
-    THandScrollAction();
+    explicit THandScrollAction(TVyBaseGIS *gis = nullptr);
+    ~THandScrollAction() override;
     void MouseDown(TVyBaseDrawBox &view, Qt::MouseButton button, Qt::KeyboardModifiers, int x,
                    int y, double, double) override;
     void MouseMove(TVyBaseDrawBox &view, Qt::KeyboardModifiers, int x, int y, double,
@@ -36,10 +45,19 @@ public:
     void KeyPress(TVyBaseDrawBox &view, int &key) override;
     bool PaintLocked(TVyBaseDrawBox &view, QPainter &painter) override;
 
+    std::function<bool()> DynamicUpdate;
+    // What the window shows while dragging with DynamicUpdate.
+    const QImage &Frame() const { return frame_; }
+
 private:
+    void PaintStrips(TVyBaseDrawBox &view);
+
     bool dragging_ = false;
     QPoint start_;
     QPoint last_;
+    QImage frame_;
+    TVyBaseGIS *gis_;
+    bool savedHourglass_ = true;
 };
 
 // Zoom window: two clicks, or a drag of more than 8 pixels both ways. While

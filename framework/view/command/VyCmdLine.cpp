@@ -252,7 +252,7 @@ void TVyCmdLine::SetCurrentDrawBox(TVyBaseDrawBox *view)
     action->EraseCursor();
     for (TVyDrawBoxItem &other : items_) other.Current = false;
     item->Current = true;
-    const QPoint local = view->mapFromGlobal(QCursor::pos());
+    const QPoint local = view->mapFromGlobal(QCursor::pos()) - view->ClientRect().topLeft();
     action->SetCursorPosition(view->ToWorld(local.x(), local.y()));
     action->DrawCursor(view);
     accuDraw_->SetShowing(action->CanDoAccuDraw);

@@ -11,6 +11,7 @@
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/view/actions/VyRealTimeZoom.h"
 #include "framework/view/actions/VyZoomActions.h"
 #include "framework/view/command/VyAction.h"
 #include "framework/view/command/VyCmdLine.h"
@@ -83,7 +84,26 @@ void RegisterBuiltins()
     put("ZOOMIN", ViewAction<TZoomInOutAction>(0));
     put("ZOOMOUT", ViewAction<TZoomInOutAction>(1));
     put("ZOOMWIN", ViewAction<TZoomWindowAction>());
-    put("SCROLL", ViewAction<THandScrollAction>());
+    put("SCROLL", [](TVyCmdLine &cmdLine, const QString &) -> std::unique_ptr<TVyAction> {
+        TVyBaseDrawBox *view = cmdLine.ActiveDrawBox();
+        auto action = std::make_unique<THandScrollAction>(view ? view->GIS() : nullptr);
+        action->DynamicUpdate = [&cmdLine] { return cmdLine.DynamicUpdate; };
+        return std::make_unique<TVyHookedViewAction>(&cmdLine, std::move(action));
+    });
+    auto realTime = [](bool bitmapForm) {
+        return [bitmapForm](TVyCmdLine &cmdLine, const QString &) -> std::unique_ptr<TVyAction> {
+            TVyBaseDrawBox *view = cmdLine.ActiveDrawBox();
+            TVyBaseGIS *gis = view ? view->GIS() : nullptr;
+            std::unique_ptr<TVyViewAction> action;
+            if (bitmapForm)
+                action = std::make_unique<TRealTimeZoomActionB>(gis);
+            else
+                action = std::make_unique<TRealTimeZoomAction>(gis);
+            return std::make_unique<TVyHookedViewAction>(&cmdLine, std::move(action));
+        };
+    };
+    put("REALTIMEZOOM", realTime(false));
+    put("REALTIMEZOOMB", realTime(true));
     put("PAN", ViewAction<TPanningAction>());
     for (auto &[name, factory] : CreationCommandFactories()) put(name, std::move(factory));
 }

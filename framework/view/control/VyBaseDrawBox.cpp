@@ -47,15 +47,20 @@ TVyRect Grown(const TVyRect &r, double divisor)
 
 }  // namespace
 
-TVyBaseDrawBox::TVyBaseDrawBox(QWidget *parent) : QWidget(parent)
+TVyBaseDrawBox::TVyBaseDrawBox(QWidget *parent) : TVyThemedCustomControl(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // Framed with two scroll bars only when asked (SetBorderStyle,
+    // SetScrollBars): callers address the view in widget points.
+    borderStyle_ = bsNone;
     resize(100, 100);
-    bitmap_ = QImage(101, 101, QImage::Format_RGB32);
+    LayoutScrollBars();
+    const QRect c = ClientRect();
+    bitmap_ = QImage(c.width() + 1, c.height() + 1, QImage::Format_RGB32);
     bitmap_.fill(VyToQColor(color_));
-    grapher_.SetViewport(0, 0, 99, 99);
+    grapher_.SetViewport(0, 0, c.width() - 1, c.height() - 1);
     grapher_.SetWindow(0, 100, 0, 100);
     grapher_.OnChange = [this](TVyGrapher *) { DoZoomChange(); };
     ScreenGrid.Color = clSilver;
@@ -507,12 +512,21 @@ void TVyBaseDrawBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     try {
+        const QRect client = ClientRect();
+        DrawBorder(p);
+        const QSize bars = GetScrollBarSizes();
+        if (bars.width() > 0 && bars.height() > 0)
+            p.fillRect(QRect(client.right() + 1, client.bottom() + 1, bars.width(), bars.height()),
+                       palette().window());
+        // Device points count from the client area's corner.
+        p.translate(client.topLeft());
+        p.setClipRect(QRect(QPoint(0, 0), client.size()));
         if (updateLock_) {
             if (!(action_ && action_->PaintLocked(*this, p))) p.drawImage(0, 0, bitmap_);
             return;
         }
         if (!gis_) {
-            p.fillRect(rect(), VyToQColor(color_));
+            p.fillRect(QRect(QPoint(0, 0), client.size()), VyToQColor(color_));
             return;
         }
         if (neverPainted_) Repaint();
@@ -570,35 +584,41 @@ void TVyBaseDrawBox::paintEvent(QPaintEvent *)
     }
 }
 
-void TVyBaseDrawBox::resizeEvent(QResizeEvent *event)
+void TVyBaseDrawBox::resizeEvent(QResizeEvent *)
 {
     Guarded([&] {
-        const int w = event->size().width(), h = event->size().height();
-        if (w <= 0 || h <= 0 || (bitmap_.width() == w + 1 && bitmap_.height() == h + 1)) return;
-        StopPainter();
-        const TVyPoint a = grapher_.ScreenToWorld({0, h});
-        const TVyPoint b = grapher_.ScreenToWorld({w, 0});
-        const bool first = neverPainted_;
-        bitmap_ = QImage(w + 1, h + 1, QImage::Format_RGB32);
-        bitmap_.fill(VyToQColor(color_));
-        grapher_.SetViewport(0, 0, w - 1, h - 1);
-        if (!first) {
-            grapher_.RestoringView = true;
-            grapher_.FitWindowToRect(a.X, b.X, a.Y, b.Y);
-            grapher_.RestoringView = false;
-            Repaint();
-        } else {
-            const TVyRect win = grapher_.Window();
-            grapher_.FitWindowToRect(win.X1, win.X2, win.Y1, win.Y2);
-        }
+        LayoutScrollBars();
+        UpdateViewport();
     });
+}
+
+void TVyBaseDrawBox::UpdateViewport()
+{
+    const int w = ClientWidth(), h = ClientHeight();
+    if (w <= 0 || h <= 0 || (bitmap_.width() == w + 1 && bitmap_.height() == h + 1)) return;
+    StopPainter();
+    const TVyPoint a = grapher_.ScreenToWorld({0, h});
+    const TVyPoint b = grapher_.ScreenToWorld({w, 0});
+    const bool first = neverPainted_;
+    bitmap_ = QImage(w + 1, h + 1, QImage::Format_RGB32);
+    bitmap_.fill(VyToQColor(color_));
+    grapher_.SetViewport(0, 0, w - 1, h - 1);
+    if (!first) {
+        grapher_.RestoringView = true;
+        grapher_.FitWindowToRect(a.X, b.X, a.Y, b.Y);
+        grapher_.RestoringView = false;
+        Repaint();
+    } else {
+        const TVyRect win = grapher_.Window();
+        grapher_.FitWindowToRect(win.X1, win.X2, win.Y1, win.Y2);
+    }
 }
 
 void TVyBaseDrawBox::mousePressEvent(QMouseEvent *event)
 {
     Guarded([&] {
         if (!hasFocus()) setFocus();
-        const QPoint q = event->position().toPoint();
+        const QPoint q = event->position().toPoint() - ClientRect().topLeft();
         const TVyPoint w = ToWorld(q.x(), q.y());
         if (OnMouseDown2D)
             OnMouseDown2D(this, event->button(), event->modifiers(), q.x(), q.y(), w.X, w.Y);
@@ -611,7 +631,7 @@ void TVyBaseDrawBox::mousePressEvent(QMouseEvent *event)
 void TVyBaseDrawBox::mouseMoveEvent(QMouseEvent *event)
 {
     Guarded([&] {
-        const QPoint q = event->position().toPoint();
+        const QPoint q = event->position().toPoint() - ClientRect().topLeft();
         const TVyPoint w = ToWorld(q.x(), q.y());
         if (OnMouseMove2D) OnMouseMove2D(this, event->modifiers(), q.x(), q.y(), w.X, w.Y);
         if (action_) action_->MouseMove(*this, event->modifiers(), q.x(), q.y(), w.X, w.Y);
@@ -622,7 +642,7 @@ void TVyBaseDrawBox::mouseMoveEvent(QMouseEvent *event)
 void TVyBaseDrawBox::mouseReleaseEvent(QMouseEvent *event)
 {
     Guarded([&] {
-        const QPoint q = event->position().toPoint();
+        const QPoint q = event->position().toPoint() - ClientRect().topLeft();
         const TVyPoint w = ToWorld(q.x(), q.y());
         if (action_)
             action_->MouseUp(*this, event->button(), event->modifiers(), q.x(), q.y(), w.X, w.Y);
@@ -635,7 +655,7 @@ void TVyBaseDrawBox::mouseReleaseEvent(QMouseEvent *event)
 void TVyBaseDrawBox::wheelEvent(QWheelEvent *event)
 {
     Guarded([&] {
-        const QPoint q = event->position().toPoint();
+        const QPoint q = event->position().toPoint() - ClientRect().topLeft();
         const int steps = event->angleDelta().y() / 120;
         if (steps > 0)
             for (int i = 0; i < steps; ++i) ZoomIn(85, q.x(), q.y());

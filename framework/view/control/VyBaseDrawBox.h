@@ -38,9 +38,11 @@
 #include "framework/model/layers/VySelection.h"
 #include "framework/model/map/VyMapView.h"
 #include "framework/view/control/VyOverlayList.h"
+#include "framework/view/control/VyThemedControl.h"
 #include "framework/view/painting/VyPaintContext.h"
 #include "framework/view/tracking/VyPickHits.h"
 
+class QScrollBar;
 class TVyBaseGIS;
 class TVyBaseLayer;
 class TVyEntity;
@@ -59,13 +61,19 @@ using TVyCustomClickEvent =
 using TVyShowHintEvent = std::function<void(void *Sender, TVyBaseLayer *Layer, int32_t Recno,
                                             QString &Hint, bool &ShowHint)>;
 using TVyZoomChangeEvent = std::function<void(void *Sender, double Scale)>;
+// A scroll bar moved the view: ScrollCode is the bar's action
+// (QAbstractSlider::SliderAction), ScrollPos the position it will keep.
+using TVyScrollEvent = std::function<void(void *Sender, int ScrollCode, int &ScrollPos)>;
+
+// Which scroll bars the view has.
+enum TVyScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TVyBaseDrawBox;
 // A plus sign at a device point, halfSize pixels each way (0 or less: the
 // vertical resolution / 32).
 void DrawCross(TVyBaseDrawBox &view, QPainter &canvas, const TPoint &at, int halfSize);
 
-class TVyBaseDrawBox : public QWidget, public TVyMapView, public TVySelectionView {
+class TVyBaseDrawBox : public TVyThemedCustomControl, public TVyMapView, public TVySelectionView {
 public:
     explicit TVyBaseDrawBox(QWidget *parent = nullptr);
     ~TVyBaseDrawBox() override;
@@ -208,11 +216,47 @@ public:
     TVyCustomClickEvent OnCustomClick;
     TVyShowHintEvent OnShowHint;
 
+    // ---- border and scroll bars (control/VyDrawBoxScroll.cpp); a new
+    // view has neither (the map views of the application set bsSingle and
+    // ssBoth)
+    // The map is shown in the client area: inside the border, left of the
+    // vertical bar and above the horizontal one. Device points (mouse
+    // events, the grapher, the bitmap) count from its top left corner.
+    QRect ClientRect() const;
+    int ClientWidth() const { return ClientRect().width(); }
+    int ClientHeight() const { return ClientRect().height(); }
+    TVyScrollStyle ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TVyScrollStyle value);
+    // A flat bar look with a one-pixel static edge instead of the sunken
+    // client edge.
+    bool FlatScrollBar() const { return flatScrollBar_; }
+    void SetFlatScrollBar(bool value);
+    // Range and position of a bar; max below min raises "Scrollbar
+    // property out of range".
+    void SetHScrollParams(int pos, int min, int max);
+    void SetVScrollParams(int pos, int min, int max);
+    int HScrollPos() const { return hScroll_.Pos; }
+    int VScrollPos() const { return vScroll_.Pos; }
+    QScrollBar *HorzScrollBar() const { return hBar_; }
+    QScrollBar *VertScrollBar() const { return vBar_; }
+    // Width taken by the vertical bar and height taken by the horizontal
+    // bar (0 for a bar not shown).
+    QSize GetScrollBarSizes() const;
+    TVyNotifyEvent OnBeforeScroll;
+    TVyNotifyEvent OnAfterScroll;
+    TVyScrollEvent OnHScroll;
+    TVyScrollEvent OnVScroll;
+    TVyNotifyEvent OnHChange;
+    TVyNotifyEvent OnVChange;
+
     // Overview views following this view (kept in step on every zoom).
     void AddFollower(QWidget *follower);
     void RemoveFollower(QWidget *follower);
 
 protected:
+    virtual void DoHChange();
+    virtual void DoVChange();
+    void FrameChanged() override;
     virtual void DoZoomChange();
     virtual void DoBeginRepaint();
     virtual void DoEndRepaint();
@@ -246,7 +290,17 @@ protected:
     bool skipDirectPaint_ = false;
 
 private:
+    struct TScrollState {
+        int Min = 0, Max = 100, Pos = 50, SmallChange = 1, LargeChange = 10;
+    };
     struct TSliceGuard;
+    // A bar's action (QAbstractSlider::SliderAction) with the thumb's
+    // position for a drag.
+    void ScrollMessage(bool horizontal, int action, int trackPos);
+    void SetScrollParams(bool horizontal, int pos, int min, int max);
+    void LayoutScrollBars();
+    // The bitmap and the grapher's viewport follow the client size.
+    void UpdateViewport();
     void RunSlice();
     void FinishDrawing(bool failed);
     void DropFinishedAction();
@@ -274,4 +328,10 @@ private:
     std::unique_ptr<TVyViewAction> action_;
     std::vector<QWidget *> followers_;
     std::function<void(QPainter &)> hilite_;
+    TVyScrollStyle scrollBars_ = ssNone;
+    bool flatScrollBar_ = false;
+    TScrollState hScroll_;
+    TScrollState vScroll_;
+    QScrollBar *hBar_ = nullptr;
+    QScrollBar *vBar_ = nullptr;
 };

@@ -156,6 +156,8 @@ int main(int argc, char **argv)
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Map view"));
     auto *view = new TVyDrawBox;
+    view->SetBorderStyle(bsSingle);
+    view->SetScrollBars(ssBoth);
     view->SetColor(0xFFFFFF);
     view->SetGIS(shown);
     auto *central = new QWidget;
@@ -191,6 +193,8 @@ int main(int argc, char **argv)
     add("Zoom window", [=] { cmdLine->DoCommand("ZOOMWIN"); });
     add("Pan", [=] { cmdLine->DoCommand("PAN"); });
     add("Hand", [=] { cmdLine->DoCommand("SCROLL"); });
+    add("Real-time zoom", [=] { cmdLine->DoCommand("REALTIMEZOOM"); });
+    cmdLine->DynamicUpdate = true;
     add("Polyline", [=] { cmdLine->DoCommand("PLINE"); });
     view->OnMouseMove2D = [&](void *, Qt::KeyboardModifiers, int, int, double wx, double wy) {
         window.statusBar()->showMessage(

@@ -22,9 +22,22 @@ TVyLayerDrawSwitches ReadLayerDrawSwitches(TVyBaseLayer &layer)
         s.TextScreenSize = h.Byte(TVyLayerHeader::oTextScreenSize);
         return s;
     }
+    // Other kinds (shapefiles, drawings, memory and user layers) answer
+    // through their settings object: the direct-paint flag, the in-memory
+    // flag and the header bytes 212..216 (the four overrides and the flag
+    // after them).
     if (TVyBaseLayerInfo *info = layer.LayerInfo()) {
         s.Visible = info->GetVisible();
+        s.DirectPaint = info->GetIsVariant();
+        s.InMemory = info->GetIsMemory();
+        s.OverrideSymbol = info->GetDisplayOption2() != 0;
+        s.OverridePen = info->GetDisplayOption3() != 0;
+        s.OverrideBrush = info->GetDisplayOption4() != 0;
+        s.OverrideFont = info->GetDisplayOption5() != 0;
+        s.AnyOverride = s.OverrideSymbol || s.OverridePen || s.OverrideBrush || s.OverrideFont ||
+                        info->GetDisplayOption6() != 0;
         s.TextShadow = info->GetTextShadow();
+        s.TextScreenSize = info->GetTextFixedSize();
     }
     return s;
 }

@@ -1,7 +1,7 @@
 // The drawing switches a layer's header gives the painter: visibility,
 // direct painting, entities held in memory, the style overrides and the
 // text settings. Native layers read them from their header bytes; other
-// kinds answer what their settings object knows (visible) and zero.
+// kinds through their settings object.
 #pragma once
 
 #include <cstdint>

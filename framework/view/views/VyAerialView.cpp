@@ -11,6 +11,7 @@ TVyAerialView::TVyAerialView(QWidget *parent) : TVyBaseDrawBox(parent)
 {
     zoomMargin_ = false;
     skipDirectPaint_ = true;
+    SetScrollBars(ssNone);
     setCursor(Qt::CrossCursor);
 }
 
@@ -94,7 +95,7 @@ void TVyAerialView::mousePressEvent(QMouseEvent *event)
     TVyBaseDrawBox::mousePressEvent(event);
     if (event->button() != Qt::LeftButton) return;
     dragging_ = true;
-    const QPoint q = event->position().toPoint();
+    const QPoint q = event->position().toPoint() - ClientRect().topLeft();
     try {
         MoveParentTo(q.x(), q.y());
     } catch (const std::exception &e) {
@@ -106,7 +107,7 @@ void TVyAerialView::mouseMoveEvent(QMouseEvent *event)
 {
     TVyBaseDrawBox::mouseMoveEvent(event);
     if (!dragging_) return;
-    const QPoint q = event->position().toPoint();
+    const QPoint q = event->position().toPoint() - ClientRect().topLeft();
     try {
         MoveParentTo(q.x(), q.y());
     } catch (const std::exception &e) {

@@ -60,7 +60,7 @@ void TVyDrawBox::DoZoomChange()
 
 void TVyDrawBox::RegenRect(const TVyRect &rect)
 {
-    if (width() <= 3 || height() <= 3) return;
+    if (ClientWidth() <= 3 || ClientHeight() <= 3) return;
     const TVyRect w = VisibleWindow();
     TVyRect r = rect;
     const bool whole = Within(w, r);

@@ -104,7 +104,7 @@ void TVyScaleBar::Render(QPainter &p)
         onMap ? Measure(box->GIS(), &box->Grapher(), factor) : Measure(nullptr, nullptr, 1.0);
     const QRect r = rect();
     if (box && Transparent)
-        p.drawImage(r, box->Bitmap(), QRect(pos(), r.size()));
+        p.drawImage(r, box->Bitmap(), QRect(pos() - box->ClientRect().topLeft(), r.size()));
     else
         p.fillRect(r, Color);
     p.setFont(Font);
