@@ -164,6 +164,10 @@ public:
     // The bitmap as a Windows bitmap or a JPEG file (quality 50).
     void SaveAsBMP(const QString &fileName);
     void SaveAsJPEG(const QString &fileName);
+    // The visible window drawn by the painter into a placeable Windows
+    // metafile of Width x Height pixels (the view's size when either is 0
+    // or less), the window fitted to it as the view fits it.
+    void SaveAsWMF(const QString &fileName, int width, int height);
 
     // ---- picking (tracking/VyEntityPick.cpp)
     // The entity under the world point (wx, wy) within aperture pixels, on

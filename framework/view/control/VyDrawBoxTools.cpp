@@ -1,18 +1,22 @@
 // The map view's record tools: zooming to an entity or a record, deleting
 // the selection, the text of a world point and saving the bitmap.
 #include <QLocale>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
 #include "framework/model/core/VyErrors.h"
+#include "framework/model/drawing/VyGrapher.h"
 #include "framework/model/drawing/VyGraphicLink.h"
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/map/VyBaseMapInfo.h"
+#include "framework/model/metafile/VyWmfCanvas.h"
 #include "framework/view/control/VyBaseDrawBox.h"
+#include "framework/view/painting/VyPainterObject.h"
 
 void TVyBaseDrawBox::ZoomToEntity(TVyEntity *entity, bool fit, bool repaint)
 {
@@ -96,4 +100,33 @@ void TVyBaseDrawBox::SaveAsBMP(const QString &fileName)
 void TVyBaseDrawBox::SaveAsJPEG(const QString &fileName)
 {
     TVyGraphicLink::SaveBitmapAsJPEG(bitmap_, fileName);
+}
+
+void TVyBaseDrawBox::SaveAsWMF(const QString &fileName, int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        width = this->width();
+        height = this->height();
+    }
+    TVyWmfCanvas canvas(width, height, QStringLiteral("VyGIS Components"), QStringLiteral("VyGIS"));
+    TVyGrapher grapher;
+    grapher.Assign(grapher_);
+    // Another size than the view's: the same window fitted to it.
+    if (canvas.width() != this->width() || canvas.height() != this->height()) {
+        grapher.SetViewport(0, 0, canvas.width() - 1, canvas.height() - 1);
+        const TVyRect w = grapher_.Window();
+        if (!(w == NullRect)) grapher.FitWindowToRect(w.X1, w.X2, w.Y1, w.Y2);
+    }
+    {
+        QPainter canvasPainter(&canvas);
+        TVyPaintContext c;
+        c.Rect = grapher.Window();
+        c.GIS = gis_;
+        c.Canvas = &canvasPainter;
+        c.Grapher = &grapher;
+        c.Selection = &selection_;
+        TVyPainterObject painter;
+        painter.DrawEntities(c);
+    }
+    canvas.SaveToFile(fileName);
 }
