@@ -89,6 +89,7 @@ void Mark(TVySelection &selection, bool unselect, TVyBaseLayer *layer, int32_t r
 // the search ends, so nothing runs in the middle of the search.
 class TEscWatch : public QObject {
 public:
+    TEscWatch() { clock_.start(); }
     ~TEscWatch() override
     {
         for (auto &[receiver, event] : held_)
@@ -98,7 +99,7 @@ public:
     bool Pressed()
     {
         if (stopped_) return true;
-        if (clock_.isValid() && clock_.elapsed() < FrameSearchKeyCheckInterval) return false;
+        if (clock_.elapsed() < FrameSearchKeyCheckInterval) return false;
         clock_.start();
         if (!QCoreApplication::instance()) return false;
         QCoreApplication::instance()->installEventFilter(this);
