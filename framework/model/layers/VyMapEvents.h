@@ -29,6 +29,11 @@ using TVyEntityAcceptEvent =
     std::function<void(void *Sender, TVyBaseLayer *Layer, int32_t Recno, bool &Accept)>;
 using TVyBeforeInsertEvent =
     std::function<void(void *Sender, TVyBaseLayer *Layer, TVyEntity *Entity, bool &Accept)>;
+// Before an editing action stores a moved, turned, scaled... entity: Entity
+// holds the pending transformation; clearing Accept stops the edit there.
+using TVyBeforeTransformEvent =
+    std::function<void(void *Sender, TVyBaseLayer *Layer, int32_t Recno, TVyEntity *Entity,
+                       TVyTransformType TransformType, bool &Accept)>;
 
 // Views' selection events (the view is the sender).
 using TVyBeforeSelectEvent =

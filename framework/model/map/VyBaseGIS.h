@@ -167,6 +167,9 @@ public:
     TVyEntityEvent OnAfterDeleteEntity;
     TVyBeforeInsertEvent OnBeforeInsertEntity;
     TVyEntityEvent OnAfterInsertEntity;
+    // Editing actions around each stored transformation of an entity.
+    TVyBeforeTransformEvent OnBeforeTransform;
+    TVyEntityEvent OnAfterTransform;
     TVyLayerEvent OnAfterDeleteLayer;  // sender: the layer list
     TVyLayerEvent OnAfterInsertLayer;
     TVyNotifyEvent OnBeforeClose;

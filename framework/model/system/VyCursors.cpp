@@ -90,5 +90,20 @@ bool GISCursorsLoaded()
 QCursor GISCursor(int Slot)
 {
     if (Slot >= 1 && Slot <= 8 && Slots()[size_t(Slot)]) return *Slots()[size_t(Slot)];
+    // The system's stock cursors by their usual negative numbers.
+    switch (Slot) {
+    case crCross: return QCursor(Qt::CrossCursor);
+    case crIBeam: return QCursor(Qt::IBeamCursor);
+    case crSizeNESW: return QCursor(Qt::SizeBDiagCursor);
+    case crSizeNS: return QCursor(Qt::SizeVerCursor);
+    case crSizeNWSE: return QCursor(Qt::SizeFDiagCursor);
+    case crSizeWE: return QCursor(Qt::SizeHorCursor);
+    case crUpArrow: return QCursor(Qt::UpArrowCursor);
+    case crHourGlass: return QCursor(Qt::WaitCursor);
+    case crNo: return QCursor(Qt::ForbiddenCursor);
+    case crHandPoint: return QCursor(Qt::PointingHandCursor);
+    case crSizeAll: return QCursor(Qt::SizeAllCursor);
+    default: break;
+    }
     return QCursor(Qt::ArrowCursor);
 }

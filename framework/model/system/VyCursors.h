@@ -15,6 +15,22 @@ enum TVyCursorSlot : int {
     crRotate = 8,       // "ROTATE"
 };
 
+// The system's stock cursors, by their usual numbers.
+enum TVyStockCursor : int {
+    crArrow = -2,
+    crCross = -3,
+    crIBeam = -4,
+    crSizeNESW = -6,
+    crSizeNS = -7,
+    crSizeNWSE = -8,
+    crSizeWE = -9,
+    crUpArrow = -10,
+    crHourGlass = -11,
+    crNo = -18,
+    crHandPoint = -21,
+    crSizeAll = -22,
+};
+
 // The resource name of a slot; empty for other numbers.
 const char *GISCursorResourceName(int Slot);
 

@@ -51,6 +51,11 @@ TEST(Startup, GlobalsInTheirOrderAndCursors)
         EXPECT_EQ(zoom.shape(), Qt::BitmapCursor);
         EXPECT_EQ(zoom.hotSpot(), QPoint(12, 12));
         EXPECT_EQ(GISCursor(9).shape(), Qt::ArrowCursor);
+        // The stock cursors by their usual numbers.
+        EXPECT_EQ(GISCursor(crCross).shape(), Qt::CrossCursor);
+        EXPECT_EQ(GISCursor(crHandPoint).shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(GISCursor(crSizeAll).shape(), Qt::SizeAllCursor);
+        EXPECT_EQ(GISCursor(-1).shape(), Qt::ArrowCursor);
         EXPECT_STREQ(GISCursorResourceName(crScrollingDn), "SCROLLING_DN");
     }
     EXPECT_FALSE(GISCursorsLoaded());

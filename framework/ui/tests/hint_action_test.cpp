@@ -17,8 +17,13 @@
 #include "framework/model/tests/support/VyTestMap.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/ui/controls/VyBalloon.h"
+#include "framework/model/system/VyCursors.h"
+#include "framework/ui/hints/VyHintCommand.h"
 #include "framework/ui/hints/VyShowHintAction.h"
 #include "framework/ui/tests/support/VyWidgetTestApp.h"
+#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/command/VyHookedViewAction.h"
+#include "framework/view/commands/VyCommandTable.h"
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {
@@ -163,4 +168,47 @@ TEST(ShowHintAction, WithoutStackingTheSameHintStays)
     EXPECT_TRUE(action->BalloonShown());
     QTest::keyClick(&s.view, Qt::Key_Return);
     EXPECT_EQ(s.view.Action(), nullptr);
+}
+
+TEST(ShowHintAction, HintsCommandStacksTheActionOnTheCommandLine)
+{
+    Scene s;
+    TVyCmdLine cmd;
+    cmd.AddDrawBox(&s.view);
+    // Before the user interface registers it, the name is known but
+    // starts nothing.
+    cmd.DoCommand("HINTS");
+    EXPECT_FALSE(cmd.IsBusy());
+    RegisterHintCommand();
+    ASSERT_TRUE(CommandHasAction("HINTS"));
+    s.view.OnShowHint = [&](void *, TVyBaseLayer *layer, int32_t recno, QString &hint, bool &show) {
+        hint = QStringLiteral("hint %1 %2").arg(layer->Name()).arg(recno);
+        show = true;
+    };
+    // Stacked over a running command, which continues afterwards.
+    cmd.DoCommand("ZOOMIN");
+    ASSERT_EQ(cmd.StackCount(), 1);
+    cmd.DoCommand("HINTS");
+    ASSERT_EQ(cmd.StackCount(), 2);
+    EXPECT_EQ(cmd.LastCommand, QStringLiteral("HINTS"));
+    EXPECT_EQ(cmd.CaptionText(),
+              QStringLiteral("Move mouse over an entity, then click for show hint. Click again "
+                             "for stacked entities. <Esc> finish"));
+    EXPECT_EQ(cmd.CurrentAction()->Cursor, crHandPoint);
+    EXPECT_TRUE(cmd.CurrentAction()->MouseDrawElements.Contains(mdCursorFrame));
+    auto *hooked = dynamic_cast<TVyHookedViewAction *>(cmd.CurrentAction());
+    ASSERT_NE(hooked, nullptr);
+    auto *action = dynamic_cast<TShowHintAction *>(&hooked->Inner());
+    ASSERT_NE(action, nullptr);
+    s.Click(75, 75);
+    EXPECT_EQ(action->ShownLayer(), s.b);
+    s.Click(75, 75);
+    EXPECT_EQ(action->ShownLayer(), s.a);
+    EXPECT_TRUE(BalloonTitle(*action).contains("hint A 1"));
+    QTest::keyClick(&s.view, Qt::Key_Escape);  // hides the balloon
+    EXPECT_EQ(cmd.StackCount(), 2);
+    QTest::keyClick(&s.view, Qt::Key_Escape);  // ends the action
+    EXPECT_EQ(cmd.StackCount(), 1);
+    EXPECT_EQ(s.view.TemporaryEntities().Count(), 0);
+    cmd.Clear();
 }

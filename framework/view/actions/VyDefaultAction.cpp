@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "framework/model/core/VyGeometry.h"
+#include "framework/model/core/VyScopeExit.h"
 #include "framework/model/core/VyVector.h"
+#include "framework/model/edit/VyUndoPool.h"
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/layers/VyBaseLayer.h"
@@ -64,6 +66,22 @@ void RepaintIfAny(TVyBaseDrawBox &view, const TVyRect &r)
 
 TTheDefaultAction::TTheDefaultAction() = default;
 TTheDefaultAction::~TTheDefaultAction() = default;
+
+TVyPoint TTheDefaultAction::Snapped(const TVyPoint &cursor) const
+{
+    return SnappedPoint ? SnappedPoint(cursor) : cursor;
+}
+
+bool TTheDefaultAction::Snapping() const
+{
+    return IsSnapping && IsSnapping();
+}
+
+void TTheDefaultAction::SetStatus(const QString &text)
+{
+    StatusMessage = text;
+    if (OnStatusMessage) OnStatusMessage(text);
+}
 
 // ---------------------------------------------------------------------------
 // Grips
@@ -158,7 +176,7 @@ TVyMatrix TTheDefaultAction::DragMatrix(TVyBaseDrawBox &) const
             sy = 1;
         else if (ScaleAxes == 2)
             sx = 1;
-        else
+        else if (!Snapping())
             sx = sy = std::max(sx, sy);  // no snapping: one factor for both axes
         return ScaleMatrix2D(sx, sy, Anchor);
     }
@@ -216,20 +234,44 @@ void TTheDefaultAction::ApplyDrag(TVyBaseDrawBox &view, bool useKeys)
     TVyBaseGIS *gis = view.GIS();
     const TVyMatrix m = DragMatrix(view);
     const bool copies = useKeys && (shift_ & (Qt::ShiftModifier | Qt::ControlModifier));
+    const TVyTransformType kind = GripMode == 2 ? ttRotate : GripMode == 3 ? ttScale : ttTranslate;
+    const auto records = MovableRecords(view);
+    TVyUndoPool &undo = view.UndoPool();
+    bool stepOpen = false;
+    // The undo step is closed however the loop ends (a refusal, a failure).
+    TVyScopeExit closeStep([&] {
+        if (stepOpen) undo.EndUndo();
+    });
     TVyRect added = EmptyRect;
-    for (const auto &[layer, recno] : MovableRecords(view)) {
+    for (const auto &[layer, recno] : records) {
         std::unique_ptr<TVyEntity> e = layer->LoadEntityWithRecno(recno);
         if (!e) continue;
         e->SetTransformMatrix(m);
+        if (gis && gis->OnBeforeTransform) {
+            bool accept = true;
+            gis->OnBeforeTransform(gis, layer, recno, e.get(), kind, accept);
+            if (!accept) break;
+        }
+        if (!stepOpen) {
+            // One step holding every selected entity as it stands.
+            undo.BeginUndo(uaRestore);
+            stepOpen = true;
+            for (const auto &[l, r] : records) undo.AddToUndo(*l, r, uaRestore);
+        }
         e->ApplyTransform();
         TVyBaseLayer *target = gis ? gis->CurrentLayer() : nullptr;
         if (copies && target) {
             const int32_t copy = target->AddEntity(e.get());
-            if (target == layer && copy > 0) layer->CopyRecordAttributes(recno, copy);
+            if (copy > 0) {
+                if (target == layer) layer->CopyRecordAttributes(recno, copy);
+                // Undo takes the copy away again.
+                undo.AddToUndo(*target, copy, uaDelete);
+            }
             added = RectUnion(added, OrderedRect(e->Extent()));
         } else {
             layer->UpdateEntity(recno, e.get(), &view.Grapher());
         }
+        if (gis && gis->OnAfterTransform) gis->OnAfterTransform(gis, layer, recno);
     }
     // The copies are drawn into the map picture, not only over it, so the
     // next paint keeps them.
@@ -387,6 +429,10 @@ void TTheDefaultAction::MouseDown(TVyBaseDrawBox &view, Qt::MouseButton button,
         DragState = 2;
         GripMode = 1;
         Anchor = MovingPoint = PressPoint;
+        // The corner a snapping move aligns (else the one of an earlier
+        // move would be taken).
+        const TVyRect e = ExactSelectionExtent(view);
+        RefCorner = {e.X1, e.Y2};
         StartGripDrag(view, true);
     } else {
         sel.Clear();
@@ -397,11 +443,11 @@ void TTheDefaultAction::MouseDown(TVyBaseDrawBox &view, Qt::MouseButton button,
     }
     if (DragState == 0) {
         if (sel.Count() == 1 && sel.NumSelected() == 1)
-            StatusMessage = QStringLiteral("Selected on Layer %1, Recno %2")
-                                .arg(sel.Items(0)->Layer->Name())
-                                .arg(sel.Items(0)->Recnos[0]);
+            SetStatus(QStringLiteral("Selected on Layer %1, Recno %2")
+                          .arg(sel.Items(0)->Layer->Name())
+                          .arg(sel.Items(0)->Recnos[0]));
         else
-            StatusMessage = QStringLiteral("%1 selected entities").arg(sel.NumSelected());
+            SetStatus(QStringLiteral("%1 selected entities").arg(sel.NumSelected()));
         const TVyRect after = GrownSelectionExtent(view);
         if (IsNoRect(before) || before == NullRect) {
             RepaintIfAny(view, after);
@@ -440,7 +486,23 @@ void TTheDefaultAction::MouseMove(TVyBaseDrawBox &view, Qt::KeyboardModifiers sh
     }
     if (ButtonDown && DragState == 2) {
         EndGripDrag(view, false);
-        MovingPoint = SnapDragAngle(current);
+        TVyPoint p = Snapped(current);
+        if (Snapping()) {
+            if (!Grips && view.Selection().NumSelected() > 0) {
+                const TVyRect e = ExactSelectionExtent(view);
+                Grips = std::make_unique<TVyRectangle>();
+                Grips->Points().AddPoints({{e.X1, e.Y1}, {e.X2, e.Y2}});
+                RefCorner = {e.X1, e.Y2};
+            }
+            if (GripMode == 1 && Grips) {
+                // A move snaps the selection's upper-left corner, not the
+                // cursor.
+                const TVyPoint q = Snapped(
+                    {RefCorner.X + current.X - Anchor.X, RefCorner.Y + current.Y - Anchor.Y});
+                p = {Anchor.X + q.X - RefCorner.X, Anchor.Y + q.Y - RefCorner.Y};
+            }
+        }
+        MovingPoint = SnapDragAngle(p);
         StartGripDrag(view, true);
         return;
     }
@@ -555,7 +617,7 @@ void TTheDefaultAction::KeyPress(TVyBaseDrawBox &view, int &key)
     ButtonDown = false;
     ClearSelection(view);
     view.setCursor(Qt::ArrowCursor);
-    StatusMessage.clear();
+    SetStatus(QString());
     view.update();
     key = 0;
 }

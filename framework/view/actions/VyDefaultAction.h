@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "framework/model/core/VyTypes.h"
@@ -52,6 +53,12 @@ public:
     int PickAperture = 4;
     // The last status line text ("Selected on Layer ...").
     QString StatusMessage;
+    // Given by the command line that runs the action: the snapped point for
+    // a cursor point, whether input snaps, and the status line. Without
+    // them the raw point is taken and nothing snaps.
+    std::function<TVyPoint(const TVyPoint &cursor)> SnappedPoint;
+    std::function<bool()> IsSnapping;
+    std::function<void(const QString &text)> OnStatusMessage;
 
     // Overlay item ids of the rubber shapes.
     static constexpr int FrameOverlay = 0x5E1F;
@@ -72,6 +79,9 @@ private:
     TVyPoint SnapDragAngle(const TVyPoint &p) const;
     void Nudge(TVyBaseDrawBox &view, int key, bool ctrl);
     void ClearSelection(TVyBaseDrawBox &view);
+    TVyPoint Snapped(const TVyPoint &cursor) const;
+    bool Snapping() const;
+    void SetStatus(const QString &text);
 
     int DragState = 0;  // 0 idle, 1 frame, 2 drag
     int GripMode = 0;   // 1 move, 2 rotate, 3 scale

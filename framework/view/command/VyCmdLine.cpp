@@ -1,5 +1,6 @@
 #include "framework/view/command/VyCmdLine.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -142,6 +143,10 @@ TVyCmdLine::TVyCmdLine(QWidget *parent) : QWidget(parent)
     pal.setColor(QPalette::Base, Qt::white);
     setPalette(pal);
     setFixedHeight(24);
+    ApplyBorder();
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        focusWatch_ = connect(app, &QApplication::focusChanged, this,
+                              [this](QWidget *old, QWidget *now) { FocusChanged(old, now); });
     GuideSnapDistanceX = logicalDpiX() / 8;
     GuideSnapDistanceY = logicalDpiY() / 8;
     accuSnap_ = std::make_unique<TVyAccuSnap>(this);
@@ -163,6 +168,8 @@ TVyCmdLine::TVyCmdLine(QWidget *parent) : QWidget(parent)
 TVyCmdLine::~TVyCmdLine()
 {
     destroying_ = true;
+    // The edit going away moves the focus; nobody is told any more.
+    disconnect(focusWatch_);
     Clear();
     for (TVyDrawBoxItem &item : items_) {
         if (!item.DrawBox) continue;
@@ -588,15 +595,10 @@ void TVyCmdLine::GetSnappedPoint(TVyPoint &p)
     if (SamePoint(p, CurrentPoint) || free) compass.ConstrainPoint(p);
 }
 
-void TVyCmdLine::SnapToGuidesAndGrid(const TVyPoint &p, TVyPoint &result)
-{
-    result = p;
-}
-
 bool TVyCmdLine::IsSnapping()
 {
     const TVyAccuDraw &compass = *accuDraw_;
-    return accuSnap_->HasSnap() ||
+    return SnapsToGuidesOrGrid() || accuSnap_->HasSnap() ||
            (compass.Showing() &&
             (compass.SnapToAxis || compass.SnapUnRotated || compass.XLocked || compass.YLocked));
 }

@@ -84,6 +84,10 @@ struct TVyDrawBoxItem {
 using TVyDefaultActionFactory = std::function<std::unique_ptr<TVyAction>(TVyCmdLine *)>;
 void SetDefaultActionFactory(TVyDefaultActionFactory factory);
 
+// The command line's border: none, or single (a sunken edge with
+// three-dimensional controls, else a plain line).
+enum class TVyCmdLineBorderStyle : uint8_t { bsNone, bsSingle };
+
 class TVyCmdLine : public QWidget {
 public:
     explicit TVyCmdLine(QWidget *parent = nullptr);
@@ -145,10 +149,15 @@ public:
     void SendRelativePoint(double dx, double dy);
     void SendPolarPoint(double distance, double angleDegrees);
     void GetSnappedPoint(TVyPoint &p);
+    // Guideline and grid snap (VyCmdLineSnap.cpp): R.X to the first
+    // vertical guideline within an eighth of an inch, R.Y likewise; an axis
+    // no guideline took goes to the snap grid nearest the raw CurrentPoint.
     void SnapToGuidesAndGrid(const TVyPoint &p, TVyPoint &result);
     bool IsSnapping();
     // The object-snap aid (owned).
     TVyAccuSnap *AccuSnap() const { return accuSnap_.get(); }
+    // The active view snaps to guidelines or to its grid.
+    bool SnapsToGuidesOrGrid();
 
     // ---- the views
     void SetCursorAll(int cursor);
@@ -194,6 +203,13 @@ public:
     bool DefaultCanTransform = true;
     uint32_t BorderColor = 0x008396A0;
     QString About() const { return QStringLiteral("VyGIS 2.0"); }
+    // The border (VyCmdLineFrame.cpp); a change lays the control out anew.
+    TVyCmdLineBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TVyCmdLineBorderStyle value);
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool value);
+    // Pixels of border on each side.
+    int BorderWidth() const;
 
     // ---- events
     TVyCmdNotifyEvent OnAccuDrawActivate;
@@ -207,8 +223,18 @@ public:
     TVyAfterCommandEvent OnAfterCommand;
     TVyShortCutEvent OnShortCut;
     TVyUnknownCommandEvent OnUnknownCommand;
+    // The focus comes into the command line (its edit) from elsewhere, or
+    // leaves it.
+    TVyCmdNotifyEvent OnEnter;
+    TVyCmdNotifyEvent OnExit;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void ApplyBorder();
+    void FocusChanged(QWidget *old, QWidget *now);
+
     // The routes with their sender (a view, or the command line for fed
     // points); view is null for fed points.
     void DoMouseDown(void *sender, TVyBaseDrawBox *view, Qt::MouseButton button,
@@ -247,4 +273,7 @@ private:
     // A point fed by SendPoint is being routed (it is exact: the compass
     // does not move it).
     bool feeding_ = false;
+    TVyCmdLineBorderStyle borderStyle_ = TVyCmdLineBorderStyle::bsSingle;
+    bool ctl3D_ = true;
+    QMetaObject::Connection focusWatch_;
 };

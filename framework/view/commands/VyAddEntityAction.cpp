@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLocale>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
+#include "framework/model/core/VyGeometry.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/drawing/VyStyleTools.h"
 #include "framework/model/core/VyIntegerList.h"
@@ -98,7 +101,7 @@ TAddEntityAction::TAddEntityAction(TVyCmdLine *cmdLine, QPoint defaultSize,
         CmdLine->GetSnappedPoint(p);
         PlaceRubberPoint(p);
         SetRubberShown(count_ > 0 || drawnFromStart_);
-        if (count_ == 0) CmdLine->StatusMessage(QString());
+        ShowMeasures();
     };
     OnKeyPress = [this](void *, QChar &key) {
         if (key == QChar(u'\r')) {
@@ -136,6 +139,42 @@ QString TAddEntityAction::Prompt() const
 bool TAddEntityAction::CanGrow() const
 {
     return entity_ && entity_->Points().CanGrow;
+}
+
+QString MeasuresText(double angle, double dx, double dy, double area, double dist, int decimals)
+{
+    const QLocale user;
+    const int n = std::clamp(decimals, 0, 17);
+    auto number = [&](double v) { return user.toString(v, 'f', n); };
+    return QStringLiteral("< %1, DX = %2, DY = %3, Area = %4, Dist = %5")
+        .arg(number(angle), number(dx), number(dy), number(area), number(dist));
+}
+
+void TAddEntityAction::ShowMeasures()
+{
+    if (!CmdLine) return;
+    if (count_ == 0 || !entity_) {
+        CmdLine->StatusMessage(QString());
+        return;
+    }
+    const TVyVector &v = entity_->Points();
+    if (count_ >= v.Count()) return;
+    const TVyPoint p = v[count_ - 1], q = v[count_];
+    const double dx = std::fabs(q.X - p.X), dy = std::fabs(q.Y - p.Y);
+    double angle = 0, area = 0, dist = 0;
+    bool flatArc = false;
+    if (entity_->EntityID() == idArc && v.Count() >= 3) {
+        const double cross =
+            (v[1].X - v[0].X) * (v[2].Y - v[0].Y) - (v[1].Y - v[0].Y) * (v[2].X - v[0].X);
+        flatArc = cross == 0;
+    }
+    if ((dx != 0 || dy != 0) && count_ > 2 && !flatArc) {
+        angle = Angle2D(p, q) * 180.0 / M_PI;
+        area = entity_->Area();
+        dist = entity_->Perimeter();
+    }
+    TVyBaseDrawBox *view = CmdLine->ActiveDrawBox();
+    CmdLine->StatusMessage(MeasuresText(angle, dx, dy, area, dist, view ? view->NumDecimals : 3));
 }
 
 void TAddEntityAction::PlaceRubberPoint(const TVyPoint &p)
@@ -312,7 +351,7 @@ TAddPolyEntityAction::TAddPolyEntityAction(TVyCmdLine *cmdLine, TVyEntityID kind
         CmdLine->GetSnappedPoint(p);
         Place(p);
         SetRubberShown(count_ > 0);
-        if (count_ == 0) CmdLine->StatusMessage(QString());
+        ShowMeasures();
     };
     OnKeyPress = [this](void *, QChar &key) {
         if (key == QChar(u'\r')) {

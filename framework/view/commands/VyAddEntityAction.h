@@ -28,6 +28,10 @@ class TVyBaseDrawBox;
 // the colour that shows red on a white view.
 void DrawRubberEntityOn(TVyBaseDrawBox &view, QPainter &canvas, TVyEntity &entity);
 
+// "< angle, DX = dx, DY = dy, Area = area, Dist = length", each with
+// decimals decimals in the user's number format.
+QString MeasuresText(double angle, double dx, double dy, double area, double dist, int decimals);
+
 // The entity of the creation action that is running, or null.
 TVyEntity *EntityUnderConstruction();
 
@@ -44,6 +48,10 @@ protected:
     void UpdatePrompt() { SetCaption(Prompt()); }
     // Writes p at the rubber index and after it.
     void PlaceRubberPoint(const TVyPoint &p);
+    // The status line while drawing: angle, DX, DY, area and length from
+    // the last entered point to the rubber point (cleared before the first
+    // point).
+    void ShowMeasures();
     void EnterPoint(const TVyPoint &p, Qt::KeyboardModifiers shift);
     void Enter();
     void Escape();

@@ -194,6 +194,10 @@ public:
     void DrawGrid(const TVyRect &window, QPainter *canvas);
     TVyGridInfo GridInfo;
     TVyNotifyEvent OnGridError;
+    // Input points snap to the map's guidelines (the command line's fixed
+    // distance of an eighth of an inch); SnapToGuidelinesDist is only kept.
+    bool SnapToGuidelines = false;
+    double SnapToGuidelinesDist = 1.0;
 
     // ---- settings
     TVyScreenGrid ScreenGrid;  // silver, 1 x 1; drawn by the map view before the layers

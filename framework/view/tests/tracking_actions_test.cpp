@@ -14,6 +14,7 @@
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/view/actions/VySelectActions.h"
+#include "framework/view/command/VyCmdLine.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 #include "framework/view/tracking/VyActionTracker.h"
 #include "framework/view/tracking/VyEntityClickAction.h"
@@ -168,9 +169,12 @@ TEST(GridOriginAction, OffsetPassesThroughTheClickedPoint)
 TEST(ActionTracker, TrackedClicksStepThroughStackedEntities)
 {
     Scene s;
+    TVyCmdLine cmdLine;
+    cmdLine.AddDrawBox(&s.view);
     TVyActionTracker tracker;
     EXPECT_THROW(tracker.TrackEntityClick("GRAPH_INFO", "", true), EVyError);
-    tracker.SetView(&s.view);
+    EXPECT_FALSE(cmdLine.IsBusy());
+    tracker.SetCmdLine(&cmdLine);
     struct Click {
         QString id;
         TVyBaseLayer *layer;
@@ -192,6 +196,12 @@ TEST(ActionTracker, TrackedClicksStepThroughStackedEntities)
     EXPECT_EQ(s.view.Selection().NumSelected(), 0);  // launching clears the selection
     ASSERT_NE(tracker.CurrentAction, nullptr);
     EXPECT_EQ(tracker.CurrentAction->Prompt, QStringLiteral("Click an entity on the map"));
+    // Pushed on the command line as "TRACKING" with the track identifier.
+    ASSERT_EQ(cmdLine.StackCount(), 1);
+    EXPECT_EQ(cmdLine.LastCommand, QStringLiteral("TRACKING"));
+    EXPECT_EQ(cmdLine.GetCurrentActionID(), QStringLiteral("GRAPH_INFO"));
+    EXPECT_EQ(cmdLine.CaptionText(), QStringLiteral("Click an entity on the map"));
+    EXPECT_EQ(cmdLine.CurrentAction()->Tracker, &tracker);
 
     // Three entities under (40, 40): TOP 1, TOP 2, BASE 1, then TOP 1 again.
     for (int i = 0; i < 4; ++i) s.Click(40, 40);
@@ -226,7 +236,7 @@ TEST(ActionTracker, TrackedClicksStepThroughStackedEntities)
     // A named layer restricts the pick; an unknown name searches all.
     QTest::keyClick(&s.view, Qt::Key_Escape);
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(s.view.Action(), nullptr);
+    EXPECT_FALSE(cmdLine.IsBusy());
     EXPECT_EQ(tracker.CurrentAction, nullptr);
     tracker.TrackEntityClick("B", "base", false);
     s.Click(40, 40);
@@ -239,14 +249,65 @@ TEST(ActionTracker, TrackedClicksStepThroughStackedEntities)
     EXPECT_EQ(clicks.back().layer, s.top);
     QTest::keyClick(&s.view, Qt::Key_Return);
     EXPECT_EQ(finished, 3);
+    EXPECT_FALSE(cmdLine.IsBusy());
+
+    // Clearing the stack while a tracked click runs: OnFinished once.
+    tracker.TrackEntityClick("D", "", true);
+    cmdLine.Clear();
+    EXPECT_EQ(finished, 4);
+    EXPECT_EQ(tracker.CurrentAction, nullptr);
+}
+
+TEST(ActionTracker, RefusedPushFinishesBeforeAnyClick)
+{
+    Scene s;
+    TVyCmdLine cmdLine;
+    cmdLine.AddDrawBox(&s.view);
+    // An action that cannot be suspended is running.
+    auto busy = std::make_unique<TVyAction>(&cmdLine);
+    busy->CanBeSuspended = false;
+    busy->Caption = QStringLiteral("Busy");
+    cmdLine.Push(std::move(busy), false, QStringLiteral("BUSY"), QString());
+    TVyActionTracker tracker;
+    tracker.SetCmdLine(&cmdLine);
+    int finished = 0, clicks = 0;
+    tracker.OnFinished = [&](void *sender) {
+        EXPECT_EQ(sender, &tracker);
+        ++finished;
+    };
+    tracker.OnTrackedEntityClick = [&](void *, const QString &, Qt::MouseButton,
+                                       Qt::KeyboardModifiers, int, int, double, double,
+                                       TVyBaseLayer *, int32_t, bool &) { ++clicks; };
+    tracker.TrackEntityClick("GRAPH_INFO", "", true);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(tracker.CurrentAction, nullptr);
+    EXPECT_EQ(cmdLine.LastCommand, QStringLiteral("BUSY"));
+    EXPECT_EQ(cmdLine.CaptionText(), QStringLiteral("Busy"));
+    s.Click(40, 40);
+    EXPECT_EQ(clicks, 0);
+
+    // A tracker freed before its action leaves the action without a link.
+    cmdLine.Clear();
+    {
+        TVyActionTracker gone;
+        gone.SetCmdLine(&cmdLine);
+        gone.TrackEntityClick("G", "", false);
+        ASSERT_TRUE(cmdLine.IsBusy());
+    }
+    EXPECT_EQ(cmdLine.CurrentAction()->Tracker, nullptr);
+    s.Click(40, 40);
+    cmdLine.Clear();
+    EXPECT_FALSE(cmdLine.IsBusy());
 }
 
 TEST(ActionTracker, StackedSelectOffKeepsTheFirstHit)
 {
     Scene s;
     s.view.StackedSelect = false;
+    TVyCmdLine cmdLine;
+    cmdLine.AddDrawBox(&s.view);
     TVyActionTracker tracker;
-    tracker.SetView(&s.view);
+    tracker.SetCmdLine(&cmdLine);
     std::vector<int32_t> recnos;
     tracker.OnTrackedEntityClick =
         [&](void *, const QString &, Qt::MouseButton, Qt::KeyboardModifiers, int, int, double,

@@ -1,9 +1,14 @@
 #include "framework/view/tracking/VyAreaSelection.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyEntity.h"
@@ -78,7 +83,65 @@ void Mark(TVySelection &selection, bool unselect, TVyBaseLayer *layer, int32_t r
         selection.Add(layer, recno);
 }
 
+// Looks at the waiting input now and then while a search runs: an Esc key
+// press stops the search (and is taken out of the queue); other input,
+// timers and update requests met meanwhile wait and are delivered when
+// the search ends, so nothing runs in the middle of the search.
+class TEscWatch : public QObject {
+public:
+    TEscWatch() { clock_.start(); }
+    ~TEscWatch() override
+    {
+        for (auto &[receiver, event] : held_)
+            if (receiver) QCoreApplication::postEvent(receiver, event.release());
+    }
+
+    bool Pressed()
+    {
+        if (stopped_) return true;
+        if (clock_.elapsed() < FrameSearchKeyCheckInterval) return false;
+        clock_.start();
+        if (!QCoreApplication::instance()) return false;
+        QCoreApplication::instance()->installEventFilter(this);
+        QCoreApplication::processEvents();
+        QCoreApplication::instance()->removeEventFilter(this);
+        return stopped_;
+    }
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+                stopped_ = true;
+                return true;
+            }
+            [[fallthrough]];
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::Timer:
+        case QEvent::UpdateRequest:
+            held_.emplace_back(QPointer<QObject>(receiver),
+                               std::unique_ptr<QEvent>(event->clone()));
+            return true;
+        default: return false;
+        }
+    }
+
+private:
+    QElapsedTimer clock_;
+    bool stopped_ = false;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
+};
+
 }  // namespace
+
+int FrameSearchKeyCheckInterval = 500;
 
 bool SelectInFrame(TVyBaseDrawBox &view, const TVyRect &frame, bool byCrossing, TVyRect &selExtent)
 {
@@ -89,14 +152,15 @@ bool SelectInFrame(TVyBaseDrawBox &view, const TVyRect &frame, bool byCrossing, 
     const bool unselect = AltHeld();
     bool hit = false;
     TSearchScope scope(view.Selection());
+    TEscWatch esc;
     TVyBaseLayers &layers = *gis->Layers();
-    for (int i = layers.Count() - 1; i >= 0; --i) {
+    for (int i = layers.Count() - 1; i >= 0 && !esc.Pressed(); --i) {
         TVyBaseLayer *layer = layers.Items(i);
         if (!layer || !layer->GetActive() || !layer->LayerInfo() ||
             !layer->LayerInfo()->GetVisible() || !layer->LayerInfo()->GetSelectable())
             continue;
         TFilterScope walk(*layer, rect);
-        for (; !layer->Eof(); layer->Next()) {
+        for (; !layer->Eof() && !esc.Pressed(); layer->Next()) {
             if (layer->RecIsDeleted() || !Counts(view, layer->RecEntityID())) continue;
             const int32_t recno = layer->GetRecno();
             std::unique_ptr<TVyEntity> e = layer->RecLoadEntity();

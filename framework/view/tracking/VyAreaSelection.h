@@ -13,7 +13,10 @@ class TVyEntity;
 // whose drawn points cross rect; with the view's PartialSelect: whose
 // extent overlaps rect); selExtent receives the hits' united extent.
 // Answers whether anything was hit.
+// Esc pressed meanwhile stops the search, keeping what it selected so far;
+// the waiting input is looked at every FrameSearchKeyCheckInterval ms.
 bool SelectInFrame(TVyBaseDrawBox &view, const TVyRect &rect, bool byCrossing, TVyRect &selExtent);
+extern int FrameSearchKeyCheckInterval;
 // Selects (with ALT: unselects) every record of the open and selectable
 // layers that lies within the closed entity (entirely unless the view's
 // PartialSelect) and is visible in the view's window; repaints the hits.

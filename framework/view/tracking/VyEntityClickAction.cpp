@@ -22,10 +22,7 @@ TEntityClickAction::TEntityClickAction(TVyBaseDrawBox &view, const QString &laye
     Prompt = QStringLiteral("Click an entity on the map");
 }
 
-TEntityClickAction::~TEntityClickAction()
-{
-    if (Tracker && *Tracker) (*Tracker)->ActionFreed(*this);
-}
+TEntityClickAction::~TEntityClickAction() = default;
 
 void TEntityClickAction::SetHighlight(TVyBaseDrawBox &view, bool on)
 {

@@ -37,10 +37,10 @@ public:
     int32_t PickedRecno = 0;
     // Every hit under the last click; only while the view's StackedSelect.
     std::unique_ptr<TVyHitList> HitList;
-    // The tracker that launched the action and the track identifier.
+    // The tracker that launched the action (its clicks are reported there)
+    // and the track identifier.
     std::shared_ptr<TVyActionTracker *> Tracker;
     QString ActionID;
-    Qt::CursorShape Cursor = Qt::CrossCursor;
 
 private:
     bool highlighted_ = false;

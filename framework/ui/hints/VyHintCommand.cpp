@@ -1,0 +1,21 @@
+#include "framework/ui/hints/VyHintCommand.h"
+
+#include <memory>
+
+#include "framework/model/system/VyCursors.h"
+#include "framework/ui/hints/VyShowHintAction.h"
+#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/command/VyHookedViewAction.h"
+#include "framework/view/commands/VyCommandTable.h"
+
+void RegisterHintCommand()
+{
+    RegisterCommandAction(QStringLiteral("HINTS"),
+                          [](TVyCmdLine &cmdLine, const QString &) -> std::unique_ptr<TVyAction> {
+                              auto action = std::make_unique<TVyHookedViewAction>(
+                                  &cmdLine, std::make_unique<TShowHintAction>());
+                              action->Cursor = crHandPoint;
+                              action->MouseDrawElements = {mdCursor, mdCursorFrame};
+                              return action;
+                          });
+}
