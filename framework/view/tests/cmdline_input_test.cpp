@@ -23,6 +23,7 @@
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/view/actions/VyDefaultActionInstall.h"
 #include "framework/view/command/VyCmdLine.h"
+#include "framework/view/accudraw/VyAccuDraw.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 #include "framework/view/tracking/VyAreaSelection.h"
 #include "framework/view/views/VyDrawBox.h"
@@ -62,6 +63,9 @@ struct Scene {
         InstallTheDefaultAction();
         cmd->AddDrawBox(view);
         cmd->SetDefaultAction(nullptr);
+        // These cases are about guidelines and the grid; the compass would
+        // pull the points onto its own axes.
+        cmd->AccuDraw().Enabled = false;
     }
     ~Scene() { SetDefaultActionFactory({}); }
     QPoint At(double x, double y) const
