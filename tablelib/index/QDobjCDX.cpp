@@ -193,7 +193,7 @@ uint32_t QDobjCDXTag::largestRecord() const
 
 void QDobjCDXTag::HeaderRead()
 {
-    const uint64_t size = m_file.Disk().GetFileSize();
+    const uint64_t size = m_file.FileSize();
     if (m_headerOffset % NodeSize != 0 || uint64_t(m_headerOffset) + HeaderSize > size)
         m_file.Corrupted();
     std::array<uint8_t, HeaderSize> h{};
@@ -258,7 +258,7 @@ void QDobjCDXTag::HeaderWrite()
 void QDobjCDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
 {
     const uint64_t end =
-        std::max<uint64_t>(m_file.Disk().GetFileSize(), static_cast<uint64_t>(m_cdx.NextFree()));
+        std::max<uint64_t>(m_file.FileSize(), static_cast<uint64_t>(m_cdx.NextFree()));
     if (page == 0 || page % NodeSize != 0 || uint64_t(page) + NodeSize > end) m_file.Corrupted();
     std::array<uint8_t, NodeSize> node{};
     m_file.ReadBytes(page, node.data(), NodeSize);
@@ -379,8 +379,8 @@ void QDobjCDXTag::LinkSplit(QDobjIndexKey &left, QDobjIndexKey &page, uint32_t o
     page.left = left.page;
     if (left.left != None && left.left != 0) {
         // The old left neighbour now points at the new node.
-        const uint64_t end = std::max<uint64_t>(m_file.Disk().GetFileSize(),
-                                                static_cast<uint64_t>(m_cdx.NextFree()));
+        const uint64_t end =
+            std::max<uint64_t>(m_file.FileSize(), static_cast<uint64_t>(m_cdx.NextFree()));
         if (left.left % NodeSize != 0 || uint64_t(left.left) + NodeSize > end) m_file.Corrupted();
         std::array<uint8_t, NodeSize> node{};
         m_file.ReadBytes(left.left, node.data(), NodeSize);
@@ -449,6 +449,7 @@ void QDobjCDXTag::writeTree(const std::vector<Entry> &entries)
 void QDobjCDXTag::build()
 {
     std::vector<Entry> entries;
+    if (!m_directory) entries.reserve(static_cast<size_t>(m_file.Table().RecordCount()));
     if (!m_directory)
         ForEachSortedTableKey(m_keyLength + 1, true, true, [&](TqdVariant &key, int32_t record) {
             entries.emplace_back(std::string(key.Bytes()), record);
@@ -497,7 +498,7 @@ QDobjCDXFile::QDobjCDXFile(QDO_dBHandler &table, const std::string &fileName, bo
     : QDobjIndexFile(table, QdDefaultExtension(fileName, ".cdx"), create)
 {
     const std::string name = QdBaseName(FileName());
-    if (!create && Disk().GetFileSize() > NodeSize) {
+    if (!create && FileSize() > NodeSize) {
         m_directoryTag = std::make_unique<QDobjCDXTag>(*this, 0, name, true);
         m_directoryTag->HeaderRead();
         readTags();
@@ -536,7 +537,7 @@ void QDobjCDXFile::readTags()
 int64_t QDobjCDXFile::NextFree()
 {
     if (m_nextFree < 0) {
-        const uint64_t size = Disk().GetFileSize();
+        const uint64_t size = FileSize();
         m_nextFree = static_cast<int64_t>((size + NodeSize - 1) / NodeSize * NodeSize);
     }
     return m_nextFree;

@@ -56,6 +56,7 @@ void QDobjIndexTag::ForEachSortedTableKey(size_t keyWidth, bool ascending, bool 
     const int count = t.RecordCount();
     if (count <= 0) return;
     TqdSort sort(keyWidth, m_unique, ascending);
+    sort.ExpectKeys(static_cast<size_t>(t.RecordCount()));
     ReportProgress(-1, 1, count);
     for (int record = 1; record <= count; ++record) {
         t.GoRecord(record);

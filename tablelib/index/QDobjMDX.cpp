@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <ctime>
 
 namespace {
@@ -128,7 +129,7 @@ void QDobjMDXTag::computeLayout(int keyLength)
 void QDobjMDXTag::HeaderRead()
 {
     const uint32_t block = m_mdx.BlockSize();
-    const uint64_t size = m_file.Disk().GetFileSize();
+    const uint64_t size = m_file.FileSize();
     if (m_headerPage == 0 || uint64_t(m_headerPage) * Unit + block > size) m_file.Corrupted();
     std::vector<uint8_t> h(block);
     m_file.ReadBytes(uint64_t(m_headerPage) * Unit, h.data(), block);
@@ -189,7 +190,7 @@ void QDobjMDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
 {
     const uint32_t block = m_mdx.BlockSize();
     const uint64_t end = std::max<uint64_t>(
-        m_file.Disk().GetFileSize(), uint64_t(std::max<int64_t>(m_mdx.NextFree(), 0)) * Unit);
+        m_file.FileSize(), uint64_t(std::max<int64_t>(m_mdx.NextFree(), 0)) * Unit);
     auto valid = [&](uint32_t p) { return p != 0 && uint64_t(p) * Unit + block <= end; };
     if (!valid(page)) m_file.Corrupted();
     std::vector<uint8_t> buf(block);
@@ -268,17 +269,8 @@ void QDobjMDXTag::LinkSplit(QDobjIndexKey &left, QDobjIndexKey &page, uint32_t o
     if (m_firstPage == 0) m_firstPage = left.page;
 }
 
-void QDobjMDXTag::writeTree(const std::vector<std::pair<TqdVariant, int32_t>> &entries)
+void QDobjMDXTag::writeTree(std::vector<QDobjIndexKeyData> items)
 {
-    std::vector<QDobjIndexKeyData> items;
-    items.reserve(entries.size());
-    for (const auto &[value, record] : entries) {
-        QDobjIndexKeyData k;
-        k.value = value;
-        k.record = record;
-        k.link = static_cast<uint32_t>(record);
-        items.push_back(std::move(k));
-    }
     if (items.empty()) {
         QDobjIndexKey root;
         PageWrite(root);
@@ -298,8 +290,9 @@ void QDobjMDXTag::writeTree(const std::vector<std::pair<TqdVariant, int32_t>> &e
             const size_t take = count / nodes + (j < count % nodes ? 1 : 0);
             QDobjIndexKey list;
             list.leaf = leaf;
-            list.keys.assign(items.begin() + static_cast<std::ptrdiff_t>(next),
-                             items.begin() + static_cast<std::ptrdiff_t>(next + take));
+            list.keys.assign(
+                std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(next)),
+                std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(next + take)));
             next += take;
             QDobjIndexKeyData separator = list.keys.back();
             if (!leaf) list.keys.back().value = HighKey();
@@ -318,11 +311,17 @@ void QDobjMDXTag::writeTree(const std::vector<std::pair<TqdVariant, int32_t>> &e
 
 void QDobjMDXTag::build()
 {
-    std::vector<std::pair<TqdVariant, int32_t>> entries;
-    ForEachSortedTableKey(
-        (m_keyType == 'C' ? m_keyLength : 8) + 1, m_ascending, true,
-        [&](TqdVariant &key, int32_t record) { entries.emplace_back(key, record); });
-    writeTree(entries);
+    std::vector<QDobjIndexKeyData> items;
+    items.reserve(static_cast<size_t>(std::max(0, m_file.Table().RecordCount())));
+    ForEachSortedTableKey((m_keyType == 'C' ? m_keyLength : 8) + 1, m_ascending, true,
+                          [&](TqdVariant &key, int32_t record) {
+                              QDobjIndexKeyData k;
+                              k.value = key;
+                              k.record = record;
+                              k.link = static_cast<uint32_t>(record);
+                              items.push_back(std::move(k));
+                          });
+    writeTree(std::move(items));
 }
 
 void QDobjMDXTag::TagCreate(const std::string &keyExpr, const std::string &forExpr, bool ascending,
@@ -362,7 +361,7 @@ void QDobjMDXTag::TagCreate(const std::string &keyExpr, const std::string &forEx
 QDobjMDXFile::QDobjMDXFile(QDO_dBHandler &table, const std::string &fileName, bool create)
     : QDobjIndexFile(table, QdDefaultExtension(fileName, ".mdx"), create)
 {
-    if (!create && Disk().GetFileSize() > Unit) {
+    if (!create && FileSize() > Unit) {
         readHeaderArea();
     } else {
         m_blockSize = 1024;
@@ -400,7 +399,7 @@ void QDobjMDXFile::readHeaderArea()
     const uint16_t pagesPerBlock = QdGetU16LE(first.data() + 20);
     m_blockSize = QdGetU16LE(first.data() + 22);
     const uint16_t tagCount = QdGetU16LE(first.data() + 28);
-    const uint64_t size = Disk().GetFileSize();
+    const uint64_t size = FileSize();
     const uint64_t areaSize = uint64_t(pagesPerBlock) * m_blockSize;
     if (m_blockSize < Unit || m_blockSize % Unit != 0 || m_blockSize > 32768 ||
         pagesPerBlock != m_blockSize / Unit || areaSize > size ||
@@ -445,7 +444,7 @@ void QDobjMDXFile::writeHeaderArea()
 int64_t QDobjMDXFile::NextFree()
 {
     if (m_nextFree < 0) {
-        m_nextFree = static_cast<int64_t>((Disk().GetFileSize() + Unit - 1) / Unit);
+        m_nextFree = static_cast<int64_t>((FileSize() + Unit - 1) / Unit);
         m_nextFree = std::max<int64_t>(m_nextFree, static_cast<int64_t>(m_area.size() / Unit));
     }
     return m_nextFree;

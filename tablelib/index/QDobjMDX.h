@@ -38,7 +38,8 @@ private:
     void computeLayout(int keyLength);
     void encodeKey(const TqdVariant &key, uint8_t *out) const;
     void build();
-    void writeTree(const std::vector<std::pair<TqdVariant, int32_t>> &entries);
+    // Lays the sorted leaf entries out level by level (takes them over).
+    void writeTree(std::vector<QDobjIndexKeyData> items);
 
     QDobjMDXFile &m_mdx;
     uint32_t m_headerPage = 0;

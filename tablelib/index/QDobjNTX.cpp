@@ -124,7 +124,7 @@ void QDobjNTXTag::HeaderRead()
         const char *forExpr = reinterpret_cast<const char *>(h.data() + ForOffset);
         m_forExpr.assign(forExpr, strnlen(forExpr, PageSize - ForOffset));
     }
-    const uint64_t size = m_file.Disk().GetFileSize();
+    const uint64_t size = m_file.FileSize();
     // The sizes must describe pages that fit: every later offset and count
     // is checked against them.
     if ((signature & ~1u) != 6 || m_keyLength == 0 || m_keyLength > 250 ||
@@ -172,7 +172,7 @@ void QDobjNTXTag::AdvanceUpdateCounter()
 void QDobjNTXTag::PageRead(uint32_t page, QDobjIndexKey &list)
 {
     const uint64_t end =
-        std::max<uint64_t>(m_file.Disk().GetFileSize(), static_cast<uint64_t>(m_ntx.NextFree()));
+        std::max<uint64_t>(m_file.FileSize(), static_cast<uint64_t>(m_ntx.NextFree()));
     auto validPage = [&](uint32_t at) { return at >= PageSize && uint64_t(at) + PageSize <= end; };
     if (!validPage(page)) m_file.Corrupted();
     std::array<uint8_t, PageSize> buf{};
@@ -381,6 +381,7 @@ void QDobjNTXTag::writeTree(const std::vector<Entry> &entries)
 void QDobjNTXTag::buildFromTable()
 {
     std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(std::max(0, m_file.Table().RecordCount())));
     ForEachSortedTableKey(m_keyLength + 1, m_ascending, false,
                           [&](TqdVariant &key, int32_t record) {
                               entries.emplace_back(std::string(key.Bytes()), record);
@@ -452,7 +453,7 @@ void QDobjNTXFile::AddTag(const std::string &keyExpr, const std::string &forExpr
 int64_t QDobjNTXFile::NextFree()
 {
     if (m_nextFree < 0) {
-        const uint64_t size = Disk().GetFileSize();
+        const uint64_t size = FileSize();
         m_nextFree = static_cast<int64_t>((size + PageSize - 1) / PageSize * PageSize);
         if (m_nextFree < PageSize) m_nextFree = PageSize;
     }

@@ -49,24 +49,32 @@ public:
             // ascending, so a descending request cannot be kept.
             if (!ascending) QdRaise(NdxDescending, {QdBaseName(fileName)});
             QDobjNDXFile file(table, fileName, true);
+            QDobjIndexFile::WriteBatch batch(file);
             file.AddTag(key, true, unique);
+            batch.Finish();
             return true;
         }
         if (extension == ".NTX") {
             QDobjNTXFile file(table, fileName, true);
+            QDobjIndexFile::WriteBatch batch(file);
             file.AddTag(key, forExpr, ascending, unique);
+            batch.Finish();
             return true;
         }
         if (extension == ".CDX") {
             // An existing file gets the tag added (or replaced); its other
             // tags stay.
             QDobjCDXFile file(table, fileName, !std::filesystem::exists(fileName));
+            QDobjIndexFile::WriteBatch batch(file);
             file.AddTag(tag, key, forExpr, ascending, unique);
+            batch.Finish();
             return true;
         }
         if (extension == ".MDX") {
             QDobjMDXFile file(table, fileName, !std::filesystem::exists(fileName));
+            QDobjIndexFile::WriteBatch batch(file);
             file.AddTag(tag, key, forExpr, ascending, unique);
+            batch.Finish();
             return true;
         }
         return false;
