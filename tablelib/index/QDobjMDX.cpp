@@ -269,7 +269,16 @@ void QDobjMDXTag::LinkSplit(QDobjIndexKey &left, QDobjIndexKey &page, uint32_t o
     if (m_firstPage == 0) m_firstPage = left.page;
 }
 
-void QDobjMDXTag::writeTree(std::vector<QDobjIndexKeyData> items)
+void QDobjMDXTag::writeNode(QDobjIndexKey &list, std::vector<QDobjIndexKeyData> &up)
+{
+    QDobjIndexKeyData separator = list.keys.back();
+    if (!list.leaf) list.keys.back().value = HighKey();
+    PageWrite(list);
+    separator.link = list.page;
+    up.push_back(std::move(separator));
+}
+
+void QDobjMDXTag::writeTree(std::vector<QDobjIndexKeyData> items, bool leaf)
 {
     if (items.empty()) {
         QDobjIndexKey root;
@@ -280,7 +289,7 @@ void QDobjMDXTag::writeTree(std::vector<QDobjIndexKeyData> items)
     }
     // Level by level, nodes evenly filled: a leaf holds up to the maximum
     // keys, an interior node up to the maximum plus its rightmost child.
-    for (bool leaf = true;; leaf = false) {
+    for (;; leaf = false) {
         const size_t perNode = leaf ? m_maxKeys : m_maxKeys + 1u;
         const size_t count = items.size();
         const size_t nodes = (count + perNode - 1) / perNode;
@@ -294,11 +303,7 @@ void QDobjMDXTag::writeTree(std::vector<QDobjIndexKeyData> items)
                 std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(next)),
                 std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(next + take)));
             next += take;
-            QDobjIndexKeyData separator = list.keys.back();
-            if (!leaf) list.keys.back().value = HighKey();
-            PageWrite(list);
-            separator.link = list.page;
-            up.push_back(std::move(separator));
+            writeNode(list, up);
         }
         if (nodes == 1) {
             m_root = m_lastPage;
@@ -311,17 +316,57 @@ void QDobjMDXTag::writeTree(std::vector<QDobjIndexKeyData> items)
 
 void QDobjMDXTag::build()
 {
-    std::vector<QDobjIndexKeyData> items;
-    items.reserve(static_cast<size_t>(std::max(0, m_file.Table().RecordCount())));
-    ForEachSortedTableKey((m_keyType == 'C' ? m_keyLength : 8) + 1, m_ascending, true,
-                          [&](TqdVariant &key, int32_t record) {
-                              QDobjIndexKeyData k;
-                              k.value = key;
-                              k.record = record;
-                              k.link = static_cast<uint32_t>(record);
-                              items.push_back(std::move(k));
-                          });
-    writeTree(std::move(items));
+    const size_t width = (m_keyType == 'C' ? m_keyLength : 8) + 1u;
+    if (m_unique) {
+        // The number of distinct keys is known only at the end.
+        std::vector<QDobjIndexKeyData> items;
+        ForEachSortedTableKey(width, m_ascending, true, [&](TqdVariant &key, int32_t record) {
+            QDobjIndexKeyData k;
+            k.value = key;
+            k.record = record;
+            k.link = static_cast<uint32_t>(record);
+            items.push_back(std::move(k));
+        });
+        writeTree(std::move(items));
+        return;
+    }
+    // Every key is taken: the leaves are written as the keys come, evenly
+    // filled as writeTree fills them, and the levels above follow.
+    size_t count = 0, nodes = 0, node = 0;
+    QDobjIndexKey list;
+    std::vector<QDobjIndexKeyData> up;
+    ForEachSortedTableKey(
+        width, m_ascending, true,
+        [&](TqdVariant &key, int32_t record) {
+            const size_t take = count / nodes + (node < count % nodes ? 1 : 0);
+            QDobjIndexKeyData &k = list.keys.emplace_back();
+            k.value = key;
+            k.record = record;
+            k.link = static_cast<uint32_t>(record);
+            if (list.keys.size() < take) return;
+            list.leaf = true;
+            list.page = 0;
+            writeNode(list, up);
+            list.keys.clear();
+            ++node;
+        },
+        [&](size_t keys) {
+            count = keys;
+            nodes = (count + m_maxKeys - 1) / m_maxKeys;
+            list.keys.reserve(m_maxKeys);
+            up.reserve(nodes);
+        });
+    if (count == 0) {
+        writeTree({});
+        return;
+    }
+    if (node != nodes) m_file.Corrupted();
+    if (nodes == 1) {
+        m_root = m_lastPage;
+        HeaderWrite();
+        return;
+    }
+    writeTree(std::move(up), false);
 }
 
 void QDobjMDXTag::TagCreate(const std::string &keyExpr, const std::string &forExpr, bool ascending,

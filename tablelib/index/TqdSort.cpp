@@ -41,15 +41,19 @@ void TqdSort::ExpectKeys(size_t count)
 {
     // Key bytes are reserved only up to a bound; beyond it the arena grows.
     constexpr size_t MaxReserved = size_t(256) << 20;
-    const size_t bytes = count * (2 + static_cast<size_t>(m_maxKeyLength) + 4);
+    const size_t keyBytes = static_cast<size_t>(m_maxKeyLength) + 4;
+    const size_t bytes = (m_collation || keyBytes > InlineBytes) ? count * keyBytes : 0;
     m_items.reserve(m_items.size() + count);
     if (bytes <= MaxReserved) m_arena.reserve(m_arena.size() + bytes);
 }
 
-std::string_view TqdSort::keyOf(const Item &item) const
+std::string_view TqdSort::keyOf(const Item &item, char *buffer) const
 {
-    return {reinterpret_cast<const char *>(m_arena.data() + item.offset + 2),
-            m_arena[item.offset + 1]};
+    const size_t length = lengthOf(item);
+    if (inArena(item)) return {m_arena.data() + (item.where >> 16), length};
+    putBigEndian(reinterpret_cast<uint8_t *>(buffer), item.hi, 8);
+    putBigEndian(reinterpret_cast<uint8_t *>(buffer) + 8, item.lo, 8);
+    return {buffer, length};
 }
 
 void TqdSort::AddKey(const TqdVariant &value, int32_t recNo)
@@ -102,13 +106,12 @@ void TqdSort::AddKey(const TqdVariant &value, int32_t recNo)
     putBigEndian(key + length, static_cast<uint32_t>(recNo), 4);
     length += 4;
 
-    Item item{0, m_arena.size()};
+    Item item{0, 0, uint64_t(m_arena.size()) << 16 | length << 8 | code};
     if (!m_collation) {
-        for (size_t i = 0; i < 8; ++i) item.prefix = item.prefix << 8 | (i < length ? key[i] : 0);
+        for (size_t i = 0; i < 8; ++i) item.hi = item.hi << 8 | (i < length ? key[i] : 0);
+        for (size_t i = 8; i < 16; ++i) item.lo = item.lo << 8 | (i < length ? key[i] : 0);
     }
-    m_arena.push_back(code);
-    m_arena.push_back(static_cast<uint8_t>(length));
-    m_arena.insert(m_arena.end(), key, key + length);
+    if (inArena(item)) m_arena.insert(m_arena.end(), key, key + length);
     m_items.push_back(item);
     ++m_keyCount;
     if (m_items.size() - m_runBegin >= RunKeys) closeRun();
@@ -137,8 +140,18 @@ int TqdSort::compareKeys(const std::string_view a, uint8_t aCode, const std::str
 bool TqdSort::before(const Item &a, const Item &b) const
 {
     // Descending is the exact reverse of ascending, record numbers included.
-    if (a.prefix != b.prefix) return m_ascending ? a.prefix < b.prefix : a.prefix > b.prefix;
-    const int c = compareKeys(keyOf(a), codeOf(a), keyOf(b), codeOf(b));
+    int c = 0;
+    if (a.hi != b.hi) {
+        c = a.hi < b.hi ? -1 : 1;
+    } else if (a.lo != b.lo) {
+        c = a.lo < b.lo ? -1 : 1;
+    } else if (!inArena(a) && !inArena(b)) {
+        // Equal padded bytes: the shorter key is a prefix of the other.
+        c = lengthOf(a) < lengthOf(b) ? -1 : (lengthOf(a) > lengthOf(b) ? 1 : 0);
+    } else {
+        char x[InlineBytes], y[InlineBytes];
+        c = compareKeys(keyOf(a, x), codeOf(a), keyOf(b, y), codeOf(b));
+    }
     return m_ascending ? c < 0 : c > 0;
 }
 
@@ -182,7 +195,8 @@ bool TqdSort::NextKey(TqdVariant &value, int32_t &recNo)
     const size_t run = m_heap.front();
     const Item &item = m_items[m_runs[run].at];
 
-    const std::string_view key = keyOf(item);
+    char buffer[InlineBytes];
+    const std::string_view key = keyOf(item, buffer);
     const std::string_view body = key.substr(0, key.size() - 4);
     recNo = static_cast<int32_t>(static_cast<uint32_t>(getBigEndian(key.substr(key.size() - 4))));
     switch (codeOf(item)) {

@@ -44,21 +44,27 @@ public:
     bool Ascending() const { return m_ascending; }
 
 private:
-    // One key: its arena offset (type code, length, then the key bytes with
-    // the record number big-endian at the end) and its first eight bytes
-    // big-endian, zero-padded (zero without collation is not used: every
-    // comparison then goes byte by byte).
+    // One key (type code, length, then the key bytes with the record number
+    // big-endian at the end): its first sixteen bytes big-endian and
+    // zero-padded in hi and lo, its arena offset, length and code in where.
+    // A key of at most sixteen bytes lives in the item alone; longer ones,
+    // and every key under a collation, also in the arena.
     struct Item {
-        uint64_t prefix;
-        uint64_t offset;
+        uint64_t hi;
+        uint64_t lo;
+        uint64_t where;
     };
     struct Run {
         size_t at, end;
     };
 
     uint8_t weight(uint8_t b, bool inKey) const;
-    std::string_view keyOf(const Item &item) const;
-    uint8_t codeOf(const Item &item) const { return m_arena[item.offset]; }
+    static constexpr size_t InlineBytes = 16;
+    static size_t lengthOf(const Item &item) { return (item.where >> 8) & 0xFF; }
+    static uint8_t codeOf(const Item &item) { return item.where & 0xFF; }
+    bool inArena(const Item &item) const { return m_collation || lengthOf(item) > InlineBytes; }
+    // The key bytes; buffer holds them for a key living in the item alone.
+    std::string_view keyOf(const Item &item, char *buffer) const;
     // True when a comes before b in retrieval order.
     bool before(const Item &a, const Item &b) const;
     int compareKeys(const std::string_view a, uint8_t aCode, const std::string_view b,
@@ -72,7 +78,7 @@ private:
     int m_maxKeyLength;
     bool m_accepting = true;
     int m_keyCount = 0;
-    std::vector<uint8_t> m_arena;
+    std::vector<char> m_arena;
     std::vector<Item> m_items;
     size_t m_runBegin = 0;
     std::vector<Run> m_runs;
