@@ -11,7 +11,9 @@
 // (QDO_dBHandler::Find, which also reads the record found), SQLite's through
 // a prepared SELECT of the rowid. Finds run on the table opened exclusively
 // for writing (index pages then stay in memory, as SQLite keeps its page
-// cache), and again opened shared (every page read from the file).
+// cache), and again opened shared (every page read from the file); SQLite's
+// lookups run each in its own transaction with the default page cache, and
+// again all in one read transaction with a 64 MB page cache.
 #include "tablelib/dbf/QDO_dBHandler.h"
 #include "tablelib/dbf/TqdDBFTable.h"
 #include "tablelib/index/QdIndexFormatSet.h"
@@ -140,19 +142,26 @@ int main()
     const Timing peerBuild = threeRuns(
         [&] { sqlite3_exec(db, "DROP INDEX IF EXISTS ik", nullptr, nullptr, nullptr); },
         [&] { check(sqlite3_exec(db, "CREATE INDEX ik ON t(k)", nullptr, nullptr, nullptr), db); });
+    // The lookups, each statement its own transaction (default page cache),
+    // and all in one read transaction with a 64 MB page cache (our exclusive
+    // open keeps up to 64 MB of pages): SQLite then neither re-locks the
+    // file nor re-checks its cache per statement.
     sqlite3_stmt *lookup = nullptr;
     check(sqlite3_prepare_v2(db, "SELECT rowid FROM t WHERE k = ?", -1, &lookup, nullptr), db);
     long peerFound = 0;
-    const Timing peerSeek = threeRuns(
-        [] {},
-        [&] {
-            for (int p : probes) {
-                const std::string &k = keys[static_cast<size_t>(p)];
-                sqlite3_bind_text(lookup, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
-                if (sqlite3_step(lookup) == SQLITE_ROW) ++peerFound;
-                sqlite3_reset(lookup);
-            }
-        });
+    const auto lookups = [&] {
+        for (int p : probes) {
+            const std::string &k = keys[static_cast<size_t>(p)];
+            sqlite3_bind_text(lookup, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+            if (sqlite3_step(lookup) == SQLITE_ROW) ++peerFound;
+            sqlite3_reset(lookup);
+        }
+    };
+    const Timing peerSeek = threeRuns([] {}, lookups);
+    check(sqlite3_exec(db, "PRAGMA cache_size=-65536; BEGIN", nullptr, nullptr, nullptr), db);
+    const Timing peerSeekInTransaction = threeRuns([] {}, lookups);
+    peerFound /= 2;
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_finalize(lookup);
     sqlite3_close(db);
 
@@ -181,6 +190,7 @@ int main()
                 std::printf("  %s found %ld keys, sqlite %ld\n", format, found, peerFound / 3);
             print((std::string(format) + (shared ? " seeks (shared)" : " seeks")).c_str(), seek,
                   peerSeek);
+            if (!shared) print("  vs sqlite in one txn", seek, peerSeekInTransaction);
         }
     }
     std::system(("rm -rf " + folder).c_str());
