@@ -2,7 +2,18 @@
 // the engine's formats (NDX, NTX, CDX, MDX), then 100,000 random exact
 // finds, side by side with SQLite building a B-tree index on the same keys
 // in one table (CREATE INDEX) and probing it with a prepared lookup.
-// Prints min/median/max of three runs and the ratio ours/SQLite (medians).
+// Prints min/median/max of three runs and the ratio ours/SQLite (medians),
+// for the elapsed time and for the process's CPU time (the machine may be
+// shared with other work). Durability is the same on both sides: SQLite
+// runs with journal_mode=OFF and synchronous=OFF, our index files are
+// written without fsync; both builds end with their file written to the
+// system's page cache. Our finds go through the engine's own API
+// (QDO_dBHandler::Find, which also reads the record found), SQLite's through
+// a prepared SELECT of the rowid. Finds run on the table opened exclusively
+// for writing (index pages then stay in memory, as SQLite keeps its page
+// cache), and again opened shared (every page read from the file); SQLite's
+// lookups run each in its own transaction with the default page cache, and
+// again all in one read transaction with a 64 MB page cache.
 #include "tablelib/dbf/QDO_dBHandler.h"
 #include "tablelib/dbf/TqdDBFTable.h"
 #include "tablelib/index/QdIndexFormatSet.h"
@@ -13,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <random>
 #include <string>
@@ -28,25 +40,46 @@ struct Figures {
     double min, median, max;
 };
 
-Figures threeRuns(const std::function<void()> &prepare, const std::function<void()> &work)
+struct Timing {
+    Figures wall, cpu;
+};
+
+double cpuSeconds()
 {
-    std::vector<double> seconds;
-    for (int run = 0; run < 3; ++run) {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        seconds.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+Figures figures(std::vector<double> seconds)
+{
     std::sort(seconds.begin(), seconds.end());
     return {seconds[0], seconds[1], seconds[2]};
 }
 
-void print(const char *what, const Figures &ours, const Figures &peer)
+Timing threeRuns(const std::function<void()> &prepare, const std::function<void()> &work)
 {
-    std::printf("%-22s ours %.3f/%.3f/%.3f s  sqlite %.3f/%.3f/%.3f s  ours/sqlite %.2f\n", what,
-                ours.min, ours.median, ours.max, peer.min, peer.median, peer.max,
-                ours.median / peer.median);
+    std::vector<double> wall, cpu;
+    for (int run = 0; run < 3; ++run) {
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuSeconds();
+        work();
+        cpu.push_back(cpuSeconds() - cpuStart);
+        wall.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return {figures(wall), figures(cpu)};
+}
+
+void print(const char *what, const Timing &ours, const Timing &peer)
+{
+    std::printf("%-24s wall: ours %.3f/%.3f/%.3f s  sqlite %.3f/%.3f/%.3f s  ours/sqlite %.2f\n",
+                what, ours.wall.min, ours.wall.median, ours.wall.max, peer.wall.min,
+                peer.wall.median, peer.wall.max, ours.wall.median / peer.wall.median);
+    std::printf("%-24s cpu:  ours %.3f/%.3f/%.3f s  sqlite %.3f/%.3f/%.3f s  ours/sqlite %.2f\n",
+                "", ours.cpu.min, ours.cpu.median, ours.cpu.max, peer.cpu.min, peer.cpu.median,
+                peer.cpu.max, ours.cpu.median / peer.cpu.median);
 }
 
 void check(int rc, sqlite3 *db)
@@ -106,22 +139,29 @@ int main()
         sqlite3_finalize(insert);
         check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     }
-    const Figures peerBuild = threeRuns(
+    const Timing peerBuild = threeRuns(
         [&] { sqlite3_exec(db, "DROP INDEX IF EXISTS ik", nullptr, nullptr, nullptr); },
         [&] { check(sqlite3_exec(db, "CREATE INDEX ik ON t(k)", nullptr, nullptr, nullptr), db); });
+    // The lookups, each statement its own transaction (default page cache),
+    // and all in one read transaction with a 64 MB page cache (our exclusive
+    // open keeps up to 64 MB of pages): SQLite then neither re-locks the
+    // file nor re-checks its cache per statement.
     sqlite3_stmt *lookup = nullptr;
     check(sqlite3_prepare_v2(db, "SELECT rowid FROM t WHERE k = ?", -1, &lookup, nullptr), db);
     long peerFound = 0;
-    const Figures peerSeek = threeRuns(
-        [] {},
-        [&] {
-            for (int p : probes) {
-                const std::string &k = keys[static_cast<size_t>(p)];
-                sqlite3_bind_text(lookup, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
-                if (sqlite3_step(lookup) == SQLITE_ROW) ++peerFound;
-                sqlite3_reset(lookup);
-            }
-        });
+    const auto lookups = [&] {
+        for (int p : probes) {
+            const std::string &k = keys[static_cast<size_t>(p)];
+            sqlite3_bind_text(lookup, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+            if (sqlite3_step(lookup) == SQLITE_ROW) ++peerFound;
+            sqlite3_reset(lookup);
+        }
+    };
+    const Timing peerSeek = threeRuns([] {}, lookups);
+    check(sqlite3_exec(db, "PRAGMA cache_size=-65536; BEGIN", nullptr, nullptr, nullptr), db);
+    const Timing peerSeekInTransaction = threeRuns([] {}, lookups);
+    peerFound /= 2;
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_finalize(lookup);
     sqlite3_close(db);
 
@@ -130,24 +170,28 @@ int main()
         const std::string file = folder + "/keys." + format;
         const bool compound = std::string(format) == "cdx" || std::string(format) == "mdx";
         const std::string tag = compound ? "K" : "keys";
-        const Figures build = threeRuns([&] { unlink(file.c_str()); },
-                                        [&] {
-                                            QDO_dBHandler t(table, false, true);
-                                            t.IndexOn(file, "K", "K", "", 1, 0);
-                                        });
-        QDO_dBHandler t(table, false, false);
-        t.OpenIndexes(file, tag);
-        t.SetExact(true);
-        long found = 0;
-        const Figures seek = threeRuns([] {},
+        const Timing build = threeRuns([&] { unlink(file.c_str()); },
                                        [&] {
-                                           for (int p : probes)
-                                               if (t.Find(keys[static_cast<size_t>(p)])) ++found;
+                                           QDO_dBHandler t(table, false, true);
+                                           t.IndexOn(file, "K", "K", "", 1, 0);
                                        });
-        if (found != peerFound)
-            std::printf("  %s found %ld keys, sqlite %ld\n", format, found, peerFound);
         print((std::string(format) + " build").c_str(), build, peerBuild);
-        print((std::string(format) + " seeks").c_str(), seek, peerSeek);
+        for (const bool shared : {false, true}) {
+            QDO_dBHandler t(table, shared, !shared);
+            t.OpenIndexes(file, tag);
+            t.SetExact(true);
+            long found = 0;
+            const Timing seek = threeRuns([&] { found = 0; },
+                                          [&] {
+                                              for (int p : probes)
+                                                  if (t.Find(keys[static_cast<size_t>(p)])) ++found;
+                                          });
+            if (found * 3 != peerFound)
+                std::printf("  %s found %ld keys, sqlite %ld\n", format, found, peerFound / 3);
+            print((std::string(format) + (shared ? " seeks (shared)" : " seeks")).c_str(), seek,
+                  peerSeek);
+            if (!shared) print("  vs sqlite in one txn", seek, peerSeekInTransaction);
+        }
     }
     std::system(("rm -rf " + folder).c_str());
     return 0;

@@ -265,7 +265,7 @@ size_t QDobjCDXTag::SplitCount(const QDobjIndexKey &page) const
 
 void QDobjCDXTag::HeaderRead()
 {
-    const uint64_t size = m_file.Disk().GetFileSize();
+    const uint64_t size = m_file.FileSize();
     if (m_headerOffset % NodeSize != 0 || uint64_t(m_headerOffset) + HeaderSize > size)
         m_file.Corrupted();
     std::array<uint8_t, HeaderSize> h{};
@@ -622,7 +622,8 @@ void QDobjCDXTag::writeTree(const std::vector<Entry> &entries)
 void QDobjCDXTag::build()
 {
     std::vector<Entry> entries;
-    entries.reserve(static_cast<size_t>(std::max(m_file.Table().RecordCount(), 0)));
+    if (!m_directory)
+        entries.reserve(static_cast<size_t>(std::max(m_file.Table().RecordCount(), 0)));
     if (!m_directory)
         // GENERAL keys come back from the sort as raw bytes, already adjusted.
         ForEachSortedTableKey(m_keyLength + 1, true, !General(),
@@ -675,7 +676,7 @@ QDobjCDXFile::QDobjCDXFile(QDO_dBHandler &table, const std::string &fileName, bo
     : QDobjIndexFile(table, QdDefaultExtension(fileName, ".cdx"), create)
 {
     const std::string name = QdBaseName(FileName());
-    if (!create && Disk().GetFileSize() > NodeSize) {
+    if (!create && FileSize() > NodeSize) {
         m_directoryTag = std::make_unique<QDobjCDXTag>(*this, 0, name, true);
         m_directoryTag->HeaderRead();
         readTags();
@@ -714,7 +715,7 @@ void QDobjCDXFile::readTags()
 int64_t QDobjCDXFile::NextFree()
 {
     if (m_nextFree < 0) {
-        const uint64_t size = Disk().GetFileSize();
+        const uint64_t size = FileSize();
         m_nextFree = static_cast<int64_t>((size + NodeSize - 1) / NodeSize * NodeSize);
     }
     return m_nextFree;

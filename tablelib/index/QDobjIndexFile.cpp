@@ -7,14 +7,20 @@
 #include "tablelib/core/SysCorv.h"
 #include "tablelib/core/QdText.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 namespace {
 constexpr uint32_t CipherChunk = 512;
-}
+// Pages kept in memory at most; beyond it the cache starts again empty.
+constexpr size_t MaxCachedBytes = size_t(64) << 20;
+// Gathered batch bytes written at once.
+constexpr size_t BatchBytes = size_t(1) << 20;
+}  // namespace
 
 QDobjIndexFile::QDobjIndexFile(QDO_dBHandler &table, const std::string &fileName, bool create)
     : m_table(table),
@@ -30,7 +36,112 @@ QDobjIndexFile::QDobjIndexFile(QDO_dBHandler &table, const std::string &fileName
 QDobjIndexFile::~QDobjIndexFile()
 {
     m_tags.clear();
+    try {
+        writePending();
+    } catch (...) {
+        // A write error was raised already where the batch ended.
+    }
     m_disk->Close();
+}
+
+QDO_DiskFile &QDobjIndexFile::Disk()
+{
+    writePending();
+    dropCache();
+    return *m_disk;
+}
+
+bool QDobjIndexFile::caching() const
+{
+    // Only the holder of the exclusive write lock can be sure that nobody
+    // else changes the file.
+    return !m_disk->IsShared() && m_disk->IsReadWrite();
+}
+
+void QDobjIndexFile::dropCache()
+{
+    m_pages.clear();
+    m_pageOrder.clear();
+    m_cachedBytes = 0;
+    m_sizeKnown = false;
+}
+
+void QDobjIndexFile::cacheStore(uint64_t location, const void *plain, uint32_t count)
+{
+    // Entries overlapping the range go; the range is stored unless plain is
+    // null.
+    auto it = m_pageOrder.lower_bound(location);
+    if (it != m_pageOrder.begin()) {
+        const auto before = std::prev(it);
+        if (*before + m_pages.at(*before).size() > location) it = before;
+    }
+    while (it != m_pageOrder.end() && *it < location + count) {
+        const auto page = m_pages.find(*it);
+        m_cachedBytes -= page->second.size();
+        m_pages.erase(page);
+        it = m_pageOrder.erase(it);
+    }
+    if (!plain) return;
+    if (m_cachedBytes + count > MaxCachedBytes) {
+        m_pages.clear();
+        m_pageOrder.clear();
+        m_cachedBytes = 0;
+        it = m_pageOrder.end();
+    }
+    const auto *bytes = static_cast<const uint8_t *>(plain);
+    m_pages.emplace(location, std::vector<uint8_t>(bytes, bytes + count));
+    m_pageOrder.insert(it, location);
+    m_cachedBytes += count;
+}
+
+void QDobjIndexFile::writePending()
+{
+    if (m_pending.empty()) return;
+    std::vector<uint8_t> pending;
+    pending.swap(m_pending);
+    try {
+        m_disk->WriteAt(m_pendingAt, pending.data(), static_cast<uint32_t>(pending.size()));
+    } catch (...) {
+        dropCache();
+        throw;
+    }
+    pending.clear();
+    if (m_pending.capacity() < pending.capacity()) m_pending.swap(pending);
+}
+
+uint64_t QDobjIndexFile::FileSize()
+{
+    if (caching() && m_sizeKnown) return m_knownSize;
+    const uint64_t pendingEnd = m_pending.empty() ? 0 : m_pendingAt + m_pending.size();
+    const uint64_t size = std::max(m_disk->GetFileSize(), pendingEnd);
+    if (caching()) {
+        m_knownSize = size;
+        m_sizeKnown = true;
+    }
+    return size;
+}
+
+QDobjIndexFile::WriteBatch::WriteBatch(QDobjIndexFile &file) : m_owner(file)
+{
+    m_owner.m_batching = true;
+}
+
+QDobjIndexFile::WriteBatch::~WriteBatch()
+{
+    if (!m_open) return;
+    m_owner.m_batching = false;
+    try {
+        m_owner.writePending();
+    } catch (...) {
+        // Left by an exception already on its way.
+    }
+}
+
+void QDobjIndexFile::WriteBatch::Finish()
+{
+    m_open = false;
+    m_owner.m_batching = false;
+    m_owner.writePending();
 }
 
 std::string QDobjIndexFile::FileName() const
@@ -51,27 +162,59 @@ void QDobjIndexFile::Corrupted() const
 
 void QDobjIndexFile::ReadBytes(uint64_t location, void *buffer, uint32_t count)
 {
+    const bool cached = caching();
+    if (cached) {
+        const auto it = m_pages.find(location);
+        if (it != m_pages.end() && it->second.size() == count) {
+            std::memcpy(buffer, it->second.data(), count);
+            return;
+        }
+    } else if (!m_pages.empty()) {
+        dropCache();
+    }
+    writePending();
     const uint32_t got = m_disk->ReadAt(location, buffer, count);
     if (got < count) Corrupted();
-    if (!m_table.Encrypted()) return;
     auto *bytes = static_cast<uint8_t *>(buffer);
-    for (uint32_t at = 0; at < count; at += CipherChunk)
-        QdCipher(m_table.ReadPassword(), bytes + at, bytes + at, std::min(CipherChunk, count - at),
-                 false);
+    if (m_table.Encrypted()) {
+        for (uint32_t at = 0; at < count; at += CipherChunk)
+            QdCipher(m_table.ReadPassword(), bytes + at, bytes + at,
+                     std::min(CipherChunk, count - at), false);
+    }
+    if (cached) cacheStore(location, bytes, count);
 }
 
 void QDobjIndexFile::WriteBytes(uint64_t location, const void *buffer, uint32_t count)
 {
-    if (!m_table.Encrypted()) {
-        m_disk->WriteAt(location, buffer, count);
-        return;
+    const uint8_t *data = static_cast<const uint8_t *>(buffer);
+    std::vector<uint8_t> copy;
+    if (m_table.Encrypted()) {
+        copy.assign(data, data + count);
+        for (uint32_t at = 0; at < count; at += CipherChunk)
+            QdCipher(m_table.WritePassword(), copy.data() + at, copy.data() + at,
+                     std::min(CipherChunk, count - at), true);
+        data = copy.data();
     }
-    std::vector<uint8_t> copy(static_cast<const uint8_t *>(buffer),
-                              static_cast<const uint8_t *>(buffer) + count);
-    for (uint32_t at = 0; at < count; at += CipherChunk)
-        QdCipher(m_table.WritePassword(), copy.data() + at, copy.data() + at,
-                 std::min(CipherChunk, count - at), true);
-    m_disk->WriteAt(location, copy.data(), count);
+    if (m_batching && m_disk->IsReadWrite()) {
+        if (!m_pending.empty() && location != m_pendingAt + m_pending.size()) writePending();
+        if (m_pending.empty()) m_pendingAt = location;
+        m_pending.insert(m_pending.end(), data, data + count);
+        if (m_pending.size() >= BatchBytes) writePending();
+    } else {
+        try {
+            m_disk->WriteAt(location, data, count);
+        } catch (...) {
+            dropCache();
+            throw;
+        }
+    }
+    if (caching()) {
+        // A build's pages are not read again: they only leave stale copies.
+        cacheStore(location, m_batching ? nullptr : buffer, count);
+        if (m_sizeKnown) m_knownSize = std::max(m_knownSize, location + count);
+    } else if (!m_pages.empty()) {
+        dropCache();
+    }
 }
 
 void QDobjIndexFile::SetLockScheme(int scheme)
@@ -107,6 +250,7 @@ void QDobjIndexFile::Lock()
 
 void QDobjIndexFile::Unlock()
 {
+    writePending();
     if (m_disk->IsShared() && m_disk->LockCount() > 0) m_disk->Unlock();
 }
 
@@ -120,12 +264,15 @@ void QDobjIndexFile::UpdateKeys(int record)
 
 void QDobjIndexFile::Flush()
 {
+    writePending();
     for (auto &tag : m_tags) tag->ReleasePages();
     m_disk->Flush();
 }
 
 void QDobjIndexFile::Reencipher(const std::string &password)
 {
+    writePending();
+    dropCache();
     const uint64_t size = m_disk->GetFileSize();
     std::vector<uint8_t> block(CipherChunk);
     for (uint64_t at = 0; at + CipherChunk <= size; at += CipherChunk) {

@@ -6,8 +6,10 @@
 #include "tablelib/index/QdIndexSlot.h"
 
 #include <cstdint>
+#include <set>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QDO_dBHandler;
@@ -19,12 +21,39 @@ public:
     ~QDobjIndexFile() override;
 
     QDO_dBHandler &Table() { return m_table; }
-    QDO_DiskFile &Disk() { return *m_disk; }
+    // The disk file itself: pending batched writes go out first, and the
+    // page cache and known size are dropped (the caller may change the file
+    // behind them).
+    QDO_DiskFile &Disk();
 
     // Reads or writes bytes at a location, deciphering after reading and
-    // enciphering a copy before writing when the table is encrypted.
+    // enciphering a copy before writing when the table is encrypted. A file
+    // opened exclusively keeps the deciphered bytes of what it read and
+    // wrote (nobody else changes it), so that seeks read pages from memory.
     void ReadBytes(uint64_t location, void *buffer, uint32_t count);
     void WriteBytes(uint64_t location, const void *buffer, uint32_t count);
+    // The file's size, counting batched writes; known without asking the
+    // system while the file is open exclusively.
+    uint64_t FileSize();
+
+    // While a batch is open, writes that continue the previous one are
+    // gathered and go to the disk in large sequential writes (builds write
+    // their pages in allocation order). Reads, Disk() and the end of the
+    // batch write them out first; a batch left by an exception still writes
+    // what it holds.
+    class WriteBatch {
+    public:
+        explicit WriteBatch(QDobjIndexFile &file);
+        ~WriteBatch();
+        WriteBatch(const WriteBatch &) = delete;
+        WriteBatch &operator=(const WriteBatch &) = delete;
+        // Writes out what is gathered; errors are raised here.
+        void Finish();
+
+    private:
+        QDobjIndexFile &m_owner;
+        bool m_open = true;
+    };
     // Allocates a page at the end of the file.
     virtual uint32_t NewPage() = 0;
     // Marks the next free location unknown.
@@ -56,8 +85,24 @@ protected:
     std::vector<std::unique_ptr<QDobjIndexTag>> m_tags;
 
 private:
+    bool caching() const;
+    void cacheStore(uint64_t location, const void *plain, uint32_t count);
+    void dropCache();
+    void writePending();
+
     QDO_dBHandler &m_table;
     std::unique_ptr<QDO_DiskFile> m_disk;
+    // Deciphered pages by location (exclusive files only), their locations
+    // in order (to find the ones a write overlaps), their total size.
+    std::unordered_map<uint64_t, std::vector<uint8_t>> m_pages;
+    std::set<uint64_t> m_pageOrder;
+    size_t m_cachedBytes = 0;
+    uint64_t m_knownSize = 0;
+    bool m_sizeKnown = false;
+    // The open batch: gathered (enciphered) bytes starting at m_pendingAt.
+    bool m_batching = false;
+    uint64_t m_pendingAt = 0;
+    std::vector<uint8_t> m_pending;
     int m_scheme = 0;
     uint64_t m_lockOffset = 0x7FFFFFFD;
     uint64_t m_lockBytes = 1;

@@ -50,12 +50,14 @@ int QDobjIndexTag::compare(const TqdVariant &search, const QDobjIndexKeyData &en
 }
 
 void QDobjIndexTag::ForEachSortedTableKey(size_t keyWidth, bool ascending, bool adjustSorted,
-                                          const std::function<void(TqdVariant &, int32_t)> &take)
+                                          const std::function<void(TqdVariant &, int32_t)> &take,
+                                          const std::function<void(size_t)> &counted)
 {
     QDO_dBHandler &t = m_file.Table();
     const int count = t.RecordCount();
     if (count <= 0) return;
     TqdSort sort(keyWidth, m_unique, ascending);
+    sort.ExpectKeys(static_cast<size_t>(t.RecordCount()));
     ReportProgress(-1, 1, count);
     for (int record = 1; record <= count; ++record) {
         t.GoRecord(record);
@@ -71,6 +73,7 @@ void QDobjIndexTag::ForEachSortedTableKey(size_t keyWidth, bool ascending, bool 
     int32_t record = 0;
     ReportProgress(0, 0, 0);
     ReportProgress(-1, 2, sort.KeyCount());
+    if (counted) counted(static_cast<size_t>(sort.KeyCount()));
     int fetched = 0;
     for (bool more = sort.FirstKey(value, record); more;
          more = sort.NextDistinctKey(value, record)) {

@@ -64,8 +64,11 @@ public:
     // them is the walk's business) that pass the FOR condition, sorted in
     // keyWidth-byte slots; each distinct sorted key is handed to take with
     // its record, adjusted again first when adjustSorted. Reports progress.
+    // counted, when given, learns the number of sorted keys before the first
+    // is handed over (all of them reach take unless the tag is unique).
     void ForEachSortedTableKey(size_t keyWidth, bool ascending, bool adjustSorted,
-                               const std::function<void(TqdVariant &, int32_t)> &take);
+                               const std::function<void(TqdVariant &, int32_t)> &take,
+                               const std::function<void(size_t)> &counted = nullptr);
 
     // The scope: navigation restricted to keys between two bounds (texts,
     // adjusted like search keys). With prefix set, a key that begins with

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <ctime>
 
 namespace {
@@ -128,7 +129,7 @@ void QDobjMDXTag::computeLayout(int keyLength)
 void QDobjMDXTag::HeaderRead()
 {
     const uint32_t block = m_mdx.BlockSize();
-    const uint64_t size = m_file.Disk().GetFileSize();
+    const uint64_t size = m_file.FileSize();
     if (m_headerPage == 0 || uint64_t(m_headerPage) * Unit + block > size) m_file.Corrupted();
     std::vector<uint8_t> h(block);
     m_file.ReadBytes(uint64_t(m_headerPage) * Unit, h.data(), block);
@@ -189,7 +190,7 @@ void QDobjMDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
 {
     const uint32_t block = m_mdx.BlockSize();
     const uint64_t end = std::max<uint64_t>(
-        m_file.Disk().GetFileSize(), uint64_t(std::max<int64_t>(m_mdx.NextFree(), 0)) * Unit);
+        m_file.FileSize(), uint64_t(std::max<int64_t>(m_mdx.NextFree(), 0)) * Unit);
     auto valid = [&](uint32_t p) { return p != 0 && uint64_t(p) * Unit + block <= end; };
     if (!valid(page)) m_file.Corrupted();
     std::vector<uint8_t> buf(block);
@@ -268,17 +269,17 @@ void QDobjMDXTag::LinkSplit(QDobjIndexKey &left, QDobjIndexKey &page, uint32_t o
     if (m_firstPage == 0) m_firstPage = left.page;
 }
 
-void QDobjMDXTag::writeTree(const std::vector<std::pair<TqdVariant, int32_t>> &entries)
+void QDobjMDXTag::writeNode(QDobjIndexKey &list, std::vector<QDobjIndexKeyData> &up)
 {
-    std::vector<QDobjIndexKeyData> items;
-    items.reserve(entries.size());
-    for (const auto &[value, record] : entries) {
-        QDobjIndexKeyData k;
-        k.value = value;
-        k.record = record;
-        k.link = static_cast<uint32_t>(record);
-        items.push_back(std::move(k));
-    }
+    QDobjIndexKeyData separator = list.keys.back();
+    if (!list.leaf) list.keys.back().value = HighKey();
+    PageWrite(list);
+    separator.link = list.page;
+    up.push_back(std::move(separator));
+}
+
+void QDobjMDXTag::writeTree(std::vector<QDobjIndexKeyData> items, bool leaf)
+{
     if (items.empty()) {
         QDobjIndexKey root;
         PageWrite(root);
@@ -288,7 +289,7 @@ void QDobjMDXTag::writeTree(const std::vector<std::pair<TqdVariant, int32_t>> &e
     }
     // Level by level, nodes evenly filled: a leaf holds up to the maximum
     // keys, an interior node up to the maximum plus its rightmost child.
-    for (bool leaf = true;; leaf = false) {
+    for (;; leaf = false) {
         const size_t perNode = leaf ? m_maxKeys : m_maxKeys + 1u;
         const size_t count = items.size();
         const size_t nodes = (count + perNode - 1) / perNode;
@@ -298,14 +299,11 @@ void QDobjMDXTag::writeTree(const std::vector<std::pair<TqdVariant, int32_t>> &e
             const size_t take = count / nodes + (j < count % nodes ? 1 : 0);
             QDobjIndexKey list;
             list.leaf = leaf;
-            list.keys.assign(items.begin() + static_cast<std::ptrdiff_t>(next),
-                             items.begin() + static_cast<std::ptrdiff_t>(next + take));
+            list.keys.assign(
+                std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(next)),
+                std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(next + take)));
             next += take;
-            QDobjIndexKeyData separator = list.keys.back();
-            if (!leaf) list.keys.back().value = HighKey();
-            PageWrite(list);
-            separator.link = list.page;
-            up.push_back(std::move(separator));
+            writeNode(list, up);
         }
         if (nodes == 1) {
             m_root = m_lastPage;
@@ -318,11 +316,57 @@ void QDobjMDXTag::writeTree(const std::vector<std::pair<TqdVariant, int32_t>> &e
 
 void QDobjMDXTag::build()
 {
-    std::vector<std::pair<TqdVariant, int32_t>> entries;
+    const size_t width = (m_keyType == 'C' ? m_keyLength : 8) + 1u;
+    if (m_unique) {
+        // The number of distinct keys is known only at the end.
+        std::vector<QDobjIndexKeyData> items;
+        ForEachSortedTableKey(width, m_ascending, true, [&](TqdVariant &key, int32_t record) {
+            QDobjIndexKeyData k;
+            k.value = key;
+            k.record = record;
+            k.link = static_cast<uint32_t>(record);
+            items.push_back(std::move(k));
+        });
+        writeTree(std::move(items));
+        return;
+    }
+    // Every key is taken: the leaves are written as the keys come, evenly
+    // filled as writeTree fills them, and the levels above follow.
+    size_t count = 0, nodes = 0, node = 0;
+    QDobjIndexKey list;
+    std::vector<QDobjIndexKeyData> up;
     ForEachSortedTableKey(
-        (m_keyType == 'C' ? m_keyLength : 8) + 1, m_ascending, true,
-        [&](TqdVariant &key, int32_t record) { entries.emplace_back(key, record); });
-    writeTree(entries);
+        width, m_ascending, true,
+        [&](TqdVariant &key, int32_t record) {
+            const size_t take = count / nodes + (node < count % nodes ? 1 : 0);
+            QDobjIndexKeyData &k = list.keys.emplace_back();
+            k.value = key;
+            k.record = record;
+            k.link = static_cast<uint32_t>(record);
+            if (list.keys.size() < take) return;
+            list.leaf = true;
+            list.page = 0;
+            writeNode(list, up);
+            list.keys.clear();
+            ++node;
+        },
+        [&](size_t keys) {
+            count = keys;
+            nodes = (count + m_maxKeys - 1) / m_maxKeys;
+            list.keys.reserve(m_maxKeys);
+            up.reserve(nodes);
+        });
+    if (count == 0) {
+        writeTree({});
+        return;
+    }
+    if (node != nodes) m_file.Corrupted();
+    if (nodes == 1) {
+        m_root = m_lastPage;
+        HeaderWrite();
+        return;
+    }
+    writeTree(std::move(up), false);
 }
 
 void QDobjMDXTag::TagCreate(const std::string &keyExpr, const std::string &forExpr, bool ascending,
@@ -362,7 +406,7 @@ void QDobjMDXTag::TagCreate(const std::string &keyExpr, const std::string &forEx
 QDobjMDXFile::QDobjMDXFile(QDO_dBHandler &table, const std::string &fileName, bool create)
     : QDobjIndexFile(table, QdDefaultExtension(fileName, ".mdx"), create)
 {
-    if (!create && Disk().GetFileSize() > Unit) {
+    if (!create && FileSize() > Unit) {
         readHeaderArea();
     } else {
         m_blockSize = 1024;
@@ -400,7 +444,7 @@ void QDobjMDXFile::readHeaderArea()
     const uint16_t pagesPerBlock = QdGetU16LE(first.data() + 20);
     m_blockSize = QdGetU16LE(first.data() + 22);
     const uint16_t tagCount = QdGetU16LE(first.data() + 28);
-    const uint64_t size = Disk().GetFileSize();
+    const uint64_t size = FileSize();
     const uint64_t areaSize = uint64_t(pagesPerBlock) * m_blockSize;
     if (m_blockSize < Unit || m_blockSize % Unit != 0 || m_blockSize > 32768 ||
         pagesPerBlock != m_blockSize / Unit || areaSize > size ||
@@ -445,7 +489,7 @@ void QDobjMDXFile::writeHeaderArea()
 int64_t QDobjMDXFile::NextFree()
 {
     if (m_nextFree < 0) {
-        m_nextFree = static_cast<int64_t>((Disk().GetFileSize() + Unit - 1) / Unit);
+        m_nextFree = static_cast<int64_t>((FileSize() + Unit - 1) / Unit);
         m_nextFree = std::max<int64_t>(m_nextFree, static_cast<int64_t>(m_area.size() / Unit));
     }
     return m_nextFree;

@@ -38,7 +38,11 @@ private:
     void computeLayout(int keyLength);
     void encodeKey(const TqdVariant &key, uint8_t *out) const;
     void build();
-    void writeTree(const std::vector<std::pair<TqdVariant, int32_t>> &entries);
+    // Lays the sorted entries of a level out, then the levels above (takes
+    // them over); an empty leaf level gives an empty root.
+    void writeTree(std::vector<QDobjIndexKeyData> items, bool leaf = true);
+    // Writes one node of a level; its last key goes up with its page.
+    void writeNode(QDobjIndexKey &list, std::vector<QDobjIndexKeyData> &up);
 
     QDobjMDXFile &m_mdx;
     uint32_t m_headerPage = 0;

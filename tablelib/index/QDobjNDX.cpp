@@ -74,7 +74,7 @@ void QDobjNDXTag::HeaderRead()
     m_unique = h[23] != 0;
     const char *expr = reinterpret_cast<const char *>(h.data() + 24);
     m_keyExpr.assign(expr, strnlen(expr, PageSize - 24));
-    const uint64_t pages = m_file.Disk().GetFileSize() / PageSize;
+    const uint64_t pages = m_file.FileSize() / PageSize;
     if (m_keyLength == 0 || m_entrySize < m_keyLength + 8u || m_maxKeys < 2 ||
         4u + uint32_t(m_maxKeys) * m_entrySize > PageSize || m_root == 0 || m_root >= pages ||
         keyKind > 1)
@@ -107,8 +107,8 @@ void QDobjNDXTag::HeaderWrite()
 
 void QDobjNDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
 {
-    const uint64_t pages = std::max<int64_t>(
-        static_cast<int64_t>(m_file.Disk().GetFileSize() / PageSize), m_ndx.NextFree());
+    const uint64_t pages =
+        std::max<int64_t>(static_cast<int64_t>(m_file.FileSize() / PageSize), m_ndx.NextFree());
     if (page == 0 || page >= pages) m_file.Corrupted();
     std::array<uint8_t, PageSize> buf{};
     m_file.ReadBytes(uint64_t(page) * PageSize, buf.data(), PageSize);
@@ -208,6 +208,7 @@ void QDobjNDXTag::Build()
         return;
     }
     TqdSort sort(m_keyLength + 1, m_unique, m_ascending);
+    sort.ExpectKeys(static_cast<size_t>(t.RecordCount()));
     // Every record gets its key, deleted ones included: hiding them is the
     // walk's business.
     const int count = t.RecordCount();
@@ -300,7 +301,7 @@ void QDobjNDXFile::AddTag(const std::string &keyExpr, bool ascending, bool uniqu
 int64_t QDobjNDXFile::NextFree()
 {
     if (m_nextFree < 0) {
-        m_nextFree = static_cast<int64_t>((Disk().GetFileSize() + PageSize - 1) / PageSize);
+        m_nextFree = static_cast<int64_t>((FileSize() + PageSize - 1) / PageSize);
         if (m_nextFree == 0) m_nextFree = 1;
     }
     return m_nextFree;

@@ -124,7 +124,7 @@ void QDobjNTXTag::HeaderRead()
         const char *forExpr = reinterpret_cast<const char *>(h.data() + ForOffset);
         m_forExpr.assign(forExpr, strnlen(forExpr, PageSize - ForOffset));
     }
-    const uint64_t size = m_file.Disk().GetFileSize();
+    const uint64_t size = m_file.FileSize();
     // The sizes must describe pages that fit: every later offset and count
     // is checked against them.
     if ((signature & ~1u) != 6 || m_keyLength == 0 || m_keyLength > 250 ||
@@ -172,7 +172,7 @@ void QDobjNTXTag::AdvanceUpdateCounter()
 void QDobjNTXTag::PageRead(uint32_t page, QDobjIndexKey &list)
 {
     const uint64_t end =
-        std::max<uint64_t>(m_file.Disk().GetFileSize(), static_cast<uint64_t>(m_ntx.NextFree()));
+        std::max<uint64_t>(m_file.FileSize(), static_cast<uint64_t>(m_ntx.NextFree()));
     auto validPage = [&](uint32_t at) { return at >= PageSize && uint64_t(at) + PageSize <= end; };
     if (!validPage(page)) m_file.Corrupted();
     std::array<uint8_t, PageSize> buf{};
@@ -316,7 +316,35 @@ void QDobjNTXTag::rebuildWithout(const QDobjIndexKeyData &removed)
     writeTree(entries);
 }
 
-void QDobjNTXTag::writeTree(const std::vector<Entry> &entries)
+uint32_t QDobjNTXTag::writePage(const std::vector<const Entry *> &entries,
+                                const std::vector<uint32_t> &lefts, uint32_t rightmost)
+{
+    const size_t first = 2u * m_maxKeys + 4;
+    const size_t take = entries.size();
+    std::array<uint8_t, PageSize> buf{};
+    QdPutU16LE(buf.data(), static_cast<uint16_t>(take));
+    for (size_t k = 0; k <= m_maxKeys; ++k)
+        QdPutU16LE(buf.data() + 2 + 2 * k, static_cast<uint16_t>(k * m_entrySize + first));
+    for (size_t i = 0; i <= take; ++i) {
+        uint8_t *slot = buf.data() + first + i * m_entrySize;
+        std::memset(slot + 8, ' ', m_keyLength);
+        if (i == take) {
+            // The uncounted slot: the rightmost child of an interior page.
+            QdPutU32LE(slot, rightmost);
+            break;
+        }
+        QdPutU32LE(slot, lefts[i]);
+        QdPutU32LE(slot + 4, static_cast<uint32_t>(entries[i]->second));
+        std::memcpy(slot + 8, entries[i]->first.data(),
+                    std::min<size_t>(entries[i]->first.size(), m_keyLength));
+    }
+    const uint32_t page = m_ntx.NewPage();
+    m_file.WriteBytes(page, buf.data(), PageSize);
+    return page;
+}
+
+void QDobjNTXTag::writeTree(const std::vector<Entry> &entries, const std::vector<uint32_t> *lefts,
+                            int firstLevel, uint32_t rightmost)
 {
     // Level by level: each level's pages take up to the maximum number of
     // entries; between two pages one entry goes up as their separator.
@@ -326,11 +354,11 @@ void QDobjNTXTag::writeTree(const std::vector<Entry> &entries)
     };
     std::vector<Item> items;
     items.reserve(entries.size());
-    for (const Entry &e : entries) items.push_back({&e, 0});
-    uint32_t rightmost = 0;  // child right of the last item (0 in leaves)
-    const size_t first = 2u * m_maxKeys + 4;
-    std::array<uint8_t, PageSize> buf{};
-    for (int level = 0;; ++level) {
+    for (size_t i = 0; i < entries.size(); ++i)
+        items.push_back({&entries[i], lefts ? (*lefts)[i] : 0});
+    std::vector<const Entry *> pageEntries;
+    std::vector<uint32_t> pageLefts;
+    for (int level = firstLevel;; ++level) {
         if (level > 31) m_file.Corrupted();
         const size_t e = items.size();
         const size_t pages = std::max<size_t>(1, (e + 1 + m_maxKeys) / (m_maxKeys + 1u));
@@ -340,28 +368,16 @@ void QDobjNTXTag::writeTree(const std::vector<Entry> &entries)
         size_t next = 0;
         for (size_t p = 0; p < pages; ++p) {
             const size_t take = kept / pages + (p < kept % pages ? 1 : 0);
-            buf.fill(0);
-            QdPutU16LE(buf.data(), static_cast<uint16_t>(take));
-            for (size_t k = 0; k <= m_maxKeys; ++k)
-                QdPutU16LE(buf.data() + 2 + 2 * k, static_cast<uint16_t>(k * m_entrySize + first));
-            for (size_t i = 0; i <= take; ++i) {
-                uint8_t *slot = buf.data() + first + i * m_entrySize;
-                std::memset(slot + 8, ' ', m_keyLength);
-                if (i == take) {
-                    // The uncounted slot: the rightmost child of an interior page.
-                    const bool lastOfLevel = p + 1 == pages;
-                    QdPutU32LE(
-                        slot, level == 0 ? 0 : (lastOfLevel ? rightmost : items[next + take].left));
-                    break;
-                }
-                const Item &item = items[next + i];
-                QdPutU32LE(slot, item.left);
-                QdPutU32LE(slot + 4, static_cast<uint32_t>(item.entry->second));
-                std::memcpy(slot + 8, item.entry->first.data(),
-                            std::min<size_t>(item.entry->first.size(), m_keyLength));
+            pageEntries.clear();
+            pageLefts.clear();
+            for (size_t i = 0; i < take; ++i) {
+                pageEntries.push_back(items[next + i].entry);
+                pageLefts.push_back(items[next + i].left);
             }
-            lastPage = m_ntx.NewPage();
-            m_file.WriteBytes(lastPage, buf.data(), PageSize);
+            const bool lastOfLevel = p + 1 == pages;
+            lastPage =
+                writePage(pageEntries, pageLefts,
+                          level == 0 ? 0 : (lastOfLevel ? rightmost : items[next + take].left));
             next += take;
             if (p + 1 < pages) {
                 up.push_back({items[next].entry, lastPage});
@@ -380,12 +396,59 @@ void QDobjNTXTag::writeTree(const std::vector<Entry> &entries)
 
 void QDobjNTXTag::buildFromTable()
 {
-    std::vector<Entry> entries;
-    ForEachSortedTableKey(m_keyLength + 1, m_ascending, false,
-                          [&](TqdVariant &key, int32_t record) {
-                              entries.emplace_back(std::string(key.Bytes()), record);
-                          });
-    writeTree(entries);
+    if (m_unique) {
+        // The number of distinct keys is known only at the end.
+        std::vector<Entry> entries;
+        ForEachSortedTableKey(m_keyLength + 1, m_ascending, false,
+                              [&](TqdVariant &key, int32_t record) {
+                                  entries.emplace_back(std::string(key.Bytes()), record);
+                              });
+        writeTree(entries);
+        return;
+    }
+    // Every key is taken: the leaves are written as the keys come, filled as
+    // writeTree fills them; the separators between them make the level above.
+    size_t count = 0, pages = 0, kept = 0, page = 0;
+    std::vector<Entry> leaf, separators;
+    std::vector<const Entry *> leafEntries;
+    std::vector<uint32_t> zeros(m_maxKeys, 0), lefts;
+    uint32_t lastPage = 0;
+    bool separatorNext = false;
+    ForEachSortedTableKey(
+        m_keyLength + 1, m_ascending, false,
+        [&](TqdVariant &key, int32_t record) {
+            if (separatorNext) {
+                separators.emplace_back(std::string(key.Bytes()), record);
+                lefts.push_back(lastPage);
+                separatorNext = false;
+                return;
+            }
+            leaf.emplace_back(std::string(key.Bytes()), record);
+            const size_t take = kept / pages + (page < kept % pages ? 1 : 0);
+            if (leaf.size() < take) return;
+            leafEntries.clear();
+            for (const Entry &e : leaf) leafEntries.push_back(&e);
+            lastPage = writePage(leafEntries, zeros, 0);
+            leaf.clear();
+            separatorNext = ++page < pages;
+        },
+        [&](size_t keys) {
+            count = keys;
+            pages = std::max<size_t>(1, (count + 1 + m_maxKeys) / (m_maxKeys + 1u));
+            kept = count - (pages - 1);
+            leaf.reserve(m_maxKeys);
+        });
+    if (count == 0) {
+        writeTree({});
+        return;
+    }
+    if (page != pages || separatorNext) m_file.Corrupted();
+    if (pages == 1) {
+        m_root = lastPage;
+        HeaderWrite();
+        return;
+    }
+    writeTree(separators, &lefts, 1, lastPage);
 }
 
 void QDobjNTXTag::TagCreate(const std::string &keyExpr, const std::string &forExpr, bool ascending,
@@ -452,7 +515,7 @@ void QDobjNTXFile::AddTag(const std::string &keyExpr, const std::string &forExpr
 int64_t QDobjNTXFile::NextFree()
 {
     if (m_nextFree < 0) {
-        const uint64_t size = Disk().GetFileSize();
+        const uint64_t size = FileSize();
         m_nextFree = static_cast<int64_t>((size + PageSize - 1) / PageSize * PageSize);
         if (m_nextFree < PageSize) m_nextFree = PageSize;
     }

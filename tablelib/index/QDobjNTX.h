@@ -45,7 +45,14 @@ private:
     bool onRightmostPath(const QDobjIndexKey &list);
     // Writes a tree over sorted entries at the file end and makes it the
     // tag's; the header follows.
-    void writeTree(const std::vector<Entry> &entries);
+    // From firstLevel up: lefts gives each entry's left child page there,
+    // rightmost the child right of the last entry.
+    void writeTree(const std::vector<Entry> &entries, const std::vector<uint32_t> *lefts = nullptr,
+                   int firstLevel = 0, uint32_t rightmost = 0);
+    // One page of entries with their left children and the child right of
+    // the last; written at the file end, its offset returned.
+    uint32_t writePage(const std::vector<const Entry *> &entries,
+                       const std::vector<uint32_t> &lefts, uint32_t rightmost);
     void buildFromTable();
     void rebuildWithout(const QDobjIndexKeyData &removed);
 

@@ -51,13 +51,17 @@ public:
             if (!ascending) QdRaise(NdxDescending, {QdBaseName(fileName)});
             QDobjNDXFile file(table, fileName, true);
             file.SetGeneralCollationRequested(general);
+            QDobjIndexFile::WriteBatch batch(file);
             file.AddTag(key, true, unique);
+            batch.Finish();
             return true;
         }
         if (extension == ".NTX") {
             QDobjNTXFile file(table, fileName, true);
             file.SetGeneralCollationRequested(general);
+            QDobjIndexFile::WriteBatch batch(file);
             file.AddTag(key, forExpr, ascending, unique);
+            batch.Finish();
             return true;
         }
         if (extension == ".CDX") {
@@ -66,13 +70,17 @@ public:
             QDobjCDXFile file(table, fileName, !std::filesystem::exists(fileName));
             file.SetGeneralCollationRequested(general);
             file.SetCollation(general ? 2 : 1);
+            QDobjIndexFile::WriteBatch batch(file);
             file.AddTag(tag, key, forExpr, ascending, unique);
+            batch.Finish();
             return true;
         }
         if (extension == ".MDX") {
             QDobjMDXFile file(table, fileName, !std::filesystem::exists(fileName));
             file.SetGeneralCollationRequested(general);
+            QDobjIndexFile::WriteBatch batch(file);
             file.AddTag(tag, key, forExpr, ascending, unique);
+            batch.Finish();
             return true;
         }
         return false;

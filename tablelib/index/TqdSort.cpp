@@ -2,13 +2,14 @@
 
 #include "tablelib/core/QdMessages.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-void putBigEndian(std::string &out, uint64_t v, int bytes)
+void putBigEndian(uint8_t *out, uint64_t v, int bytes)
 {
-    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(v >> (8 * (bytes - 1 - i)));
 }
 
 uint64_t getBigEndian(std::string_view in)
@@ -27,29 +28,32 @@ TqdSort::TqdSort(int keyLength, bool unique, bool ascending, const unsigned char
 {
     if (keyLength < 1 || keyLength > MaxKeyLength)
         QdRaise(qdmsg::SortKeyLength, {std::to_string(MaxKeyLength), std::to_string(keyLength)});
-    m_blocks.push_back(std::make_unique<Node[]>(BlockNodes));
 }
 
 TqdSort::~TqdSort() = default;
 
-TqdSort::Node &TqdSort::node(uint32_t index)
-{
-    if (index == 0) return m_root;
-    const uint32_t i = index - 1;
-    return m_blocks[i / BlockNodes][i % BlockNodes];
-}
-
-uint32_t TqdSort::newNode()
-{
-    const uint32_t i = m_nodesUsed++;
-    if (i / BlockNodes >= m_blocks.size()) m_blocks.push_back(std::make_unique<Node[]>(BlockNodes));
-    m_blocks[i / BlockNodes][i % BlockNodes] = Node{};
-    return i + 1;
-}
-
 uint8_t TqdSort::weight(uint8_t b, bool inKey) const
 {
     return (inKey && m_collation) ? m_collation[b] : b;
+}
+
+void TqdSort::ExpectKeys(size_t count)
+{
+    // Key bytes are reserved only up to a bound; beyond it the arena grows.
+    constexpr size_t MaxReserved = size_t(256) << 20;
+    const size_t keyBytes = static_cast<size_t>(m_maxKeyLength) + 4;
+    const size_t bytes = (m_collation || keyBytes > InlineBytes) ? count * keyBytes : 0;
+    m_items.reserve(m_items.size() + count);
+    if (bytes <= MaxReserved) m_arena.reserve(m_arena.size() + bytes);
+}
+
+std::string_view TqdSort::keyOf(const Item &item, char *buffer) const
+{
+    const size_t length = lengthOf(item);
+    if (inArena(item)) return {m_arena.data() + (item.where >> 16), length};
+    putBigEndian(reinterpret_cast<uint8_t *>(buffer), item.hi, 8);
+    putBigEndian(reinterpret_cast<uint8_t *>(buffer) + 8, item.lo, 8);
+    return {buffer, length};
 }
 
 void TqdSort::AddKey(const TqdVariant &value, int32_t recNo)
@@ -59,13 +63,15 @@ void TqdSort::AddKey(const TqdVariant &value, int32_t recNo)
         QdRaise(qdmsg::SortKeyLength,
                 {std::to_string(m_maxKeyLength), std::to_string(value.Length())});
 
-    std::string key;
+    uint8_t key[MaxKeyLength + 8];
+    size_t length = 0;
     uint8_t code = 0;
     switch (value.Type()) {
     case TqdVarType::Text: {
         std::string_view text = value.Bytes();
         while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-        key.assign(text);
+        std::memcpy(key, text.data(), text.size());
+        length = text.size();
         code = CodeText;
         break;
     }
@@ -79,137 +85,50 @@ void TqdSort::AddKey(const TqdVariant &value, int32_t recNo)
         std::memcpy(&bits, &x, 8);
         bits = (bits & SignBit) ? ~bits : (bits | SignBit);
         putBigEndian(key, bits, 8);
+        length = 8;
         code = CodeFloat;
         break;
     }
     case TqdVarType::Date:
         putBigEndian(key, static_cast<uint32_t>(value.AsJulian()), 4);
+        length = 4;
         code = CodeDate;
         break;
-    case TqdVarType::Raw:
-        key.assign(value.Bytes());
+    case TqdVarType::Raw: {
+        const std::string_view bytes = value.Bytes();
+        std::memcpy(key, bytes.data(), bytes.size());
+        length = bytes.size();
         code = CodeRaw;
         break;
+    }
     default: QdRaise(qdmsg::VariantNotSortable);
     }
-    const size_t keyProper = code == CodeText ? key.size() : 0;
-    putBigEndian(key, static_cast<uint32_t>(recNo), 4);
+    putBigEndian(key + length, static_cast<uint32_t>(recNo), 4);
+    length += 4;
 
-    // Node memory is bounded: write the trie out when this key might not fit.
-    if (m_nodesUsed + key.size() >= static_cast<size_t>(MaxBlocks) * BlockNodes) writeRun();
-    insert(key, keyProper, code);
+    Item item{0, 0, uint64_t(m_arena.size()) << 16 | length << 8 | code};
+    if (!m_collation) {
+        for (size_t i = 0; i < 8; ++i) item.hi = item.hi << 8 | (i < length ? key[i] : 0);
+        for (size_t i = 8; i < 16; ++i) item.lo = item.lo << 8 | (i < length ? key[i] : 0);
+    }
+    if (inArena(item)) m_arena.insert(m_arena.end(), key, key + length);
+    m_items.push_back(item);
     ++m_keyCount;
-}
-
-void TqdSort::insert(const std::string &key, size_t keyProper, uint8_t code)
-{
-    uint32_t current = 0;  // the root
-    size_t pos = 0;
-    while (pos < key.size()) {
-        const uint8_t b = static_cast<uint8_t>(key[pos]);
-        // A first child holding inline bytes gives its first one to a new
-        // only child.
-        const uint32_t first = node(current).child;
-        if (first && node(first).inlineCount > 0) {
-            const uint32_t split = newNode();
-            Node &c = node(first);
-            Node &m = node(split);
-            m.byte = c.inlineBytes[0];
-            m.inlineCount = static_cast<uint8_t>(c.inlineCount - 1);
-            std::memcpy(m.inlineBytes, c.inlineBytes + 1, m.inlineCount);
-            m.typeCode = c.typeCode;
-            m.child = c.child;
-            m.end = c.end;
-            c.child = split;
-            c.inlineCount = 0;
-            c.end = false;
-            c.sibling = 0;
-        }
-
-        // Find the byte in the level's sibling list (ascending or descending
-        // by weight).
-        const bool inKey = pos < keyProper;
-        const uint8_t w = weight(b, inKey);
-        uint32_t prev = 0;
-        uint32_t at = node(current).child;
-        while (at) {
-            const uint8_t aw = weight(node(at).byte, inKey);
-            if (aw == w || (m_ascending ? aw > w : aw < w)) break;
-            prev = at;
-            at = node(at).sibling;
-        }
-        if (at && weight(node(at).byte, inKey) == w) {
-            current = at;
-            ++pos;
-            continue;
-        }
-        const bool onlyNode = node(current).child == 0;
-        const uint32_t fresh = newNode();
-        Node &n = node(fresh);
-        n.byte = b;
-        n.typeCode = code;
-        n.sibling = at;
-        if (prev)
-            node(prev).sibling = fresh;
-        else
-            node(current).child = fresh;
-        ++pos;
-        if (onlyNode) {
-            while (n.inlineCount < 4 && pos < key.size())
-                n.inlineBytes[n.inlineCount++] = static_cast<uint8_t>(key[pos++]);
-        }
-        current = fresh;
-    }
-    node(current).end = true;
-    node(current).typeCode = code;
-}
-
-void TqdSort::emit(uint32_t index, std::string &buffer, TqdPageCollection &run)
-{
-    for (uint32_t at = index; at; at = node(at).sibling) {
-        const Node &n = node(at);
-        const size_t mark = buffer.size();
-        buffer.push_back(static_cast<char>(n.byte));
-        buffer.append(reinterpret_cast<const char *>(n.inlineBytes), n.inlineCount);
-        // A key that is a prefix of others comes before them ascending and
-        // after them descending.
-        if (n.end && m_ascending) run.Add(n.typeCode, buffer);
-        if (n.child) emit(n.child, buffer, run);
-        if (n.end && !m_ascending) run.Add(n.typeCode, buffer);
-        buffer.resize(mark);
-    }
-}
-
-void TqdSort::writeRun()
-{
-    if (!m_root.child) return;
-    auto run = std::make_unique<TqdPageCollection>();
-    std::string buffer;
-    emit(m_root.child, buffer, *run);
-    run->Rewind();
-    m_runs.push_back(std::move(run));
-    m_root = Node{};
-    m_nodesUsed = 0;
-}
-
-bool TqdSort::FirstKey(TqdVariant &value, int32_t &recNo)
-{
-    if (m_accepting) {
-        writeRun();
-        m_blocks.clear();
-        m_accepting = false;
-    }
-    if (m_runs.empty()) return false;
-    return NextKey(value, recNo);
+    if (m_items.size() - m_runBegin >= RunKeys) closeRun();
 }
 
 int TqdSort::compareKeys(const std::string_view a, uint8_t aCode, const std::string_view b,
                          uint8_t bCode) const
 {
     // Byte order, text bytes of the key proper by their collation weight.
+    const size_t n = std::min(a.size(), b.size());
+    if (!m_collation) {
+        const int c = std::memcmp(a.data(), b.data(), n);
+        if (c != 0) return c < 0 ? -1 : 1;
+        return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    }
     const size_t aProper = aCode == CodeText ? a.size() - 4 : 0;
     const size_t bProper = bCode == CodeText ? b.size() - 4 : 0;
-    const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         const uint8_t x = weight(static_cast<uint8_t>(a[i]), i < aProper && i < bProper);
         const uint8_t y = weight(static_cast<uint8_t>(b[i]), i < aProper && i < bProper);
@@ -218,26 +137,69 @@ int TqdSort::compareKeys(const std::string_view a, uint8_t aCode, const std::str
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+bool TqdSort::before(const Item &a, const Item &b) const
+{
+    // Descending is the exact reverse of ascending, record numbers included.
+    int c = 0;
+    if (a.hi != b.hi) {
+        c = a.hi < b.hi ? -1 : 1;
+    } else if (a.lo != b.lo) {
+        c = a.lo < b.lo ? -1 : 1;
+    } else if (!inArena(a) && !inArena(b)) {
+        // Equal padded bytes: the shorter key is a prefix of the other.
+        c = lengthOf(a) < lengthOf(b) ? -1 : (lengthOf(a) > lengthOf(b) ? 1 : 0);
+    } else {
+        char x[InlineBytes], y[InlineBytes];
+        c = compareKeys(keyOf(a, x), codeOf(a), keyOf(b, y), codeOf(b));
+    }
+    return m_ascending ? c < 0 : c > 0;
+}
+
+void TqdSort::closeRun()
+{
+    if (m_items.size() == m_runBegin) return;
+    const auto first = m_items.begin() + static_cast<std::ptrdiff_t>(m_runBegin);
+    std::sort(first, m_items.end(), [this](const Item &a, const Item &b) { return before(a, b); });
+    m_runs.push_back({m_runBegin, m_items.size()});
+    m_runBegin = m_items.size();
+}
+
+bool TqdSort::heapAfter(size_t a, size_t b) const
+{
+    const Item &x = m_items[m_runs[a].at];
+    const Item &y = m_items[m_runs[b].at];
+    if (before(x, y)) return false;
+    if (before(y, x)) return true;
+    return a > b;  // a tie takes the earlier run first
+}
+
+bool TqdSort::FirstKey(TqdVariant &value, int32_t &recNo)
+{
+    if (m_accepting) {
+        closeRun();
+        m_accepting = false;
+        m_heap.clear();
+        for (size_t i = 0; i < m_runs.size(); ++i) m_heap.push_back(i);
+        std::make_heap(m_heap.begin(), m_heap.end(),
+                       [this](size_t a, size_t b) { return heapAfter(a, b); });
+    }
+    if (m_runs.empty()) return false;
+    return NextKey(value, recNo);
+}
+
 bool TqdSort::NextKey(TqdVariant &value, int32_t &recNo)
 {
     if (m_accepting) return FirstKey(value, recNo);
-    TqdPageCollection *best = nullptr;
-    for (auto &run : m_runs) {
-        if (run->Exhausted()) continue;
-        if (!best) {
-            best = run.get();
-            continue;
-        }
-        const int c = compareKeys(run->CurrentKey(), run->CurrentType(), best->CurrentKey(),
-                                  best->CurrentType());
-        if (m_ascending ? c < 0 : c > 0) best = run.get();  // a tie keeps the earlier run
-    }
-    if (!best) return false;
+    if (m_heap.empty()) return false;
+    const auto after = [this](size_t a, size_t b) { return heapAfter(a, b); };
+    const size_t run = m_heap.front();
+    const Item &item = m_items[m_runs[run].at];
 
-    const std::string_view key = best->CurrentKey();
+    char buffer[InlineBytes];
+    const std::string_view key = keyOf(item, buffer);
     const std::string_view body = key.substr(0, key.size() - 4);
     recNo = static_cast<int32_t>(static_cast<uint32_t>(getBigEndian(key.substr(key.size() - 4))));
-    switch (best->CurrentType()) {
+    switch (codeOf(item)) {
     case CodeText: value.SetText(body); break;
     case CodeFloat: {
         uint64_t bits = getBigEndian(body);
@@ -252,19 +214,28 @@ bool TqdSort::NextKey(TqdVariant &value, int32_t &recNo)
         break;
     default: value.SetRaw(body); break;
     }
-    best->Advance();
-    m_last = value;
-    m_hasLast = true;
+
+    // The run moves on: it sinks to its place, or leaves the heap when done.
+    std::pop_heap(m_heap.begin(), m_heap.end(), after);
+    if (++m_runs[run].at < m_runs[run].end)
+        std::push_heap(m_heap.begin(), m_heap.end(), after);
+    else
+        m_heap.pop_back();
+    if (m_unique) {
+        m_last = value;
+        m_hasLast = true;
+    }
     return true;
 }
 
 bool TqdSort::NextDistinctKey(TqdVariant &value, int32_t &recNo)
 {
+    if (!m_unique) return NextKey(value, recNo);
     const bool hadPrevious = m_hasLast;
     const TqdVariant previous = m_last;
     for (;;) {
         if (!NextKey(value, recNo)) return false;
-        if (!m_unique || !hadPrevious) return true;
+        if (!hadPrevious) return true;
         int matched = 0;
         if (value.CompareKey(&previous, matched, m_collation, -1) != 0) return true;
     }

@@ -1,21 +1,21 @@
 #pragma once
 // The key sort engine: sorts (key, record number) pairs for the index
-// builders. Keys go into an in-memory byte trie of bounded size; a full
-// trie is written out as a sorted run (TqdPageCollection) and retrieval
-// merges all runs.
-#include "tablelib/index/TqdPageCollection.h"
+// builders. Keys are gathered in one byte arena; every RunKeys keys are
+// sorted in memory as one run (an array of arena offsets, each with its
+// first eight key bytes for quick comparisons), and retrieval merges the
+// runs through a heap.
 #include "tablelib/core/TqdVariant.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TqdSort {
 public:
     static constexpr int MaxKeyLength = 240;
-    static constexpr int BlockNodes = 4096;  // 40960 bytes of 10-byte nodes
-    static constexpr int MaxBlocks = 32;
+    // Keys sorted together as one run.
+    static constexpr size_t RunKeys = 65536;
 
     // Key type codes.
     static constexpr uint8_t CodeRaw = 0x10, CodeText = 0x20, CodeFloat = 0x30, CodeDate = 0x40;
@@ -28,6 +28,8 @@ public:
     TqdSort(const TqdSort &) = delete;
     TqdSort &operator=(const TqdSort &) = delete;
 
+    // Makes room for that many keys at once (a build knows its record count).
+    void ExpectKeys(size_t count);
     // Adds one pair. Text keys lose their trailing blanks.
     void AddKey(const TqdVariant &value, int32_t recNo);
     // Ends the input and returns the first pair; false when there is none.
@@ -42,34 +44,47 @@ public:
     bool Ascending() const { return m_ascending; }
 
 private:
-    struct Node {
-        uint32_t child = 0;
-        uint32_t sibling = 0;
-        uint8_t inlineBytes[4] = {};
-        uint8_t inlineCount = 0;
-        uint8_t typeCode = 0;
-        uint8_t byte = 0;
-        bool end = false;  // a key ends after this node's bytes
+    // One key (type code, length, then the key bytes with the record number
+    // big-endian at the end): its first sixteen bytes big-endian and
+    // zero-padded in hi and lo, its arena offset, length and code in where.
+    // A key of at most sixteen bytes lives in the item alone; longer ones,
+    // and every key under a collation, also in the arena.
+    struct Item {
+        uint64_t hi;
+        uint64_t lo;
+        uint64_t where;
+    };
+    struct Run {
+        size_t at, end;
     };
 
-    Node &node(uint32_t index);
-    uint32_t newNode();
     uint8_t weight(uint8_t b, bool inKey) const;
-    void insert(const std::string &key, size_t keyProper, uint8_t code);
-    void writeRun();
-    void emit(uint32_t index, std::string &buffer, TqdPageCollection &run);
+    static constexpr size_t InlineBytes = 16;
+    static size_t lengthOf(const Item &item) { return (item.where >> 8) & 0xFF; }
+    static uint8_t codeOf(const Item &item) { return item.where & 0xFF; }
+    bool inArena(const Item &item) const { return m_collation || lengthOf(item) > InlineBytes; }
+    // The key bytes; buffer holds them for a key living in the item alone.
+    std::string_view keyOf(const Item &item, char *buffer) const;
+    // True when a comes before b in retrieval order.
+    bool before(const Item &a, const Item &b) const;
     int compareKeys(const std::string_view a, uint8_t aCode, const std::string_view b,
                     uint8_t bCode) const;
+    void closeRun();
+    // True when the run at heap slot a should be taken after the one at b.
+    bool heapAfter(size_t a, size_t b) const;
 
     bool m_unique;
     bool m_ascending;
-    std::vector<std::unique_ptr<Node[]>> m_blocks;
-    uint32_t m_nodesUsed = 0;
-    Node m_root;
     int m_maxKeyLength;
     bool m_accepting = true;
     int m_keyCount = 0;
-    std::vector<std::unique_ptr<TqdPageCollection>> m_runs;
+    std::vector<char> m_arena;
+    std::vector<Item> m_items;
+    size_t m_runBegin = 0;
+    std::vector<Run> m_runs;
+    // Indexes into m_runs of the runs not yet exhausted, a heap whose top
+    // holds the next key.
+    std::vector<size_t> m_heap;
     TqdVariant m_last;
     bool m_hasLast = false;
     const unsigned char *m_collation;

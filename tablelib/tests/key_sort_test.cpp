@@ -183,6 +183,57 @@ TEST(KeySort, ManyKeysSpillIntoRunsAndMergeInOrder)
     }
 }
 
+TEST(KeySort, KeysAroundSixteenBytesAgainstABruteForceSort)
+{
+    // Keys shorter and longer than the sixteen bytes compared first, sharing
+    // long prefixes, with zero bytes (raw keys) and prefixes of each other,
+    // over several runs, in both orders.
+    std::mt19937 rng(9);
+    for (const bool raw : {false, true}) {
+        std::vector<std::pair<std::string, int>> pairs;
+        const std::string stem = raw ? std::string("AB\0CD\0\0EFGHIJKL", 16) : "ABCDEFGHIJKLMNOP";
+        for (int rec = 1; rec <= 150000; ++rec) {
+            std::string key = stem.substr(0, rng() % 17);
+            const size_t extra = rng() % 6;
+            for (size_t i = 0; i < extra; ++i)
+                key.push_back(raw ? static_cast<char>(rng() % 3)
+                                  : static_cast<char>('A' + rng() % 3));
+            if (!raw && key.empty()) key = "A";
+            pairs.emplace_back(key, rec);
+        }
+        for (const bool ascending : {true, false}) {
+            TqdSort sort(40, false, ascending);
+            for (const auto &p : pairs) {
+                TqdVariant v;
+                if (raw)
+                    v.SetRaw(p.first);
+                else
+                    v.SetText(p.first);
+                sort.AddKey(v, p.second);
+            }
+            std::vector<std::pair<std::string, int>> got;
+            TqdVariant v;
+            int32_t rec = 0;
+            for (bool ok = sort.FirstKey(v, rec); ok; ok = sort.NextKey(v, rec))
+                got.emplace_back(std::string(v.Bytes()), rec);
+            EXPECT_GT(sort.RunCount(), 1u);
+            // The order of the key bytes followed by the record number
+            // big-endian (for text keys the same as key, then record).
+            const auto bytes = [](const std::pair<std::string, int> &p) {
+                std::string b = p.first;
+                for (int shift = 24; shift >= 0; shift -= 8)
+                    b.push_back(static_cast<char>((p.second >> shift) & 0xFF));
+                return b;
+            };
+            auto expected = pairs;
+            std::sort(expected.begin(), expected.end(),
+                      [&](const auto &a, const auto &b) { return bytes(a) < bytes(b); });
+            if (!ascending) std::reverse(expected.begin(), expected.end());
+            EXPECT_TRUE(got == expected) << (raw ? "raw " : "text ") << (ascending ? "up" : "down");
+        }
+    }
+}
+
 TEST(KeySort, Errors)
 {
     const auto message = [](auto &&f) {
