@@ -32,65 +32,23 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchPolygonMap.h"
 #include "framework/model/core/VyVector.h"
-#include "framework/model/drawing/VyStyleTools.h"
-#include "framework/model/entities/VyPolygon.h"
-#include "framework/model/layers/VyBaseLayers.h"
-#include "framework/model/map/VyBaseGIS.h"
-#include "framework/model/map/VyBaseMapInfo.h"
-#include "framework/storage/layers/VyLayer.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/snapping/VySnapPointSearch.h"
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {
-constexpr int kW = 1920, kH = 1080;
-constexpr int kNx = 422, kNy = 237;  // 100,014 polygons
-constexpr double kCell = double(kW) / kNx;
+using bench::kH;
+using bench::kNx;
+using bench::kNy;
+using bench::kW;
 constexpr int kSearches = 1000;
 constexpr int kAperture = 8;
 
-class BenchMapInfo : public TVyBaseMapInfo {
-public:
-    using TVyBaseMapInfo::TVyBaseMapInfo;
-    QString GetAerialViewLayer() override { return {}; }
-    void GetAreaClipped(TVyRect &r) override { r = NullRect; }
-    uint8_t GetClipAreaKind() override { return 0; }
-    TVyCoordsUnits GetCoordsUnits() override { return cum; }
-    uint8_t GetCoordSystem() override { return 0; }
-    QString GetCurrentLayer() override { return {}; }
-    uint32_t GetDrawBoxColor() override { return 0xFFFFFF; }
-    void GetExtension(TVyRect &r) override { r = {0, 0, kW, kH}; }
-    bool GetIsAreaClipped() override { return false; }
-    void GetLastView(TVyRect &r) override { r = NullRect; }
-    int32_t GetNumLayers() override { return 1; }
-    void SetAerialViewLayer(const QString &) override {}
-    void SetAreaClipped(const TVyRect &) override {}
-    void SetClipAreaKind(uint8_t) override {}
-    void SetCoordsUnits(TVyCoordsUnits) override {}
-    void SetCoordSystem(uint8_t) override {}
-    void SetDrawBoxColor(uint32_t) override {}
-    void SetExtension(const TVyRect &) override {}
-    void SetIsAreaClipped(bool) override {}
-    void SetLastView(const TVyRect &) override {}
-    void SetNumLayers(int32_t) override {}
-    void Reset() override {}
-};
-
-class BenchGIS : public TVyBaseGIS {
-public:
-    BenchGIS()
-    {
-        SetMapInfo(std::make_unique<BenchMapInfo>(this));
-        SetActiveFlag(true);
-    }
-    void WriteMapFile(const QString &) override {}
-    TVyBaseLayer *CreateLayer(const QString &) override { return nullptr; }
-};
-
 struct Scene {
     QTemporaryDir dir;
-    BenchGIS gis;
+    bench::TBenchGIS gis;
     std::unique_ptr<TVyDrawBox> view;
     std::unique_ptr<TVyCmdLine> cmd;
     std::vector<std::vector<TVyPoint>> rings;
@@ -107,26 +65,8 @@ Scene &TheScene()
 void Prepare()
 {
     Scene &s = TheScene();
-    const QString base = s.dir.filePath("POLYGONS");
-    auto *layer = new TVyLayer(s.gis.Layers(), base + ".VD2");
-    layer->CreateFiles(base, false, 0, 0);
-    layer->Open();
-    layer->BeginBatchInsert();
-    TVyPolygon pg(5, true);
-    const double side = kCell * 0.8;
-    for (int j = 0; j < kNy; ++j)
-        for (int i = 0; i < kNx; ++i) {
-            const double x = i * kCell, y = j * kCell;
-            const std::vector<TVyPoint> pts = {
-                {x, y}, {x, y + side}, {x + side, y + side}, {x + side, y}, {x, y}};
-            pg.Points().Clear();
-            pg.Points().AddPoints(pts.data(), 5);
-            pg.BrushTool()->Pattern = 1;
-            pg.PenTool()->Style = 1;
-            layer->AddEntity(&pg);
-            s.rings.push_back(pts);
-        }
-    layer->EndBatchInsert();
+    bench::AddPolygonGrid(
+        s.gis, s.dir, [&](const TVyPoint *pts, uint32_t) { s.rings.emplace_back(pts, pts + 5); });
     s.view = std::make_unique<TVyDrawBox>();
     s.view->resize(kW, kH);
     s.view->SliceMilliseconds = 0;
