@@ -501,92 +501,8 @@ void QDobjCDXTag::WriteEmptyRoot()
     PageWrite(root);
 }
 
-void QDobjCDXTag::writeTree(const std::vector<Entry> &entries)
+void QDobjCDXTag::writeInterior(std::vector<QDobjIndexKeyData> items)
 {
-    if (entries.empty()) {
-        WriteEmptyRoot();
-        HeaderWrite();
-        return;
-    }
-    const bool general = General();
-    auto valueOf = [&](const std::string &bytes) {
-        TqdVariant v;
-        if (m_keyType == 'C')
-            v.SetText(bytes);
-        else
-            v.SetRaw(bytes);
-        return v;
-    };
-
-    // Leaves, all laid out for the largest record: a leaf takes keys until
-    // its free bytes fall below twice the most one key can take, leaving
-    // room for later inserts. The level's nodes are consecutive and written
-    // at once.
-    const size_t count = entries.size();
-    uint32_t largest = largestRecord();
-    for (const Entry &e : entries) largest = std::max(largest, static_cast<uint32_t>(e.second));
-    const LeafLayout l = layoutFor(m_keyLength, largest);
-    std::vector<std::string> generalStored;
-    if (general) {
-        generalStored.reserve(count);
-        for (const Entry &e : entries) {
-            generalStored.push_back(e.first.substr(0, m_keyLength));
-            QdGeneralToStored(generalStored.back());
-        }
-    }
-    auto stored = [&](size_t i) -> std::string_view {
-        if (general) return generalStored[i];
-        return std::string_view(entries[i].first).substr(0, m_keyLength);
-    };
-    std::vector<size_t> ends;
-    {
-        const size_t reserve = 2 * (size_t(l.bytesPerEntry) + m_keyLength + 8);
-        size_t free = KeyArea;
-        bool first = true;
-        for (size_t i = 0; i < count; ++i) {
-            free -= leafNeed(stored(i), first ? std::string_view() : stored(i - 1), first, l);
-            first = false;
-            if (free < reserve || i + 1 == count) {
-                ends.push_back(i + 1);
-                free = KeyArea;
-                first = true;
-            }
-        }
-    }
-    std::vector<QDobjIndexKeyData> items;
-    {
-        const size_t nodes = ends.size();
-        const uint32_t firstNode = m_cdx.NewPage();
-        for (size_t j = 1; j < nodes; ++j) m_cdx.NewPage();
-        if (nodes == 1) m_root = firstNode;
-        std::vector<uint8_t> level(nodes * NodeSize);
-        std::vector<std::pair<std::string_view, uint32_t>> keys;
-        items.reserve(nodes);
-        size_t next = 0;
-        for (size_t j = 0; j < nodes; ++j) {
-            const uint32_t offset = firstNode + static_cast<uint32_t>(j * NodeSize);
-            uint8_t *node = level.data() + j * NodeSize;
-            keys.clear();
-            for (size_t i = next; i < ends[j]; ++i)
-                keys.emplace_back(stored(i), static_cast<uint32_t>(entries[i].second));
-            putNodeHeader(node, static_cast<uint16_t>(nodes == 1 ? 3 : 2),
-                          static_cast<uint16_t>(keys.size()), j > 0 ? offset - NodeSize : None,
-                          j + 1 < nodes ? offset + NodeSize : None);
-            if (!packLeaf(node, keys, m_keyLength, l)) m_file.Corrupted();
-            QDobjIndexKeyData separator;
-            separator.value = valueOf(entries[ends[j] - 1].first);
-            separator.record = entries[ends[j] - 1].second;
-            separator.link = offset;
-            items.push_back(std::move(separator));
-            next = ends[j];
-        }
-        m_file.WriteBytes(firstNode, level.data(), static_cast<uint32_t>(level.size()));
-        if (nodes == 1) {
-            HeaderWrite();
-            return;
-        }
-    }
-
     // Interior levels: nodes share their keys evenly up to the maximum,
     // linked to their siblings; each node's last key goes up with its offset.
     for (;;) {
@@ -616,21 +532,119 @@ void QDobjCDXTag::writeTree(const std::vector<Entry> &entries)
         if (nodes == 1) break;
         items = std::move(up);
     }
-    HeaderWrite();
 }
 
 void QDobjCDXTag::build()
 {
-    std::vector<Entry> entries;
-    if (!m_directory)
-        entries.reserve(static_cast<size_t>(std::max(m_file.Table().RecordCount(), 0)));
+    // Leaves, all laid out for the largest record, are packed as the sorted
+    // keys come: a leaf takes keys until its free bytes fall below twice the
+    // most one key can take, leaving room for later inserts. The leaves are
+    // consecutive nodes, gathered into runs of up to 1 MB for writing.
+    const uint32_t largest = largestRecord();
+    const LeafLayout l = layoutFor(m_keyLength, largest);
+    const bool general = General();
+    const size_t keyLength = m_keyLength;
+    const size_t reserve = 2 * (size_t(l.bytesPerEntry) + keyLength + 8);
+    const int entryBits = l.bytesPerEntry * 8;
+    constexpr size_t ChunkNodes = 2048;
+
+    std::vector<uint8_t> chunk;
+    chunk.reserve(ChunkNodes * NodeSize);
+    uint32_t chunkAt = 0;
+    std::vector<QDobjIndexKeyData> items;
+    std::string previous, generalKey, lastKey;
+    previous.reserve(keyLength);
+    generalKey.reserve(keyLength);
+    uint8_t *node = nullptr;
+    uint32_t offset = 0, firstNode = None;
+    size_t free = 0, keyEnd = 0, count = 0;
+    int32_t lastRecord = 0;
+
+    auto flush = [&] {
+        if (!chunk.empty())
+            m_file.WriteBytes(chunkAt, chunk.data(), static_cast<uint32_t>(chunk.size()));
+        chunk.clear();
+    };
+    auto openLeaf = [&] {
+        if (chunk.size() == ChunkNodes * NodeSize) flush();
+        offset = m_cdx.NewPage();
+        if (firstNode == None) firstNode = offset;
+        if (chunk.empty()) chunkAt = offset;
+        chunk.resize(chunk.size() + NodeSize);
+        node = chunk.data() + chunk.size() - NodeSize;
+        free = KeyArea;
+        keyEnd = NodeSize;
+        count = 0;
+    };
+    auto closeLeaf = [&] {
+        putNodeHeader(node, 2, static_cast<uint16_t>(count),
+                      offset == firstNode ? None : offset - NodeSize, offset + NodeSize);
+        QdPutU16LE(node + 12, static_cast<uint16_t>(free));
+        QdPutU32LE(node + 14, l.recordMask);
+        node[18] = static_cast<uint8_t>((1u << l.dupBits) - 1);
+        node[19] = static_cast<uint8_t>((1u << l.trailBits) - 1);
+        node[20] = static_cast<uint8_t>(l.recordBits);
+        node[21] = static_cast<uint8_t>(l.dupBits);
+        node[22] = static_cast<uint8_t>(l.trailBits);
+        node[23] = static_cast<uint8_t>(l.bytesPerEntry);
+        QDobjIndexKeyData separator;
+        if (m_keyType == 'C')
+            separator.value.SetText(lastKey);
+        else
+            separator.value.SetRaw(lastKey);
+        separator.record = lastRecord;
+        separator.link = offset;
+        items.push_back(std::move(separator));
+        node = nullptr;
+    };
+    auto add = [&](TqdVariant &value, int32_t record) {
+        if (record < 1 || static_cast<uint32_t>(record) > largest) m_file.Corrupted();
+        std::string_view key = value.Bytes().substr(0, keyLength);
+        if (general) {
+            generalKey.assign(key);
+            QdGeneralToStored(generalKey);
+            key = generalKey;
+        }
+        if (!node) openLeaf();
+        size_t dup = 0;
+        if (count > 0)
+            while (dup < key.size() && dup < previous.size() && key[dup] == previous[dup]) ++dup;
+        const size_t stored = key.size() - dup;
+        const size_t need = size_t(l.bytesPerEntry) + stored;
+        if (need > free) m_file.Corrupted();
+        free -= need;
+        uint64_t v = static_cast<uint32_t>(record) & l.recordMask;
+        v |= uint64_t(dup) << (entryBits - 2 * l.dupBits);
+        v |= uint64_t(keyLength - key.size()) << (entryBits - l.trailBits);
+        uint8_t *entry = node + 24 + count * size_t(l.bytesPerEntry);
+        for (int b = 0; b < l.bytesPerEntry; ++b) entry[b] = static_cast<uint8_t>(v >> (8 * b));
+        keyEnd -= stored;
+        std::memcpy(node + keyEnd, key.data() + dup, stored);
+        ++count;
+        previous.assign(key);
+        lastKey.assign(value.Bytes());
+        lastRecord = record;
+        if (free < reserve) closeLeaf();
+    };
     if (!m_directory)
         // GENERAL keys come back from the sort as raw bytes, already adjusted.
-        ForEachSortedTableKey(m_keyLength + 1, true, !General(),
-                              [&](TqdVariant &key, int32_t record) {
-                                  entries.emplace_back(std::string(key.Bytes()), record);
-                              });
-    writeTree(entries);
+        ForEachSortedTableKey(m_keyLength + 1, true, !General(), add);
+    if (node) closeLeaf();
+    if (items.empty()) {
+        WriteEmptyRoot();
+        HeaderWrite();
+        return;
+    }
+    // The last leaf has no right sibling; a single leaf is the root.
+    uint8_t *last = chunk.data() + chunk.size() - NodeSize;
+    QdPutU32LE(last + 8, None);
+    if (items.size() == 1) {
+        QdPutU16LE(last, 3);
+        m_root = firstNode;
+    }
+    flush();
+    if (items.size() > 1) writeInterior(std::move(items));
+    HeaderWrite();
 }
 
 void QDobjCDXTag::TagCreate(const std::string &keyExpr, const std::string &forExpr, bool ascending,

@@ -56,7 +56,6 @@ protected:
     void UnlinkEmpty(const QDobjIndexKey &page) override;
 
 private:
-    using Entry = std::pair<std::string, int32_t>;
     void computeLayout(int keyLength);
     uint32_t largestRecord() const;
     // Rewrites one sibling pointer (at 4: left, at 8: right) of a node.
@@ -67,7 +66,8 @@ private:
     // The leaf's keys as stored (GENERAL keys with their trailing nibbles
     // cleared), cut to the key length.
     std::vector<std::string> storedKeys(const std::vector<QDobjIndexKeyData> &keys) const;
-    void writeTree(const std::vector<Entry> &entries);
+    // Interior levels over the leaves' last keys, up to the root.
+    void writeInterior(std::vector<QDobjIndexKeyData> items);
     void build();
 
     QDobjCDXFile &m_cdx;
