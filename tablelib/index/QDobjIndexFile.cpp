@@ -60,6 +60,7 @@ bool QDobjIndexFile::caching() const
 
 void QDobjIndexFile::dropCache()
 {
+    ++m_generation;
     m_pages.clear();
     m_pageOrder.clear();
     m_cachedBytes = 0;
@@ -186,6 +187,7 @@ void QDobjIndexFile::ReadBytes(uint64_t location, void *buffer, uint32_t count)
 
 void QDobjIndexFile::WriteBytes(uint64_t location, const void *buffer, uint32_t count)
 {
+    ++m_generation;
     const uint8_t *data = static_cast<const uint8_t *>(buffer);
     std::vector<uint8_t> copy;
     if (m_table.Encrypted()) {

@@ -35,6 +35,12 @@ public:
     // The file's size, counting batched writes; known without asking the
     // system while the file is open exclusively.
     uint64_t FileSize();
+    // Whether read pages are kept (the file is held with the exclusive write
+    // lock), and a number that changes with every write and every drop of
+    // the kept pages: copies decoded from pages while it holds one value
+    // still match the file.
+    bool KeepsPages() const { return caching(); }
+    uint64_t PageGeneration() const { return m_generation; }
 
     // While a batch is open, writes that continue the previous one are
     // gathered and go to the disk in large sequential writes (builds write
@@ -97,6 +103,7 @@ private:
     std::unordered_map<uint64_t, std::vector<uint8_t>> m_pages;
     std::set<uint64_t> m_pageOrder;
     size_t m_cachedBytes = 0;
+    uint64_t m_generation = 0;
     uint64_t m_knownSize = 0;
     bool m_sizeKnown = false;
     // The open batch: gathered (enciphered) bytes starting at m_pendingAt.

@@ -5,6 +5,7 @@
 #include "tablelib/expr/TqdExpHandler.h"
 #include "tablelib/index/TqdSort.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -124,7 +125,7 @@ void QDobjIndexTag::RootLoad(int mode)
 {
     m_path.clear();
     QDobjIndexKey root;
-    PageRead(m_root, root);
+    readPage(m_root, root);
     m_path.push_back(std::move(root));
     if (mode == 0) {
         TagSkip(-3);
@@ -150,6 +151,34 @@ void QDobjIndexTag::Load()
     RootLoad(0);
 }
 
+void QDobjIndexTag::readPage(uint32_t page, QDobjIndexKey &list)
+{
+    // Decoded pages: enough for the interior of any tree and many leaves.
+    constexpr size_t MaxDecoded = 16384;
+    if (!m_file.KeepsPages() || m_building) {
+        if (!m_decoded.empty()) m_decoded = {};
+        PageRead(page, list);
+        return;
+    }
+    if (m_decodedGeneration != m_file.PageGeneration()) {
+        // Written since: a small map is emptied, a large one given back.
+        if (m_decoded.bucket_count() > 64 && m_decoded.bucket_count() > 4 * m_decoded.size())
+            m_decoded = {};
+        else
+            m_decoded.clear();
+        m_decodedGeneration = m_file.PageGeneration();
+    }
+    const auto it = m_decoded.find(page);
+    if (it != m_decoded.end()) {
+        list = it->second;
+        return;
+    }
+    PageRead(page, list);
+    // Reading may have written nothing, but check rather than assume.
+    if (m_decodedGeneration != m_file.PageGeneration()) return;
+    if (m_decoded.size() < MaxDecoded || !list.leaf) m_decoded.emplace(page, list);
+}
+
 void QDobjIndexTag::descend(size_t level)
 {
     QDobjIndexKey &parent = m_path[level];
@@ -157,7 +186,7 @@ void QDobjIndexTag::descend(size_t level)
     const uint32_t child = parent.keys[static_cast<size_t>(parent.current)].link;
     m_path.resize(level + 1);
     QDobjIndexKey page;
-    PageRead(child, page);
+    readPage(child, page);
     // Below an interior page there is never an empty page.
     if (page.keys.empty()) m_file.Corrupted();
     m_path.push_back(std::move(page));
@@ -268,6 +297,27 @@ bool QDobjIndexTag::stepPrior()
 
 // ---- seeking
 
+int QDobjIndexTag::firstNotAbove(const QDobjIndexKey &page, int count, const TqdVariant &key,
+                                 int32_t hint, int prefix) const
+{
+    // An interior page's last entry is always entered (it may stand for
+    // "above everything"), so only the ones before it are searched.
+    int low = 0, high = page.leaf ? count : count - 1;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const QDobjIndexKeyData &entry = page.keys[static_cast<size_t>(middle)];
+        int result = compare(key, entry, prefix);
+        if (result == 0 && hint == MaxHint) result = 1;
+        if (result == 0 && hint != -1 && m_recordOrder)
+            result = hint > entry.record ? 1 : (hint < entry.record ? -1 : 0);
+        if (result > 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return page.leaf ? low : std::min(low, count - 1);
+}
+
 int QDobjIndexTag::seekFrom(size_t level, const TqdVariant &key, int32_t hint, int prefix)
 {
     m_path.resize(level + 1);
@@ -278,7 +328,9 @@ int QDobjIndexTag::seekFrom(size_t level, const TqdVariant &key, int32_t hint, i
         return 1;
     }
     int result = 1;
-    for (int i = 0; i < count; ++i) {
+    // The entries before the first one at or above the key only step right.
+    const int first = firstNotAbove(page, count, key, hint, prefix);
+    for (int i = first; i < count; ++i) {
         QDobjIndexKey &here = m_path[level];
         here.current = i;
         result = compare(key, here.keys[static_cast<size_t>(i)], prefix);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QDobjIndexFile;
@@ -163,6 +164,13 @@ private:
     // -1 below the low bound, 1 above the high bound, 0 within the scope.
     int scopeSide(const QDobjIndexKeyData &key) const;
     void descend(size_t level);
+    // Reads a page into the path; while the file keeps its pages, decoded
+    // pages are kept too (until the file is written) and copied from there.
+    void readPage(uint32_t page, QDobjIndexKey &list);
+    // The first entry of a page at which a seek stops going right (all
+    // before it compare greater than the key).
+    int firstNotAbove(const QDobjIndexKey &page, int count, const TqdVariant &key, int32_t hint,
+                      int prefix) const;
     int seekFrom(size_t level, const TqdVariant &key, int32_t hint, int prefix);
     bool toFirst();
     bool toLast();
@@ -173,6 +181,8 @@ private:
     void fixOverflow(size_t level);
 
     std::vector<QDobjIndexKey> m_path;
+    std::unordered_map<uint32_t, QDobjIndexKey> m_decoded;
+    uint64_t m_decodedGeneration = 0;
     QDobjIndexKeyData m_current;
     TqdVariant m_scopeLow, m_scopeHigh;
     bool m_scopeLowOn = false, m_scopeHighOn = false;

@@ -121,6 +121,41 @@ TEST_P(IndexCacheTest, ExclusiveHandleFollowsItsOwnWrites)
     expectConsistent(t);
 }
 
+// Seeks within kept pages: keys repeated across many pages, keys between
+// them, below and above them are found exactly when a record holds them,
+// also right after appends changed the pages.
+TEST_P(IndexCacheTest, ExclusiveSeeksAmongRepeatedKeys)
+{
+    std::mt19937 rng(9);
+    std::vector<std::string> names;
+    {
+        QDO_dBHandler t(table, false, true);
+        for (int i = 0; i < 600; ++i) {
+            names.push_back(key(rng() % 40 * 7));
+            append(t, names.back());
+        }
+        t.IndexOn(index, GetParam().tag, "NAME", "", 1, 0);
+    }
+    QDO_dBHandler t(table, false, true);
+    ASSERT_EQ(t.OpenIndexes(index, GetParam().tag), 0);
+    t.SetExact(true);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::string> sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        for (unsigned n = 0; n < 300; ++n) {
+            const std::string probe = key(n);
+            const bool expected = std::binary_search(sorted.begin(), sorted.end(), probe);
+            ASSERT_EQ(t.Find(probe), expected) << probe << " round " << round;
+            if (expected) EXPECT_EQ(trimmed(t.FieldGet("NAME")), probe);
+        }
+        for (int i = 0; i < 300; ++i) {
+            names.push_back(key(rng() % 41 * 7));
+            append(t, names.back());
+            if (i % 50 == 0) EXPECT_TRUE(t.Find(names.back()));
+        }
+    }
+}
+
 TEST_P(IndexCacheTest, SharedHandlesSeeEachOthersIndexWrites)
 {
     {
