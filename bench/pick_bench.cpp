@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchPerItemTimes.h"
 #include "bench/support/BenchPolygonMap.h"
 #include "framework/model/drawing/VyGrapher.h"
 #include "framework/view/views/VyDrawBox.h"
@@ -180,18 +181,6 @@ BENCHMARK(BM_ViewPickFirst)
 BENCHMARK(BM_ViewPickAllHits)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_GeosPickAllHits)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::vector<double>> perPick;  // microseconds of each run
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                perPick[r.run_name.function_name].push_back(r.GetAdjustedRealTime() * 1e3 / kPicks);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -200,14 +189,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Prepare();
-    RatioReporter reporter;
+    bench::TPerItemReporter reporter(kPicks);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto stats = [&](const std::string &name) {
-        std::vector<double> v = reporter.perPick[name];
-        std::sort(v.begin(), v.end());
-        if (v.empty()) return std::array<double, 3>{0, 0, 0};
-        return std::array<double, 3>{v.front(), v[v.size() / 2], v.back()};
-    };
+    auto stats = [&](const std::string &name) { return reporter.Stats(name); };
     const auto first = stats("BM_ViewPickFirst"), all = stats("BM_ViewPickAllHits"),
                geos = stats("BM_GeosPickAllHits");
     std::printf("\nTime per pick on %d polygons (min / median / max of 3 runs, microseconds):\n",

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchPerItemTimes.h"
 #include "bench/support/BenchPolygonMap.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/view/command/VyCmdLine.h"
@@ -171,19 +172,6 @@ void BM_GeosNearest(benchmark::State &state)
 BENCHMARK(BM_FindSnapPointNearest)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_GeosNearest)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::vector<double>> perSearch;  // microseconds of each run
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                perSearch[r.run_name.function_name].push_back(r.GetAdjustedRealTime() * 1e3 /
-                                                              kSearches);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -192,14 +180,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Prepare();
-    RatioReporter reporter;
+    bench::TPerItemReporter reporter(kSearches);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto stats = [&](const std::string &name) {
-        std::vector<double> v = reporter.perSearch[name];
-        std::sort(v.begin(), v.end());
-        if (v.empty()) return std::array<double, 3>{0, 0, 0};
-        return std::array<double, 3>{v.front(), v[v.size() / 2], v.back()};
-    };
+    auto stats = [&](const std::string &name) { return reporter.Stats(name); };
     const auto ours = stats("BM_FindSnapPointNearest"), geos = stats("BM_GeosNearest");
     std::printf("\nTime per snap search on %d polygons (min / median / max of 3 runs, "
                 "microseconds):\n",
