@@ -517,3 +517,23 @@ TEST(Reshape, MovedCentreOfRotationCarriesTheMoveHandle)
     EXPECT_FALSE(a->EntitySelected());
     EXPECT_EQ(GlobalPreferences().ReferencePoint.X, InvalidPoint.X);
 }
+
+TEST(Reshape, RepeatedClicksStepThroughStackedEntities)
+{
+    Scene s;
+    AddPolygon(*s.shapes, {{120, 120}, {180, 120}, {180, 180}, {120, 180}}, 0xFFC0C0);
+    s.view->Repaint();
+    s.view->WaitForPaint();
+    TReshapeEntityAction *a = s.Start();
+    ASSERT_TRUE(s.view->StackedSelect);
+    // Inside both squares, away from the picked one's handles and edges.
+    s.Click(140, 160);
+    ASSERT_TRUE(a->EntitySelected());
+    const int32_t first = a->Recno();
+    s.Click(140, 160);
+    const int32_t second = a->Recno();
+    EXPECT_NE(first, second);
+    s.Click(140, 160);
+    EXPECT_EQ(a->Recno(), first);
+    for (int32_t r : {first, second}) EXPECT_TRUE(r == 1 || r == 3) << r;
+}
