@@ -537,3 +537,38 @@ TEST(Reshape, RepeatedClicksStepThroughStackedEntities)
     EXPECT_EQ(a->Recno(), first);
     for (int32_t r : {first, second}) EXPECT_TRUE(r == 1 || r == 3) << r;
 }
+
+TEST(Reshape, PopupItemsFollowThePickAndEditVertexStoresWithUndo)
+{
+    Scene s;
+    TReshapeEntityAction *a = s.Start();
+    QMenu *menu = a->PopupMenu();
+    ASSERT_EQ(menu->actions().size(), 8);
+    auto enabled = [&] {
+        emit menu->aboutToShow();
+        int n = 0;
+        for (QAction *item : menu->actions()) n += item->isEnabled();
+        return n;
+    };
+    EXPECT_EQ(enabled(), 0);
+    s.Click(150, 101);
+    EXPECT_EQ(enabled(), 8);
+
+    const QByteArray before = Scene::Bytes(s.shapes, 1);
+    int asked = -1;
+    a->OnEditVertex = [&asked](TVyEntity &e, int index) {
+        asked = index;
+        e.UpdateControlPoint(index, {210, 90}, nullptr);
+        return true;
+    };
+    s.Popup(a, "Edit vertex...", 200, 100);
+    EXPECT_EQ(asked, 1);
+    ExpectPoint(s.Points(s.shapes, 1)[1], {210, 90}, "edited");
+    s.view->UndoPool().Undo();
+    EXPECT_EQ(Scene::Bytes(s.shapes, 1), before);
+    // A cancelled dialog stores nothing.
+    a->OnEditVertex = [](TVyEntity &, int) { return false; };
+    s.Popup(a, "Edit vertex...", 200, 100);
+    EXPECT_EQ(Scene::Bytes(s.shapes, 1), before);
+    EXPECT_FALSE(s.view->UndoPool().CanUndo());
+}
