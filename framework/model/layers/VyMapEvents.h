@@ -35,6 +35,16 @@ using TVyBeforeTransformEvent =
     std::function<void(void *Sender, TVyBaseLayer *Layer, int32_t Recno, TVyEntity *Entity,
                        TVyTransformType TransformType, bool &Accept)>;
 
+// Reshaping a stored entity: before a control point or segment becomes the
+// drag target or a vertex joins a frame selection (clearing Accept refuses
+// it), and once per control point moved by a finished drag.
+using TVyIsControlPointSelectableEvent =
+    std::function<void(void *Sender, TVyEntity *Entity, TVyBaseLayer *Layer, int32_t Recno,
+                       int Index, TVyControlPointType ControlPointType, bool &Accept)>;
+using TVyControlPointChangedEvent = std::function<void(
+    void *Sender, TVyEntity *Entity, TVyBaseLayer *Layer, int32_t Recno, int Index,
+    TVyControlPointType ControlPointType, const TVyPoint &NewPosition)>;
+
 // Views' selection events (the view is the sender).
 using TVyBeforeSelectEvent =
     std::function<void(void *Sender, TVyBaseLayer *Layer, int32_t Recno, bool &CanSelect)>;

@@ -170,6 +170,9 @@ public:
     // Editing actions around each stored transformation of an entity.
     TVyBeforeTransformEvent OnBeforeTransform;
     TVyEntityEvent OnAfterTransform;
+    // The reshape action around each control point it selects or moves.
+    TVyIsControlPointSelectableEvent OnIsControlPointSelectable;
+    TVyControlPointChangedEvent OnControlPointChanged;
     TVyLayerEvent OnAfterDeleteLayer;  // sender: the layer list
     TVyLayerEvent OnAfterInsertLayer;
     TVyNotifyEvent OnBeforeClose;

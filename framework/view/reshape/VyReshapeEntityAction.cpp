@@ -206,6 +206,26 @@ void TReshapeEntityAction::Store(TVyEntity &e, bool undo)
     layer_->UpdateEntity(recno_, &e, &view->Grapher());
 }
 
+bool TReshapeEntityAction::IsControlPointSelectable(TVyEntity &entity, int index,
+                                                    TVyControlPointType type)
+{
+    TVyBaseDrawBox *view = CmdLine ? CmdLine->ActiveDrawBox() : nullptr;
+    TVyBaseGIS *gis = view ? view->GIS() : nullptr;
+    bool accept = true;
+    if (gis && gis->OnIsControlPointSelectable)
+        gis->OnIsControlPointSelectable(gis, &entity, layer_, recno_, index, type, accept);
+    return accept;
+}
+
+void TReshapeEntityAction::ControlPointChanged(TVyEntity &entity, int index,
+                                               TVyControlPointType type, const TVyPoint &position)
+{
+    TVyBaseDrawBox *view = CmdLine ? CmdLine->ActiveDrawBox() : nullptr;
+    TVyBaseGIS *gis = view ? view->GIS() : nullptr;
+    if (gis && gis->OnControlPointChanged)
+        gis->OnControlPointChanged(gis, &entity, layer_, recno_, index, type, position);
+}
+
 int TReshapeEntityAction::HitControlPoint(TVyEntity &entity, const TVyPoint &p, double tolerance,
                                           double &dist)
 {
@@ -254,6 +274,7 @@ std::unique_ptr<TVyEntity> TReshapeEntityAction::Reshaped(bool apply)
                 const TVyPoint a = pts[segmentStart_], b = pts[segmentEnd_];
                 e->UpdateControlPoint(segmentStart_, {a.X + dx, a.Y + dy}, grapher);
                 e->UpdateControlPoint(segmentEnd_, {b.X + dx, b.Y + dy}, grapher);
+                if (apply) ControlPointChanged(*e, segmentStart_, cptSegment, {a.X + dx, a.Y + dy});
             }
         } else {
             std::unique_ptr<TVyVector> c = e->GetControlPoints(grapher);
@@ -264,10 +285,14 @@ std::unique_ptr<TVyEntity> TReshapeEntityAction::Reshaped(bool apply)
                 for (int k = 0; k < selectedPoints_.Count(); ++k) {
                     const int i = selectedPoints_[k];
                     if (i < 0 || i >= c->Count() || e->GetControlPointType(i) != cptNode) continue;
-                    e->UpdateControlPoint(i, {(*c)[i].X + dx, (*c)[i].Y + dy}, grapher);
+                    const TVyPoint moved{(*c)[i].X + dx, (*c)[i].Y + dy};
+                    e->UpdateControlPoint(i, moved, grapher);
+                    if (apply) ControlPointChanged(*e, i, cptNode, moved);
                 }
             } else if (currentIndex_ >= 0 && currentIndex_ < c->Count()) {
+                const TVyControlPointType type = e->GetControlPointType(currentIndex_);
                 e->UpdateControlPoint(currentIndex_, clickPoint_, grapher);
+                if (apply) ControlPointChanged(*e, currentIndex_, type, clickPoint_);
             }
             if (apply && IsValidPoint(RotationCentre()) && selectedPoints_.Count() > 0 &&
                 e->GetControlPointType(selectedPoints_[0]) == cptMove)
@@ -389,18 +414,20 @@ void TReshapeEntityAction::MouseDown(Qt::MouseButton button, Qt::KeyboardModifie
             const double rp = Tolerance(GlobalPreferences().Aperture);
             double d = 0;
             const int i = HitControlPoint(*e, p, rp, d);
-            if (i >= 0 && d <= rp) {
+            const bool handleHit = i >= 0 && d <= rp;
+            if (handleHit && IsControlPointSelectable(*e, i, e->GetControlPointType(i))) {
                 movingSegment_ = false;
                 StartDrag(i, shiftHeld, p, 0);
                 Refresh();
                 return;
             }
             const TVyVector &pts = e->Points();
-            if (pts.Count() > 1) {
+            if (!handleHit && pts.Count() > 1) {
                 int picked = pcNothing;
                 double dd = 0;
                 const int k = e->PointCode(p, dd, false, false, rp, picked);
-                if (k == pcOnSegment && picked >= 0 && picked < pts.Count()) {
+                if (k == pcOnSegment && picked >= 0 && picked < pts.Count() &&
+                    IsControlPointSelectable(*e, picked, cptSegment)) {
                     segmentStart_ = picked;
                     segmentEnd_ = picked == pts.Count() - 1 ? 0 : picked + 1;
                     const TVyPoint a = pts[segmentStart_], b = pts[segmentEnd_];
@@ -563,9 +590,9 @@ void TReshapeEntityAction::FrameSelect()
             if (ring && i == last) continue;
             if (e->GetControlPointType(i) != cptNode || !PointInRect2D((*c)[i], f)) continue;
             const int at = selectedPoints_.IndexOf(i);
-            if (at < 0)
-                selectedPoints_.Add(i);
-            else
+            if (at < 0) {
+                if (IsControlPointSelectable(*e, i, cptNode)) selectedPoints_.Add(i);
+            } else
                 selectedPoints_.Delete(at);
         }
     }

@@ -53,6 +53,11 @@ public:
     // The handle of entity nearest to p within tolerance (lower index on a
     // tie), -3 for none; dist receives its distance.
     int HitControlPoint(TVyEntity &entity, const TVyPoint &p, double tolerance, double &dist);
+    // The map component's OnIsControlPointSelectable (true when unanswered).
+    bool IsControlPointSelectable(TVyEntity &entity, int index, TVyControlPointType type);
+    // The map component's OnControlPointChanged, raised by a finished drag.
+    void ControlPointChanged(TVyEntity &entity, int index, TVyControlPointType type,
+                             const TVyPoint &position);
 
     // The popup menu's commands (the menu's items call them).
     void AllToCurve();

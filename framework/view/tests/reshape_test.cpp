@@ -4,6 +4,7 @@
 // the popup commands (vertices inserted and deleted, curves and their
 // tangent type), undo byte for byte, a locked layer left untouched, the
 // arrow keys and Esc at every stage.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QMenu>
@@ -571,4 +572,70 @@ TEST(Reshape, PopupItemsFollowThePickAndEditVertexStoresWithUndo)
     s.Popup(a, "Edit vertex...", 200, 100);
     EXPECT_EQ(Scene::Bytes(s.shapes, 1), before);
     EXPECT_FALSE(s.view->UndoPool().CanUndo());
+}
+
+TEST(Reshape, ControlPointEventsRefuseVerticesAndReportEveryMovedPoint)
+{
+    Scene s;
+    struct Change {
+        int index;
+        TVyControlPointType type;
+        TVyPoint at;
+    };
+    std::vector<Change> changes;
+    std::vector<int> asked;
+    s.gis.OnIsControlPointSelectable = [&](void *, TVyEntity *, TVyBaseLayer *layer, int32_t recno,
+                                           int index, TVyControlPointType type, bool &accept) {
+        EXPECT_EQ(layer, s.shapes);
+        EXPECT_EQ(recno, 1);
+        asked.push_back(index);
+        // Vertex 2 may never be picked up; everything else may.
+        if (index == 2 && type == cptNode) accept = false;
+    };
+    s.gis.OnControlPointChanged = [&](void *, TVyEntity *, TVyBaseLayer *, int32_t, int index,
+                                      TVyControlPointType type, const TVyPoint &at) {
+        changes.push_back({index, type, at});
+    };
+    const QByteArray before = Scene::Bytes(s.shapes, 1);
+    TReshapeEntityAction *a = s.Start();
+    s.Click(150, 101);
+    ASSERT_TRUE(a->EntitySelected());
+
+    // A refused vertex is not dragged: the click is a new pick, which finds
+    // the same square again.
+    s.Click(200, 200);
+    EXPECT_FALSE(a->Moving());
+    EXPECT_FALSE(a->MovingSegment());
+    ASSERT_TRUE(a->EntitySelected());
+    EXPECT_NE(std::find(asked.begin(), asked.end(), 2), asked.end());
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(Scene::Bytes(s.shapes, 1), before);
+
+    // A frame over the top edge selects vertex 3 but not the refused 2.
+    s.Click(90, 190, Qt::ControlModifier);
+    s.Click(210, 210);
+    EXPECT_EQ(a->SelectedPoints().Values(), (std::vector<int32_t>{3}));
+
+    // Dragging an accepted vertex reports it once, with its stored position,
+    // and only when the drag is applied.
+    s.Click(100, 100);
+    ASSERT_TRUE(a->Moving());
+    s.Move(80, 90);
+    EXPECT_TRUE(changes.empty());
+    s.Click(70, 80);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].index, 0);
+    EXPECT_EQ(changes[0].type, cptNode);
+    ExpectPoint(changes[0].at, s.Points(s.shapes, 1)[0], "reported position");
+
+    // A segment drag reports the segment's first point once.
+    changes.clear();
+    s.Click(150, 101);
+    s.Click(201, 150);
+    ASSERT_TRUE(a->MovingSegment());
+    s.Click(230, 150);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].type, cptSegment);
+    EXPECT_EQ(changes[0].index, 1);
+    ExpectPoint(changes[0].at, s.Points(s.shapes, 1)[1], "segment start");
 }
