@@ -69,7 +69,8 @@ void Prepare()
     bench::AddPolygonGrid(
         s.gis, s.dir, [&](const TVyPoint *pts, uint32_t) { s.rings.emplace_back(pts, pts + 5); });
     s.view = std::make_unique<TVyDrawBox>();
-    s.view->resize(kW, kH);
+    // The map area is kW x kH inside the view's border and scroll bars.
+    s.view->resize(QSize(kW, kH) + s.view->size() - s.view->ClientRect().size());
     s.view->SliceMilliseconds = 0;
     s.view->SetGIS(&s.gis);
     s.view->show();

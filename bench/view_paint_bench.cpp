@@ -160,7 +160,8 @@ void ZoomFigures(double &first, double &whole)
     Scene &s = TheScene();
     TVyDrawBox view;
     view.SetColor(0xFFFFFF);
-    view.resize(kW, kH);
+    // The map area is kW x kH inside the view's border and scroll bars.
+    view.resize(QSize(kW, kH) + view.size() - view.ClientRect().size());
     view.SetGIS(&s.gis);
     view.show();  // the offscreen platform: sizes take effect once shown
     QCoreApplication::processEvents();

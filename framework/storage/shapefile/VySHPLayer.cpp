@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <exception>
 
 #include "framework/model/core/VyGeometry.h"
 #include "framework/model/core/VyIntegerList.h"
@@ -46,7 +47,12 @@ TSHPLayer::TSHPLayer(TVyBaseLayers *layers, const QString &fileName)
 
 TSHPLayer::~TSHPLayer()
 {
-    Teardown();
+    // A destructor cannot report: closing writes ".VYA", and when that
+    // fails here (its folder gone, the disk full) the failure is dropped;
+    // DoClose called directly raises it.
+    try {
+        Teardown();
+    } catch (...) {}
 }
 
 bool TSHPLayer::ReadOnly() const
@@ -199,9 +205,16 @@ void TSHPLayer::WriteVYA()
 
 void TSHPLayer::DoClose()
 {
+    // The files are closed even when writing the header fails; the failure
+    // is raised once they are.
+    std::exception_ptr failure;
     if (shp_.isOpen()) {
-        TVyBaseLayer::DoClose();
-        if (!ReadOnly() && Modified()) WriteVYA();
+        try {
+            TVyBaseLayer::DoClose();
+            if (!ReadOnly() && Modified()) WriteVYA();
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     Unmap();
     shp_.close();
@@ -211,6 +224,7 @@ void TSHPLayer::DoClose()
     cachedRecno_ = 0;
     walk_ = TVyRecordWalk();
     SetModified(false);
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TSHPLayer::WriteHeaders(bool flush)

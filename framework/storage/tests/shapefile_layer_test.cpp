@@ -461,6 +461,31 @@ TEST_F(ShapefileLayer, LockedLayerAppendsNothingAndHeaderGoesToVya)
     EXPECT_EQ(uint8_t(h[TVyLayerHeader::oLocked]), 1);
 }
 
+// A layer whose folder has gone cannot write its header when it closes:
+// destroyed, it closes quietly (a destructor reports nothing); closed
+// directly, it raises the failure and still closes its files.
+TEST_F(ShapefileLayer, FolderGoneDestroyQuietlyCloseReports)
+{
+    for (const bool closeFirst : {false, true}) {
+        const QString sub = closeFirst ? QStringLiteral("close") : QStringLiteral("destroy");
+        ASSERT_TRUE(QDir(dir.path()).mkdir(sub));
+        const QString base = NewShapefile(qPrintable(sub + QStringLiteral("/gone")), "polygon");
+        TVyBaseLayers layers{&host};
+        auto *layer = new TSHPLayer(&layers, base);
+        layer->Open();
+        ASSERT_TRUE(layer->GetActive());
+        ASSERT_TRUE(layer->Modified());  // no ".dbf": the header is due
+        ASSERT_TRUE(QDir(dir.filePath(sub)).removeRecursively());
+        if (closeFirst) {
+            EXPECT_THROW(layer->DoClose(), std::exception);
+            EXPECT_FALSE(layer->GetActive()) << "the files stay open after the failure";
+        }
+        delete layer;  // a throwing destructor ends the program here
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(sub)));
+        EXPECT_TRUE(dialogs.Shown.empty()) << sub.toStdString();
+    }
+}
+
 TEST(ShapeRings, OrientationFollowsNesting)
 {
     // outer CCW, hole CW, island in the hole CCW: becomes CW, CCW, CW.

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <memory>
@@ -28,6 +27,8 @@
 #include "framework/ui/tests/support/VyWidgetTestApp.h"
 #include "framework/view/accudraw/VyAccuDraw.h"
 #include "framework/view/command/VyCmdLine.h"
+#include "framework/view/tests/support/VyCmdLineWindow.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {
@@ -61,23 +62,18 @@ struct Scene {
     Scene()
     {
         layer = gis.AddLayer("LINES");
-        auto *layout = new QVBoxLayout(&window);
-        view = new TVyDrawBox(&window);
-        cmd = new TVyCmdLine(&window);
-        layout->addWidget(view, 1);
-        layout->addWidget(cmd);
-        view->SetColor(0xFFFFFF);
+        win = std::make_unique<TVyCmdLineWindow>(gis, 520, 440);
+        view = win->View;
+        cmd = win->Cmd;
         view->SliceMilliseconds = 0;
-        view->SetGIS(&gis);
-        window.resize(520, 440);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(win->Show());
         view->SetViewTo({0, 0, 1000, 800});
         view->WaitForPaint();
         cmd->AddDrawBox(view);
         cmd->AccuDraw().QueryModifiers = [] { return Qt::KeyboardModifiers(); };
         toolbox = std::make_unique<TfrmAccuDraw>(cmd);
-        toolbox->move(window.frameGeometry().right() + 20, window.frameGeometry().top());
+        const QRect frame = win->Window.frameGeometry();
+        toolbox->move(frame.right() + 20, frame.top());
         toolbox->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(toolbox.get()));
     }
@@ -86,12 +82,7 @@ struct Scene {
         const TPoint d = view->Grapher().WorldToScreen(w);
         return {d.X, d.Y};
     }
-    void Type(const QString &text)
-    {
-        cmd->Edit()->setFocus();
-        QTest::keyClicks(cmd->Edit(), text);
-        QTest::keyClick(cmd->Edit(), Qt::Key_Return);
-    }
+    void Type(const QString &text) { win->Type(text); }
     // Types a number into a toolbox field (calculator entry: the first
     // digit replaces the value).
     void TypeInto(TVyNumEd *edit, const QString &digits)
@@ -100,27 +91,13 @@ struct Scene {
         QTest::keyClicks(edit, digits);
     }
     TVyAccuDraw &ad() { return cmd->AccuDraw(); }
-    // Moves the pointer there. On a real X server the move warps the
-    // system's pointer and its event arrives later: wait until the command
-    // line has it.
-    void MoveTo(const QPoint &at)
-    {
-        const TVyPoint w = view->ToWorld(at.x(), at.y());
-        QTest::mouseMove(view, at);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return cmd->CurrentPoint.X == w.X && cmd->CurrentPoint.Y == w.Y; }, 5000));
-    }
-    QImage Fresh()
-    {
-        view->Repaint();
-        view->WaitForPaint();
-        return view->grab().toImage();
-    }
+    void MoveTo(const QPoint &at) { EXPECT_TRUE(win->MoveTo(at)); }
+    QImage Fresh() { return win->Fresh(); }
 
     AppGuard app;
     DrawGIS gis;
     TVyLayer *layer = nullptr;
-    QWidget window;
+    std::unique_ptr<TVyCmdLineWindow> win;
     TVyDrawBox *view = nullptr;
     TVyCmdLine *cmd = nullptr;
     std::unique_ptr<TfrmAccuDraw> toolbox;
@@ -148,7 +125,7 @@ TEST(AccuDrawToolbox, APolylineDrawnWithTypedValuesIsStoredExactly)
     EXPECT_DOUBLE_EQ(s.ad().XLock, 150);
     const QPoint click2 = s.Device({230, 260});
     s.MoveTo(click2);
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, click2);
+    MapClick(*s.view, Qt::LeftButton, click2);
     const double y2 = s.view->ToWorld(click2.x(), click2.y()).Y;
     const TVyPoint p2{250, y2};
     // The compass sits on the new point, turned along the segment.
@@ -169,7 +146,7 @@ TEST(AccuDrawToolbox, APolylineDrawnWithTypedValuesIsStoredExactly)
     EXPECT_DOUBLE_EQ(s.ad().YLock, 90 * kDeg);
     const QPoint anywhere = s.Device({700, 300});
     s.MoveTo(anywhere);
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, anywhere);
+    MapClick(*s.view, Qt::LeftButton, anywhere);
     const double a3 = 90 * kDeg + rot2;
     const TVyPoint p3{p2.X + 120 * std::cos(a3), p2.Y + 120 * std::sin(a3)};
     const double rot3 = std::atan2(p3.Y - p2.Y, p3.X - p2.X);
@@ -177,10 +154,10 @@ TEST(AccuDrawToolbox, APolylineDrawnWithTypedValuesIsStoredExactly)
     // The locks stay: the next click turns another 90 degrees from the
     // segment just drawn.
     s.MoveTo(s.Device({50, 700}));
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, s.Device({50, 700}));
+    MapClick(*s.view, Qt::LeftButton, s.Device({50, 700}));
     const double a4 = 90 * kDeg + rot3;
     const TVyPoint p4{p3.X + 120 * std::cos(a4), p3.Y + 120 * std::sin(a4)};
-    const QImage drawing = s.window.grab().toImage();
+    const QImage drawing = s.win->Window.grab().toImage();
     drawing.save(QStringLiteral(USTRAVI_BINARY_DIR) + "/accudraw_pline.png");
     s.toolbox->grab().toImage().save(QStringLiteral(USTRAVI_BINARY_DIR) + "/accudraw_toolbox.png");
 
@@ -197,7 +174,7 @@ TEST(AccuDrawToolbox, APolylineDrawnWithTypedValuesIsStoredExactly)
     }
     // No ghost: the view equals a fresh paint.
     s.view->WaitForPaint();
-    const QImage after = s.view->grab().toImage();
+    const QImage after = GrabMap(*s.view);
     EXPECT_EQ(after, s.Fresh());
 }
 
@@ -241,7 +218,7 @@ TEST(AccuDrawToolbox, LockBoxesAndKeysSetTheLocksAndClosingHidesTheCompass)
     ASSERT_TRUE(s.ad().Showing());
     s.toolbox->close();
     EXPECT_FALSE(s.ad().Showing());
-    EXPECT_EQ(s.view->grab().toImage(), s.Fresh());
+    EXPECT_EQ(GrabMap(*s.view), s.Fresh());
 }
 
 TEST(AccuDrawToolbox, TheToolboxShowsTheDeltasOfTheCursor)

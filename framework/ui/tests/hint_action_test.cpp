@@ -24,6 +24,7 @@
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/command/VyHookedViewAction.h"
 #include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {
@@ -76,7 +77,7 @@ struct Scene {
         b = gis.AddLayer("B");
         AddSquare(*b, 50, 50, 100);
         view.SetColor(0xFFFFFF);
-        view.resize(400, 300);
+        ResizeMapArea(view, 400, 300);
         view.SliceMilliseconds = 0;
         view.SetGIS(&gis);
         view.show();
@@ -87,7 +88,7 @@ struct Scene {
     void Click(double x, double y)
     {
         const TPoint d = view.Grapher().WorldToScreen({x, y});
-        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(d.X, d.Y));
+        MapClick(view, Qt::LeftButton, QPoint(d.X, d.Y));
     }
 };
 

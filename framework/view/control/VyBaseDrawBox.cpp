@@ -52,9 +52,7 @@ TVyBaseDrawBox::TVyBaseDrawBox(QWidget *parent) : TVyThemedCustomControl(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    // Framed with two scroll bars only when asked (SetBorderStyle,
-    // SetScrollBars): callers address the view in widget points.
-    borderStyle_ = bsNone;
+    // A single border and both scroll bars around the map area.
     resize(100, 100);
     LayoutScrollBars();
     const QRect c = ClientRect();

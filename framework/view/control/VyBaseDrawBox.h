@@ -225,8 +225,7 @@ public:
     TVyShowHintEvent OnShowHint;
 
     // ---- border and scroll bars (control/VyDrawBoxScroll.cpp); a new
-    // view has neither (the map views of the application set bsSingle and
-    // ssBoth)
+    // view has a single border and both bars
     // The map is shown in the client area: inside the border, left of the
     // vertical bar and above the horizontal one. Device points (mouse
     // events, the grapher, the bitmap) count from its top left corner.
@@ -336,7 +335,7 @@ private:
     std::unique_ptr<TVyViewAction> action_;
     std::vector<QWidget *> followers_;
     std::function<void(QPainter &)> hilite_;
-    TVyScrollStyle scrollBars_ = ssNone;
+    TVyScrollStyle scrollBars_ = ssBoth;
     bool flatScrollBar_ = false;
     TScrollState hScroll_;
     TScrollState vScroll_;

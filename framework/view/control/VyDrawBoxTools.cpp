@@ -104,15 +104,17 @@ void TVyBaseDrawBox::SaveAsJPEG(const QString &fileName)
 
 void TVyBaseDrawBox::SaveAsWMF(const QString &fileName, int width, int height)
 {
+    // The map area's size by default: the border and the scroll bars are
+    // not part of the picture.
     if (width <= 0 || height <= 0) {
-        width = this->width();
-        height = this->height();
+        width = ClientWidth();
+        height = ClientHeight();
     }
     TVyWmfCanvas canvas(width, height, QStringLiteral("VyGIS Components"), QStringLiteral("VyGIS"));
     TVyGrapher grapher;
     grapher.Assign(grapher_);
     // Another size than the view's: the same window fitted to it.
-    if (canvas.width() != this->width() || canvas.height() != this->height()) {
+    if (canvas.width() != ClientWidth() || canvas.height() != ClientHeight()) {
         grapher.SetViewport(0, 0, canvas.width() - 1, canvas.height() - 1);
         const TVyRect w = grapher_.Window();
         if (!(w == NullRect)) grapher.FitWindowToRect(w.X1, w.X2, w.Y1, w.Y2);

@@ -156,8 +156,6 @@ int main(int argc, char **argv)
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Map view"));
     auto *view = new TVyDrawBox;
-    view->SetBorderStyle(bsSingle);
-    view->SetScrollBars(ssBoth);
     view->SetColor(0xFFFFFF);
     view->SetGIS(shown);
     auto *central = new QWidget;

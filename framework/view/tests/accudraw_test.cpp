@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 #include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyEntity.h"
@@ -18,6 +18,8 @@
 #include "framework/view/command/VyAction.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/views/VyDrawBox.h"
+#include "framework/view/tests/support/VyCmdLineWindow.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 
 namespace {
@@ -40,16 +42,10 @@ struct Scene {
         AddPolyline(*roads, {{0, 0}, {1000, 1000}}, 0x0000FF);
         AddPolyline(*roads, {{100, 100}, {500, 100}}, 0x00FF00);  // for the snaps
         gis.UpdateExtension();
-        auto *layout = new QVBoxLayout(&window);
-        view = new TVyDrawBox(&window);
-        cmd = new TVyCmdLine(&window);
-        layout->addWidget(view, 1);
-        layout->addWidget(cmd);
-        view->SetColor(0xFFFFFF);
-        view->SetGIS(&gis);
-        window.resize(420, 340);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        win = std::make_unique<TVyCmdLineWindow>(gis, 420, 340);
+        view = win->View;
+        cmd = win->Cmd;
+        EXPECT_TRUE(win->Show());
         view->ZoomToExtension();
         view->WaitForPaint();
         cmd->AddDrawBox(view);
@@ -65,26 +61,12 @@ struct Scene {
         ad().ConstrainPoint(p);
         return p;
     }
-    // Moves the pointer there. On a real X server the move warps the
-    // system's pointer and its event arrives later: wait until the command
-    // line has it.
-    void MoveTo(const QPoint &at)
-    {
-        const TVyPoint w = view->ToWorld(at.x(), at.y());
-        QTest::mouseMove(view, at);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return cmd->CurrentPoint.X == w.X && cmd->CurrentPoint.Y == w.Y; }, 5000));
-    }
-    QImage Fresh()
-    {
-        view->Repaint();
-        view->WaitForPaint();
-        return view->grab().toImage();
-    }
+    void MoveTo(const QPoint &at) { EXPECT_TRUE(win->MoveTo(at)); }
+    QImage Fresh() { return win->Fresh(); }
 
     AppGuard app;
     TVyNativeTestGIS gis;
-    QWidget window;
+    std::unique_ptr<TVyCmdLineWindow> win;
     TVyDrawBox *view = nullptr;
     TVyCmdLine *cmd = nullptr;
     Qt::KeyboardModifiers held = Qt::NoModifier;
@@ -312,7 +294,7 @@ TEST(AccuDraw, HintLinesFollowTheCursorAndLeaveNoGhost)
     s.MoveTo(device({o.X + 200 * std::cos(1.0), o.Y + 200 * std::sin(1.0)}));
     ASSERT_TRUE(s.ad().DistanceSnapped);
     ASSERT_EQ(s.ad().HintEntities.size(), 1u);
-    QImage shown = s.view->grab().toImage();
+    QImage shown = GrabMap(*s.view);
     SaveScreenshot(shown, "accudraw_compass_hints.png");
     // The compass frame (blue, dotted) shows Width / 2 pixels right of the
     // origin; the positive X tick in red on it.
@@ -330,7 +312,7 @@ TEST(AccuDraw, HintLinesFollowTheCursorAndLeaveNoGhost)
     EXPECT_GT(red, 8);
     s.cmd->Clear();
     EXPECT_TRUE(s.ad().HintEntities.empty());
-    EXPECT_EQ(s.view->grab().toImage(), s.Fresh());
+    EXPECT_EQ(GrabMap(*s.view), s.Fresh());
     EXPECT_EQ(s.Fresh(), before);
 }
 
@@ -427,7 +409,7 @@ TEST(AccuDraw, ALockDrawsItsHintLine)
     EXPECT_NEAR(h.Points[1].X, 650, 1e-9);
     EXPECT_NEAR(h.Points[1].Y, s.cmd->CurrentPoint.Y, 1e-9);
     EXPECT_TRUE(s.ad().EntitiesDrawn());
-    SaveScreenshot(s.view->grab().toImage(), "accudraw_lock_hint.png");
+    SaveScreenshot(GrabMap(*s.view), "accudraw_lock_hint.png");
 }
 
 // AccuSnap's hand-overs on a click in a polyline: a focused parallel snap
@@ -452,11 +434,7 @@ TEST(AccuDraw, SnapHandOversThroughTheCommandLine)
         ASSERT_NE(snap.Glyph(), TVySnapGlyph::None);
         s.MoveTo(device(snap.SnapPoint()));
     };
-    auto type = [&](const QString &text) {
-        s.cmd->Edit()->setFocus();
-        QTest::keyClicks(s.cmd->Edit(), text);
-        QTest::keyClick(s.cmd->Edit(), Qt::Key_Return);
-    };
+    auto type = [&](const QString &text) { s.win->Type(text); };
     type("PLINE");
     type("250,300");
     // Parallel to the segment (100,100)-(500,100): the click is consumed.
@@ -464,7 +442,7 @@ TEST(AccuDraw, SnapHandOversThroughTheCommandLine)
     hover({200, 100});
     ASSERT_EQ(snap.Glyph(), TVySnapGlyph::Focused);
     ASSERT_TRUE(snap.EntityHilited);
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, device(snap.SnapPoint()));
+    MapClick(*s.view, Qt::LeftButton, device(snap.SnapPoint()));
     EXPECT_TRUE(s.ad().YLocked);
     EXPECT_EQ(s.ad().YLock, 0);
     EXPECT_EQ(s.ad().Rotation(), 0);
@@ -477,7 +455,7 @@ TEST(AccuDraw, SnapHandOversThroughTheCommandLine)
     snap.SetOsnapSetting(osPerpend);
     snap.SetEnabled(false);
     s.MoveTo(device({450, 420}));
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, device({450, 420}));
+    MapClick(*s.view, Qt::LeftButton, device({450, 420}));
     // Then a perpendicular snap from there onto the segment: its foot.
     s.ad().ClearLocks();
     snap.SetEnabled(true);
@@ -485,7 +463,7 @@ TEST(AccuDraw, SnapHandOversThroughTheCommandLine)
     ASSERT_EQ(snap.Glyph(), TVySnapGlyph::Focused);
     const TVyPoint foot = snap.SnapPoint();
     EXPECT_NEAR(foot.Y, 100, 1e-9);
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, device(foot));
+    MapClick(*s.view, Qt::LeftButton, device(foot));
     EXPECT_TRUE(s.ad().XLocked);
     EXPECT_EQ(s.ad().XLock, 0);
     // The compass sits on the entered foot itself.
@@ -494,7 +472,7 @@ TEST(AccuDraw, SnapHandOversThroughTheCommandLine)
     // The last point goes down the perpendicular through the foot.
     snap.SetEnabled(false);
     s.MoveTo(device({foot.X + 60, 30}));
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, device({foot.X + 60, 30}));
+    MapClick(*s.view, Qt::LeftButton, device({foot.X + 60, 30}));
     QTest::keyClick(s.view, Qt::Key_Return);
     ASSERT_EQ(s.cmd->StackCount(), 0);
     ASSERT_EQ(roads->GetRecordCount(), records + 1);
@@ -505,5 +483,5 @@ TEST(AccuDraw, SnapHandOversThroughTheCommandLine)
     EXPECT_NEAR(e->Points()[2].X, foot.X, 1e-9);
     EXPECT_NEAR(e->Points()[2].Y, 100, 1e-9);
     EXPECT_NEAR(e->Points()[3].X, foot.X, 1e-9);
-    EXPECT_EQ(s.view->grab().toImage(), s.Fresh());
+    EXPECT_EQ(GrabMap(*s.view), s.Fresh());
 }

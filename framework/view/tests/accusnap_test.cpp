@@ -9,7 +9,6 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <memory>
@@ -29,6 +28,8 @@
 #include "framework/view/snapping/VySnapPointSearch.h"
 #include "framework/view/snapping/VyVertexRefList.h"
 #include "framework/view/views/VyDrawBox.h"
+#include "framework/view/tests/support/VyCmdLineWindow.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 
 namespace {
@@ -55,19 +56,13 @@ struct SnapScene {
         AddPolyline(*roads, {{1000, 1000}, {1000, 999}}, 0x000000);
         AddPolyline(*roads, {{850, 100}, {950, 200}}, 0x008000);  // L5, diagonal
         gis.UpdateExtension();
-        auto *layout = new QVBoxLayout(&window);
-        view = new TVyDrawBox(&window);
-        cmd = new TVyCmdLine(&window);
-        layout->addWidget(view, 1);
-        layout->addWidget(cmd);
-        view->SetColor(0xFFFFFF);
-        view->SetGIS(&gis);
-        window.resize(420, 420);
+        win = std::make_unique<TVyCmdLineWindow>(gis, 420, 420);
+        view = win->View;
+        cmd = win->Cmd;
         // The system pointer is kept off the window (on an X server its own
         // moves would reach the view between the test's).
         QCursor::setPos(1270, 1010);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(win->Show());
         view->ZoomToExtension();
         view->WaitForPaint();
         cmd->AddDrawBox(view);
@@ -78,12 +73,7 @@ struct SnapScene {
         const TPoint d = view->Grapher().WorldToScreen({x, y});
         return {d.X, d.Y};
     }
-    void Type(const QString &text)
-    {
-        cmd->Edit()->setFocus();
-        QTest::keyClicks(cmd->Edit(), text);
-        QTest::keyClick(cmd->Edit(), Qt::Key_Return);
-    }
+    void Type(const QString &text) { win->Type(text); }
     // A mouse move with modifier keys held.
     void Move(QPoint at, Qt::KeyboardModifiers keys = {})
     {
@@ -95,11 +85,12 @@ struct SnapScene {
                 return cmd->CurrentPoint.X == w.X && cmd->CurrentPoint.Y == w.Y;
             };
             if (arrived()) return;
-            QTest::mouseMove(view, at);
+            MapMove(*view, at);
             QTest::qWaitFor(arrived, 5000);
             return;
         }
-        QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::NoButton,
+        const QPoint p = OnMap(*view, at);
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), QPointF(view->mapToGlobal(p)), Qt::NoButton,
                       Qt::NoButton, keys);
         QApplication::sendEvent(view, &e);
     }
@@ -123,17 +114,17 @@ struct SnapScene {
     {
         EXPECT_EQ(view->Overlays().Count(), 0) << step;
         view->WaitForPaint();
-        const QImage shown = view->grab().toImage();
+        const QImage shown = GrabMap(*view);
         view->Repaint();
         view->WaitForPaint();
-        EXPECT_EQ(shown, view->grab().toImage()) << step;
+        EXPECT_EQ(shown, GrabMap(*view)) << step;
     }
 
     AppGuard app;
     TVyRecordingDialogs dialogs;
     TVyDialogsScope dialogsScope{dialogs};
     TVyNativeTestGIS gis;
-    QWidget window;
+    std::unique_ptr<TVyCmdLineWindow> win;
     TVyLayer *roads = nullptr;
     TVyDrawBox *view = nullptr;
     TVyCmdLine *cmd = nullptr;
@@ -194,7 +185,7 @@ TEST(AccuSnap, EachSnapKindMovesTheClickedPointOfAPolylineOntoItsPoint)
             EXPECT_EQ(s.snap->RefSegStart.X, 100);
             EXPECT_EQ(s.snap->RefSegEnd.X, 500);
         }
-        QTest::mouseClick(s.view, Qt::LeftButton, {}, at);
+        MapClick(*s.view, Qt::LeftButton, at);
         QTest::keyClick(s.view, Qt::Key_Return);
         ASSERT_EQ(s.cmd->StackCount(), 0);
         const TVyPointArray pts = s.LastRecord();
@@ -226,9 +217,8 @@ TEST(AccuSnap, FocusFollowsTheSensitivityInPixels)
         EXPECT_EQ(s.snap->Glyph(),
                   sensitivity == 100 ? TVySnapGlyph::Focused : TVySnapGlyph::Unfocused);
         EXPECT_EQ(s.cmd->IsSnapping(), sensitivity == 100);
-        SaveScreenshot(s.view->grab().toImage(),
-                       QStringLiteral("accusnap_glyph_%1.png").arg(sensitivity));
-        QTest::mouseClick(s.view, Qt::LeftButton, {}, at);
+        SaveScreenshot(GrabMap(*s.view), QStringLiteral("accusnap_glyph_%1.png").arg(sensitivity));
+        MapClick(*s.view, Qt::LeftButton, at);
         QTest::keyClick(s.view, Qt::Key_Return);
         const TVyPointArray pts = s.LastRecord();
         ASSERT_EQ(pts.size(), 2u);
@@ -260,14 +250,14 @@ TEST(AccuSnap, TheOverrideKindLastsOneClick)
     const QPoint mid = s.Device(300, 100);
     s.Move(mid);
     ASSERT_EQ(s.snap->Glyph(), TVySnapGlyph::Focused);
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, mid);
+    MapClick(*s.view, Qt::LeftButton, mid);
     EXPECT_FALSE(s.snap->OverrideActive());
     EXPECT_EQ(s.snap->CurrentOsnapSetting(), osEndPoint);
     EXPECT_EQ(changes, 2);
     const QPoint at = s.Device(490, 101);
     s.Hover(at);
     ASSERT_EQ(s.snap->Glyph(), TVySnapGlyph::Focused);
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, at);
+    MapClick(*s.view, Qt::LeftButton, at);
     QTest::keyClick(s.view, Qt::Key_Return);
     const TVyPointArray pts = s.LastRecord();
     ASSERT_EQ(pts.size(), 3u);
@@ -298,14 +288,14 @@ TEST(AccuSnap, ShiftOverAVertexTogglesAReferenceWhoseAlignmentLinesGiveTheTrackP
     EXPECT_EQ(s.snap->TrackPoint().Y, 500);
     EXPECT_EQ(s.snap->SnapEntityCount(), 2);
     EXPECT_TRUE(s.view->Overlays().Contains(TVyAccuSnap::TrackOverlay));
-    SaveScreenshot(s.view->grab().toImage(), "accusnap_tracking.png");
+    SaveScreenshot(GrabMap(*s.view), "accusnap_tracking.png");
     // Near only the vertical line: the foot on it.
     const QPoint below = s.Device(500, 300) + QPoint(2, 0);
     s.Move(below);
     EXPECT_EQ(s.snap->TrackPoint().X, 500);
     EXPECT_EQ(s.snap->SnapEntityCount(), 1);
     s.Move(at);
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, at);
+    MapClick(*s.view, Qt::LeftButton, at);
     // The click drops the references and their marks.
     EXPECT_EQ(s.snap->VertexRefs().Count(), 0);
     EXPECT_FALSE(s.view->Overlays().Contains(TVyAccuSnap::MarksOverlay));
@@ -500,7 +490,7 @@ TEST(AccuSnap, AReferenceAtTheEndOfASlantedSegmentGivesItsExtension)
     EXPECT_EQ(line[1].X, track.X);  // cut at the foot
     EXPECT_NEAR(track.Y - track.X, -750, 1e-9);
     EXPECT_NEAR(track.X, 1001, 3);
-    SaveScreenshot(s.view->grab().toImage(), "accusnap_extension.png");
+    SaveScreenshot(GrabMap(*s.view), "accusnap_extension.png");
     // Near the vertex the extension is not drawn.
     s.Move(s.Device(960, 260));
     EXPECT_EQ(s.snap->Glyph(), TVySnapGlyph::None);
@@ -509,7 +499,7 @@ TEST(AccuSnap, AReferenceAtTheEndOfASlantedSegmentGivesItsExtension)
         EXPECT_TRUE(l[0].X == l[1].X || l[0].Y == l[1].Y) << i;  // alignment lines only
     }
     s.Move(at);
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, at);
+    MapClick(*s.view, Qt::LeftButton, at);
     QTest::keyClick(s.view, Qt::Key_Return);
     const TVyPointArray pts = s.LastRecord();
     ASSERT_EQ(pts.size(), 2u);
@@ -539,7 +529,7 @@ TEST(AccuSnap, WithTwoReferencesCtrlAndAltTrackAlongAndAcrossThemFromTheLastClic
         const double a = (key == Qt::ControlModifier ? 135 : 225) * M_PI / 180;
         EXPECT_NEAR((t.X - 900) * std::sin(a) - (t.Y - 500) * std::cos(a), 0, 1e-9);
         EXPECT_EQ(s.snap->SnapEntityCount(), 0);  // no lines in these modes
-        QTest::mouseClick(s.view, Qt::LeftButton, key, at);
+        MapClick(*s.view, Qt::LeftButton, at, key);
         QTest::keyClick(s.view, Qt::Key_Return);
         const TVyPointArray pts = s.LastRecord();
         ASSERT_EQ(pts.size(), 2u);

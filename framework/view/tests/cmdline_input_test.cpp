@@ -4,10 +4,10 @@
 // drawing, the border and the focus events.
 #include <gtest/gtest.h>
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <memory>
@@ -24,6 +24,8 @@
 #include "framework/view/actions/VyDefaultActionInstall.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/accudraw/VyAccuDraw.h"
+#include "framework/view/tests/support/VyCmdLineWindow.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 #include "framework/view/tracking/VyAreaSelection.h"
 #include "framework/view/views/VyDrawBox.h"
@@ -46,18 +48,12 @@ struct Scene {
         draw = gis.AddLayer("DRAW");
         gis.UpdateExtension();
         gis.SetCurrentLayerByName("DRAW");
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new TVyDrawBox(&window);
-        cmd = new TVyCmdLine(&window);
-        layout->addWidget(view, 1);
-        layout->addWidget(cmd);
-        view->SetColor(0xFFFFFF);
-        view->SetGIS(&gis);
+        win = std::make_unique<TVyCmdLineWindow>(gis, 440, 364);
+        win->Window.layout()->setContentsMargins(0, 0, 0, 0);
+        view = win->View;
+        cmd = win->Cmd;
         view->SliceMilliseconds = 0;
-        window.resize(440, 364);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(win->Show());
         view->SetViewTo({-20, -20, 420, 320});
         view->WaitForPaint();
         InstallTheDefaultAction();
@@ -75,15 +71,15 @@ struct Scene {
     }
     void Click(double x, double y, Qt::KeyboardModifiers m = {})
     {
-        QTest::mouseClick(view, Qt::LeftButton, m, At(x, y));
+        MapClick(*view, Qt::LeftButton, At(x, y), m);
         view->WaitForPaint();
     }
     void Drag(double x0, double y0, double x1, double y1, Qt::KeyboardModifiers atRelease = {})
     {
         const QPoint a = At(x0, y0), b = At(x1, y1);
-        QTest::mousePress(view, Qt::LeftButton, {}, a);
-        for (int i = 1; i <= 4; ++i) QTest::mouseMove(view, a + (b - a) * i / 4);
-        QTest::mouseRelease(view, Qt::LeftButton, atRelease, b);
+        MapPress(*view, Qt::LeftButton, a);
+        for (int i = 1; i <= 4; ++i) MapMove(*view, a + (b - a) * i / 4);
+        MapRelease(*view, Qt::LeftButton, b, atRelease);
         view->WaitForPaint();
     }
     // The record's entity as its stream bytes.
@@ -104,7 +100,7 @@ struct Scene {
     TVyRecordingDialogs dialogs;
     TVyDialogsScope dialogsScope{dialogs};
     TVyNativeTestGIS gis;
-    QWidget window;
+    std::unique_ptr<TVyCmdLineWindow> win;
     TVyLayer *base = nullptr;
     TVyLayer *draw = nullptr;
     TVyDrawBox *view = nullptr;
@@ -459,7 +455,7 @@ TEST(FrameSearch, InputMetDuringTheSearchIsDeliveredAfterIt)
     Scene s;
     const int savedInterval = FrameSearchKeyCheckInterval;
     FrameSearchKeyCheckInterval = 0;
-    QLineEdit other(&s.window);
+    QLineEdit other(&s.win->Window);
     other.show();
     int posted = 0;
     s.view->OnAfterSelect = [&](void *, TVyBaseLayer *, int32_t) {
@@ -487,21 +483,21 @@ TEST(DrawingStatusLine, MeasuresWithTheViewsDecimals)
     s.view->GridInfo.SetGridSnap({50, 50});
     s.view->NumDecimals = 1;
     s.cmd->DoCommand("PLINE");
-    QTest::mouseMove(s.view, s.At(3, 2));
+    MapMove(*s.view, s.At(3, 2));
     EXPECT_EQ(status.back(), QString());  // nothing before the first point
     s.Click(3, 2);
-    QTest::mouseMove(s.view, s.At(98, 52));
+    MapMove(*s.view, s.At(98, 52));
     // Two points in: the distances only.
     EXPECT_EQ(status.back(),
               QStringLiteral("< 0.0, DX = 100.0, DY = 50.0, Area = 0.0, Dist = 0.0"));
     s.Click(98, 2);
     s.Click(102, 99);
-    QTest::mouseMove(s.view, s.At(1, 103));
+    MapMove(*s.view, s.At(1, 103));
     // Four points (0,0) (100,0) (100,100) and the rubber point (0,100).
     EXPECT_EQ(status.back(),
               QStringLiteral("< 180.0, DX = 100.0, DY = 0.0, Area = 10000.0, Dist = 300.0"));
     s.view->NumDecimals = 3;
-    QTest::mouseMove(s.view, s.At(48, 148));
+    MapMove(*s.view, s.At(48, 148));
     EXPECT_TRUE(status.back().startsWith(QStringLiteral("< 135.000, DX = 50.000, DY = 50.000, ")))
         << status.back().toStdString();
     QTest::keyClick(s.view, Qt::Key_Escape);
@@ -538,10 +534,10 @@ TEST(CmdLineBar, BorderStyles)
 TEST(CmdLineBar, EnterAndExitWhenTheFocusCrossesItsEdge)
 {
     Scene s;
-    QLineEdit other(&s.window);
+    QLineEdit other(&s.win->Window);
     other.show();
-    s.window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.window));
+    s.win->Window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.win->Window));
     int entered = 0, exited = 0;
     s.cmd->OnEnter = [&](void *sender) {
         EXPECT_EQ(sender, s.cmd);

@@ -12,9 +12,9 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "framework/model/core/VyVector.h"
@@ -30,6 +30,8 @@
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/commands/VyCommandTable.h"
 #include "framework/view/views/VyDrawBox.h"
+#include "framework/view/tests/support/VyCmdLineWindow.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 
 namespace {
@@ -44,16 +46,10 @@ struct CmdScene {
         TVyLayer *roads = gis.AddLayer("ROADS");
         AddPolyline(*roads, {{0, 0}, {1000, 1000}}, 0x0000FF);
         gis.UpdateExtension();
-        auto *layout = new QVBoxLayout(&window);
-        view = new TVyDrawBox(&window);
-        cmd = new TVyCmdLine(&window);
-        layout->addWidget(view, 1);
-        layout->addWidget(cmd);
-        view->SetColor(0xFFFFFF);
-        view->SetGIS(&gis);
-        window.resize(420, 340);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        win = std::make_unique<TVyCmdLineWindow>(gis, 420, 340);
+        view = win->View;
+        cmd = win->Cmd;
+        EXPECT_TRUE(win->Show());
         view->ZoomToExtension();
         view->WaitForPaint();
         cmd->AddDrawBox(view);
@@ -63,18 +59,13 @@ struct CmdScene {
         const TPoint d = view->Grapher().WorldToScreen({x, y});
         return {d.X, d.Y};
     }
-    void Type(const QString &text)
-    {
-        cmd->Edit()->setFocus();
-        QTest::keyClicks(cmd->Edit(), text);
-        QTest::keyClick(cmd->Edit(), Qt::Key_Return);
-    }
+    void Type(const QString &text) { win->Type(text); }
 
     AppGuard app;
     TVyRecordingDialogs dialogs;
     TVyDialogsScope dialogsScope{dialogs};
     TVyNativeTestGIS gis;
-    QWidget window;
+    std::unique_ptr<TVyCmdLineWindow> win;
     TVyDrawBox *view = nullptr;
     TVyCmdLine *cmd = nullptr;
 };
@@ -110,7 +101,7 @@ TEST(CmdLine, ClicksOnTheViewReachTheActionOnTopInWorldUnits)
     EXPECT_TRUE(s.cmd->IsBusy());
     EXPECT_EQ(s.cmd->CaptionText(), "R prompt");
     EXPECT_EQ(s.cmd->GetCurrentActionID(), "id1");
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, s.Device(250, 500));
+    MapClick(*s.view, Qt::LeftButton, s.Device(250, 500));
     ASSERT_EQ(log.size(), 1);
     const TVyPoint last = s.cmd->CurrentAction()->LastPoint;
     EXPECT_NEAR(last.X, 250, 4);
@@ -139,8 +130,8 @@ TEST(CmdLine, AStackedCommandSuspendsTheActionBelowWhichContinuesWithItsPrompt)
     EXPECT_EQ(log, QStringList{"R suspend"});
     EXPECT_EQ(s.cmd->LastCommand, "ZOOMWIN");
     // Two clicks of the zoom window finish it; the recorder continues.
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, s.Device(100, 100));
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, s.Device(400, 400));
+    MapClick(*s.view, Qt::LeftButton, s.Device(100, 100));
+    MapClick(*s.view, Qt::LeftButton, s.Device(400, 400));
     EXPECT_EQ(s.cmd->StackCount(), 1);
     EXPECT_EQ(log, (QStringList{"R suspend", "R continue"}));
     EXPECT_EQ(s.cmd->CaptionText(), "R prompt");
@@ -178,7 +169,7 @@ TEST(CmdLine, AFailingHandlerClearsTheStackAndReachesTheView)
     bad->OnMouseDown = [](void *, Qt::MouseButton, Qt::KeyboardModifiers, int, int, double,
                           double) { throw std::runtime_error("handler failed"); };
     s.cmd->Push(std::move(bad), true, "BAD", "");
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, s.Device(10, 10));
+    MapClick(*s.view, Qt::LeftButton, s.Device(10, 10));
     EXPECT_FALSE(s.cmd->IsBusy());
     ASSERT_EQ(s.dialogs.Shown.size(), 1u);
     EXPECT_EQ(s.dialogs.Shown[0].Text, "handler failed");
@@ -242,7 +233,7 @@ TEST(CmdLine, ViewActionsRunOnTheStack)
     s.Type("zoomin");
     EXPECT_EQ(s.cmd->StackCount(), 1);
     EXPECT_EQ(s.cmd->LastCommand, "ZOOMIN");
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, s.Device(500, 500));
+    MapClick(*s.view, Qt::LeftButton, s.Device(500, 500));
     const TVyRect after = s.view->VisibleWindow();
     EXPECT_NEAR((after.X2 - after.X1) / (before.X2 - before.X1), 0.85, 1e-6);
     QTest::keyClick(s.view, Qt::Key_Escape);
@@ -287,14 +278,14 @@ TEST(CmdLine, ScriptedPolylineSessionStoresExactlyTheEnteredPoints)
     s.Type("0,0");     // absolute
     s.Type("@100,0");  // relative to the last point
     s.Type("@50<90");  // polar: 50 units at 90 degrees
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, s.Device(700, 700));
+    MapClick(*s.view, Qt::LeftButton, s.Device(700, 700));
     QTest::keyClick(s.view, Qt::Key_Escape);  // takes the clicked point back
     s.cmd->DoCommand("UNDO");                 // the action's undo clears its prompt only
     EXPECT_EQ(s.cmd->CaptionText(), "Command: ");
     // A view command interrupts the polyline and gives it back.
     s.cmd->DoCommand("ZOOMIN");
     ASSERT_EQ(s.cmd->StackCount(), 2);
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, s.Device(500, 500));
+    MapClick(*s.view, Qt::LeftButton, s.Device(500, 500));
     QTest::keyClick(s.view, Qt::Key_Escape);
     ASSERT_EQ(s.cmd->StackCount(), 1);
     // It continues with the prompt it had when it was suspended (cleared
@@ -338,7 +329,7 @@ TEST(CmdLine, EnterOnAnEmptyEditRepeatsTheLastClickOrTheLastCommand)
 {
     CmdScene s;
     TVyBaseLayer &layer = *s.gis.Layers()->Items(0);
-    QTest::mouseClick(s.view, Qt::LeftButton, {}, s.Device(300, 200));
+    MapClick(*s.view, Qt::LeftButton, s.Device(300, 200));
     const TVyPoint clicked = s.cmd->LastClickedPoint;
     s.Type("POINT");
     s.Type("");  // the point waits for its first point: the last click
@@ -499,8 +490,8 @@ TEST(CmdLine, TheRubberBandFollowsThePointerAndLeavesNoGhost)
     s.Type("PLINE");
     s.Type("0,0");
     s.Type("200,0");
-    QTest::mouseMove(s.view, s.Device(500, 500));
-    const QImage rubber = s.view->grab().toImage();
+    MapMove(*s.view, s.Device(500, 500));
+    const QImage rubber = GrabMap(*s.view);
     SaveScreenshot(rubber, "cmdline_rubber.png");
     // The segment to the pointer is drawn inverted (red on the white view);
     // the entered segment too.
@@ -522,11 +513,11 @@ TEST(CmdLine, TheRubberBandFollowsThePointerAndLeavesNoGhost)
     QTest::keyClick(s.view, Qt::Key_Return);
     ASSERT_EQ(s.cmd->StackCount(), 0);
     s.view->WaitForPaint();
-    const QImage done = s.view->grab().toImage();
+    const QImage done = GrabMap(*s.view);
     SaveScreenshot(done, "cmdline_after_pline.png");
     s.view->Repaint();
     s.view->WaitForPaint();
-    const QImage fresh = s.view->grab().toImage();
+    const QImage fresh = GrabMap(*s.view);
     EXPECT_EQ(done, fresh);
     EXPECT_FALSE(redNear(done, s.Device(350, 250)));
     // The stored polyline is drawn by the map, not as a rubber band.
@@ -578,7 +569,7 @@ TEST(CmdLine, RegularPolygonFromTypedSidesOptionAndTwoPoints)
         s.cmd->Edit()->clear();
         s.Type(c.option);
         EXPECT_EQ(s.cmd->CaptionText(), "Specify center of polygon :");
-        QTest::mouseClick(s.view, Qt::LeftButton, {}, s.Device(300, 300));
+        MapClick(*s.view, Qt::LeftButton, s.Device(300, 300));
         const TVyPoint centre = s.cmd->LastClickedPoint;
         EXPECT_EQ(s.cmd->CaptionText(), "Define radius of circle :");
         s.Type("@10,0");
@@ -695,9 +686,9 @@ TEST(CmdLine, AnArcStraightOnTakesTheChordMidpoint)
 TEST(CmdLine, DoubleClicksAndASecondViewReachTheCurrentAction)
 {
     CmdScene s;
-    TVyDrawBox second(&s.window);
+    TVyDrawBox second(&s.win->Window);
     second.SetGIS(&s.gis);
-    second.resize(200, 150);
+    ResizeMapArea(second, 200, 150);
     second.show();
     s.cmd->AddDrawBox(&second);
     EXPECT_EQ(s.cmd->ActiveDrawBox(), s.view);
@@ -705,9 +696,9 @@ TEST(CmdLine, DoubleClicksAndASecondViewReachTheCurrentAction)
     auto action = std::make_unique<Recorder>(s.cmd, log);
     action->OnDblClick = [&log](void *sender) { log << (sender ? "dbl" : "dbl without view"); };
     s.cmd->Push(std::move(action), true, "REC", "");
-    QTest::mouseMove(&second, QPoint(50, 50));
+    MapMove(second, QPoint(50, 50));
     EXPECT_EQ(s.cmd->ActiveDrawBox(), &second);
-    QTest::mouseDClick(&second, Qt::LeftButton, {}, QPoint(50, 50));
+    MapDClick(second, Qt::LeftButton, QPoint(50, 50));
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.last(), "dbl");
     EXPECT_GE(log.size(), 2);  // the presses came first

@@ -17,6 +17,7 @@
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/view/actions/VyDefaultAction.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 #include "framework/view/views/VyDrawBox.h"
 
@@ -43,7 +44,7 @@ struct Scene {
         AddPolyline(*roads, {{0, 290}, {380, 290}}, 0x0000FF);  // record 1
         gis.UpdateExtension();
         view.SetColor(0xFFFFFF);
-        view.resize(440, 340);
+        ResizeMapArea(view, 440, 340);
         view.SliceMilliseconds = 0;
         view.SetGIS(&gis);
         auto a = std::make_unique<TTheDefaultAction>();
@@ -62,14 +63,14 @@ struct Scene {
     double Pixel() { return std::abs(view.Grapher().ScreenDistToWorldX(1)); }
     void Click(double x, double y, Qt::KeyboardModifiers m = {})
     {
-        QTest::mouseClick(&view, Qt::LeftButton, m, At(x, y));
+        MapClick(view, Qt::LeftButton, At(x, y), m);
         view.WaitForPaint();
     }
     void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers releaseWith = {})
     {
-        QTest::mousePress(&view, Qt::LeftButton, {}, from);
-        for (int i = 1; i <= 5; ++i) QTest::mouseMove(&view, from + (to - from) * i / 5);
-        QTest::mouseRelease(&view, Qt::LeftButton, releaseWith, to);
+        MapPress(view, Qt::LeftButton, from);
+        for (int i = 1; i <= 5; ++i) MapMove(view, from + (to - from) * i / 5);
+        MapRelease(view, Qt::LeftButton, to, releaseWith);
         view.WaitForPaint();
     }
     bool Selected(TVyBaseLayer *l, int32_t r) { return view.Selection().IsSelected(l, r); }
@@ -99,8 +100,8 @@ struct Scene {
         EXPECT_FALSE(view.Overlays().Contains(TTheDefaultAction::FrameOverlay)) << step;
         EXPECT_FALSE(view.Overlays().Contains(TTheDefaultAction::PreviewOverlay)) << step;
         EXPECT_EQ(view.Overlays().Count(), action->GripsAreShown() ? 1 : 0) << step;
-        const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QImage expected = fresh.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = GrabMap(view).convertToFormat(QImage::Format_RGB32);
+        QImage expected = GrabMap(fresh).convertToFormat(QImage::Format_RGB32);
         if (action->GripsAreShown()) {
             // Draw the view's overlays over the fresh picture.
             QPainter p(&expected);
@@ -143,7 +144,7 @@ TEST(DefaultAction, ClickSelectsAndShiftAddsAndRemoves)
     EXPECT_EQ(s.view.Selection().NumSelected(), 1);
     EXPECT_EQ(s.action->StatusMessage, QStringLiteral("Selected on Layer BASE, Recno 1"));
     EXPECT_TRUE(s.action->GripsAreShown());
-    SaveScreenshot(s.view.grab().toImage(), "default_click_select.png");
+    SaveScreenshot(GrabMap(s.view), "default_click_select.png");
     s.ExpectNoGhost("click");
 
     s.Click(140, 40, Qt::ShiftModifier);  // square 2 added
@@ -196,7 +197,7 @@ TEST(DefaultAction, WindowAndCrossingFrames)
     s.Drag(s.At(-10, -10), s.At(190, 140));
     EXPECT_EQ(s.view.Selection().NumSelected(), 4);
     s.view.PartialSelect = false;
-    SaveScreenshot(s.view.grab().toImage(), "default_frames.png");
+    SaveScreenshot(GrabMap(s.view), "default_frames.png");
 }
 
 TEST(DefaultAction, RepeatedClicksStepThroughStackedEntities)
@@ -237,7 +238,7 @@ TEST(DefaultAction, GripsMoveAndScaleTheStoredRecords)
     EXPECT_EQ(s.action->GripAt(s.view, {80, 80}), 4);
     EXPECT_EQ(s.action->GripAt(s.view, {40, 40}), 8);
     EXPECT_EQ(s.action->GripAt(s.view, {20, 60}), -1);
-    SaveScreenshot(s.view.grab().toImage(), "default_grips.png");
+    SaveScreenshot(GrabMap(s.view), "default_grips.png");
 
     // The move grip dragged by 30 pixels to the right and 20 up.
     const double px = s.Pixel();
@@ -343,7 +344,7 @@ TEST(DefaultAction, DoubleClickOnOneSelectedEntityIsReported)
         got = l;
         recno = r;
     };
-    QTest::mouseDClick(&s.view, Qt::LeftButton, {}, s.At(140, 40));
+    MapDClick(s.view, Qt::LeftButton, s.At(140, 40));
     EXPECT_EQ(got, s.base);
     EXPECT_EQ(recno, 2);
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -14,6 +13,8 @@
 #include "framework/view/actions/VySelectActions.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/command/VyAction.h"
+#include "framework/view/tests/support/VyCmdLineWindow.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 #include "framework/view/views/VyDrawBox.h"
 
@@ -30,18 +31,11 @@ TEST(DefaultActionOnTheCommandLine, ClickSelectsAndDragMoves)
     TVyLayer *base = gis.AddLayer("BASE");
     AddPolygonGrid(*base, 4, 3, 0, 0, 100);
     gis.UpdateExtension();
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *view = new TVyDrawBox(&window);
-    auto *cmd = new TVyCmdLine(&window);
-    layout->addWidget(view, 1);
-    layout->addWidget(cmd);
-    view->SetColor(0xFFFFFF);
-    view->SetGIS(&gis);
+    TVyCmdLineWindow win(gis, 440, 380);
+    TVyDrawBox *view = win.View;
+    TVyCmdLine *cmd = win.Cmd;
     view->SliceMilliseconds = 0;
-    window.resize(440, 380);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(win.Show());
     view->SetViewTo({-20, -20, 420, 320});
     view->WaitForPaint();
     InstallTheDefaultAction();
@@ -51,14 +45,14 @@ TEST(DefaultActionOnTheCommandLine, ClickSelectsAndDragMoves)
         const TPoint d = view->Grapher().WorldToScreen({x, y});
         return QPoint(d.X, d.Y);
     };
-    QTest::mouseClick(view, Qt::LeftButton, {}, at(140, 140));
+    MapClick(*view, Qt::LeftButton, at(140, 140));
     EXPECT_TRUE(view->Selection().IsSelected(base, 6));
     EXPECT_EQ(view->Selection().NumSelected(), 1);
     const double px = std::abs(view->Grapher().ScreenDistToWorldX(1));
     const QPoint from = at(140, 120);
-    QTest::mousePress(view, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 4; ++i) QTest::mouseMove(view, from + QPoint(10 * i, 0));
-    QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(40, 0));
+    MapPress(*view, Qt::LeftButton, from);
+    for (int i = 1; i <= 4; ++i) MapMove(*view, from + QPoint(10 * i, 0));
+    MapRelease(*view, Qt::LeftButton, from + QPoint(40, 0));
     const TVyRect moved = base->LoadEntityWithRecno(6)->Extent();
     EXPECT_NEAR(moved.X1, 100 + 40 * px, 1e-6);
     EXPECT_NEAR(moved.X2, 180 + 40 * px, 1e-6);
@@ -68,9 +62,9 @@ TEST(DefaultActionOnTheCommandLine, ClickSelectsAndDragMoves)
     view->Selection().Clear();
     cmd->DoCommand(QStringLiteral("SELECT"));
     ASSERT_EQ(cmd->StackCount(), 1);
-    QTest::mouseClick(view, Qt::LeftButton, {}, at(-15, -15));
-    QTest::mouseMove(view, at(200, 150));
-    QTest::mouseClick(view, Qt::LeftButton, {}, at(430, 310));
+    MapClick(*view, Qt::LeftButton, at(-15, -15));
+    MapMove(*view, at(200, 150));
+    MapClick(*view, Qt::LeftButton, at(430, 310));
     EXPECT_EQ(view->Selection().NumSelected(), 12);
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_EQ(cmd->StackCount(), 0);
@@ -80,7 +74,7 @@ TEST(DefaultActionOnTheCommandLine, ClickSelectsAndDragMoves)
     cmd->DoCommand(QStringLiteral("GRIDORIGIN"));
     ASSERT_EQ(cmd->StackCount(), 1);
     const QPoint g = at(234, 110);
-    QTest::mouseClick(view, Qt::LeftButton, {}, g);
+    MapClick(*view, Qt::LeftButton, g);
     const TVyPoint clicked = view->ToWorld(g.x(), g.y());
     EXPECT_DOUBLE_EQ(view->GridInfo.GridOffset().X, GridOffsetThrough(clicked, 100, 100).X);
     EXPECT_DOUBLE_EQ(view->GridInfo.GridOffset().Y, GridOffsetThrough(clicked, 100, 100).Y);

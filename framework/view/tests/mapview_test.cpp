@@ -23,6 +23,7 @@
 #include "framework/view/views/VyAerialView.h"
 #include "framework/view/views/VyDrawBox.h"
 #include "framework/view/views/VyScaleBar.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 
 namespace {
@@ -35,15 +36,21 @@ struct ViewScene {
     AppGuard app;
     TVyNativeTestGIS gis;
     TVyDrawBox view;
-    explicit ViewScene(int w = 400, int h = 300)
+    // The map area is w x h, with the view's border and scroll bars around
+    // it, or none when not framed.
+    explicit ViewScene(int w = 400, int h = 300, bool framed = true)
     {
+        if (!framed) {
+            view.SetBorderStyle(bsNone);
+            view.SetScrollBars(ssNone);
+        }
         TVyLayer *base = gis.AddLayer("BASE");
         AddPolygonGrid(*base, 10, 8, 0, 0, 100);
         TVyLayer *roads = gis.AddLayer("ROADS");
         AddPolyline(*roads, {{0, 390}, {1000, 390}}, 0x0000FF);
         gis.UpdateExtension();
         view.SetColor(0xFFFFFF);
-        view.resize(w, h);
+        ResizeMapArea(view, w, h);
         view.SetGIS(&gis);
         view.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -57,34 +64,41 @@ struct ViewScene {
     }
 };
 
-void Wheel(QWidget &w, QPoint at, int delta)
+void Wheel(TVyBaseDrawBox &w, QPoint at, int delta)
 {
-    QWheelEvent e(QPointF(at), QPointF(w.mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+    const QPoint p = OnMap(w, at);
+    QWheelEvent e(QPointF(p), QPointF(w.mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&w, &e);
 }
 
-void Drag(QWidget &w, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton)
+void Drag(TVyBaseDrawBox &w, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mousePress(&w, button, {}, from);
-    for (int i = 1; i <= 4; ++i) QTest::mouseMove(&w, from + (to - from) * i / 4);
-    QTest::mouseRelease(&w, button, {}, to);
+    MapPress(w, button, from);
+    for (int i = 1; i <= 4; ++i) MapMove(w, from + (to - from) * i / 4);
+    MapRelease(w, button, to);
 }
 
 TEST(MapView, WheelZoomKeepsThePointUnderTheCursor)
 {
-    ViewScene s;
-    const QPoint points[] = {{10, 10}, {200, 150}, {391, 288}, {57, 243}};
-    for (const QPoint at : points) {
-        for (const int delta : {120, 120, -120, 240, -360}) {
-            const TVyPoint before = s.view.ToWorld(at.x(), at.y());
-            const double width = s.view.VisibleWindow().X2 - s.view.VisibleWindow().X1;
-            Wheel(s.view, at, delta);
-            const QPoint after = s.Device(before.X, before.Y);
-            EXPECT_LE(std::abs(after.x() - at.x()), 1) << at.x() << "," << at.y() << " " << delta;
-            EXPECT_LE(std::abs(after.y() - at.y()), 1) << at.x() << "," << at.y() << " " << delta;
-            const double ratio = (s.view.VisibleWindow().X2 - s.view.VisibleWindow().X1) / width;
-            EXPECT_NEAR(ratio, std::pow(0.85, delta / 120), 1e-9);
+    for (const bool framed : {true, false}) {
+        ViewScene s(400, 300, framed);
+        ASSERT_EQ(s.view.ClientRect().topLeft(), framed ? QPoint(2, 2) : QPoint(0, 0));
+        const QPoint points[] = {{10, 10}, {200, 150}, {391, 288}, {57, 243}};
+        for (const QPoint at : points) {
+            for (const int delta : {120, 120, -120, 240, -360}) {
+                const TVyPoint before = s.view.ToWorld(at.x(), at.y());
+                const double width = s.view.VisibleWindow().X2 - s.view.VisibleWindow().X1;
+                Wheel(s.view, at, delta);
+                const QPoint after = s.Device(before.X, before.Y);
+                EXPECT_LE(std::abs(after.x() - at.x()), 1)
+                    << at.x() << "," << at.y() << " " << delta;
+                EXPECT_LE(std::abs(after.y() - at.y()), 1)
+                    << at.x() << "," << at.y() << " " << delta;
+                const double ratio =
+                    (s.view.VisibleWindow().X2 - s.view.VisibleWindow().X1) / width;
+                EXPECT_NEAR(ratio, std::pow(0.85, delta / 120), 1e-9);
+            }
         }
     }
 }
@@ -122,12 +136,12 @@ TEST(MapView, HandPanShowsTheDraggedBitmapWhileTheButtonIsHeld)
     ViewScene s;
     s.view.SetAction(std::make_unique<THandScrollAction>());
     const QPoint road = s.Device(500, 390);
-    QTest::mousePress(&s.view, Qt::LeftButton, {}, {200, 150});
-    QTest::mouseMove(&s.view, {200, 190});
-    const QImage shown = s.view.grab().toImage();
+    MapPress(s.view, Qt::LeftButton, {200, 150});
+    MapMove(s.view, {200, 190});
+    const QImage shown = GrabMap(s.view);
     EXPECT_EQ(shown.pixel(road + QPoint(0, 40)), qRgb(255, 0, 0));
     EXPECT_EQ(shown.pixel(5, 5), qRgb(255, 255, 255));  // the uncovered strip
-    QTest::mouseRelease(&s.view, Qt::LeftButton, {}, {200, 190});
+    MapRelease(s.view, Qt::LeftButton, {200, 190});
 }
 
 TEST(MapView, ZoomWindowByDragAndByTwoClicks)
@@ -140,9 +154,9 @@ TEST(MapView, ZoomWindowByDragAndByTwoClicks)
         if (drag) {
             Drag(s.view, a, b);
         } else {
-            QTest::mouseClick(&s.view, Qt::LeftButton, {}, a);
-            QTest::mouseMove(&s.view, b);
-            QTest::mouseClick(&s.view, Qt::LeftButton, {}, b);
+            MapClick(s.view, Qt::LeftButton, a);
+            MapMove(s.view, b);
+            MapClick(s.view, Qt::LeftButton, b);
         }
         EXPECT_EQ(s.view.Action(), nullptr) << drag;
         const TVyRect w = s.view.VisibleWindow();
@@ -173,9 +187,9 @@ TEST(MapView, PointToPointPan)
     s.view.SetAction(std::make_unique<TPanningAction>());
     const QPoint a(300, 60), b(90, 210);
     const TVyPoint world = s.view.ToWorld(a.x(), a.y());
-    QTest::mouseClick(&s.view, Qt::LeftButton, {}, a);
-    QTest::mouseMove(&s.view, b);
-    QTest::mouseClick(&s.view, Qt::LeftButton, {}, b);
+    MapClick(s.view, Qt::LeftButton, a);
+    MapMove(s.view, b);
+    MapClick(s.view, Qt::LeftButton, b);
     s.view.WaitForPaint();
     const QPoint now = s.Device(world.X, world.Y);
     EXPECT_LE(std::abs(now.x() - b.x()), 1);
@@ -188,8 +202,8 @@ TEST(MapView, PanWithTwoClicksAtOnePointDoesNotMove)
     ViewScene s;
     s.view.SetAction(std::make_unique<TPanningAction>());
     const TVyRect w0 = s.view.VisibleWindow();
-    QTest::mouseClick(&s.view, Qt::LeftButton, {}, {50, 50});
-    QTest::mouseClick(&s.view, Qt::LeftButton, {}, {50, 50});
+    MapClick(s.view, Qt::LeftButton, {50, 50});
+    MapClick(s.view, Qt::LeftButton, {50, 50});
     EXPECT_EQ(s.view.VisibleWindow(), w0);
 }
 
@@ -197,7 +211,7 @@ TEST(MapView, OverviewFollowsAndDrivesTheMainView)
 {
     ViewScene s;
     TVyAerialView overview;
-    overview.resize(160, 120);
+    ResizeMapArea(overview, 160, 120);
     overview.SetParentView(&s.view);
     overview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&overview));
@@ -211,13 +225,13 @@ TEST(MapView, OverviewFollowsAndDrivesTheMainView)
         const TPoint a = overview.Grapher().WorldToScreen({w.X1, w.Y2});
         const TPoint b = overview.Grapher().WorldToScreen({w.X2, w.Y1});
         EXPECT_EQ(overview.ParentFrame(), QRect(QPoint(a.X, a.Y), QPoint(b.X, b.Y)));
-        const QImage shot = overview.grab().toImage();
+        const QImage shot = GrabMap(overview);
         EXPECT_EQ(shot.pixel(overview.ParentFrame().topLeft() - QPoint(1, 1)), qRgb(255, 0, 0));
     };
     expectFrame();
     // Drives: a click centres the main view on the clicked point; a drag
     // follows the mouse.
-    QTest::mouseClick(&overview, Qt::LeftButton, {}, {40, 90});
+    MapClick(overview, Qt::LeftButton, {40, 90});
     TVyPoint c = overview.ToWorld(40, 90);
     TVyRect w = s.view.VisibleWindow();
     EXPECT_NEAR((w.X1 + w.X2) / 2, c.X, 1e-6);
@@ -329,7 +343,7 @@ TEST(MapView, ZoomDuringALongPaintLeavesNoGhost)
     gis.UpdateExtension();
     TVyDrawBox view;
     view.SetColor(0xFFFFFF);
-    view.resize(480, 360);
+    ResizeMapArea(view, 480, 360);
     view.SetGIS(&gis);
     view.SliceMilliseconds = 5;
     view.show();
@@ -349,7 +363,7 @@ TEST(MapView, ZoomDuringALongPaintLeavesNoGhost)
 
     TVyDrawBox fresh;
     fresh.SetColor(0xFFFFFF);
-    fresh.resize(480, 360);
+    ResizeMapArea(fresh, 480, 360);
     fresh.SetGIS(&gis);
     fresh.SliceMilliseconds = 0;
     fresh.show();
@@ -372,7 +386,7 @@ TEST(MapViewFaults, RestartStopsTheOldDrawingBeforeClearing)
     gis.UpdateExtension();
     TVyDrawBox view;
     view.SetColor(0xFFFFFF);
-    view.resize(300, 300);
+    ResizeMapArea(view, 300, 300);
     view.SetGIS(&gis);
     view.SliceMilliseconds = 1;
     view.show();
@@ -472,7 +486,7 @@ TEST(MapView, OverviewLimitHoldsOnlyDuringItsSlices)
     prefs.MinVisiblePermille = 5;
     prefs.OverviewMinVisiblePermille = 200;  // hides the 80-unit cells of a 1000-unit map
     TVyAerialView overview;
-    overview.resize(160, 120);
+    ResizeMapArea(overview, 160, 120);
     overview.SetParentView(&s.view);
     overview.SliceMilliseconds = 1;
     overview.show();
@@ -538,7 +552,7 @@ TEST(ViewServices, ScreenGridGuidelinesAndHighlight)
     s.gis.ShowGuidelines = true;
     s.gis.HGuidelines.Add(90);
     const TPoint g = s.view.Grapher().WorldToScreen({50, 90});
-    QImage shot = s.view.grab().toImage();
+    QImage shot = GrabMap(s.view);
     bool blue = false;
     for (int dx = 0; dx < 4; ++dx) blue = blue || shot.pixel(g.X + dx, g.Y) == qRgb(0, 0, 255);
     EXPECT_TRUE(blue);
@@ -558,16 +572,16 @@ TEST(ViewServices, ScreenGridGuidelinesAndHighlight)
         return img.pixel(r.X, r.Y - 1) == qRgb(255, 0, 0) ||
                img.pixel(r.X, r.Y + 1) == qRgb(255, 0, 0);
     };
-    EXPECT_TRUE(wide(s.view.grab().toImage()));
+    EXPECT_TRUE(wide(GrabMap(s.view)));
     EXPECT_EQ(s.view.Bitmap(), before);
     UnHiliteEntity(*road, s.view);
-    shot = s.view.grab().toImage();
+    shot = GrabMap(s.view);
     EXPECT_FALSE(wide(shot));
     EXPECT_EQ(shot.pixel(r.X, r.Y), qRgb(255, 0, 0));
     // Blinking ends un-highlighted.
     s.view.BlinkRate = 1;
     BlinkEntity(s.view, *road);
-    EXPECT_FALSE(wide(s.view.grab().toImage()));
+    EXPECT_FALSE(wide(GrabMap(s.view)));
 }
 
 TEST(ViewServices, IconToBitmapFillsTheBackColour)

@@ -29,6 +29,7 @@
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyPreferences.h"
 #include "framework/storage/layers/VyLayer.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 #include "framework/view/views/VyDrawBox.h"
 
@@ -145,7 +146,7 @@ struct PickScene {
     {
         EnsureWidgetTestApp();
         view.SetColor(0xFFFFFF);
-        view.resize(500, 400);
+        ResizeMapArea(view, 500, 400);
         view.SliceMilliseconds = 0;
     }
     void Show(const TVyRect &window)
@@ -249,7 +250,7 @@ TEST(Picking, ClicksBesideEveryKindPickIt)
             int code = 0;
             s.view.PickEntity(GlobalPreferences().Aperture, QString(), wx, wy, got, recno, code);
         };
-        QTest::mouseClick(&s.view, Qt::LeftButton, {}, QPoint(d.X, d.Y));
+        MapClick(s.view, Qt::LeftButton, QPoint(d.X, d.Y));
         EXPECT_EQ(got, own) << kinds[i].name;
         EXPECT_EQ(recno, 1) << kinds[i].name;
     }

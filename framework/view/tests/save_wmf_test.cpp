@@ -14,6 +14,7 @@
 #include "framework/model/metafile/VyMetafile.h"
 #include "framework/model/tests/support/VyGoldenImage.h"
 #include "framework/storage/layers/VyLayer.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 #include "framework/view/views/VyDrawBox.h"
 
@@ -34,7 +35,7 @@ struct Scene {
         base->AddEntity(&text);
         gis.UpdateExtension();
         view.SetColor(0xFFFFFF);
-        view.resize(400, 300);
+        ResizeMapArea(view, 400, 300);
         view.SetGIS(&gis);
         view.show();
         view.ZoomToExtension();
@@ -73,10 +74,10 @@ TEST(SaveAsWMF, PlaysBackLikeTheViewsBitmap)
     EXPECT_TRUE(bytes.contains(QByteArray("VyGIS Components\0VyGIS\0", 23)));
 
     const QImage played = VyDrawMetafileIntoImage(bytes).convertToFormat(QImage::Format_RGB32);
-    // The file is the control's size (the bitmap keeps one more pixel).
-    ASSERT_EQ(played.size(), s.view.size());
+    // The file is the map area's size (the bitmap keeps one more pixel).
+    ASSERT_EQ(played.size(), s.view.ClientRect().size());
     const QImage bitmap = s.view.Bitmap()
-                              .copy(QRect(QPoint(0, 0), s.view.size()))
+                              .copy(QRect(QPoint(0, 0), s.view.ClientRect().size()))
                               .convertToFormat(QImage::Format_RGB32);
     SaveScreenshot(played, "save_wmf_played.png");
     SaveScreenshot(bitmap, "save_wmf_view.png");

@@ -12,6 +12,7 @@
 
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/view/actions/VyZoomActions.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 #include "framework/view/views/VyAerialView.h"
 #include "framework/view/views/VyDrawBox.h"
@@ -81,7 +82,7 @@ struct Window {
     bool RiverNear(const QImage &shot, double x, double y)
     {
         const TPoint d = view->Grapher().WorldToScreen({x, y});
-        const QPoint at = view->mapTo(&window, QPoint(d.X, d.Y));
+        const QPoint at = view->mapTo(&window, OnMap(*view, QPoint(d.X, d.Y)));
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx) {
                 const QPoint p = at + QPoint(dx, dy);
@@ -102,10 +103,10 @@ TEST(Screens, ZoomPanAndOverview)
 
     // Wheel zoom twice at the river's bend.
     const TPoint bend = w.view->Grapher().WorldToScreen({500, 380});
+    const QPointF wheelAt = OnMap(*w.view, QPoint(bend.X, bend.Y));
     for (int i = 0; i < 2; ++i) {
-        QWheelEvent e(QPointF(bend.X, bend.Y), w.view->mapToGlobal(QPointF(bend.X, bend.Y)),
-                      QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                      false);
+        QWheelEvent e(wheelAt, w.view->mapToGlobal(wheelAt), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w.view, &e);
     }
     shot = w.Shot("2_wheel_zoom.png");
@@ -113,27 +114,28 @@ TEST(Screens, ZoomPanAndOverview)
 
     // Hand pan by a drag.
     w.view->SetAction(std::make_unique<THandScrollAction>());
-    QTest::mousePress(w.view, Qt::LeftButton, {}, {300, 200});
-    for (int i = 1; i <= 5; ++i) QTest::mouseMove(w.view, QPoint(300 - 20 * i, 200 + 10 * i));
-    QTest::mouseRelease(w.view, Qt::LeftButton, {}, {200, 250});
+    MapPress(*w.view, Qt::LeftButton, {300, 200});
+    for (int i = 1; i <= 5; ++i) MapMove(*w.view, QPoint(300 - 20 * i, 200 + 10 * i));
+    MapRelease(*w.view, Qt::LeftButton, {200, 250});
     shot = w.Shot("3_hand_pan.png");
     EXPECT_TRUE(w.RiverNear(shot, 500, 380));
 
     // Zoom window by a drag.
     w.view->SetAction(std::make_unique<TZoomWindowAction>());
-    QTest::mousePress(w.view, Qt::LeftButton, {}, {100, 100});
-    for (int i = 1; i <= 4; ++i) QTest::mouseMove(w.view, QPoint(100 + 40 * i, 100 + 25 * i));
+    MapPress(*w.view, Qt::LeftButton, {100, 100});
+    for (int i = 1; i <= 4; ++i) MapMove(*w.view, QPoint(100 + 40 * i, 100 + 25 * i));
     shot = w.Shot("4_zoom_window_rubber.png");
-    QTest::mouseRelease(w.view, Qt::LeftButton, {}, {260, 200});
+    MapRelease(*w.view, Qt::LeftButton, {260, 200});
     shot = w.Shot("5_zoom_window.png");
 
     // The overview drives the view back to the river's start.
     const TPoint start = w.overview->Grapher().WorldToScreen({250, 420});
-    QTest::mouseClick(w.overview, Qt::LeftButton, {}, QPoint(start.X, start.Y));
+    MapClick(*w.overview, Qt::LeftButton, QPoint(start.X, start.Y));
     shot = w.Shot("6_overview_click.png");
     EXPECT_TRUE(w.RiverNear(shot, 250, 420));
     const QRect frame = w.overview->ParentFrame();
-    const QPoint corner = w.overview->mapTo(&w.window, frame.topLeft() - QPoint(1, 1));
+    const QPoint corner =
+        w.overview->mapTo(&w.window, OnMap(*w.overview, frame.topLeft() - QPoint(1, 1)));
     if (shot.rect().contains(corner)) EXPECT_TRUE(NearRgb(shot.pixel(corner), qRgb(255, 0, 0), 30));
 }
 

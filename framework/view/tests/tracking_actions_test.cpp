@@ -15,6 +15,7 @@
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/view/actions/VySelectActions.h"
 #include "framework/view/command/VyCmdLine.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 #include "framework/view/tracking/VyActionTracker.h"
 #include "framework/view/tracking/VyEntityClickAction.h"
@@ -42,7 +43,7 @@ struct Scene {
         AddPolygon(*top, {{20, 20}, {70, 20}, {70, 70}, {20, 70}}, 0x00FFFF);
         gis.UpdateExtension();
         view.SetColor(0xFFFFFF);
-        view.resize(440, 340);
+        ResizeMapArea(view, 440, 340);
         view.SliceMilliseconds = 0;
         view.SetGIS(&gis);
         view.show();
@@ -57,7 +58,7 @@ struct Scene {
     }
     void Click(double x, double y, Qt::KeyboardModifiers m = {}, Qt::MouseButton b = Qt::LeftButton)
     {
-        QTest::mouseClick(&view, b, m, At(x, y));
+        MapClick(view, b, At(x, y), m);
         view.WaitForPaint();
     }
     bool Selected(TVyBaseLayer *l, int32_t r) { return view.Selection().IsSelected(l, r); }
@@ -77,9 +78,9 @@ TEST(SelectAction, FramesAddToTheSelectionAndShiftClicksAdd)
     s.Click(190, 140);
     EXPECT_TRUE(select->FrameActive());
     EXPECT_EQ(select->Prompt, QStringLiteral("Other corner of selection"));
-    QTest::mouseMove(&s.view, s.At(120, 60));
-    QTest::mouseMove(&s.view, s.At(-10, -10));
-    const QImage withFrame = s.view.grab().toImage();
+    MapMove(s.view, s.At(120, 60));
+    MapMove(s.view, s.At(-10, -10));
+    const QImage withFrame = GrabMap(s.view);
     SaveScreenshot(withFrame, "select_action_frame.png");
     s.Click(-10, -10);
     EXPECT_FALSE(select->FrameActive());
@@ -120,8 +121,8 @@ TEST(SelectAction, FramesAddToTheSelectionAndShiftClicksAdd)
                                   s.view.Selection().Items(i)->Recnos[k]);
     fresh.Repaint();
     fresh.WaitForPaint();
-    EXPECT_TRUE(fresh.grab().toImage() == s.view.grab().toImage());
-    SaveScreenshot(s.view.grab().toImage(), "select_action_done.png");
+    EXPECT_TRUE(GrabMap(fresh) == GrabMap(s.view));
+    SaveScreenshot(GrabMap(s.view), "select_action_done.png");
 }
 
 TEST(GridOriginAction, OffsetPassesThroughTheClickedPoint)
@@ -146,7 +147,7 @@ TEST(GridOriginAction, OffsetPassesThroughTheClickedPoint)
     grid.SetGrid({100, 100});
     grid.SetGridSnap({7, 7});  // the snap step plays no part
     s.view.SetAction(std::make_unique<TChangeGridOriginAction>(grid));
-    QTest::mouseClick(&s.view, Qt::LeftButton, {}, s.At(234, 110));
+    MapClick(s.view, Qt::LeftButton, s.At(234, 110));
     const TVyPoint clicked = s.view.ToWorld(s.At(234, 110).x(), s.At(234, 110).y());
     const TVyPoint want = GridOffsetThrough(clicked, 100, 100);
     EXPECT_DOUBLE_EQ(grid.GridOffset().X, want.X);
@@ -217,12 +218,12 @@ TEST(ActionTracker, TrackedClicksStepThroughStackedEntities)
 
     // The highlight shows the pick; a refused pick leaves none, and the
     // next click starts again from the first hit.
-    const QImage highlighted = s.view.grab().toImage();
+    const QImage highlighted = GrabMap(s.view);
     SaveScreenshot(highlighted, "tracker_highlight.png");
     refuse = true;
     s.Click(40, 40);
     refuse = false;
-    const QImage plain = s.view.grab().toImage();
+    const QImage plain = GrabMap(s.view);
     EXPECT_FALSE(highlighted == plain);
     s.Click(40, 40);
     EXPECT_EQ(clicks.back().layer, s.top);

@@ -24,6 +24,7 @@
 #include "framework/view/actions/VyRealTimeZoom.h"
 #include "framework/view/actions/VyZoomActions.h"
 #include "framework/view/command/VyCmdLine.h"
+#include "framework/view/views/VyAerialView.h"
 #include "framework/view/views/VyDrawBox.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 
@@ -133,6 +134,29 @@ void ExpectSameWindow(const TVyRect &a, const TVyRect &b, double tolerance)
 
 // ---------------------------------------------------------------------------
 // Border and scroll bars
+
+// A new view has a single border and both scroll bars; an overview has
+// the border and no bars.
+TEST(ViewFrame, NewViewsStartFramed)
+{
+    AppGuard app;
+    TVyDrawBox view;
+    EXPECT_EQ(view.BorderStyle(), bsSingle);
+    EXPECT_EQ(view.ScrollBars(), ssBoth);
+    EXPECT_FALSE(view.FlatScrollBar());
+    view.resize(300, 200);
+    const int extent = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+    EXPECT_EQ(view.ClientRect(), QRect(2, 2, 300 - 4 - extent, 200 - 4 - extent));
+    ASSERT_TRUE(view.HorzScrollBar() && view.VertScrollBar());
+    EXPECT_FALSE(view.HorzScrollBar()->isHidden());
+    EXPECT_FALSE(view.VertScrollBar()->isHidden());
+
+    TVyAerialView overview;
+    EXPECT_EQ(overview.BorderStyle(), bsSingle);
+    EXPECT_EQ(overview.ScrollBars(), ssNone);
+    overview.resize(160, 120);
+    EXPECT_EQ(overview.ClientRect(), QRect(2, 2, 156, 116));
+}
 
 TEST(ViewFrame, TheClientAreaLiesInsideTheBorderAndBesideTheBars)
 {

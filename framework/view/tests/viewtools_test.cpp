@@ -19,6 +19,7 @@
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/map/VyCAD.h"
 #include "framework/storage/map/VyLayers.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 #include "framework/view/views/VyDrawBox.h"
 
@@ -35,7 +36,7 @@ struct Scene {
         AddPolygonGrid(*base, 10, 8, 0, 0, 100);
         gis.UpdateExtension();
         view.SetColor(0xFFFFFF);
-        view.resize(400, 300);
+        ResizeMapArea(view, 400, 300);
         view.SetGIS(&gis);
         view.show();
         view.ZoomToExtension();
@@ -98,7 +99,7 @@ TEST(ViewTools, DeleteSelectionRepaintsAndCanBeUndone)
     Scene s;
     TVyDrawBox second;
     second.SetColor(0xFFFFFF);
-    second.resize(200, 150);
+    ResizeMapArea(second, 200, 150);
     second.SetGIS(&s.gis);
     second.show();
     second.ZoomToExtension();
@@ -213,7 +214,7 @@ TEST(ViewTools, SingleFileMapKeepsTheViewsColourAndWindow)
         TVyRectangle box(TVyPoint{0, 0}, TVyPoint{400, 300});
         layer->AddEntity(&box);
         TVyDrawBox view;
-        view.resize(400, 300);
+        ResizeMapArea(view, 400, 300);
         view.SetGIS(&map);
         view.show();
         view.SetColor(0x3366CC);
@@ -228,7 +229,7 @@ TEST(ViewTools, SingleFileMapKeepsTheViewsColourAndWindow)
     }
     TVyCAD loaded;
     TVyDrawBox view;
-    view.resize(400, 300);
+    ResizeMapArea(view, 400, 300);
     view.SetGIS(&loaded);
     view.show();
     loaded.SetFileName(file);
@@ -256,7 +257,7 @@ TEST(ViewTools, GridPointsAndCrossesOverTheMap)
     s.view.GridInfo.SetGridOffset({30, 0});
     for (const bool cross : {false, true}) {
         s.view.GridInfo.DrawAsCross = cross;
-        const QImage shown = s.view.grab().toImage();
+        const QImage shown = GrabMap(s.view);
         for (const double x : {30.0, 280.0, 530.0, 780.0})
             for (const double y : {0.0, 250.0, 500.0, 750.0}) {
                 const QPoint at = s.Device(x, y);
@@ -276,7 +277,7 @@ TEST(ViewTools, GridPointsAndCrossesOverTheMap)
     EXPECT_EQ(errors, 0);
     // Steps of 7 pixels or less: no grid, the error event instead.
     s.view.GridInfo.SetGrid({1, 1});
-    const QImage dense = s.view.grab().toImage();
+    const QImage dense = GrabMap(s.view);
     EXPECT_GT(errors, 0);
     EXPECT_NE(dense.pixel(s.Device(31, 250)), qRgb(255, 0, 0));
     SaveScreenshot(dense, "view_grid_dense.png");
