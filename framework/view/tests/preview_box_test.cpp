@@ -543,3 +543,32 @@ TEST(PreviewBox, PaperModel)
     EXPECT_NEAR(box.UnitsToInches(25.4), 1, 1e-12);
     EXPECT_NEAR(box.InchesToUnits(1), 25.4, 1e-12);
 }
+
+TEST(PreviewBox, RulerIntervalsFollowTheZoomAgainstThePaper)
+{
+    PageScene s;
+    const TVyRect fitted = s.box.VisibleWindow();
+    const double cx = (fitted.X1 + fitted.X2) / 2, cy = (fitted.Y1 + fitted.Y2) / 2;
+    const double w = fitted.X2 - fitted.X1, h = fitted.Y2 - fitted.Y1;
+    struct Case {
+        double percent;
+        double minor, major;
+    };
+    const Case cases[] = {
+        {20, 0.5, 4}, {25, 0.5, 2}, {33, 0.125, 1}, {100, 0.125, 1}, {200, 0.0625, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.percent);
+        const double f = 100 / c.percent;
+        s.box.SetViewTo({cx - w * f / 2, cy - h * f / 2, cx + w * f / 2, cy + h * f / 2});
+        double minor = 0, major = 0;
+        s.box.GetRulerIntervals(minor, major);
+        EXPECT_DOUBLE_EQ(minor, c.minor);
+        EXPECT_DOUBLE_EQ(major, c.major);
+    }
+    // In millimetres the spacings are converted to inches.
+    s.box.SetPaperUnits(suMms);
+    double minor = 0, major = 0;
+    s.box.GetRulerIntervals(minor, major);
+    EXPECT_NEAR(minor, 1 / 25.4, 1e-12);
+    EXPECT_NEAR(major, 10 / 25.4, 1e-12);
+}
