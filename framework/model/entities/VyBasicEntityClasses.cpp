@@ -17,6 +17,7 @@
 #include "framework/model/entities/VyMTrueTypeText.h"
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyPolygon.h"
+#include "framework/model/entities/VyPreviewEntity.h"
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/entities/VyTrueTypeText.h"
 #include "framework/model/entities/VyTrueTypeTextFX.h"
@@ -60,4 +61,5 @@ void RegisterBasicEntityClasses()
     RegisterEntityClass(idPersistBitmap, &Make<TVyPersistBitmap>);
     RegisterEntityClass(idBandsBitmap, &Make<TVyBandsBitmap>);
     RegisterEntityClass(idCustomPicture, &Make<TVyCustomPicture>);
+    RegisterEntityClass(idPreview, &Make<TVyPreviewEntity>);
 }

@@ -6,6 +6,7 @@
 #include "framework/model/core/VyIntegerList.h"
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyPolygon.h"
+#include "framework/model/entities/VyPreviewEntity.h"
 #include "framework/model/core/VyRecordList.h"
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/core/VyStream.h"
@@ -125,6 +126,19 @@ std::unique_ptr<TVyEntity> TurnedEllipse()
     return e;
 }
 
+std::unique_ptr<TVyEntity> MapFrame()
+{
+    auto e = std::make_unique<TVyPreviewEntity>(TVyPoint{5, -1}, TVyPoint{1, -4}, 2, 3);
+    e->SetPlottedUnits(3);
+    e->SetDrawingUnits(250);
+    e->SetPaperUnits(1);
+    e->SetPresentation(ppDraft);
+    e->SetPrintFrame(false);
+    e->SetMapWindow({10, 20, 260, 120});
+    SetCommon(*e);
+    return e;
+}
+
 struct Sample {
     const char *name;
     std::function<std::unique_ptr<TVyEntity>()> make;
@@ -137,6 +151,7 @@ const Sample kSamples[] = {
     {"rounded turned rectangle", RoundRectangle},
     {"pie arc", PieArc},
     {"turned ellipse", TurnedEllipse},
+    {"map frame", MapFrame},
 };
 }  // namespace
 

@@ -8,7 +8,10 @@
 #include "framework/model/drawing/VyColor.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/system/VyPreferences.h"
+#include "framework/model/entities/VyPreviewEntity.h"
+#include "framework/view/actions/VyFrameZoom.h"
 #include "framework/view/control/VyBaseDrawBox.h"
+#include "framework/view/layout/VyPreviewBox.h"
 #include "framework/view/painting/VyPainterObject.h"
 
 namespace {
@@ -47,10 +50,19 @@ TZoomInOutAction::TZoomInOutAction(int mode) : mode_(mode)
 }
 
 void TZoomInOutAction::MouseDown(TVyBaseDrawBox &view, Qt::MouseButton button,
-                                 Qt::KeyboardModifiers, int x, int y, double, double)
+                                 Qt::KeyboardModifiers modifiers, int x, int y, double wx,
+                                 double wy)
 {
     if (button != Qt::LeftButton) return;
-    view.ZoomAbout(mode_ == 0 ? 0.85 : 1 / 0.85, x, y);
+    const double factor = mode_ == 0 ? 0.85 : 1 / 0.85;
+    if (TVyPreviewBox *page = FramePageView(view, modifiers)) {
+        TVyPickedFrame picked;
+        if (PickMapFrame(*page, wx, wy, picked)) {
+            ZoomFrameAbout(*page, picked, factor, x, y);
+            return;
+        }
+    }
+    view.ZoomAbout(factor, x, y);
 }
 
 void TZoomInOutAction::KeyPress(TVyBaseDrawBox &, int &key)
@@ -77,13 +89,42 @@ THandScrollAction::~THandScrollAction()
 }
 
 void THandScrollAction::MouseDown(TVyBaseDrawBox &view, Qt::MouseButton button,
-                                  Qt::KeyboardModifiers, int x, int y, double, double)
+                                  Qt::KeyboardModifiers modifiers, int x, int y, double wx,
+                                  double wy)
 {
     if (button != Qt::LeftButton && button != Qt::MiddleButton) return;
     view.setCursor(Qt::ClosedHandCursor);
     start_ = last_ = {x, y};
     dragging_ = true;
+    frameMode_ = false;
+    frame_ = QImage();
     view.BeginUpdate();
+    if (TVyPreviewBox *page = FramePageView(view, modifiers)) {
+        picked_ = std::make_unique<TVyPickedFrame>();
+        if (PickMapFrame(*page, wx, wy, *picked_)) {
+            kept_ = FrameInnerDeviceBox(*page, *picked_->Frame);
+            paperColor_ = page->PaperBrush().Color;
+            frameMode_ = true;
+        } else {
+            picked_.reset();
+        }
+    }
+}
+
+void THandScrollAction::PaintFrameStrips(TVyBaseDrawBox &view)
+{
+    const int dx = last_.x() - start_.x(), dy = last_.y() - start_.y();
+    const QRect k = kept_;
+    frame_ = view.Bitmap().copy();
+    QPainter canvas(&frame_);
+    canvas.setClipRect(k);
+    const QColor paper = VyToQColor(paperColor_);
+    // The strips the shift uncovers, each limited to the frame.
+    if (dy > 0) canvas.fillRect(QRect(k.left(), k.top(), k.width(), dy), paper);
+    if (dy < 0) canvas.fillRect(QRect(k.left(), k.bottom() + 1 + dy, k.width(), -dy), paper);
+    if (dx > 0) canvas.fillRect(QRect(k.left(), k.top(), dx, k.height()), paper);
+    if (dx < 0) canvas.fillRect(QRect(k.right() + 1 + dx, k.top(), -dx, k.height()), paper);
+    canvas.drawImage(k.topLeft() + QPoint(dx, dy), view.Bitmap(), k);
 }
 
 void THandScrollAction::MouseMove(TVyBaseDrawBox &view, Qt::KeyboardModifiers, int x, int y, double,
@@ -93,7 +134,9 @@ void THandScrollAction::MouseMove(TVyBaseDrawBox &view, Qt::KeyboardModifiers, i
     const int threshold = std::max(1, view.Grapher().ScreenDpiX / 30);
     if (std::abs(x - last_.x()) < threshold && std::abs(y - last_.y()) < threshold) return;
     last_ = {x, y};
-    if (DynamicUpdate && DynamicUpdate())
+    if (frameMode_)
+        PaintFrameStrips(view);
+    else if (DynamicUpdate && DynamicUpdate())
         PaintStrips(view);
     else
         frame_ = QImage();
@@ -176,6 +219,14 @@ void THandScrollAction::MouseUp(TVyBaseDrawBox &view, Qt::MouseButton button, Qt
     view.setCursor(Qt::OpenHandCursor);
     dragging_ = false;
     frame_ = QImage();
+    if (frameMode_) {
+        frameMode_ = false;
+        const std::unique_ptr<TVyPickedFrame> picked = std::move(picked_);
+        if (auto *page = dynamic_cast<TVyPreviewBox *>(&view))
+            PanFrame(*page, *picked, last_.x() - start_.x(), last_.y() - start_.y());
+        view.EndUpdate();
+        return;
+    }
     TVyGrapher &g = view.Grapher();
     const double dx = g.ScreenDistToWorldX(last_.x() - start_.x());
     const double dy = g.ScreenDistToWorldY(last_.y() - start_.y());
@@ -189,6 +240,8 @@ void THandScrollAction::KeyPress(TVyBaseDrawBox &view, int &key)
     if (!IsEnd(key)) return;
     if (view.UpdateLocked()) view.CancelUpdate();
     dragging_ = false;
+    frameMode_ = false;
+    picked_.reset();
     frame_ = QImage();
     Finished = true;
 }
@@ -222,9 +275,11 @@ void TZoomWindowAction::SetCorner(TVyBaseDrawBox &view, const TVyPoint &p)
 }
 
 void TZoomWindowAction::MouseDown(TVyBaseDrawBox &view, Qt::MouseButton button,
-                                  Qt::KeyboardModifiers, int x, int y, double wx, double wy)
+                                  Qt::KeyboardModifiers modifiers, int x, int y, double wx,
+                                  double wy)
 {
     if (button != Qt::LeftButton) return;
+    modifiers_ = modifiers;
     if (!targetView_) {
         targetView_ = &view;
         pressPixel_ = {x, y};
@@ -240,10 +295,11 @@ void TZoomWindowAction::MouseDown(TVyBaseDrawBox &view, Qt::MouseButton button,
     }
 }
 
-void TZoomWindowAction::MouseUp(TVyBaseDrawBox &view, Qt::MouseButton, Qt::KeyboardModifiers, int x,
-                                int y, double, double)
+void TZoomWindowAction::MouseUp(TVyBaseDrawBox &view, Qt::MouseButton,
+                                Qt::KeyboardModifiers modifiers, int x, int y, double, double)
 {
     if (!targetView_ || Finished) return;
+    modifiers_ = modifiers;
     if (std::abs(x - pressPixel_.x()) > 8 && std::abs(y - pressPixel_.y()) > 8) Zoom(view);
 }
 
@@ -259,6 +315,19 @@ void TZoomWindowAction::Zoom(TVyBaseDrawBox &)
     if (!targetView_) return;
     busy_ = true;
     const TVyRect r = DrawnWindow();
+    if (TVyPreviewBox *page = FramePageView(*targetView_, modifiers_)) {
+        // Inside one map frame only; otherwise nothing happens and the
+        // action stays.
+        try {
+            if (ZoomFrameWindow(*page, r)) Finished = true;
+        } catch (...) {
+            busy_ = false;
+            throw;
+        }
+        busy_ = false;
+        targetView_->update();
+        return;
+    }
     Finished = true;
     targetView_->ZoomWindow(r);
     busy_ = false;

@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <functional>
+#include <memory>
 
 #include "framework/model/core/VyTypes.h"
 #include "framework/view/actions/VyViewAction.h"
@@ -26,6 +27,7 @@ private:
 };
 
 class TVyBaseGIS;
+struct TVyPickedFrame;
 
 // Hand panning with the left or middle button: the bitmap follows the
 // mouse while the button is held; at release the window moves by the drag.
@@ -37,7 +39,7 @@ public:
     explicit THandScrollAction(TVyBaseGIS *gis = nullptr);
     ~THandScrollAction() override;
     void MouseDown(TVyBaseDrawBox &view, Qt::MouseButton button, Qt::KeyboardModifiers, int x,
-                   int y, double, double) override;
+                   int y, double wx, double wy) override;
     void MouseMove(TVyBaseDrawBox &view, Qt::KeyboardModifiers, int x, int y, double,
                    double) override;
     void MouseUp(TVyBaseDrawBox &view, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y,
@@ -51,6 +53,13 @@ public:
 
 private:
     void PaintStrips(TVyBaseDrawBox &view);
+    // Frame mode (CTRL on a page view, over a map frame): only the frame's
+    // inside K moves; the strips it uncovers take the paper's colour.
+    void PaintFrameStrips(TVyBaseDrawBox &view);
+    bool frameMode_ = false;
+    std::unique_ptr<TVyPickedFrame> picked_;
+    QRect kept_;
+    TColor paperColor_ = 0xFFFFFF;
 
     bool dragging_ = false;
     QPoint start_;
@@ -87,6 +96,7 @@ private:
     int cornerCount_ = 0;
     QPoint pressPixel_;
     TVyBaseDrawBox *targetView_ = nullptr;
+    Qt::KeyboardModifiers modifiers_;
     bool busy_ = false;
 };
 

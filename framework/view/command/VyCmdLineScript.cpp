@@ -15,6 +15,9 @@
 #include "framework/view/command/VyAction.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/control/VyBaseDrawBox.h"
+#include "framework/view/layout/VyPreviewBox.h"
+#include "framework/languages/script/ScrEntityArgs.h"
+#include "framework/model/entities/VyPreviewEntity.h"
 
 TVyCmdLineScrContext::TVyCmdLineScrContext(TVyBaseDrawBox *view, TVyCmdLine *cmdLine,
                                            TVyAction *target)
@@ -139,4 +142,19 @@ void TVyCmdLineScrContext::SetCurrentLayerByName(const QString &name)
 TVyGrapher *TVyCmdLineScrContext::Grapher()
 {
     return view_ ? &view_->Grapher() : nullptr;
+}
+
+std::unique_ptr<TVyEntity> TVyCmdLineScrContext::CreatePreview(const TVyScrEntityArgs &args)
+{
+    auto *page = dynamic_cast<TVyPreviewBox *>(view_);
+    if (!page || args.points.size() < 2) return nullptr;
+    auto frame = std::make_unique<TVyPreviewEntity>(args.points[0], args.points[1], 0, args.Int(0));
+    frame->SetPlottedUnits(args.Float(1));
+    frame->SetDrawingUnits(args.Float(2));
+    frame->SetPrintFrame(args.Flag(3));
+    frame->SetPaperUnits(uint8_t(page->PaperUnits()));
+    // The window written with the frame is the one it shows, so a page
+    // written as script text reads back the same.
+    frame->SetMapWindow({args.Float(4), args.Float(5), args.Float(6), args.Float(7)});
+    return frame;
 }

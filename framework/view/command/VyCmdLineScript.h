@@ -37,6 +37,8 @@ public:
     void CreateLayer(const QString &name, const QStringList *fieldLines) override;
     void SetCurrentLayerByName(const QString &name) override;
     TVyGrapher *Grapher() override;
+    // A map frame when the view is a page view (TVyPreviewBox), else none.
+    std::unique_ptr<TVyEntity> CreatePreview(const TVyScrEntityArgs &args) override;
 
 private:
     TVyBaseGIS *Map() const;

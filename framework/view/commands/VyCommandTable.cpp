@@ -8,6 +8,7 @@
 #include <map>
 
 #include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyPreviewEntity.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/system/VyDialogs.h"
@@ -197,6 +198,12 @@ int32_t AddEntityToCurrentLayer(TVyCmdLine &cmdLine, std::unique_ptr<TVyEntity> 
     TVyBaseGIS *map = view ? view->GIS() : nullptr;
     TVyBaseLayer *layer = map ? map->CurrentLayer() : nullptr;
     int32_t recno = -1;
+    if (entity->EntityID() == idPreview) {
+        // A map frame takes the scale of its window at its drawn size.
+        auto &frame = static_cast<TVyPreviewEntity &>(*entity);
+        const TVyRect w = frame.MapWindow();
+        if (w.X1 < w.X2 && w.Y1 < w.Y2) frame.SetWindow(w);
+    }
     entity->UpdateExtension();
     if (layer) recno = layer->AddEntity(entity.get());
     cmdLine.PaintDrawBoxes();

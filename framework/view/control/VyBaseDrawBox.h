@@ -191,7 +191,7 @@ public:
     // ---- the grid
     // Draws the grid of GridInfo over window on canvas (nothing without
     // one); a step of 7 pixels or less fires OnGridError instead.
-    void DrawGrid(const TVyRect &window, QPainter *canvas);
+    virtual void DrawGrid(const TVyRect &window, QPainter *canvas);
     TVyGridInfo GridInfo;
     TVyNotifyEvent OnGridError;
     // Input points snap to the map's guidelines (the command line's fixed

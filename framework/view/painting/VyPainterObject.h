@@ -68,6 +68,8 @@ public:
     // Asked between the bands of a banded raster: calls the map's
     // OnGisTimer when the timer period has passed; true when it cancels.
     bool BandStopRequested();
+    // The drawing under way (or the last one).
+    const TVyPaintContext &Context() const { return ctx_; }
 
 private:
     enum class TStepResult { More, LayerDone, Cancelled };
