@@ -25,6 +25,7 @@
 #include "app/shell/panels/LayerPaintHooks.h"
 #include "framework/model/core/VyErrors.h"
 #include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/entities/VyTrueTypeText.h"
 #include "framework/model/layers/VyBaseLayerInfo.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/map/VyBaseMapInfo.h"
@@ -324,6 +325,14 @@ TEST(LayerPanel, ThePopupCommandsSwitchTheSelectedRows)
 TEST(LayerPanel, TheRiverZoneClassFileAndLegend)
 {
     LayerPanelScene s;
+    // A longer file from an earlier map is replaced whole, not overwritten
+    // from its start (which left its tail behind).
+    {
+        QFile old(s.ZoneFile());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write(QByteArray(40, '\x07'));
+    }
+    s.panel.RefreshLayers();
     QFile f(s.ZoneFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -612,11 +621,54 @@ TEST(LayerOptions, TheFilterHidesRecordsAndLabelsAreDrawn)
     EXPECT_EQ(s.Pixel(500, 120), Rgb(kBlue));
 }
 
+TEST(LayerOptions, TextsObeyTheLabelRangeAndTakeTheOptionsFont)
+{
+    OptionsScene s;
+    TVyLayer *texts = s.gis.AddLayer("TEXTS");
+    TVyTrueTypeText text({720, 120}, QStringLiteral("가나"), 80, 0);
+    text.FontTool()->Color = 0;
+    texts->AddEntity(&text);
+    auto count = [&](auto pred) {
+        const TPoint a = s.view.Grapher().WorldToScreen({700, 260});
+        const TPoint b = s.view.Grapher().WorldToScreen({1000, 100});
+        int n = 0;
+        for (int y = a.Y; y <= b.Y; ++y)
+            for (int x = a.X; x <= b.X; ++x)
+                if (pred(s.view.Bitmap().pixel(x, y))) ++n;
+        return n;
+    };
+    auto dark = [](QRgb c) { return qGray(c) < 80; };
+    auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
+    s.Redraw();
+    ASSERT_GT(count(dark), 20);
+    const double scale = s.view.CurrentScale();
+    // The label range alone (display range off) hides the text...
+    TVyLayerOptions &o = s.OptionsOf("TEXTS");
+    o.UseLabelRange = 1;
+    o.LabelMinScale = 0;
+    o.LabelMaxScale = scale / 2;
+    s.Redraw();
+    EXPECT_EQ(count(dark), 0);
+    // ... and shows it inside the range, in the options font's colour.
+    o.LabelMaxScale = scale * 2;
+    o.FontSwitches[0] = 1;  // ApplyFont
+    o.FontSwitches[4] = 1;  // ApplyFontColor
+    o.Font.Color = kRed;
+    s.Redraw();
+    SaveScreenshot(s.view.Bitmap(), "layer_options_texts.png");
+    EXPECT_EQ(count(dark), 0);
+    EXPECT_GT(count(red), 20);
+    // The options never change the stored entity.
+    EXPECT_EQ(texts->LoadEntityWithRecno(1)->FontTool()->Color, 0);
+}
+
 TEST(LayerOptions, TheDialogSavesTheRangesAndReadsThemBack)
 {
     OptionsScene s;
     TfrmLayerOptions dlg(&s.view, &s.hooks, TestNaming());
     // No current layer: nothing is loaded until one is chosen.
+    // (a map answers its first layer as current when it names none, so
+    // the empty name is what the tool button passes while no map is open)
     dlg.Prepare(QString());
     EXPECT_EQ(dlg.GridBox1->count(), 5);
     EXPECT_EQ(dlg.GridBox1->item(0)->text(), QStringLiteral("필지"));
@@ -663,6 +715,30 @@ TEST(LayerOptions, TheDialogSavesTheRangesAndReadsThemBack)
     EXPECT_TRUE(dlg.ChkScale->isChecked());
 }
 
+TEST(LayerOptions, ClosingTheDialogLetsTheRepaintFinish)
+{
+    OptionsScene s;
+    // Enough records for several slices of one millisecond.
+    TVyLayer *many = s.gis.AddLayer("MANY");
+    for (int i = 0; i < 3000; ++i) {
+        const double x = 650 + (i % 60) * 5, y = 20 + (i / 60) * 5;
+        AddPolygon(*many, {{x, y}, {x + 4, y}, {x + 4, y + 4}, {x, y + 4}, {x, y}}, kBlue);
+    }
+    s.view.SliceMilliseconds = 1;
+    TfrmLayerOptions dlg(&s.view, &s.hooks, TestNaming());
+    dlg.Prepare("ROADS");
+    dlg.show();
+    QTest::mouseClick(dlg.BtnApply, Qt::LeftButton);
+    ASSERT_TRUE(s.view.Painting());
+    QTest::mouseClick(dlg.BtnCancel, Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(s.view.Painting());
+    Settle(s.view);
+    // The whole map is there: the road and the last small square.
+    EXPECT_TRUE(s.ColourNear(100, 400, kRed));
+    EXPECT_EQ(s.Pixel(650 + 59 * 5 + 2, 20 + 49 * 5 + 2), Rgb(kBlue));
+}
+
 TEST(LayerOptions, EditShowsTheDialogModalOnTheCurrentLayer)
 {
     OptionsScene s;
@@ -675,7 +751,9 @@ TEST(LayerOptions, EditShowsTheDialogModalOnTheCurrentLayer)
                 dlg.windowTitle() == QStringLiteral("레이어 옵션");
         QTest::mouseClick(dlg.BtnCancel, Qt::LeftButton);
     });
-    EXPECT_EQ(dlg.Edit("ROADS"), int(QDialog::Rejected));
+    // The main window's tool button edits the map's current layer.
+    s.gis.SetCurrentLayerByName("ROADS");
+    EXPECT_EQ(dlg.Edit(s.gis.CurrentLayerName()), int(QDialog::Rejected));
     EXPECT_TRUE(sawIt);
 }
 
