@@ -84,7 +84,12 @@ double TLayerPaintHooks::MainScale() const
 
 void TLayerPaintHooks::Compile(TVyLayerOptions &options, TVyBaseLayer *layer)
 {
-    if (!compiled_.insert(&options).second) return;
+    const QString key = QString::number(options.UseFilter) + QLatin1Char('\n') +
+                        options.FilterExpr + QLatin1Char('\n') +
+                        QString::number(options.ShowLabels) + QLatin1Char('\n') + options.LabelExpr;
+    auto it = compiled_.find(&options);
+    if (it != compiled_.end() && it->second == key) return;
+    compiled_[&options] = key;
     options.FilterCompiled.reset();
     if (options.UseFilter && !options.FilterExpr.trimmed().isEmpty()) {
         try {

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
+#include <map>
 
 #include "framework/storage/options/VyLayersOptions.h"
 
@@ -62,9 +62,11 @@ public:
 private:
     double MainScale() const;
     // Compiles the entry's filter and label expressions against the layer
-    // once; an expression that does not compile is left out.
+    // when they changed since the last time; an expression that does not
+    // compile is left out.
     void Compile(TVyLayerOptions &options, TVyBaseLayer *layer);
     void ApplyTextStyle(const TVyLayerOptions &options, TVyEntity &entity, TVyGrapher &grapher);
 
-    std::set<const TVyLayerOptions *> compiled_;
+    // The expression texts each entry was compiled from.
+    std::map<const TVyLayerOptions *, QString> compiled_;
 };

@@ -607,8 +607,9 @@ TEST(LayerOptions, TheFilterHidesRecordsAndLabelsAreDrawn)
         return n;
     };
     EXPECT_EQ(darkPixels(200, 200), 0);
-    s.hooks.LoadForMap(s.gis.FileName());  // fresh options: compiled anew
+    // A changed entry is compiled anew: no filter, labels from NAME.
     TVyLayerOptions &l = s.OptionsOf("PARCELS");
+    l.UseFilter = 0;
     l.ShowLabels = 1;
     l.LabelExpr = QStringLiteral("NAME");
     l.LabelHeightInPoints = 1;
