@@ -25,6 +25,7 @@
 #include "app/shell/panels/LayerPaintHooks.h"
 #include "framework/model/core/VyErrors.h"
 #include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/entities/VyPointEntities.h"
 #include "framework/model/entities/VyTrueTypeText.h"
 #include "framework/model/layers/VyBaseLayerInfo.h"
 #include "framework/model/layers/VyBaseLayers.h"
@@ -225,6 +226,39 @@ TEST(LayerPanel, ListsTheLayersTopFirstWithSwatchesAndStates)
     const QRect road = s.panel.SwatchRect(1);
     EXPECT_EQ(shot.pixel(road.left() + 5, road.top() + road.height() / 2), Rgb(kRed));
     EXPECT_EQ(shot.pixel(road.left() + 5, road.top() + 2), qRgb(255, 255, 255));
+}
+
+TEST(LayerPanel, SwatchesOfPointAndTextLayers)
+{
+    LayerPanelScene s;
+    TVyLayer *points = s.gis.AddLayer("PTS");
+    TVyPointEntity point({500, 500}, kRed);
+    points->AddEntity(&point);
+    TVyLayer *texts = s.gis.AddLayer("TX");
+    TVyTrueTypeText text({720, 120}, QStringLiteral("가"), 80, 0);
+    text.FontTool()->Color = kRed;
+    texts->AddEntity(&text);
+    s.panel.RefreshLayers();
+    QApplication::processEvents();
+    ASSERT_EQ(s.panel.RowLayerName(1), "TX");
+    ASSERT_EQ(s.panel.RowLayerName(2), "PTS");
+    const QImage shot = Grab(*s.panel.SG->viewport());
+    SaveScreenshot(Grab(s.panel), "layer_panel_swatches.png");
+    // A text layer: a red "T" in its swatch.
+    int red = 0;
+    const QRect t = s.panel.SwatchRect(1);
+    for (int y = t.top(); y <= t.bottom(); ++y)
+        for (int x = t.left(); x <= t.right(); ++x)
+            if (qRed(shot.pixel(x, y)) > 180 && qGreen(shot.pixel(x, y)) < 90) ++red;
+    EXPECT_GT(red, 6);
+    // A point layer without a symbol: a circle of radius 5 at the centre
+    // (black outline: the point has no pen; white inside: no brush).
+    const QRect p = s.panel.SwatchRect(2);
+    const QPoint c(p.left() + p.width() / 2, p.top() + p.height() / 2);
+    EXPECT_EQ(shot.pixel(c), qRgb(255, 255, 255));
+    EXPECT_LT(qGray(shot.pixel(c + QPoint(5, 0))), 100);
+    EXPECT_LT(qGray(shot.pixel(c - QPoint(5, 0))), 100);
+    EXPECT_EQ(shot.pixel(c + QPoint(8, 0)), qRgb(255, 255, 255));
 }
 
 TEST(LayerPanel, TheEyeColumnHidesAndShowsALayerAndRepaintsTheMainView)
