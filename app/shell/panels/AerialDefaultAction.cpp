@@ -1,6 +1,7 @@
 #include "app/shell/panels/AerialDefaultAction.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <QPointer>
 
 #include "framework/model/drawing/VyGrapher.h"

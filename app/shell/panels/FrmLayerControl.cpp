@@ -1,6 +1,7 @@
 #include "app/shell/panels/FrmLayerControl.h"
 
 #include <QContextMenuEvent>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>

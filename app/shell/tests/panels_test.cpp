@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -748,6 +749,22 @@ TEST(LayerOptions, TheDialogSavesTheRangesAndReadsThemBack)
     EXPECT_FALSE(dlg.ChkScale->isChecked());
     dlg.GridBox1->setCurrentRow(0);
     EXPECT_TRUE(dlg.ChkScale->isChecked());
+}
+
+TEST(LayerOptions, AnOptionsFileThatCannotBeWrittenIsToldInAnErrorBox)
+{
+    OptionsScene s;
+    // A folder where the file should be: nothing can replace it.
+    ASSERT_TRUE(QDir(s.gis.Folder()).mkdir("map.opt"));
+    TfrmLayerOptions dlg(&s.view, &s.hooks, TestNaming());
+    dlg.Prepare("PARCELS");
+    dlg.show();
+    QTest::mouseClick(dlg.BtnApply, Qt::LeftButton);
+    ASSERT_EQ(s.dialogs.Shown.size(), 1u);
+    EXPECT_EQ(s.dialogs.Shown[0].Caption, QStringLiteral("Error"));
+    EXPECT_TRUE(s.dialogs.Shown[0].Text.contains("map.opt"))
+        << s.dialogs.Shown[0].Text.toStdString();
+    EXPECT_TRUE(QFileInfo(QDir(s.gis.Folder()).filePath("map.opt")).isDir());
 }
 
 TEST(LayerOptions, ClosingTheDialogLetsTheRepaintFinish)
