@@ -36,21 +36,31 @@ void TLayerPaintHooks::LoadForMap(const QString &mapFileName)
 {
     auto options = std::make_unique<TVyLayersOptions>();
     const QString fileName = OptionsFileName(mapFileName);
+    QString failure;
     try {
         options->LoadFromFile(fileName);
     } catch (const EVyStreamError &e) {
-        throw EVyStreamError(QStringLiteral("Layer options file %1 is corrupted (%2)")
-                                 .arg(QFileInfo(fileName).fileName(), QString::fromUtf8(e.what()))
-                                 .toStdString());
+        failure = QStringLiteral("Layer options file %1 is corrupted (%2)")
+                      .arg(QFileInfo(fileName).fileName(), QString::fromUtf8(e.what()));
+        options = std::make_unique<TVyLayersOptions>();
     }
     CurrentLayerOptions = nullptr;
     compiled_.clear();
     LayersOptions = std::move(options);
+    damagedFile_ = failure.isEmpty() ? QString() : fileName;
+    if (!failure.isEmpty()) throw EVyStreamError(failure.toStdString());
 }
 
 void TLayerPaintHooks::SaveForMap(const QString &mapFileName) const
 {
-    if (LayersOptions) LayersOptions->SaveToFile(OptionsFileName(mapFileName));
+    if (!LayersOptions) return;
+    const QString fileName = OptionsFileName(mapFileName);
+    if (!damagedFile_.isEmpty() && fileName == damagedFile_)
+        throw EVyStreamError(
+            QStringLiteral("Layer options file %1 is corrupted; it is kept as it is")
+                .arg(QFileInfo(fileName).fileName())
+                .toStdString());
+    LayersOptions->SaveToFile(fileName);
 }
 
 void TLayerPaintHooks::Install(TVyBaseGIS &gis)

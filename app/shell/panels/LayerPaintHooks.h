@@ -42,11 +42,14 @@ public:
     // The options file of a map: its file name with the extension ".opt".
     static QString OptionsFileName(const QString &mapFileName);
     // Reads the map's options into a new list (empty when the file does
-    // not exist). A damaged file raises EVyStreamError "Layer options file
-    // <name> is corrupted (<reason>)"; the list held before stays as it was
-    // and the file is not touched.
+    // not exist). A damaged file leaves an empty list (the map is shown
+    // without options) and raises EVyStreamError "Layer options file
+    // <name> is corrupted (<reason>)"; the file is not touched.
     void LoadForMap(const QString &mapFileName);
-    // Writes the whole list to the map's options file.
+    // Writes the whole list to the map's options file (a temporary file
+    // renamed over it). A file that did not read is never replaced: that
+    // raises EVyStreamError "Layer options file <name> is corrupted; it is
+    // kept as it is".
     void SaveForMap(const QString &mapFileName) const;
 
     // Sets the map component's paint events to the hooks below.
@@ -69,4 +72,6 @@ private:
 
     // The expression texts each entry was compiled from.
     std::map<const TVyLayerOptions *, QString> compiled_;
+    // The options file that did not read (kept from being replaced).
+    QString damagedFile_;
 };

@@ -814,31 +814,53 @@ TEST(LayerOptions, ADamagedOptionsFileIsRefusedAndLeftUnchanged)
     OptionsScene s;
     TVyLayerOptions &o = s.OptionsOf("PARCELS");
     o.UseDisplayRange = 1;
+    o.DisplayMaxScale = 1e-3;  // hides the parcels
     const QString opt = QDir(s.gis.Folder()).filePath("map.opt");
     s.hooks.SaveForMap(s.gis.FileName());
     QFile f(opt);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QByteArray good = f.readAll();
     f.close();
-    // Cut short, and a count far beyond the bytes that follow.
+    // Cut short, and a length far beyond the bytes that follow.
     QByteArray bad[] = {good.left(good.size() - 7),
                         QByteArray(good).replace(0, 4, "\xFF\xFF\xFF\x7F")};
     for (const QByteArray &bytes : bad) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
         f.close();
-        TVyLayersOptions *held = s.hooks.LayersOptions.get();
         try {
             s.hooks.LoadForMap(s.gis.FileName());
             ADD_FAILURE() << "a damaged file was read";
         } catch (const std::exception &e) {
             EXPECT_STREQ(e.what(), "Layer options file map.opt is corrupted (Stream read error)");
         }
-        EXPECT_EQ(s.hooks.LayersOptions.get(), held);
+        // The map shows without options ...
+        ASSERT_NE(s.hooks.LayersOptions, nullptr);
+        EXPECT_EQ(s.hooks.LayersOptions->Count(), 0);
+        s.Redraw();
+        EXPECT_EQ(s.Pixel(200, 200), Rgb(kGreen));
+        // ... and an apply in the dialog tells the error and keeps the file.
+        TfrmLayerOptions dlg(&s.view, &s.hooks, TestNaming());
+        dlg.Prepare("PARCELS");
+        s.dialogs.Shown.clear();
+        QTest::mouseClick(dlg.BtnApply, Qt::LeftButton);
+        ASSERT_EQ(s.dialogs.Shown.size(), 1u);
+        EXPECT_EQ(s.dialogs.Shown[0].Caption, QStringLiteral("Error"));
+        EXPECT_EQ(s.dialogs.Shown[0].Text,
+                  QStringLiteral("Layer options file map.opt is corrupted; it is kept as it is"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), bytes);
         f.close();
     }
+    // A good file reads again and can be saved again.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(good);
+    f.close();
+    s.hooks.LoadForMap(s.gis.FileName());
+    ASSERT_EQ(s.hooks.LayersOptions->Count(), 1);
+    s.hooks.SaveForMap(s.gis.FileName());
+    s.Redraw();
+    EXPECT_EQ(s.Pixel(200, 200), qRgb(255, 255, 255));
 }
 
 TEST(LayerOptions, TheMainViewWorksInsideItsFrame)
