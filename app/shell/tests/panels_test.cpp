@@ -16,13 +16,16 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/shell/database/DM.h"
 #include "app/shell/panels/AerialDefaultAction.h"
 #include "app/shell/panels/FrmIndex.h"
 #include "app/shell/panels/FrmLayerControl.h"
 #include "app/shell/panels/FrmLayerOptions.h"
 #include "app/shell/panels/IndexAerialView.h"
+#include "app/shell/panels/LayerNaming.h"
 #include "app/shell/panels/LayerPaintHooks.h"
 #include "framework/model/core/VyErrors.h"
 #include "framework/model/drawing/VyGrapher.h"
@@ -35,6 +38,7 @@
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/model/tables/VyTableClass.h"
 #include "framework/storage/layers/VyLayer.h"
+#include "framework/storage/map/VyGIS.h"
 #include "framework/storage/tables/VyNATIVEDbfTable.h"
 #include "framework/storage/tests/support/TableTestUtil.h"
 #include "framework/ui/controls/VyNumEd.h"
@@ -872,6 +876,67 @@ TEST(LayerOptions, TheMainViewWorksInsideItsFrame)
     EXPECT_EQ(s.view.ScrollBars(), ssBoth);
     EXPECT_EQ(s.view.Bitmap().size(), s.view.ClientRect().size() + QSize(1, 1));
     EXPECT_GT(s.view.ClientRect().left(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// The sample river map (made into the build tree by the sample_map target)
+
+TEST(SampleMapPanels, ThePanelsShowTheSampleMapByTheNamesOfItsDatabase)
+{
+    AppGuard app;
+    TVyRecordingDialogs dialogs;
+    TVyDialogsScope dialogsScope{dialogs};
+    const QString mapDir = QStringLiteral(USTRAVI_BINARY_DIR "/resources/sample/") + "금강";
+    ASSERT_TRUE(QFile::exists(mapDir + "/금강.mdb")) << "run the sample_map target";
+    QTemporaryDir dir;
+    const QString mdb = dir.filePath("금강.mdb");
+    ASSERT_TRUE(QFile::copy(mapDir + "/금강.mdb", mdb));
+    TDModule dm;
+    ASSERT_TRUE(dm.ConnectMap(mdb));
+    TVyGIS gis;
+    gis.ReadOnly = true;
+    gis.SetFileName(mapDir + "/금강.VM2");
+    gis.SetActive(true);
+    {
+        TVyDrawBox view;
+        view.resize(520, 420);
+        view.SetGIS(&gis);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.ZoomToExtension();
+        Settle(view);
+
+        TfrmLayerControl panel(&view, DatabaseLayerNaming());
+        panel.ZoneClassFile = dir.filePath("STV017.H012");
+        panel.resize(240, 700);
+        panel.show();
+        panel.RefreshLayers();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs.Shown.empty());
+        // Top row: the layer drawn last, by its name in the LAYER table.
+        const int n = gis.Layers()->Count();
+        EXPECT_EQ(panel.RowLayerName(1), gis.Layers()->Items(n - 1)->Name());
+        ASSERT_GT(panel.RiverZoneRow(), 0);
+        EXPECT_EQ(panel.RowLayerName(panel.RiverZoneRow()), "STV017");
+        EXPECT_EQ(panel.SG->item(panel.RiverZoneRow() - 1, 0)->text(),
+                  QStringLiteral("       하천구역"));
+        // The class file matches the one the sample was made with.
+        QFile ours(panel.ZoneClassFile), made(mapDir + "/STV017.H012");
+        ASSERT_TRUE(ours.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+        EXPECT_EQ(ours.readAll().toHex().toStdString(), made.readAll().toHex().toStdString());
+        SaveScreenshot(Grab(panel), "layer_panel_sample.png");
+
+        TfrmIndex index(DatabaseLayerNaming());
+        index.resize(260, 200);
+        index.show();
+        index.AttachToMainView(&view);
+        Settle(*index.VyAerialView1);
+        EXPECT_EQ(gis.MapInfo()->GetAerialViewLayer(), QStringLiteral("STV017"));
+        SaveScreenshot(Grab(index), "overview_panel_sample.png");
+        view.SetGIS(nullptr);
+    }
+    gis.Close();
 }
 
 }  // namespace
