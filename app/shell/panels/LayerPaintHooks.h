@@ -52,7 +52,8 @@ public:
     // kept as it is".
     void SaveForMap(const QString &mapFileName) const;
 
-    // Sets the map component's paint events to the hooks below.
+    // Sets the map component's paint events to the hooks below (they
+    // refer to this object: Uninstall before it goes while the map stays).
     void Install(TVyBaseGIS &gis);
     // Clears them again (only those that are still ours).
     void Uninstall(TVyBaseGIS &gis);
