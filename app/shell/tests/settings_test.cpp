@@ -1,21 +1,32 @@
 // The settings file's read-with-default functions, the recent-maps list in
-// the file and in the menu, and the common window functions.
+// the file and in the menu, the common window functions, the grid wheel
+// hook and the folder dialog.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <stdexcept>
 
 #include "app/shell/common/CommonFunctions.h"
+#include "app/shell/common/FrmPath.h"
+#include "app/shell/common/GridWheelHook.h"
 #include "app/shell/database/DM.h"
 #include "app/shell/settings/RecentFiles.h"
 #include "app/shell/settings/ShellSettings.h"
+#include "app/shell/state/AppState.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/system/VyIniFile.h"
 
@@ -279,6 +290,120 @@ TEST(CommonFunctions, StationWithinPlanReadsTheLargestPlannedStation)
     EXPECT_FALSE(StationWithinPlan(103.5, max, QStringLiteral("3000000000")));
     EXPECT_FALSE(StationWithinPlan(1, max, QStringLiteral("' OR '1'='1")));
     EXPECT_EQ(max, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A grid window: a table of ten rows and an edit box.
+struct GridWindow {
+    GridWindow()
+    {
+        auto *column = new QVBoxLayout(&window);
+        grid = new QTableWidget(10, 2, &window);
+        edit = new QLineEdit(&window);
+        column->addWidget(grid);
+        column->addWidget(edit);
+        window.resize(300, 400);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        grid->setFocus();
+        grid->setCurrentCell(5, 0);
+    }
+    void Wheel(QWidget *over, int delta)
+    {
+        const QPointF at(over->width() / 2, over->height() / 2);
+        QWheelEvent e(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &e);
+    }
+    QWidget window;
+    QTableWidget *grid;
+    QLineEdit *edit;
+};
+
+TEST(GridWheelHook, MovesTheActiveGridOneRowPerNotch)
+{
+    EnsureApp();
+    GridWindow w;
+    InstallGridWheelHook(&w.window);
+    w.Wheel(w.grid->viewport(), 120);
+    EXPECT_EQ(w.grid->currentRow(), 4);
+    w.Wheel(w.grid->viewport(), -120);
+    w.Wheel(w.grid->viewport(), -120);
+    EXPECT_EQ(w.grid->currentRow(), 6);
+    w.Wheel(w.grid->viewport(), 0);
+    EXPECT_EQ(w.grid->currentRow(), 6);
+    // Over the edit box, or with the edit box active, the wheel passes.
+    w.Wheel(w.edit, 120);
+    EXPECT_EQ(w.grid->currentRow(), 6);
+    w.edit->setFocus();
+    w.Wheel(w.grid->viewport(), 120);
+    EXPECT_EQ(w.grid->currentRow(), 6);
+
+    // A later window takes the hook over; the first cannot remove it.
+    GridWindow later;
+    InstallGridWheelHook(&later.window);
+    w.grid->setFocus();
+    w.Wheel(w.grid->viewport(), 120);
+    EXPECT_EQ(w.grid->currentRow(), 6);
+    RemoveGridWheelHook(&w.window);
+    EXPECT_EQ(GridWheelHookOwner(), &later.window);
+    later.Wheel(later.grid->viewport(), -120);
+    EXPECT_EQ(later.grid->currentRow(), 6);
+    RemoveGridWheelHook(&later.window);
+    EXPECT_EQ(GridWheelHookOwner(), nullptr);
+    later.Wheel(later.grid->viewport(), -120);
+    EXPECT_EQ(later.grid->currentRow(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FolderDialog, AsksBeforeSettingAndBeforeOverwriting)
+{
+    EnsureApp();
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QStringLiteral("금강.gmp")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    struct Case {
+        const char *MapName;
+        std::vector<int> Answers;
+        int Questions;
+        bool Accepted;
+    };
+    const Case cases[] = {{"", {IDNO}, 1, false},
+                          {"", {IDYES}, 1, true},
+                          {"한강", {IDYES}, 1, true},
+                          {"금강", {IDYES, IDCANCEL}, 2, false},
+                          {"금강", {IDYES, IDOK}, 2, true}};
+    for (const Case &c : cases) {
+        TVyRecordingDialogs dialogs;
+        TVyDialogsScope scope(dialogs);
+        dialogs.Answers.assign(c.Answers.begin(), c.Answers.end());
+        AppState().MapName = QString::fromUtf8(c.MapName);
+        TfrmPath path;
+        EXPECT_EQ(path.windowTitle(), QStringLiteral("위치 지정"));
+        EXPECT_EQ(path.Title(), QStringLiteral("지도자료가 있는 위치를 선택하세요"));
+        path.SetTitle(QStringLiteral("저장할 위치를 지정하세요!"));
+        path.SetFolder(dir.path());
+        path.show();
+        QTest::mouseClick(path.SetButton(), Qt::LeftButton);
+        ASSERT_EQ(int(dialogs.Shown.size()), c.Questions) << c.MapName;
+        EXPECT_EQ(dialogs.Shown[0].Text, QStringLiteral("해당 위치가 맞습니까?"));
+        if (c.Questions > 1) {
+            EXPECT_EQ(dialogs.Shown[1].Text,
+                      QStringLiteral("기존파일이 있습니다. 덮어쓰겠습니까?"));
+            EXPECT_EQ(dialogs.Shown[1].Caption, QStringLiteral("확인"));
+        }
+        EXPECT_EQ(path.result() == QDialog::Accepted, c.Accepted) << c.MapName;
+    }
+    AppState() = TAppState();
+    // Nothing is written.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("금강.gmp")});
 }
 
 }  // namespace
