@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -289,8 +290,20 @@ TEST_F(MainWindow, OpensTheSampleRiverMap)
     // The coordinate read-out follows the pointer.
     QTest::mouseMove(main->VyDrawBox1, MapCentre());
     QTest::mouseMove(main->VyDrawBox1, MapCentre() + QPoint(3, 2));
-    EXPECT_TRUE(Panel(0).startsWith(QStringLiteral(" 지도좌표 : "))) << Panel(0).toStdString();
-    EXPECT_TRUE(Panel(1).startsWith(QStringLiteral(" 도면확대폭  :  "))) << Panel(1).toStdString();
+    const QRegularExpression coords(
+        QStringLiteral("^ 지도좌표 : (\\d+\\.\\d\\d)   (\\d+\\.\\d\\d)$"));
+    const QRegularExpressionMatch m = coords.match(Panel(0));
+    ASSERT_TRUE(m.hasMatch()) << Panel(0).toStdString();
+    // The pointer is a little right of and below the centre.
+    const TVyRect w = Window();
+    const double x = m.captured(1).toDouble(), y = m.captured(2).toDouble();
+    EXPECT_GT(x, (w.X1 + w.X2) / 2);
+    EXPECT_LT(x, (w.X1 + w.X2) / 2 + 0.01 * (w.X2 - w.X1));
+    EXPECT_LT(y, (w.Y1 + w.Y2) / 2);
+    EXPECT_GT(y, (w.Y1 + w.Y2) / 2 - 0.01 * (w.Y2 - w.Y1));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^ 도면확대폭  :  \\d+$")).match(Panel(1)).hasMatch())
+        << Panel(1).toStdString();
     SaveScreenshot(*main, QStringLiteral("opened.png"));
 }
 
@@ -583,6 +596,85 @@ TEST_F(MainWindow, ClosesOnlyAfterTheQuestionIsAnswered)
     again.SetFileName(mapPath);
     again.SetActive(true);
     EXPECT_GT(again.Layers()->Count(), 20);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindow, SelectionsGoToTheInfoToolOnlyInInfoSelectMode)
+{
+    OpenSample();
+    std::vector<std::pair<TVyBaseLayer *, int>> reported;
+    main->ShowInfoForEntity = [&reported](TVyBaseLayer *layer, int recno) {
+        reported.emplace_back(layer, recno);
+    };
+    // The river zone at the map's centre, picked by a click of the default
+    // selecting action.
+    AppState().MapMode = mmInfoSelect;
+    QTest::mouseClick(main->VyDrawBox1, Qt::LeftButton, {}, MapCentre());
+    main->VyDrawBox1->WaitForPaint();
+    ASSERT_FALSE(reported.empty());
+    EXPECT_NE(reported.front().first, nullptr);
+    EXPECT_GE(reported.front().second, 1);
+
+    // 지도이동 sets map mode 0; back on the selecting action, a selection
+    // no longer reaches the info tool.
+    ClickTool("actPan");
+    EXPECT_EQ(AppState().MapMode, mmPan);
+    ClickTool("actZoomAll");  // clears the command line: the selecting action again
+    reported.clear();
+    main->VyDrawBox1->Selection().Clear();
+    QTest::mouseClick(main->VyDrawBox1, Qt::LeftButton, {}, MapCentre());
+    EXPECT_TRUE(reported.empty());
+    EXPECT_GT(main->VyDrawBox1->Selection().Count(), 0);
+}
+
+TEST_F(MainWindow, RecentItemsOpenTheirMapsAndIgnoreMissingOnes)
+{
+    OpenSample();
+    // A second map "금강2"; the first becomes the second item.
+    const QString otherDir = work.filePath(QStringLiteral("둘째"));
+    CopyMap(otherDir);
+    ASSERT_TRUE(QFile::rename(otherDir + QStringLiteral("/금강.VM2"),
+                              otherDir + QStringLiteral("/금강2.VM2")));
+    ASSERT_TRUE(QFile::rename(otherDir + QStringLiteral("/금강.mdb"),
+                              otherDir + QStringLiteral("/금강2.mdb")));
+    const QString other = otherDir + QStringLiteral("/금강2.VM2");
+    dialogs.FileNames.push_back(other);
+    ClickTool("actOpen");
+    ASSERT_EQ(AppState().MapFileName, other);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("하천관리시스템 - 금강2"));
+    QStringList tips;
+    for (QAction *a : main->RecentMenu()->actions()) tips << a->statusTip();
+    EXPECT_EQ(tips, (QStringList{other, mapPath}));
+    // Opening the first again from the menu moves it up without a new item.
+    ClickMenu({QStringLiteral("파일"), QStringLiteral("최근작업하천"), QStringLiteral("금강.VM2")});
+    EXPECT_EQ(AppState().MapFileName, mapPath);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("하천관리시스템 - 금강"));
+    tips.clear();
+    QStringList captions;
+    for (QAction *a : main->RecentMenu()->actions()) {
+        tips << a->statusTip();
+        captions << a->text();
+    }
+    EXPECT_EQ(tips, (QStringList{mapPath, other}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("금강.VM2"), QStringLiteral("금강2.VM2")}));
+    // An item whose map is gone does nothing, silently.
+    ASSERT_TRUE(QDir(work.filePath(QStringLiteral("둘째"))).removeRecursively());
+    dialogs.Shown.clear();
+    main->RecentMenu()->actions().at(1)->trigger();
+    EXPECT_TRUE(dialogs.Shown.empty());
+    EXPECT_EQ(AppState().MapFileName, mapPath);
+    // The list survives a restart of the window.
+    main->ConfirmClose = [] { return true; };
+    main->close();
+    main = std::make_unique<TfrmMain>();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    tips.clear();
+    for (QAction *a : main->RecentMenu()->actions()) tips << a->statusTip();
+    EXPECT_EQ(tips, (QStringList{mapPath, other}));
 }
 
 }  // namespace
