@@ -441,6 +441,22 @@ TEST_F(MainWindow, MissingOrDamagedMapsAreRefusedAndLeftAlone)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray("\x01\x02garbage\x00\xFF", 12));
     }
+    const QString emptyDb = work.filePath(QStringLiteral("emptydb"));
+    CopyMap(emptyDb);
+    {
+        QFile f(emptyDb + QStringLiteral("/금강.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    // A Jet database whose conversion the user declines: only the question.
+    const QString jetDb = work.filePath(QStringLiteral("jetdb"));
+    CopyMap(jetDb);
+    {
+        QFile f(jetDb + QStringLiteral("/금강.mdb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QByteArray head("\x00\x01\x00\x00Standard Jet DB", 19);
+        head.append(QByteArray(2048 - head.size(), '\0'));
+        f.write(head);
+    }
     struct Case {
         QString Path;
         QString Message;
@@ -450,17 +466,25 @@ TEST_F(MainWindow, MissingOrDamagedMapsAreRefusedAndLeftAlone)
         {noDb + QStringLiteral("/금강.VM2"), QString::fromUtf8(SMapDataMissing)},
         {badDb + QStringLiteral("/금강.VM2"), QString()},
         {badDoc + QStringLiteral("/금강.VM2"), QString()},
+        {emptyDb + QStringLiteral("/금강.VM2"), QString()},
+        {jetDb + QStringLiteral("/금강.VM2"), QStringLiteral("jet")},
     };
     for (const Case &c : cases) {
         const auto files = Fingerprint(work.path());
         dialogs.Shown.clear();
+        if (c.Message == QStringLiteral("jet")) dialogs.Answers.push_back(IDNO);
         dialogs.FileNames.push_back(c.Path);
         ClickTool("actOpen");
         ASSERT_EQ(dialogs.Shown.size(), 1u) << c.Path.toStdString();
-        if (!c.Message.isEmpty()) {
-            EXPECT_EQ(dialogs.Shown[0].Text, c.Message);
+        if (c.Message == QStringLiteral("jet")) {
+            // The conversion question, answered No.
+            EXPECT_EQ(dialogs.Shown[0].Flags & 0xF, MB_YESNO);
+        } else {
+            if (!c.Message.isEmpty()) {
+                EXPECT_EQ(dialogs.Shown[0].Text, c.Message);
+            }
+            EXPECT_TRUE(dialogs.Shown[0].Flags & MB_ICONERROR);
         }
-        EXPECT_TRUE(dialogs.Shown[0].Flags & MB_ICONERROR);
         // The open map stays as it was, and so do the files.
         EXPECT_EQ(AppState().MapFileName, opened.MapFileName) << c.Path.toStdString();
         EXPECT_EQ(AppState().MapName, opened.MapName);
