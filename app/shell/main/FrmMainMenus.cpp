@@ -19,6 +19,7 @@
 #include "app/shell/main/WorkWindows.h"
 #include "app/shell/settings/ShellSettings.h"
 #include "app/shell/state/AppState.h"
+#include "framework/model/layers/VySelection.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/views/VyDrawBox.h"
@@ -391,8 +392,15 @@ void TfrmMain::BuildPopupMenu()
     };
     connect(actInsertVertex_, &QAction::triggered, this, runVertex(QStringLiteral("InsertVertex")));
     connect(actDeleteVertex_, &QAction::triggered, this, runVertex(QStringLiteral("DeleteVertex")));
-    AddWorkEntry(pmnuMap_, QStringLiteral("객체속성보기"), QStringLiteral("frmSelObjectList"),
-                 QString(), false);
+    // The attribute window is given the first selected entity (its window
+    // reads it from the view); nothing happens without a selection.
+    QAction *attributes = AddWorkEntry(pmnuMap_, QStringLiteral("객체속성보기"),
+                                       QStringLiteral("frmSelObjectList"), QString(), false);
+    disconnect(attributes, &QAction::triggered, this, nullptr);
+    connect(attributes, &QAction::triggered, this, [this] {
+        if (VyDrawBox1->Selection().Count() == 0) return;
+        OpenWorkWindow(QStringLiteral("frmSelObjectList"), QString());
+    });
     connect(pmnuMap_, &QMenu::aboutToShow, pmnuMap_, [this] { UpdateWorkEntries(pmnuMap_); });
     for (const char *c :
          {"확대", "축소", "영역확대", "실시간 Zoom", "이동", "선택", "위치확인", "출력창보기"})

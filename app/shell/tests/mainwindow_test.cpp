@@ -702,3 +702,36 @@ TEST_F(MainWindow, RecentItemsOpenTheirMapsAndIgnoreMissingOnes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindow, TheAttributeWindowOpensOnlyOnASelection)
+{
+    OpenSample();
+    int made = 0;
+    RegisterWorkWindow(QStringLiteral("frmSelObjectList"), [&made] {
+        ++made;
+        return new QWidget;
+    });
+    // The pop-up menu's item, chosen with the mouse (the pop-up comes with
+    // the right button's release).
+    auto choose = [this] {
+        QTest::mouseClick(main->VyDrawBox1, Qt::RightButton, {}, MapCentre());
+        QMenu *popup = main->MapPopupMenu();
+        ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 3000));
+        QAction *item = main->ActionNamed(QStringLiteral("mnu_frmSelObjectList"));
+        ASSERT_TRUE(item && item->isEnabled());
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
+        QApplication::processEvents();
+    };
+    choose();
+    EXPECT_EQ(made, 0);
+    QTest::mouseClick(main->VyDrawBox1, Qt::LeftButton, {}, MapCentre());
+    ASSERT_GT(main->VyDrawBox1->Selection().Count(), 0);
+    choose();
+    EXPECT_EQ(made, 1);
+    if (QWidget *w = FindForm(QStringLiteral("frmSelObjectList"))) w->close();
+    RegisterWorkWindow(QStringLiteral("frmSelObjectList"), nullptr);
+}
+
+}  // namespace
