@@ -90,6 +90,19 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
         dock->hide();
     }
     tabifyDockWidget(layerDock_, indexDock_);
+    // "DockInfo.ini" is also written when a panel is resized.
+    dockSaveTimer_ = new QTimer(this);
+    dockSaveTimer_->setSingleShot(true);
+    dockSaveTimer_->setInterval(300);
+    connect(dockSaveTimer_, &QTimer::timeout, this, [this] {
+        try {
+            SaveDockLayout();
+        } catch (const std::exception &) {
+            // Never read back; a folder that cannot be written is no error.
+        }
+    });
+    layerDock_->installEventFilter(this);
+    indexDock_->installEventFilter(this);
 
     BuildMapActions();
     BuildMenus();
@@ -135,6 +148,8 @@ TfrmMain::~TfrmMain()
 {
     if (theMainForm == this) theMainForm = nullptr;
     VyDrawBox1->removeEventFilter(this);
+    layerDock_->removeEventFilter(this);
+    indexDock_->removeEventFilter(this);
     VyDrawBox1->SetGIS(nullptr);
     delete VyGIS1;
     VyGIS1 = nullptr;
@@ -231,6 +246,9 @@ void TfrmMain::FormClose()
 
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == layerDock_ || watched == indexDock_) && event->type() == QEvent::Resize &&
+        static_cast<QWidget *>(watched)->isVisible() && !closing_)
+        dockSaveTimer_->start();
     if (watched == VyDrawBox1 && event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         MapWheel(wheel->angleDelta().y(), wheel->position().toPoint());

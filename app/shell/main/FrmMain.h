@@ -17,6 +17,7 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QTimer;
 class QToolBar;
 class TVyBaseLayer;
 class TVyCmdLine;
@@ -128,6 +129,7 @@ private:
     QAction *actReshape_ = nullptr;
     QAction *actInsertVertex_ = nullptr;
     QAction *actDeleteVertex_ = nullptr;
+    QTimer *dockSaveTimer_ = nullptr;  // the layout is written once a resize settles
     bool shown_ = false;
     bool closing_ = false;
 };

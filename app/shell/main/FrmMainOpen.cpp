@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QLayout>
 
 #include <exception>
 #include <stdexcept>
@@ -167,6 +168,8 @@ void TfrmMain::OpenMap(const QString &Path)
         if (dock->widget()) dock->show();
     if (layerDock_->widget()) layerDock_->raise();
 
+    // The view takes its new size before it fits the map.
+    if (layout()) layout()->activate();
     VyDrawBox1->ZoomToExtension();
     setWindowTitle(QString::fromUtf8(SMainCaption) + QStringLiteral(" - ") + state.MapName);
 }

@@ -735,3 +735,32 @@ TEST_F(MainWindow, TheAttributeWindowOpensOnlyOnASelection)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindow, PanelsDockAsTabsOnTheLeftAndTheirLayoutIsWritten)
+{
+    // Stand-ins for the layer and overview panels.
+    main->SetPanel(main->LayerControlDock(), new QLabel(QStringLiteral("layers")));
+    main->SetPanel(main->IndexDock(), new QLabel(QStringLiteral("overview")));
+    EXPECT_FALSE(main->LayerControlDock()->isVisible());
+    OpenSample();
+    EXPECT_TRUE(main->LayerControlDock()->isVisible());
+    EXPECT_EQ(main->dockWidgetArea(main->LayerControlDock()), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(main->tabifiedDockWidgets(main->LayerControlDock()),
+              QList<QDockWidget *>{main->IndexDock()});
+    // The 보기 / 도구모음 items follow the panels.
+    QAction *index = main->ActionNamed(QStringLiteral("actIndex"));
+    ASSERT_TRUE(index && index->isEnabled());
+    index->trigger();
+    EXPECT_FALSE(main->IndexDock()->isVisible());
+    EXPECT_FALSE(index->isChecked());
+    // Resizing a panel writes the layout file.
+    const QString file = work.filePath(QStringLiteral("prog/DockInfo.ini"));
+    QFile::remove(file);
+    main->resizeDocks({main->LayerControlDock()}, {260}, Qt::Horizontal);
+    EXPECT_TRUE(QTest::qWaitFor([&file] { return QFileInfo::exists(file); }, 5000));
+    SaveScreenshot(*main, QStringLiteral("docked.png"));
+}
+
+}  // namespace
