@@ -82,8 +82,8 @@ TfrmLayerOptions::~TfrmLayerOptions() = default;
 
 TVyLayerOptions *TfrmLayerOptions::Options() const
 {
-    if (layerName_.isEmpty() || !hooks_ || !hooks_->LayersOptions) return nullptr;
-    return hooks_->LayersOptions->OptionsOfLayer(layerName_);
+    if (layerName_.isEmpty() || !hooks_ || !hooks_->LayersOptions()) return nullptr;
+    return hooks_->LayersOptions()->OptionsOfLayer(layerName_);
 }
 
 int TfrmLayerOptions::Edit(const QString &LayerName)
@@ -94,8 +94,8 @@ int TfrmLayerOptions::Edit(const QString &LayerName)
 
 void TfrmLayerOptions::Prepare(const QString &LayerName)
 {
-    if (hooks_ && !hooks_->LayersOptions)
-        hooks_->LayersOptions = std::make_unique<TVyLayersOptions>();
+    if (hooks_ && !hooks_->LayersOptions())
+        hooks_->LayersOptions() = std::make_unique<TVyLayersOptions>();
     filling_ = true;
     GridBox1->clear();
     TVyBaseGIS *gis = view_ ? view_->GIS() : nullptr;
@@ -121,10 +121,10 @@ void TfrmLayerOptions::LoadLayer(const QString &Name)
     TVyBaseLayer *layer =
         gis && gis->Layers() && !Name.isEmpty() ? gis->Layers()->LayerByName(Name) : nullptr;
     if (!layer || !hooks_) return;
-    if (!hooks_->LayersOptions) hooks_->LayersOptions = std::make_unique<TVyLayersOptions>();
-    TVyLayerOptions *o = hooks_->LayersOptions->OptionsOfLayer(layer->Name());
+    if (!hooks_->LayersOptions()) hooks_->LayersOptions() = std::make_unique<TVyLayersOptions>();
+    TVyLayerOptions *o = hooks_->LayersOptions()->OptionsOfLayer(layer->Name());
     if (!o) {
-        o = hooks_->LayersOptions->Add();
+        o = hooks_->LayersOptions()->Add();
         o->LayerName = layer->Name();
     }
     layerName_ = layer->Name();

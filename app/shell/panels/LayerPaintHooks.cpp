@@ -46,21 +46,27 @@ void TLayerPaintHooks::LoadForMap(const QString &mapFileName)
     }
     CurrentLayerOptions = nullptr;
     compiled_.clear();
-    LayersOptions = std::move(options);
-    damagedFile_ = failure.isEmpty() ? QString() : fileName;
+    LayersOptions() = std::move(options);
     if (!failure.isEmpty()) throw EVyStreamError(failure.toStdString());
 }
 
-void TLayerPaintHooks::SaveForMap(const QString &mapFileName) const
+void TLayerPaintHooks::SaveForMap(const QString &mapFileName)
 {
-    if (!LayersOptions) return;
+    if (!LayersOptions()) return;
     const QString fileName = OptionsFileName(mapFileName);
-    if (!damagedFile_.isEmpty() && fileName == damagedFile_)
-        throw EVyStreamError(
-            QStringLiteral("Layer options file %1 is corrupted; it is kept as it is")
-                .arg(QFileInfo(fileName).fileName())
-                .toStdString());
-    LayersOptions->SaveToFile(fileName);
+    if (QFileInfo::exists(fileName)) {
+        // What cannot be read is not ours to replace.
+        TVyLayersOptions probe;
+        try {
+            probe.LoadFromFile(fileName);
+        } catch (const EVyStreamError &) {
+            throw EVyStreamError(
+                QStringLiteral("Layer options file %1 is corrupted; it is kept as it is")
+                    .arg(QFileInfo(fileName).fileName())
+                    .toStdString());
+        }
+    }
+    LayersOptions()->SaveToFile(fileName);
 }
 
 void TLayerPaintHooks::Install(TVyBaseGIS &gis)
@@ -123,8 +129,9 @@ void TLayerPaintHooks::Compile(TVyLayerOptions &options, TVyBaseLayer *layer)
 
 void TLayerPaintHooks::PaintLayerHook(TVyBaseLayer *layer, TVyGrapher &grapher, bool &canShow)
 {
-    if (!LayersOptions || !layer) return;
-    CurrentLayerOptions = LayersOptions->OptionsOfLayer(layer->Name());
+    TVyLayersOptions *list = LayersOptions().get();
+    if (!list || !layer) return;
+    CurrentLayerOptions = list->OptionsOfLayer(layer->Name());
     const double scale = MainScale();
     if (CurrentLayerOptions && !CurrentLayerOptions->ShownAtScale(scale)) canShow = false;
     CurrentScale = scale;

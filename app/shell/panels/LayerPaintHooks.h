@@ -32,8 +32,10 @@ public:
     // The view whose current scale decides the ranges.
     TVyDrawBox *MainView = nullptr;
     // The open map's options; none while no map is open (the hooks then
-    // change nothing).
-    std::unique_ptr<TVyLayersOptions> LayersOptions;
+    // change nothing). The hooks' own list, or the holder's after
+    // UseOptionsOf (the main window keeps the list it loads on opening).
+    std::unique_ptr<TVyLayersOptions> &LayersOptions() { return holder_ ? *holder_ : own_; }
+    void UseOptionsOf(std::unique_ptr<TVyLayersOptions> &holder) { holder_ = &holder; }
     // The options of the layer being painted, or none.
     TVyLayerOptions *CurrentLayerOptions = nullptr;
     // The main view's scale when the layer's painting began.
@@ -47,10 +49,17 @@ public:
     // <name> is corrupted (<reason>)"; the file is not touched.
     void LoadForMap(const QString &mapFileName);
     // Writes the whole list to the map's options file (a temporary file
-    // renamed over it). A file that did not read is never replaced: that
-    // raises EVyStreamError "Layer options file <name> is corrupted; it is
-    // kept as it is".
-    void SaveForMap(const QString &mapFileName) const;
+    // renamed over it). A file there that does not read is never replaced:
+    // that raises EVyStreamError "Layer options file <name> is corrupted;
+    // it is kept as it is".
+    void SaveForMap(const QString &mapFileName);
+
+    // Forgets what was compiled (the list was loaded again elsewhere).
+    void ListReloaded()
+    {
+        compiled_.clear();
+        CurrentLayerOptions = nullptr;
+    }
 
     // Sets the map component's paint events to the hooks below (they
     // refer to this object: Uninstall before it goes while the map stays).
@@ -73,6 +82,6 @@ private:
 
     // The expression texts each entry was compiled from.
     std::map<const TVyLayerOptions *, QString> compiled_;
-    // The options file that did not read (kept from being replaced).
-    QString damagedFile_;
+    std::unique_ptr<TVyLayersOptions> own_;
+    std::unique_ptr<TVyLayersOptions> *holder_ = nullptr;
 };

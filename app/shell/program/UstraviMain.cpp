@@ -9,6 +9,7 @@
 
 #include "app/shell/database/DM.h"
 #include "app/shell/main/FrmMain.h"
+#include "app/shell/panels/MapPanels.h"
 #include "app/shell/system/QtDialogs.h"
 #include "framework/languages/expr/VectorText.h"
 #include "framework/model/system/VyStartup.h"
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
         TVyFrameworkScope framework;
         TDModule dataModule;
         TfrmMain mainForm;
+        InstallMapPanels(mainForm);
         mainForm.show();
         const QStringList args = QCoreApplication::arguments();
         if (args.size() > 1) {

@@ -589,9 +589,9 @@ struct OptionsScene : PanelScene {
     ~OptionsScene() { hooks.Uninstall(gis); }
     TVyLayerOptions &OptionsOf(const QString &layer)
     {
-        TVyLayerOptions *o = hooks.LayersOptions->OptionsOfLayer(layer);
+        TVyLayerOptions *o = hooks.LayersOptions()->OptionsOfLayer(layer);
         if (!o) {
-            o = hooks.LayersOptions->Add();
+            o = hooks.LayersOptions()->Add();
             o->LayerName = layer;
         }
         return *o;
@@ -839,8 +839,8 @@ TEST(LayerOptions, ADamagedOptionsFileIsRefusedAndLeftUnchanged)
             EXPECT_STREQ(e.what(), "Layer options file map.opt is corrupted (Stream read error)");
         }
         // The map shows without options ...
-        ASSERT_NE(s.hooks.LayersOptions, nullptr);
-        EXPECT_EQ(s.hooks.LayersOptions->Count(), 0);
+        ASSERT_NE(s.hooks.LayersOptions(), nullptr);
+        EXPECT_EQ(s.hooks.LayersOptions()->Count(), 0);
         s.Redraw();
         EXPECT_EQ(s.Pixel(200, 200), Rgb(kGreen));
         // ... and an apply in the dialog tells the error and keeps the file.
@@ -861,7 +861,7 @@ TEST(LayerOptions, ADamagedOptionsFileIsRefusedAndLeftUnchanged)
     f.write(good);
     f.close();
     s.hooks.LoadForMap(s.gis.FileName());
-    ASSERT_EQ(s.hooks.LayersOptions->Count(), 1);
+    ASSERT_EQ(s.hooks.LayersOptions()->Count(), 1);
     s.hooks.SaveForMap(s.gis.FileName());
     s.Redraw();
     EXPECT_EQ(s.Pixel(200, 200), qRgb(255, 255, 255));
