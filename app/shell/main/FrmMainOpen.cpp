@@ -1,0 +1,175 @@
+// Opening a river map: the map document "<name>.VM2" and its database
+// "<name>.mdb" in the same folder.
+//
+// Every check that can fail without changing anything runs first (the
+// document exists, the database exists and is a database, the document
+// reads); a failure after the map database was switched reconnects the
+// previous one. So a failed opening leaves the open map, its connection
+// and the application state as they were, and the document is never saved
+// over at shutdown unless it was read whole.
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLayout>
+
+#include <exception>
+#include <stdexcept>
+
+#include "app/shell/common/CommonFunctions.h"
+#include "app/shell/database/DM.h"
+#include "app/shell/main/FrmMain.h"
+#include "app/shell/settings/RecentFiles.h"
+#include "app/shell/state/AppState.h"
+#include "framework/model/system/VyDialogs.h"
+#include "framework/storage/database/VyJetFile.h"
+#include "framework/storage/map/VyGIS.h"
+#include "framework/storage/options/VyLayersOptions.h"
+#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/views/VyDrawBox.h"
+
+namespace {
+
+void ErrorBox(const QString &text)
+{
+    ShowMessageBox(text, QString::fromUtf8(SMainCaption), MB_OK | MB_ICONERROR);
+}
+
+// The file of that name in folder: the exact name, else the first entry
+// matching without regard to case.
+QString FindInFolder(const QDir &folder, const QString &name)
+{
+    if (QFileInfo(folder.filePath(name)).isFile()) return folder.filePath(name);
+    for (const QString &entry : folder.entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return folder.filePath(entry);
+    return {};
+}
+
+// Reads the document into a scratch map component (read only; the
+// layers' own messages are held back, the real opening shows them).
+void ProbeDocument(const QString &path)
+{
+    TVyRecordingDialogs quiet;
+    TVyDialogsScope scope(quiet);
+    TVyGIS probe;
+    probe.ReadOnly = true;
+    probe.SetFileName(path);
+    probe.SetActive(true);
+    probe.SetActive(false);
+    // A file that is not a map document (the storage tells it and reads
+    // on) is refused here, so it is never opened and saved over.
+    for (const auto &box : quiet.Shown)
+        if (box.Text == QLatin1String(SNotVyCADFile)) throw std::runtime_error(SNotVyCADFile);
+}
+
+class StatusClearer {
+public:
+    ~StatusClearer() { SetStatusText(QString()); }
+};
+
+}  // namespace
+
+void TfrmMain::OpenMap(const QString &Path)
+{
+    SetStatusText(QString::fromUtf8(SMapLoading));
+    if (!QFileInfo(Path).isFile()) {
+        ErrorBox(QString::fromUtf8(SMapFileMissing));
+        return;
+    }
+    StatusClearer clearStatus;
+    TAppState &state = AppState();
+    const TAppState before = state;
+    const QFileInfo doc(Path);
+    const QString mapName = doc.fileName().left(std::max<qsizetype>(0, doc.fileName().size() - 4));
+    const QString database = FindInFolder(doc.absoluteDir(), mapName + QStringLiteral(".mdb"));
+    if (database.isEmpty()) {
+        ErrorBox(QString::fromUtf8(SMapDataMissing));
+        return;
+    }
+    if (!DM) {
+        ErrorBox(QStringLiteral("The data module does not exist."));
+        return;
+    }
+    const QString previousDatabase = DM->dBase.Connected() ? DM->dBase.FileName() : QString();
+    bool switched = false;
+    try {
+        if (DatabaseFormat(database) == TVyDatabaseFormat::Unknown)
+            throw std::runtime_error(
+                QStringLiteral("Unrecognized database format '%1'.").arg(database).toStdString());
+        ProbeDocument(Path);
+
+        state.MapFileName = Path;
+        state.MapName = mapName;
+        state.CurrentRiverCode = QStringLiteral("%");
+        state.ApprovalRiverCode = QStringLiteral("%");
+
+        // The map database and its rivers.
+        switched = true;
+        if (!DM->ConnectMap(database)) throw std::invalid_argument("");  // conversion declined
+        QStringList codes, names;
+        DM->LoadRiverLists(codes, names);
+
+        // The map document.
+        VyCmdLine1->Clear();
+        VyDrawBox1->SetGIS(nullptr);
+        VyGIS1->SetActive(false);
+        VyGIS1->SetFileName(Path);
+        try {
+            VyGIS1->SetActive(true);
+        } catch (...) {
+            // Half read: never saved over at shutdown.
+            VyGIS1->SetActive(false);
+            VyGIS1->SetFileName(QString());
+            VyDrawBox1->SetGIS(VyGIS1);
+            throw;
+        }
+        VyDrawBox1->SetGIS(VyGIS1);
+        RiverCodes = codes;
+        RiverNames = names;
+    } catch (const std::exception &e) {
+        state = before;
+        if (switched && !previousDatabase.isEmpty()) {
+            try {
+                DM->ConnectMap(previousDatabase);
+            } catch (const std::exception &) {
+                DM->DisconnectMap();
+            }
+        } else if (switched) {
+            DM->DisconnectMap();
+        }
+        if (!dynamic_cast<const std::invalid_argument *>(&e)) {
+            ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"),
+                           MB_OK | MB_ICONERROR);
+        }
+        return;
+    }
+
+    if (OnAttachIndexPanel) OnAttachIndexPanel();
+
+    // Layer display options beside the document.
+    if (!LayersOptions) LayersOptions = std::make_unique<TVyLayersOptions>();
+    LayersOptions->Clear();
+    try {
+        const QFileInfo gis(VyGIS1->FileName());
+        LayersOptions->LoadFromFile(
+            gis.absoluteDir().filePath(gis.completeBaseName() + QStringLiteral(".opt")));
+    } catch (const std::exception &e) {
+        LayersOptions->Clear();
+        ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+    }
+
+    AddRecentFile(*recentMenu_, Path, [this](const QString &p) {
+        if (QFileInfo(p).isFile()) OpenMap(p);
+    });
+    if (OnRefreshLayerPanel) OnRefreshLayerPanel();
+    state.MapOpened = true;
+
+    // The panels, tabbed on the left, the layer panel first.
+    for (QDockWidget *dock : {layerDock_, indexDock_})
+        if (dock->widget()) dock->show();
+    if (layerDock_->widget()) layerDock_->raise();
+
+    // The view takes its new size before it fits the map.
+    if (layout()) layout()->activate();
+    VyDrawBox1->ZoomToExtension();
+    setWindowTitle(QString::fromUtf8(SMainCaption) + QStringLiteral(" - ") + state.MapName);
+}

@@ -1,0 +1,90 @@
+#include "app/shell/settings/RecentFiles.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+
+#include <algorithm>
+
+#include "app/shell/settings/ShellSettings.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("RecentFiles");
+
+QString EntryKey(int n)
+{
+    return QStringLiteral("RF%1").arg(n);
+}
+
+// The stored count, kept within 0..5 whatever the file holds.
+int StoredCount()
+{
+    return std::clamp(IniReadInteger(kSection, QStringLiteral("Count"), 0), 0, MaxRecentFiles);
+}
+
+QString FilePart(const QString &path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QFileInfo(p).fileName();
+}
+
+}  // namespace
+
+void AddRecentMenuItem(QMenu &RecentItem, const QString &Path, const TRecentOpenEvent &OnOpen)
+{
+    const QString name = FilePart(Path).trimmed();
+    if (name.isEmpty()) return;
+    QAction *item = RecentItem.addAction(name);
+    item->setStatusTip(Path);
+    // The hint is read at the click, so a rotated item opens its new path.
+    QObject::connect(item, &QAction::triggered, &RecentItem, [item, OnOpen] {
+        if (OnOpen) OnOpen(item->statusTip());
+    });
+}
+
+void LoadRecentFiles(QMenu &RecentItem, const TRecentOpenEvent &OnOpen)
+{
+    const int count = StoredCount();
+    for (int n = 1; n <= count; ++n)
+        AddRecentMenuItem(RecentItem, IniReadString(kSection, EntryKey(n), QString()), OnOpen);
+}
+
+void ShiftRecentFiles(QMenu &RecentItem, int N, const QString &Path)
+{
+    for (int k = N; k >= 1; --k) {
+        const QString oldPath = IniReadString(kSection, EntryKey(k), QString());
+        const QString newPath = k == 1 ? Path : IniReadString(kSection, EntryKey(k - 1), QString());
+        IniWriteString(kSection, EntryKey(k), newPath);
+        for (QAction *item : RecentItem.actions()) {
+            if (item->isSeparator() || item->menu() || item->statusTip() != oldPath) continue;
+            item->setStatusTip(newPath);
+            item->setText(FilePart(newPath));
+            break;
+        }
+    }
+}
+
+void AddRecentFile(QMenu &RecentItem, const QString &Path, const TRecentOpenEvent &OnOpen)
+{
+    int count = StoredCount();
+    if (count <= 0) {
+        IniWriteInteger(kSection, QStringLiteral("Count"), 1);
+        AddRecentMenuItem(RecentItem, Path, OnOpen);
+        IniWriteString(kSection, EntryKey(1), Path);
+        return;
+    }
+    for (int i = 1; i <= count; ++i)
+        if (IniReadString(kSection, EntryKey(i), QString()) == Path) {
+            ShiftRecentFiles(RecentItem, i, Path);
+            return;
+        }
+    if (count < MaxRecentFiles) {
+        IniWriteInteger(kSection, QStringLiteral("Count"), count + 1);
+        AddRecentMenuItem(RecentItem, Path, OnOpen);
+        IniWriteString(kSection, EntryKey(count + 1), Path);
+        ++count;
+    }
+    ShiftRecentFiles(RecentItem, count, Path);
+}
