@@ -405,6 +405,14 @@ TEST(DimActions, OriginsAndTextLocationSetTheDimension)
             auto *p = dynamic_cast<TVyDimParallel *>(d);
             ASSERT_NE(p, nullptr);
             EXPECT_NEAR(p->TextLineDistanceApart(), c.position, 1e-9);
+            // The dimension line passes through the text location.
+            TVyEntity *line = p->Entities().Items(TVyDimension::geLine);
+            ASSERT_NE(line, nullptr);
+            ASSERT_GE(line->Points().Count(), 2);
+            const TVyPoint l0 = line->Points()[0], l1 = line->Points()[1];
+            const QStringList t = QString(c.text).split(',');
+            const TVyPoint at{t[0].toDouble(), t[1].toDouble()};
+            EXPECT_NEAR((l1.X - l0.X) * (at.Y - l0.Y) - (l1.Y - l0.Y) * (at.X - l0.X), 0, 1e-9);
         }
     }
 }
