@@ -34,6 +34,9 @@ QString MeasuresText(double angle, double dx, double dy, double area, double dis
 
 // The entity of the creation action that is running, or null.
 TVyEntity *EntityUnderConstruction();
+// Set by the creation actions that do not derive from TAddEntityAction
+// (null when they end).
+void SetEntityUnderConstruction(TVyEntity *entity);
 
 class TAddEntityAction : public TVyAction {
 public:

@@ -18,6 +18,7 @@
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/command/VyHookedViewAction.h"
 #include "framework/view/commands/VyCreationCommands.h"
+#include "framework/view/creation/VyCurveAndTextCommands.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/editing/VyEditingCommands.h"
 
@@ -109,6 +110,7 @@ void RegisterBuiltins()
     put("PAN", ViewAction<TPanningAction>());
     for (auto &[name, factory] : CreationCommandFactories()) put(name, std::move(factory));
     RegisterEditingCommands();
+    RegisterCurveAndTextCommands();
 }
 
 }  // namespace

@@ -369,7 +369,9 @@ TEST(CmdLine, EveryCommandOfTheTableIsRegisteredAndDisabledOnesAreRefused)
         s.dialogs.Shown.clear();
         s.cmd->DoCommand(QString::fromLatin1(c.Name).toLower());
         EXPECT_EQ(UnknownBoxes(s.dialogs), 0);
-        if (QString(c.Name) == "TEXTSYMBOL") {
+        static const QSet<QString> prompted{"TEXTSYMBOL", "TEXT", "TTBANNER", "TTCALLOUTTEXT",
+                                            "TTBULLETLEADER"};
+        if (prompted.contains(c.Name)) {
             EXPECT_EQ(s.cmd->StackCount(), 0);  // the prompt was cancelled
         } else if (CommandHasAction(c.Name) && c.Start != csAtOnce) {
             EXPECT_EQ(s.cmd->LastCommand, QString::fromLatin1(c.Name));
