@@ -170,6 +170,9 @@ public:
     // Editing actions around each stored transformation of an entity.
     TVyBeforeTransformEvent OnBeforeTransform;
     TVyEntityEvent OnAfterTransform;
+    // The drag-and-drop action around storing a dragged entity.
+    TVyEntityAcceptEvent OnBeforeDragDrop;
+    TVyEntityEvent OnAfterDragDrop;
     TVyLayerEvent OnAfterDeleteLayer;  // sender: the layer list
     TVyLayerEvent OnAfterInsertLayer;
     TVyNotifyEvent OnBeforeClose;

@@ -18,6 +18,7 @@
 #include "framework/view/command/VyHookedViewAction.h"
 #include "framework/view/commands/VyCreationCommands.h"
 #include "framework/view/control/VyBaseDrawBox.h"
+#include "framework/view/editing/VyEditingCommands.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ void RegisterBuiltins()
     put("REALTIMEZOOMB", realTime(true));
     put("PAN", ViewAction<TPanningAction>());
     for (auto &[name, factory] : CreationCommandFactories()) put(name, std::move(factory));
+    RegisterEditingCommands();
 }
 
 }  // namespace
