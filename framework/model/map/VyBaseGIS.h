@@ -173,6 +173,9 @@ public:
     // The reshape action around each control point it selects or moves.
     TVyIsControlPointSelectableEvent OnIsControlPointSelectable;
     TVyControlPointChangedEvent OnControlPointChanged;
+    // The drag-and-drop action around storing a dragged entity.
+    TVyEntityAcceptEvent OnBeforeDragDrop;
+    TVyEntityEvent OnAfterDragDrop;
     TVyLayerEvent OnAfterDeleteLayer;  // sender: the layer list
     TVyLayerEvent OnAfterInsertLayer;
     TVyNotifyEvent OnBeforeClose;

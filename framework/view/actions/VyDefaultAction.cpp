@@ -20,6 +20,7 @@
 #include "framework/view/tracking/VyAreaSelection.h"
 #include "framework/view/tracking/VyRubberPen.h"
 #include "framework/view/tracking/VyWorldRects.h"
+#include "framework/view/editing/VySelectionTransform.h"
 
 namespace {
 
@@ -37,24 +38,6 @@ TVyRect ExactSelectionExtent(TVyBaseDrawBox &view)
     TVyRect r;
     view.Selection().GetExtension(0, true, r);
     return r;
-}
-
-bool LayerLocked(TVyBaseLayer *layer)
-{
-    return layer->LayerInfo() && layer->LayerInfo()->GetLocked();
-}
-
-// Every selected record of the unlocked layers, as (layer, record).
-std::vector<std::pair<TVyBaseLayer *, int32_t>> MovableRecords(TVyBaseDrawBox &view)
-{
-    std::vector<std::pair<TVyBaseLayer *, int32_t>> out;
-    TVySelection &sel = view.Selection();
-    for (int i = 0; i < sel.Count(); ++i) {
-        TVySelectionLayer *sl = sel.Items(i);
-        if (!sl->Layer || !sl->Layer->GetActive() || LayerLocked(sl->Layer)) continue;
-        for (int k = 0; k < sl->Recnos.Count(); ++k) out.emplace_back(sl->Layer, sl->Recnos[k]);
-    }
-    return out;
 }
 
 void RepaintIfAny(TVyBaseDrawBox &view, const TVyRect &r)
@@ -188,13 +171,8 @@ void TTheDefaultAction::ShowPreview(TVyBaseDrawBox &view)
 {
     const TVyMatrix m = DragMatrix(view);
     if (Grips) Grips->SetTransformMatrix(m);
-    auto shapes = std::make_shared<std::vector<std::unique_ptr<TVyEntity>>>();
-    for (const auto &[layer, recno] : MovableRecords(view)) {
-        std::unique_ptr<TVyEntity> e = layer->LoadEntityWithRecno(recno);
-        if (!e) continue;
-        e->SetTransformMatrix(m);
-        shapes->push_back(std::move(e));
-    }
+    auto shapes =
+        std::make_shared<std::vector<std::unique_ptr<TVyEntity>>>(TransformedSelection(view, m));
     TVyBaseDrawBox *target = &view;
     view.Overlays().Remove(PreviewOverlay);
     view.Overlays().Toggle(PreviewOverlay, [target, shapes](QPainter &p) {
@@ -231,48 +209,9 @@ void TTheDefaultAction::EndGripDrag(TVyBaseDrawBox &view, bool apply)
 
 void TTheDefaultAction::ApplyDrag(TVyBaseDrawBox &view, bool useKeys)
 {
-    TVyBaseGIS *gis = view.GIS();
-    const TVyMatrix m = DragMatrix(view);
     const bool copies = useKeys && (shift_ & (Qt::ShiftModifier | Qt::ControlModifier));
     const TVyTransformType kind = GripMode == 2 ? ttRotate : GripMode == 3 ? ttScale : ttTranslate;
-    const auto records = MovableRecords(view);
-    TVyUndoPool &undo = view.UndoPool();
-    bool stepOpen = false;
-    // The undo step is closed however the loop ends (a refusal, a failure).
-    TVyScopeExit closeStep([&] {
-        if (stepOpen) undo.EndUndo();
-    });
-    TVyRect added = EmptyRect;
-    for (const auto &[layer, recno] : records) {
-        std::unique_ptr<TVyEntity> e = layer->LoadEntityWithRecno(recno);
-        if (!e) continue;
-        e->SetTransformMatrix(m);
-        if (gis && gis->OnBeforeTransform) {
-            bool accept = true;
-            gis->OnBeforeTransform(gis, layer, recno, e.get(), kind, accept);
-            if (!accept) break;
-        }
-        if (!stepOpen) {
-            // One step holding every selected entity as it stands.
-            undo.BeginUndo(uaRestore);
-            stepOpen = true;
-            for (const auto &[l, r] : records) undo.AddToUndo(*l, r, uaRestore);
-        }
-        e->ApplyTransform();
-        TVyBaseLayer *target = gis ? gis->CurrentLayer() : nullptr;
-        if (copies && target) {
-            const int32_t copy = target->AddEntity(e.get());
-            if (copy > 0) {
-                if (target == layer) layer->CopyRecordAttributes(recno, copy);
-                // Undo takes the copy away again.
-                undo.AddToUndo(*target, copy, uaDelete);
-            }
-            added = RectUnion(added, OrderedRect(e->Extent()));
-        } else {
-            layer->UpdateEntity(recno, e.get(), &view.Grapher());
-        }
-        if (gis && gis->OnAfterTransform) gis->OnAfterTransform(gis, layer, recno);
-    }
+    const TVyRect added = ApplySelectionTransform(view, DragMatrix(view), kind, copies);
     // The copies are drawn into the map picture, not only over it, so the
     // next paint keeps them.
     if (!IsNoRect(added)) {

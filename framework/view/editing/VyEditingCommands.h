@@ -1,5 +1,7 @@
-// The commands of the editing actions: "RESHAPE", "SELPLINE",
-// "POLYGONBUFFER" and "CLIP", set in the command table.
+// The editing commands on stored entities: MOVE, COPY, ROTATE, SCALE,
+// SCALEX, SCALEY, MIRROR, OFFSET, BUFFEROFFSET, DRAG&DROP, DROP, MARKER,
+// RESHAPE, SELPLINE, POLYGONBUFFER and CLIP.
 #pragma once
 
+// Registers their factories with the command table.
 void RegisterEditingCommands();

@@ -373,6 +373,10 @@ TEST(CmdLine, EveryCommandOfTheTableIsRegisteredAndDisabledOnesAreRefused)
                                             "TTBULLETLEADER"};
         if (prompted.contains(c.Name)) {
             EXPECT_EQ(s.cmd->StackCount(), 0);  // the prompt was cancelled
+        } else if (QSet<QString>{"DROP", "OFFSET", "BUFFEROFFSET"}.contains(c.Name)) {
+            // Nothing is selected: they say so and do not start.
+            EXPECT_EQ(s.cmd->StackCount(), 0);
+            EXPECT_EQ(s.dialogs.Shown.size(), 1u);
         } else if (CommandHasAction(c.Name) && c.Start != csAtOnce) {
             EXPECT_EQ(s.cmd->LastCommand, QString::fromLatin1(c.Name));
         }
