@@ -55,6 +55,11 @@ TVyEntity *EntityUnderConstruction()
     return UnderConstruction();
 }
 
+void SetEntityUnderConstruction(TVyEntity *entity)
+{
+    UnderConstruction() = entity;
+}
+
 TAddEntityAction::TAddEntityAction(TVyCmdLine *cmdLine, QPoint defaultSize,
                                    std::unique_ptr<TVyEntity> entity)
     : TVyAction(cmdLine), entity_(std::move(entity)), defaultSize_(defaultSize)

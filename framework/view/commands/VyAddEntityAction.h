@@ -34,6 +34,9 @@ QString MeasuresText(double angle, double dx, double dy, double area, double dis
 
 // The entity of the creation action that is running, or null.
 TVyEntity *EntityUnderConstruction();
+// Another action that draws an entity point by point (the measure line)
+// offers it to the snaps while it lives; null withdraws it.
+void SetEntityUnderConstruction(TVyEntity *entity);
 
 class TAddEntityAction : public TVyAction {
 public:
