@@ -16,6 +16,7 @@
 #include "framework/view/command/VyAction.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/command/VyHookedViewAction.h"
+#include "framework/view/commands/VyAreaToolCommands.h"
 #include "framework/view/commands/VyCreationCommands.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 
@@ -106,6 +107,7 @@ void RegisterBuiltins()
     put("REALTIMEZOOMB", realTime(true));
     put("PAN", ViewAction<TPanningAction>());
     for (auto &[name, factory] : CreationCommandFactories()) put(name, std::move(factory));
+    RegisterAreaToolCommands();
 }
 
 }  // namespace
