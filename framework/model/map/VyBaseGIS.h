@@ -182,6 +182,8 @@ public:
     TVyBeforeLayerEvent OnBeforeDeleteLayer;
     TVyBeforeLayerEvent OnBeforeInsertLayer;
     TVyNotifyEvent OnBeforeOpen;
+    // The clip area was set by the user (rectangle or polygon).
+    TVyNotifyEvent OnClippedAreaChanged;
     TVyLayerEvent OnCurrentLayerChange;
     TVyErrorEvent OnError;
     TVyNotifyEvent OnFileNameChange;

@@ -34,8 +34,9 @@ QString MeasuresText(double angle, double dx, double dy, double area, double dis
 
 // The entity of the creation action that is running, or null.
 TVyEntity *EntityUnderConstruction();
-// Set by the creation actions that do not derive from TAddEntityAction
-// (null when they end).
+// Set by the actions that draw an entity point by point without deriving
+// from TAddEntityAction (creation actions, the measure line), so the snaps
+// see it while it lives; null withdraws it.
 void SetEntityUnderConstruction(TVyEntity *entity);
 
 class TAddEntityAction : public TVyAction {

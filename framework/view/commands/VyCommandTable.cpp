@@ -17,6 +17,7 @@
 #include "framework/view/command/VyAction.h"
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/command/VyHookedViewAction.h"
+#include "framework/view/commands/VyAreaToolCommands.h"
 #include "framework/view/commands/VyCreationCommands.h"
 #include "framework/view/creation/VyCurveAndTextCommands.h"
 #include "framework/view/control/VyBaseDrawBox.h"
@@ -111,6 +112,7 @@ void RegisterBuiltins()
     for (auto &[name, factory] : CreationCommandFactories()) put(name, std::move(factory));
     RegisterEditingCommands();
     RegisterCurveAndTextCommands();
+    RegisterAreaToolCommands();
 }
 
 }  // namespace
