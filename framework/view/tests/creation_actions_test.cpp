@@ -195,7 +195,8 @@ TEST(CircleActions, TheRubberCircleFollowsThePointerWithItsMeasures)
     EXPECT_EQ(parts[0].mid(9).section(user.decimalPoint(), 1).size(), 3);
     const QImage shot = s.view->grab().toImage();
     SaveScreenshot(shot, "creation_circle_rubber.png");
-    for (const TVyPoint &p : {TVyPoint{70, 50}, TVyPoint{50, 70}, TVyPoint{30, 50}})
+    // On the circle away from the pointer, whose glyph covers (70, 50).
+    for (const TVyPoint &p : {TVyPoint{50, 30}, TVyPoint{50, 70}, TVyPoint{30, 50}})
         EXPECT_TRUE(RedNear(shot, s.At(p.X, p.Y))) << p.X << "," << p.Y;
     s.Click(70, 50);
     EXPECT_EQ(s.Records(), 2);

@@ -339,7 +339,10 @@ TEST(PolygonFromBuffer, StoresTheBufferPolygonInTheCurrentLayer)
     path.resize(size_t(a->Count()));
     ASSERT_EQ(path.size(), 4u);
     const double d = a->Distance();
-    EXPECT_NEAR(d, 16, 0.8);
+    // Twice the reference length between the two clicks as they landed.
+    const TVyPoint r0 = s.Landed(20, 290), r1 = s.Landed(28, 290);
+    EXPECT_NEAR(d, 2 * std::hypot(r1.X - r0.X, r1.Y - r0.Y), 1e-9);
+    EXPECT_NEAR(d, 16, 1.5);
     // A right click acts as Enter.
     s.Click(300, 160, Qt::RightButton);
     EXPECT_EQ(s.cmd->CurrentAction(), s.cmd->DefaultAction());
