@@ -14,7 +14,10 @@
 #include "framework/languages/expr/VectorText.h"
 #include "framework/model/system/VyStartup.h"
 #include "framework/storage/tables/VyTableLibraryStartup.h"
+#include "framework/ui/dialogs/VyEditVertexInstall.h"
+#include "framework/ui/dialogs/VyVectorialTextInstall.h"
 #include "framework/ui/hints/VyHintCommand.h"
+#include "framework/ui/measuring/VyMeasureBalloonInstall.h"
 #include "framework/ui/printing/UiPrinterQueries.h"
 #include "framework/view/actions/VyDefaultActionInstall.h"
 
@@ -32,6 +35,9 @@ int main(int argc, char **argv)
         InstallPrinterQueries();
         InstallTheDefaultAction();
         RegisterHintCommand();
+        InstallVectorialTextDialog();
+        InstallMeasureBalloon();
+        InstallEditVertexDialog();
         TVyFrameworkScope framework;
         TDModule dataModule;
         TfrmMain mainForm;

@@ -844,10 +844,26 @@ void TReshapeEntityAction::DeleteVertex()
     Refresh();
 }
 
+namespace {
+
+TVyEditVertexDialog &InstalledEditVertexDialog()
+{
+    static TVyEditVertexDialog dialog;
+    return dialog;
+}
+
+}  // namespace
+
+void SetEditVertexDialog(TVyEditVertexDialog dialog)
+{
+    InstalledEditVertexDialog() = std::move(dialog);
+}
+
 void TReshapeEntityAction::EditVertex()
 {
     std::unique_ptr<TVyEntity> e = Load();
-    if (!e || !CmdLine || !OnEditVertex) return;
+    const TVyEditVertexDialog &edit = OnEditVertex ? OnEditVertex : InstalledEditVertexDialog();
+    if (!e || !CmdLine || !edit) return;
     const double rp = Tolerance(GlobalPreferences().Aperture);
     double d = 0;
     int picked = pcNothing;
@@ -855,7 +871,7 @@ void TReshapeEntityAction::EditVertex()
     if (k < 0 || d > rp) return;
     TVyBaseDrawBox *view = CmdLine->ActiveDrawBox();
     if (view && layer_) {
-        if (!OnEditVertex(*e, k)) return;
+        if (!edit(*e, k)) return;
         view->UndoPool().AddRestoreEntity(*layer_, recno_);
         Store(*e, false);
     }

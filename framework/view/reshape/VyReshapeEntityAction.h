@@ -33,6 +33,12 @@ class TVyEntity;
 class TVyPolyLine;
 class TVyRectangle;
 
+// The vertex editor the reshape actions use when their own OnEditVertex is
+// not set (installed by the user interface; answers whether OK was pressed,
+// the entity then holding the edited vertex).
+using TVyEditVertexDialog = std::function<bool(TVyEntity &entity, int index)>;
+void SetEditVertexDialog(TVyEditVertexDialog dialog);
+
 class TReshapeEntityAction : public TVyAction {
 public:
     TReshapeEntityAction(TVyCmdLine *cmdLine, int aperture);
