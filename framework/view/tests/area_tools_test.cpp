@@ -35,6 +35,7 @@
 #include "framework/view/measuring/VyMeasuresAction.h"
 #include "framework/view/rubber/VyRubberShape.h"
 #include "framework/view/snapping/VyAccuSnap.h"
+#include "framework/view/tests/support/VyCmdLineWindow.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 #include "framework/view/views/VyDrawBox.h"
 
@@ -55,25 +56,8 @@ struct Scene {
             AddPolygonGrid(*base, 4, 3, 0, 0, 100);
             own.UpdateExtension();
         }
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new TVyDrawBox(&window);
-        cmd = new TVyCmdLine(&window);
-        layout->addWidget(view, 1);
-        layout->addWidget(cmd);
-        view->SetColor(0xFFFFFF);
-        view->SetGIS(gis);
-        view->SliceMilliseconds = 0;
-        window.resize(440, 364);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        view->SetViewTo({-20, -20, 420, 320});
-        view->WaitForPaint();
-        cmd->AddDrawBox(view);
-        // The points are the pointer's: neither the compass nor object
-        // snaps move them.
-        cmd->AccuDraw().Enabled = false;
-        cmd->AccuSnap()->SetEnabled(false);
+        LayViewAboveCmdLine(window, gis, view, cmd);
+        EXPECT_TRUE(ShowEditingWindow(window, *view, *cmd, {440, 364}, {-20, -20, 420, 320}));
     }
     ~Scene() { SetMeasureBalloonFactory({}); }
     // The widget point of a world point: the map lives in the client

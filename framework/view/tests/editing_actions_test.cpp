@@ -30,6 +30,7 @@
 #include "framework/view/editing/VyBufferActions.h"
 #include "framework/view/editing/VyClipPolyAction.h"
 #include "framework/view/snapping/VyAccuSnap.h"
+#include "framework/view/tests/support/VyCmdLineWindow.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 #include "framework/view/views/VyDrawBox.h"
 
@@ -146,30 +147,10 @@ struct Scene {
         draw = gis.AddLayer("DRAW");
         gis.UpdateExtension();
         gis.SetCurrentLayerByName("DRAW");
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new TVyDrawBox(&window);
-        cmd = new TVyCmdLine(&window);
-        layout->addWidget(view, 1);
-        layout->addWidget(cmd);
-        view->SetColor(0xFFFFFF);
-        if (framed) {
-            view->SetBorderStyle(bsSingle);
-            view->SetScrollBars(ssBoth);
-        }
-        view->SetGIS(&gis);
-        view->SliceMilliseconds = 0;
-        window.resize(440, 364);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        view->SetViewTo({-20, -20, 420, 320});
-        view->WaitForPaint();
+        LayViewAboveCmdLine(window, &gis, view, cmd, framed);
         InstallTheDefaultAction();
-        cmd->AddDrawBox(view);
+        EXPECT_TRUE(ShowEditingWindow(window, *view, *cmd, {440, 364}, {-20, -20, 420, 320}));
         cmd->SetDefaultAction(nullptr);
-        // Points land where they are clicked.
-        cmd->AccuDraw().Enabled = false;
-        cmd->AccuSnap()->SetEnabled(false);
     }
     ~Scene() { SetDefaultActionFactory({}); }
     QPoint At(double x, double y) const

@@ -31,6 +31,7 @@
 #include "framework/view/command/VyCmdLine.h"
 #include "framework/view/reshape/VyReshapeEntityAction.h"
 #include "framework/view/snapping/VyAccuSnap.h"
+#include "framework/view/tests/support/VyCmdLineWindow.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 #include "framework/view/views/VyDrawBox.h"
 
@@ -54,29 +55,10 @@ struct Scene {
         AddPolygon(*locked, {{250, 40}, {330, 40}, {330, 120}, {250, 120}}, 0xC0C0FF);
         locked->LayerInfo()->SetLocked(true);
         gis.UpdateExtension();
-        auto *layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new TVyDrawBox(&window);
-        cmd = new TVyCmdLine(&window);
-        layout->addWidget(view, 1);
-        layout->addWidget(cmd);
-        view->SetColor(0xFFFFFF);
-        if (framed) {
-            view->SetBorderStyle(bsSingle);
-            view->SetScrollBars(ssBoth);
-        }
-        view->SetGIS(&gis);
-        view->SliceMilliseconds = 0;
-        window.resize(440, 364);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        view->SetViewTo({-20, -20, 420, 320});
-        view->WaitForPaint();
+        LayViewAboveCmdLine(window, &gis, view, cmd, framed);
         InstallTheDefaultAction();
-        cmd->AddDrawBox(view);
+        EXPECT_TRUE(ShowEditingWindow(window, *view, *cmd, {440, 364}, {-20, -20, 420, 320}));
         cmd->SetDefaultAction(nullptr);
-        cmd->AccuDraw().Enabled = false;
-        cmd->AccuSnap()->SetEnabled(false);
     }
     ~Scene() { SetDefaultActionFactory({}); }
     QPoint At(double x, double y) const

@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "framework/view/accudraw/VyAccuDraw.h"
 #include "framework/view/command/VyCmdLine.h"
+#include "framework/view/snapping/VyAccuSnap.h"
 #include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/views/VyDrawBox.h"
 
@@ -65,3 +67,40 @@ struct TVyCmdLineWindow {
         return GrabMap(*View);
     }
 };
+
+// The editing tests' window: a white view showing gis above a command line,
+// with no margins (optionally with a border and both scroll bars).
+inline void LayViewAboveCmdLine(QWidget &window, TVyBaseGIS *gis, TVyDrawBox *&view,
+                                TVyCmdLine *&cmd, bool framed = false)
+{
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view = new TVyDrawBox(&window);
+    cmd = new TVyCmdLine(&window);
+    layout->addWidget(view, 1);
+    layout->addWidget(cmd);
+    view->SetColor(0xFFFFFF);
+    if (framed) {
+        view->SetBorderStyle(bsSingle);
+        view->SetScrollBars(ssBoth);
+    }
+    view->SetGIS(gis);
+}
+
+// Shows that window at size painting in one go, shows world in the view
+// and lists the view in the command line, the compass and object snaps off
+// so that points land where they are clicked.
+inline bool ShowEditingWindow(QWidget &window, TVyDrawBox &view, TVyCmdLine &cmd, QSize size,
+                              const TVyRect &world)
+{
+    view.SliceMilliseconds = 0;
+    window.resize(size);
+    window.show();
+    const bool shown = QTest::qWaitForWindowExposed(&window);
+    view.SetViewTo(world);
+    view.WaitForPaint();
+    cmd.AddDrawBox(&view);
+    cmd.AccuDraw().Enabled = false;
+    cmd.AccuSnap()->SetEnabled(false);
+    return shown;
+}

@@ -1,5 +1,7 @@
 #include "framework/view/tests/support/VyEditTestScene.h"
 
+#include "framework/view/tests/support/VyCmdLineWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -32,27 +34,10 @@ TVyEditTestScene::TVyEditTestScene()
     locked->LayerInfo()->SetLocked(true);
     gis.UpdateExtension();
     gis.SetCurrentLayerByName("BASE");
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    view = new TVyDrawBox(&window);
-    cmd = new TVyCmdLine(&window);
-    layout->addWidget(view, 1);
-    layout->addWidget(cmd);
-    view->SetColor(0xFFFFFF);
-    view->SetGIS(&gis);
-    view->SliceMilliseconds = 0;
-    window.resize(440, 364);
-    window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    view->SetViewTo({-20, -20, 420, 340});
-    view->WaitForPaint();
+    LayViewAboveCmdLine(window, &gis, view, cmd);
     InstallTheDefaultAction();
-    cmd->AddDrawBox(view);
+    EXPECT_TRUE(ShowEditingWindow(window, *view, *cmd, {440, 364}, {-20, -20, 420, 340}));
     cmd->SetDefaultAction(nullptr);
-    // Points are checked exactly; the compass would pull the cursor onto
-    // its axes.
-    cmd->AccuDraw().Enabled = false;
-    cmd->AccuSnap()->SetEnabled(false);
     cmd->OnStatusMessage = [this](void *, const QString &text) { status.push_back(text); };
 }
 
