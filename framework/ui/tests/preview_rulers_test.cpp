@@ -274,12 +274,21 @@ TEST(RulerPointer, ThePositionLinesFollowTheMouseOverTheViewAndSnapToTheGrid)
                           {5.05, -1.3, false, 5.05, -1.3},
                           {2.32, -3.68, true, 2.5, -3.5},
                           {6.2, -8.9, true, 6.0, -9.0}};
+    // On an X server the first synthetic move only brings the pointer in.
+    // (and moves arrive through the server: wait for each to come back).
+    MapMove(*s.box, QPoint(5, 5));
+    MapMove(*s.box, QPoint(9, 9));
+    (void)QTest::qWaitFor([&] { return chained >= 1; });
+    (void)QTest::qWaitFor([&] { return s.h->PositionLine() == s.HColumn(s.box->ToWorld(9, 9).X); },
+                          1000);
+    chained = 0;
     int n = 0;
     for (const Move &m : moves) {
         s.box->GridInfo.SnapToGrid = m.Snap;
         s.box->GridInfo.SetGridSnap({0.5, 0.5});
         const TPoint d = s.box->Grapher().WorldToScreen({m.X, m.Y});
         MapMove(*s.box, QPoint(d.X, d.Y));
+        (void)QTest::qWaitFor([&] { return chained == n + 1; });
         QCoreApplication::processEvents();
         EXPECT_EQ(chained, ++n);
         const int col = s.HColumn(m.LineX), row = s.VRow(m.LineY);
@@ -317,8 +326,11 @@ TEST(RulerPointer, ARulerLeavingOrDestroyedLeavesTheViewWorking)
     // The vertical ruler hooked the view after the horizontal one; moving
     // the horizontal ruler to another view leaves the vertical one working.
     s.h->SetPreviewBox(other);
+    MapMove(*s.box, QPoint(5, 5));
+    QCoreApplication::processEvents();
     const TPoint d = s.box->Grapher().WorldToScreen({3.3, -2.2});
     MapMove(*s.box, QPoint(d.X, d.Y));
+    (void)QTest::qWaitFor([&] { return std::abs(s.v->PositionLine() - s.VRow(-2.2)) <= 1; });
     QCoreApplication::processEvents();
     EXPECT_EQ(s.h->PositionLine(), -1000);
     EXPECT_NEAR(s.v->PositionLine(), s.VRow(-2.2), 1);
@@ -332,6 +344,7 @@ TEST(RulerPointer, ARulerLeavingOrDestroyedLeavesTheViewWorking)
     delete s.v;
     s.v = nullptr;
     MapMove(*s.box, QPoint(d.X + 5, d.Y));
+    (void)QTest::qWaitFor([&] { return chained >= 1; });
     QCoreApplication::processEvents();
     EXPECT_EQ(chained, 1);
     s.box->Repaint();
