@@ -15,6 +15,7 @@
 #include "framework/model/system/VyStartup.h"
 #include "framework/storage/tables/VyTableLibraryStartup.h"
 #include "framework/ui/dialogs/VyEditVertexInstall.h"
+#include "framework/ui/dialogs/VyTextEditorInstall.h"
 #include "framework/ui/dialogs/VyVectorialTextInstall.h"
 #include "framework/ui/hints/VyHintCommand.h"
 #include "framework/ui/measuring/VyMeasureBalloonInstall.h"
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
         InstallTheDefaultAction();
         RegisterHintCommand();
         InstallVectorialTextDialog();
+        InstallTextEditor();
         InstallMeasureBalloon();
         InstallEditVertexDialog();
         TVyFrameworkScope framework;

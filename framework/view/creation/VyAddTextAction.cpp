@@ -44,6 +44,7 @@ TAddTextAction::TAddTextAction(TVyCmdLine *cmdLine, uint8_t mode,
     if (!GlobalPreferences().ShowTexts && cmdLine)
         cmdLine->StatusMessage(
             QStringLiteral("Text is invisible !\r\nThe inserted text will be invisible"));
+    if (editor_) editor_->OnChange = [this] { EditorChanged(); };
     Rebuild();
 
     OnMouseMove = [this](void *, Qt::KeyboardModifiers, int, int, double, double) {
@@ -136,6 +137,26 @@ bool TAddTextAction::EditorGone()
 void TAddTextAction::Rebuild()
 {
     if (!text_ && editor_ && !editor_->Closed()) text_ = editor_->BuildText();
+}
+
+void TAddTextAction::EditorChanged()
+{
+    if (EditorGone()) {
+        if (CmdLine && CmdLine->ActiveDrawBox() && CmdLine->CurrentAction() == this)
+            CmdLine->Pop();  // frees this action
+        else
+            Refresh();
+        return;
+    }
+    const bool placed = text_ != nullptr && text_->Points().Count() > 0;
+    const TVyPoint at = placed ? text_->Points()[0] : TVyPoint{0, 0};
+    text_.reset();
+    Rebuild();
+    if (text_ && placed) {
+        text_->Points().PutPoint(0, at);
+        text_->UpdateExtension();
+    }
+    Refresh();
 }
 
 void TAddTextAction::Refresh()

@@ -27,6 +27,9 @@ private:
     bool EditorGone();
     void Rebuild();
     void Refresh();
+    // The editor's settings changed (the pending text is built anew where
+    // it was) or its window closed (the command ends).
+    void EditorChanged();
 
     uint8_t mode_ = 0;
     std::unique_ptr<TVyTextEditorLink> editor_;

@@ -45,6 +45,9 @@ public:
     virtual void SetPivot(const TVyPoint &pivot) = 0;
     // The user closed the window: the action ends at its next event.
     virtual bool Closed() const = 0;
+    // Set by the action: the editor calls it when its settings changed
+    // (the pending text is built anew) or its window was closed.
+    std::function<void()> OnChange;
 };
 
 // Opens the editor window for a text of Mode (0 plain, 1 banner, 2
