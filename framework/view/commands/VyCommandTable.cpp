@@ -22,6 +22,7 @@
 #include "framework/view/creation/VyCurveAndTextCommands.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/editing/VyEditingCommands.h"
+#include "framework/view/modify/VyModifyCommands.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ void RegisterBuiltins()
     RegisterEditingCommands();
     RegisterCurveAndTextCommands();
     RegisterAreaToolCommands();
+    RegisterModifyCommands();
 }
 
 }  // namespace
