@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/common/CommonFunctions.h"
 #include "app/shell/database/DM.h"
 #include "app/shell/main/FrmMain.h"
@@ -46,28 +47,8 @@
 
 namespace {
 
-const QString kSample =
-    QStringLiteral(USTRAVI_BINARY_DIR "/resources/sample/") + QStringLiteral("금강");
-
-class ShellEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "shell_panels_main_test";
-        static char *argv[] = {name, nullptr};
-        static QApplication *app = new QApplication(argc, argv);
-        (void)app;
-        QApplication::setFont(QFont(QStringLiteral("NanumGothic")));
-        RegisterTableLibrary(QStringLiteral(USTRAVI_BINARY_DIR "/tablelib"));
-        InstallVectorTextParser();
-        InstallTheDefaultAction();
-        StartFramework();
-    }
-    void TearDown() override { StopFramework(); }
-};
-const auto *const environment = ::testing::AddGlobalTestEnvironment(new ShellEnvironment);
+const auto *const environment =
+    ::testing::AddGlobalTestEnvironment(new TShellTestEnvironment("shell_panels_main_test"));
 
 // Pixels whose colours differ between two pictures of one size.
 int differing(const QImage &a, const QImage &b)
