@@ -1,0 +1,7 @@
+#include "app/shell/kit/WorkContext.h"
+
+TWorkContext &WorkContext()
+{
+    static TWorkContext context;
+    return context;
+}
