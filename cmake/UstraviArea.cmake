@@ -95,3 +95,33 @@ function(ustravi_area)
       TIMEOUT 900)
   endforeach()
 endfunction()
+
+# The test program <exe> (a test of the calling folder) once more on a
+# virtual X server, with real windows: the test "<exe without _test>_xvfb"
+# runs it under xvfb-run (1280x1024, 24 bits, 96 dpi) on the xcb platform,
+# with the labels of the offscreen test (LABELS replaces them). Nothing when
+# tests are off, the program is missing or xvfb-run is not installed.
+#
+#   ustravi_add_xvfb_test(<exe> [TIMEOUT <seconds, default 300>] [LABELS <labels...>])
+function(ustravi_add_xvfb_test exe)
+  cmake_parse_arguments(X "" "TIMEOUT" "LABELS" ${ARGN})
+  if(NOT USTRAVI_TESTS OR NOT TARGET ${exe})
+    return()
+  endif()
+  find_program(USTRAVI_XVFB_RUN xvfb-run)
+  if(NOT USTRAVI_XVFB_RUN)
+    return()
+  endif()
+  if(NOT X_TIMEOUT)
+    set(X_TIMEOUT 300)
+  endif()
+  if(NOT X_LABELS)
+    get_test_property(${exe} LABELS X_LABELS)
+  endif()
+  string(REGEX REPLACE "_test$" "_xvfb" name ${exe})
+  add_test(NAME ${name}
+           COMMAND ${USTRAVI_XVFB_RUN} -a -s "-screen 0 1280x1024x24 -dpi 96"
+                   $<TARGET_FILE:${exe}> --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${X_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT ${X_TIMEOUT})
+endfunction()

@@ -11,6 +11,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "app/shell/kit/WindowRegistry.h"
+#include "app/shell/kit/WorkContext.h"
 #include "app/shell/state/AppState.h"
 #include "framework/model/system/VyDialogs.h"
 
@@ -85,3 +87,10 @@ void TfrmPath::Confirm()
         return;
     accept();
 }
+
+// The file menu's "환경저장": the dialog in save mode.
+USTRAVI_REGISTER_WINDOW("frmPath", [](TWorkContext &context) -> QWidget * {
+    auto *dialog = new TfrmPath(context.Host);
+    dialog->SetTitle(QStringLiteral("저장할 위치를 지정하세요!"));
+    return dialog;
+})

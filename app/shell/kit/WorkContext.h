@@ -15,19 +15,35 @@ class TVyCmdLine;
 class TVyGIS;
 class TDModule;
 class TMapLinks;
+class TVyBaseLayer;
 struct TAppState;
 
-// A pick on the map on behalf of a work window: Start sets the map mode
-// (and the action, when the caller starts one), and Finished runs once
-// when the main window's action-change handler sees the pick end; the map
-// mode is restored afterwards. Cancel drops a pending pick without running
-// its callback.
+// A pick on the map on behalf of a work window. Start runs the command on
+// the main command line under an action identifier (the command's name
+// when none is given) and sets the map mode (a negative mode leaves it);
+// Finished runs once, when the main window's action-change handler sees
+// the command line's last action identifier equal to the pick's (the
+// identifier is emptied first). The map mode stays as the pick set it, so
+// the window can still tell how its area was made; the window sets the
+// next mode itself. Cancel drops a pending pick without running its
+// callback and gives back the map mode held before it, when the pick's
+// mode is still set.
+//
+// Selections: while the map mode equals a mode given to OnSelect, every
+// entity the main view selects goes to that mode's handler (the info tool
+// takes mode 5, the levee-history pick mode 15); an empty handler removes it.
 class TPickService {
 public:
     virtual ~TPickService() = default;
-    virtual void Start(int MapMode, const QString &Command, std::function<void()> Finished) = 0;
+    virtual void Start(int MapMode, const QString &Command, const QString &ActionId,
+                       std::function<void()> Finished) = 0;
+    void Start(int MapMode, const QString &Command, std::function<void()> Finished)
+    {
+        Start(MapMode, Command, Command, std::move(Finished));
+    }
     virtual void Cancel() = 0;
     virtual bool Pending() const = 0;
+    virtual void OnSelect(int MapMode, std::function<void(TVyBaseLayer *, int)> Handler) = 0;
 };
 
 // Reports a failure or a notice to the user; lower layers never show boxes.
@@ -36,6 +52,7 @@ public:
     virtual ~TUserReporter() = default;
     virtual void Error(const QString &Text) = 0;
     virtual void Info(const QString &Text) = 0;
+    // Yes/no question; true on yes.
     virtual bool Confirm(const QString &Text) = 0;
 };
 

@@ -20,6 +20,7 @@
 #include <exception>
 
 #include "app/shell/database/DM.h"
+#include "app/shell/kit/PickService.h"
 #include "app/shell/main/FrmClose.h"
 #include "app/shell/settings/RecentFiles.h"
 #include "app/shell/settings/ShellSettings.h"
@@ -66,6 +67,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     column->addWidget(VyCmdLine1);
     VyCmdLine1->hide();
     VyCmdLine1->AddDrawBox(VyDrawBox1);
+    pick_ = std::make_unique<TMapPickService>(VyCmdLine1);
     setCentralWidget(central);
 
     // Status bar: coordinates, scale, messages.
@@ -133,7 +135,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
         else
             VyGIS1->LoadSymbolsFile(ProgramFolder() + QStringLiteral("symbols.vs2"));
     } catch (const std::exception &e) {
-        ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ShowErrorBox(e);
     }
 
     // Client area 944 x 604, centred on the screen.
@@ -240,7 +242,7 @@ void TfrmMain::FormClose()
             DM->CloseAll();
         }
     } catch (const std::exception &e) {
-        ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ShowErrorBox(e);
     }
 }
 

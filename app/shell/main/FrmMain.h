@@ -24,6 +24,7 @@ class TVyCmdLine;
 class TVyDrawBox;
 class TVyGIS;
 class TVyLayersOptions;
+class TMapPickService;
 
 inline constexpr const char *SMainCaption = "하천관리시스템";
 inline constexpr const char *SMapFileMissing = "지도 환경 파일이 없습니다.";
@@ -73,16 +74,15 @@ public:
     QDockWidget *IndexDock() const { return indexDock_; }
     void SetPanel(QDockWidget *Dock, QWidget *Panel);
 
-    // Hooks of the panels and of the work windows that the main window
-    // hands over to (each runs only when set).
+    // Hooks of the panels (each runs only when set).
     std::function<void()> OnAttachIndexPanel;   // every opening: overview follows the view
     std::function<void()> OnRefreshLayerPanel;  // every opening: rebuilt, zone class file
     std::function<void()> OnMainZoomChange;     // the overview repaints
-    std::function<void(TVyBaseLayer *, int)> ShowInfoForEntity;  // info select
-    std::function<void(TVyBaseLayer *, int)> SaveLeveeHistory;   // levee-history select
-    // "하폭연산" ended: reads the line drawn on SELTEMP and shows the width;
-    // false when there is no line.
-    std::function<bool()> ShowRiverWidth;
+
+    // The picks of the work windows on the main map: the action-change
+    // handler finishes them and the selection handler routes selections
+    // by map mode through it.
+    TMapPickService &Pick() const { return *pick_; }
     // Runs the paper-layout window on the main view (print: true for
     // printing, false for the preview); preview and print are disabled
     // while it is not set.
@@ -102,8 +102,9 @@ private:
     void BuildToolBars();    // FrmMainMenus.cpp
     void BuildPopupMenu();   // FrmMainMenus.cpp
     void BuildMapActions();  // FrmMainMap.cpp
-    QAction *AddWorkEntry(QMenu *menu, const QString &caption, const QString &form,
-                          const QString &status, bool hidden);
+    // The work-window table's entries of the menu at that caption path
+    // ("정보검색|정보검색"), in table order.
+    void AddWorkEntries(QMenu *menu, const QString &path);
     void FormShow();
     void FormClose();
     void OpenCommand();
@@ -129,7 +130,8 @@ private:
     QAction *actReshape_ = nullptr;
     QAction *actInsertVertex_ = nullptr;
     QAction *actDeleteVertex_ = nullptr;
-    QTimer *dockSaveTimer_ = nullptr;  // the layout is written once a resize settles
+    QTimer *dockSaveTimer_ = nullptr;
+    std::unique_ptr<TMapPickService> pick_;  // the layout is written once a resize settles
     bool shown_ = false;
     bool closing_ = false;
 };

@@ -1,6 +1,6 @@
 // The main window's map commands, coordinate read-out, wheel zoom,
-// selection and action-change dispatch, map image saving, preview and
-// printing.
+// selection and action-change dispatch (through the pick service), map
+// image saving, preview and printing.
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "app/shell/common/CommonFunctions.h"
+#include "app/shell/kit/PickService.h"
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/state/AppState.h"
 #include "framework/model/layers/VyBaseLayers.h"
@@ -21,11 +22,6 @@
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {
-
-void ReportError(const std::exception &e)
-{
-    ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
-}
 
 // Fixed-point text with the user's decimal point (no thousands separators).
 QString UserFixed(double value, int precision, int digits)
@@ -50,7 +46,7 @@ void TfrmMain::MapCommand(const QString &hint, const std::function<void()> &effe
         VyCmdLine1->Clear();
         effect();
     } catch (const std::exception &e) {
-        ReportError(e);
+        ShowErrorBox(e);
     }
 }
 
@@ -109,54 +105,25 @@ void TfrmMain::MapWheel(int delta, const QPoint &at)
         const QPoint p = at - VyDrawBox1->ClientRect().topLeft();
         VyDrawBox1->ZoomAbout(std::pow(100.0 / 85.0, delta / 120.0), p.x(), p.y());
     } catch (const std::exception &e) {
-        ReportError(e);
+        ShowErrorBox(e);
     }
 }
 
 void TfrmMain::AfterSelect(TVyBaseLayer *layer, int recno)
 {
-    switch (AppState().MapMode) {
-    case mmInfoSelect:
-        if (ShowInfoForEntity) ShowInfoForEntity(layer, recno);
-        break;
-    case mmLeveeHistory:
-        if (SaveLeveeHistory) SaveLeveeHistory(layer, recno);
-        break;
-    default: break;
+    try {
+        pick_->EntitySelected(layer, recno);
+    } catch (const std::exception &e) {
+        ShowErrorBox(e);
     }
 }
 
 void TfrmMain::ActionChange()
 {
-    const QString id = VyCmdLine1->LastActionID;
-    auto selectFirstTemp = [this](const QString &formName) {
-        QWidget *form = FindForm(formName);
-        if (!form) return;
-        form->showNormal();
-        TVyBaseLayer *layer =
-            VyGIS1->Layers() ? VyGIS1->Layers()->LayerByName(QStringLiteral("SELTEMP")) : nullptr;
-        if (!layer) return;
-        VyDrawBox1->Selection().Add(layer, 1);
-        VyDrawBox1->ZoomToLayerRecord(QStringLiteral("SELTEMP"), 1, true, true);
-    };
     try {
-        if (id == QStringLiteral("하폭연산")) {
-            VyCmdLine1->LastActionID.clear();
-            if (QWidget *form = FindForm(QStringLiteral("frmAL5"))) {
-                form->show();
-                if (!ShowRiverWidth || !ShowRiverWidth())
-                    ShowMessageBox(QStringLiteral("선택한 영역이 없습니다."),
-                                   QString::fromUtf8(SMainCaption), MB_OK | MB_ICONINFORMATION);
-            }
-        } else if (id == QStringLiteral("지적도연산")) {
-            VyCmdLine1->LastActionID.clear();
-            selectFirstTemp(QStringLiteral("frmAL7"));
-        } else if (id == QStringLiteral("인허가 면적연산")) {
-            VyCmdLine1->LastActionID.clear();
-            selectFirstTemp(QStringLiteral("frmCA1_2"));
-        }
+        pick_->ActionChanged();
     } catch (const std::exception &e) {
-        ReportError(e);
+        ShowErrorBox(e);
     }
 }
 
@@ -168,7 +135,7 @@ void TfrmMain::ToggleReshape(bool checked)
         else
             VyCmdLine1->Clear();
     } catch (const std::exception &e) {
-        ReportError(e);
+        ShowErrorBox(e);
     }
     actInsertVertex_->setEnabled(checked);
     actDeleteVertex_->setEnabled(checked);
@@ -192,7 +159,7 @@ void TfrmMain::SaveMapImage()
         else
             VyDrawBox1->SaveAsJPEG(name);
     } catch (const std::exception &e) {
-        ReportError(e);
+        ShowErrorBox(e);
     }
 }
 
@@ -210,7 +177,7 @@ void TfrmMain::PreviewMap()
         VyCmdLine1->Clear();
         RunPaperLayout(false);
     } catch (const std::exception &e) {
-        ReportError(e);
+        ShowErrorBox(e);
     }
 }
 
@@ -221,6 +188,6 @@ void TfrmMain::PrintMap()
         VyCmdLine1->Clear();
         RunPaperLayout(true);
     } catch (const std::exception &e) {
-        ReportError(e);
+        ShowErrorBox(e);
     }
 }

@@ -1,5 +1,6 @@
-// The main window's menus, tool bars and the map's pop-up menu. Entries of
-// work windows whose class is not registered are present and disabled;
+// The main window's menus, tool bars and the map's pop-up menu. The work
+// windows' entries come from the work-window table (kit/WindowRegistry.h):
+// entries whose window is not registered are present and disabled;
 // "hidden" entries are invisible as in the delivered layout.
 #include <QAction>
 #include <QApplication>
@@ -14,9 +15,8 @@
 #include <QUrl>
 
 #include "app/shell/common/CommonFunctions.h"
-#include "app/shell/common/FrmPath.h"
 #include "app/shell/main/FrmMain.h"
-#include "app/shell/main/WorkWindows.h"
+#include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/settings/ShellSettings.h"
 #include "app/shell/state/AppState.h"
 #include "framework/model/layers/VySelection.h"
@@ -27,6 +27,9 @@
 namespace {
 
 const char *kWorkFormProperty = "workForm";
+
+// The table's rows are named by their menu paths; the map's pop-up menu is "@지도".
+const QLatin1Char kPathSeparator('|');
 
 // An item with no action of its own.
 QAction *Plain(QMenu *menu, const QString &caption, bool hidden = false)
@@ -41,22 +44,35 @@ void UpdateWorkEntries(QMenu *menu)
 {
     for (QAction *a : menu->actions()) {
         const QVariant form = a->property(kWorkFormProperty);
-        if (form.isValid()) a->setEnabled(WorkWindowRegistered(form.toString()));
+        if (form.isValid()) a->setEnabled(WindowRegistered(form.toString()));
     }
 }
 
 }  // namespace
 
-QAction *TfrmMain::AddWorkEntry(QMenu *menu, const QString &caption, const QString &form,
-                                const QString &status, bool hidden)
+void TfrmMain::AddWorkEntries(QMenu *menu, const QString &path)
 {
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(QStringLiteral("mnu_") + form);
-    a->setProperty(kWorkFormProperty, form);
-    a->setVisible(!hidden);
-    a->setEnabled(WorkWindowRegistered(form));
-    connect(a, &QAction::triggered, this, [form, status] { OpenWorkWindow(form, status); });
-    return a;
+    for (const TWindowEntry &e : WindowTable()) {
+        for (int i = 0; i < e.Menus.size(); ++i) {
+            const QString &place = e.Menus.at(i);
+            const int cut = place.lastIndexOf(kPathSeparator);
+            if (cut < 0 || place.left(cut) != path) continue;
+            QAction *a = menu->addAction(place.mid(cut + 1));
+            a->setObjectName(QStringLiteral("mnu_") + e.Name);
+            a->setProperty(kWorkFormProperty, e.Name);
+            a->setVisible(!e.Hidden);
+            a->setEnabled(bool(e.Factory));
+            if (i == 0 && !e.Shortcut.isEmpty()) a->setShortcut(QKeySequence(e.Shortcut));
+            const QString name = e.Name;
+            connect(a, &QAction::triggered, this, [name] {
+                try {
+                    OpenWindow(name);
+                } catch (const std::exception &failure) {
+                    ShowErrorBox(failure);
+                }
+            });
+        }
+    }
 }
 
 void TfrmMain::OpenCommand()
@@ -94,22 +110,7 @@ void TfrmMain::BuildMenus()
     connect(open, &QAction::triggered, this, [this] { OpenCommand(); });
     recentMenu_ = subMenu(fileMenu_, QStringLiteral("최근작업하천"));
     recentMenu_->setObjectName(QStringLiteral("mnuRecent"));
-    QAction *move = AddWorkEntry(fileMenu_, QStringLiteral("지도이동"), QStringLiteral("frmIndex1"),
-                                 QString(), true);
-    move->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
-    disconnect(move, &QAction::triggered, this, nullptr);
-    connect(move, &QAction::triggered, this, [] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        OpenWorkWindow(QStringLiteral("frmIndex1"), QString());
-        QApplication::restoreOverrideCursor();
-    });
-    QAction *savePlace = Plain(fileMenu_, QStringLiteral("환경저장"), true);
-    savePlace->setObjectName(QStringLiteral("mnuSavePlace"));
-    connect(savePlace, &QAction::triggered, this, [this] {
-        TfrmPath dialog(this);
-        dialog.SetTitle(QStringLiteral("저장할 위치를 지정하세요!"));
-        dialog.exec();
-    });
+    AddWorkEntries(fileMenu_, QStringLiteral("파일"));
     QAction *printerSetup = Plain(fileMenu_, QStringLiteral("프린터설정(&U)"), true);
     connect(printerSetup, &QAction::triggered, this, [this] {
         QPrinter printer;
@@ -155,9 +156,7 @@ void TfrmMain::BuildMenus()
     Plain(view, QStringLiteral("이동"));
     Plain(view, QStringLiteral("이전보기"));
     view->addSeparator();
-    QAction *info = AddWorkEntry(view, QStringLiteral("정보보기"), QStringLiteral("frmSelMap"),
-                                 QString(), false);
-    info->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    AddWorkEntries(view, QStringLiteral("보기"));
     QMenu *tools = subMenu(view, QStringLiteral("도구모음"));
     auto checkItem = [&](const QString &caption, bool checked, bool hidden) {
         QAction *a = tools->addAction(caption);
@@ -185,105 +184,52 @@ void TfrmMain::BuildMenus()
 
     // 정보검색
     QMenu *search = topMenu(QStringLiteral("정보검색"));
-    AddWorkEntry(search, QStringLiteral("정보보기"), QStringLiteral("frmSelMap"), QString(), false);
-    AddWorkEntry(search, QStringLiteral("위치찾기"), QStringLiteral("frmOB1"),
-                 QStringLiteral("위치 찾기"), false);
+    AddWorkEntries(search, QStringLiteral("정보검색"));
     QMenu *searches = subMenu(search, QStringLiteral("정보검색"));
-    AddWorkEntry(searches, QStringLiteral("제방검색"), QStringLiteral("frmOB2_1"),
-                 QStringLiteral("제방 검색"), false);
-    AddWorkEntry(searches, QStringLiteral("호안검색"), QStringLiteral("frmOB2_2"),
-                 QStringLiteral("호안 검색"), false);
-    AddWorkEntry(searches, QStringLiteral("부속물검색"), QStringLiteral("frmOB2_3"), QString(),
-                 false);
-    AddWorkEntry(searches, QStringLiteral("표석위치검색"), QStringLiteral("frmOB2_4"), QString(),
-                 false);
-    AddWorkEntry(searches, QStringLiteral("도곽보기"), QStringLiteral("frmOB2_5"),
-                 QStringLiteral("도곽보기"), false);
-    AddWorkEntry(searches, QStringLiteral("지번검색"), QStringLiteral("frmOB2_6"),
-                 QStringLiteral("지번검색"), false);
+    AddWorkEntries(searches, QStringLiteral("정보검색|정보검색"));
 
     // 대장관리
     QMenu *registers = topMenu(QStringLiteral("대장관리"));
-    QMenu *newRegs = subMenu(registers, QStringLiteral("신대장"));
-    AddWorkEntry(newRegs, QStringLiteral("하천현황대장"), QStringLiteral("frmBK1_1"), QString(),
-                 false);
-    AddWorkEntry(newRegs, QStringLiteral("수리대장"), QStringLiteral("frmBK1_2"), QString(), false);
-    QMenu *oldRegs = subMenu(registers, QStringLiteral("구대장"), true);
-    AddWorkEntry(oldRegs, QStringLiteral("하천현황대장"), QStringLiteral("frmBK2_1"), QString(),
-                 true);
-    AddWorkEntry(oldRegs, QStringLiteral("수리대장"), QStringLiteral("frmBK2_2"), QString(), true);
-    AddWorkEntry(registers, QStringLiteral("구역결정조서"), QStringLiteral("frmBK3"), QString(),
-                 false);
-    AddWorkEntry(registers, QStringLiteral("지번조서"), QStringLiteral("frmBK4"), QString(), false);
-    QMenu *annexed = subMenu(registers, QStringLiteral("부도관리"));
-    AddWorkEntry(annexed, QStringLiteral("무제부지적도"), QStringLiteral("frmBK5_2"),
-                 QStringLiteral("무제부지적도 조회"), false);
-    AddWorkEntry(annexed, QStringLiteral("구조물도"), QStringLiteral("frmBK5_3"),
-                 QStringLiteral("구조물도 보기"), false);
-    QMenu *sections = subMenu(registers, QStringLiteral("종횡단도"));
-    AddWorkEntry(sections, QStringLiteral("종단도"), QStringLiteral("frmBK6_1"),
-                 QStringLiteral("종단도 조회"), false);
-    AddWorkEntry(sections, QStringLiteral("횡단도"), QStringLiteral("frmBK6_2"),
-                 QStringLiteral("횡단도 조회"), false);
+    auto subMenuOf = [&](QMenu *parent, const QString &parentPath, const QString &caption,
+                         bool hidden = false) {
+        QMenu *m = subMenu(parent, caption, hidden);
+        AddWorkEntries(m, parentPath + kPathSeparator + caption);
+        return m;
+    };
+    subMenuOf(registers, QStringLiteral("대장관리"), QStringLiteral("신대장"));
+    subMenuOf(registers, QStringLiteral("대장관리"), QStringLiteral("구대장"), true);
+    AddWorkEntries(registers, QStringLiteral("대장관리"));
+    subMenuOf(registers, QStringLiteral("대장관리"), QStringLiteral("부도관리"));
+    subMenuOf(registers, QStringLiteral("대장관리"), QStringLiteral("종횡단도"));
 
     // 수리/수문/환경
     QMenu *hydro = topMenu(QStringLiteral("수리/수문/환경"));
-    AddWorkEntry(hydro, QStringLiteral("유역정보"), QStringLiteral("frmVN1"),
-                 QStringLiteral("유역 정보"), false);
-    AddWorkEntry(hydro, QStringLiteral("수문정보"), QStringLiteral("frmVN2"),
-                 QStringLiteral("수문 정보"), false);
-    QMenu *plan = subMenu(hydro, QStringLiteral("하천계획제원"));
-    AddWorkEntry(plan, QStringLiteral("하천제원"), QStringLiteral("frmVN3_1"),
-                 QStringLiteral("측점별 하천제원"), false);
-    AddWorkEntry(plan, QStringLiteral("홍수위"), QStringLiteral("frmVN3_2"),
-                 QStringLiteral("측점별 홍수위"), false);
+    AddWorkEntries(hydro, QStringLiteral("수리/수문/환경"));
+    subMenuOf(hydro, QStringLiteral("수리/수문/환경"), QStringLiteral("하천계획제원"));
     for (const char *c : {"범람구역", "하천환경도"})
         Plain(hydro, QString::fromUtf8(c), true)->setEnabled(false);
 
     // 공간분석 (hidden)
     QMenu *analysis = topMenu(QStringLiteral("공간분석"), true);
-    struct Entry {
-        const char *Caption, *Form, *Status;
-    };
-    for (const Entry &e :
-         {Entry{"제방연산", "frmAL1", "제방 연산"},
-          Entry{"제방종류별검토", "frmAL2", "제방 Type별 검토"},
-          Entry{"호안연산", "frmAL3", "호안 분석"}, Entry{"홍수위연산", "frmAL4", "홍수위 연산"},
-          Entry{"하폭연산", "frmAL5", "하폭 연산"},
-          Entry{"부속물위치현황", "frmAL6", "부속물 위치현황"}, Entry{"버퍼링", "frmAL9", "버퍼링"},
-          Entry{"지적도연산", "frmAL7", "지적도 연산"},
-          Entry{"주제도작성", "frmAL8", "주제도 작성"}})
-        AddWorkEntry(analysis, QString::fromUtf8(e.Caption), QString::fromLatin1(e.Form),
-                     QString::fromUtf8(e.Status), true);
+    AddWorkEntries(analysis, QStringLiteral("공간분석"));
     QAction *measure = Plain(analysis, QStringLiteral("거리계산"), true);
     connect(measure, &QAction::triggered, this, [this] {
         try {
             VyCmdLine1->DoCommand(QStringLiteral("MEASURES"));
         } catch (const std::exception &e) {
-            ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"),
-                           MB_OK | MB_ICONERROR);
+            ShowErrorBox(e);
         }
     });
     Plain(analysis, QStringLiteral("지도초기화"), true);
 
     // 인허가관리 (hidden)
     QMenu *permits = topMenu(QStringLiteral("인허가관리"), true);
-    QMenu *permitAnalysis = subMenu(permits, QStringLiteral("분석"), true);
-    AddWorkEntry(permitAnalysis, QStringLiteral("속성검색"), QStringLiteral("frmCA1_1"),
-                 QStringLiteral("인허가 속성 검색"), true);
-    AddWorkEntry(permitAnalysis, QStringLiteral("부도검색"), QStringLiteral("frmCA1_2"),
-                 QStringLiteral("인허가 부도 검색"), true);
-    AddWorkEntry(permits, QStringLiteral("사용현황"), QStringLiteral("frmCA2"),
-                 QStringLiteral("인허가 사용현황"), true);
-    AddWorkEntry(permits, QStringLiteral("입력/수정"), QStringLiteral("frmCA3"),
-                 QStringLiteral("인허가 입력/수정"), true);
+    subMenuOf(permits, QStringLiteral("인허가관리"), QStringLiteral("분석"), true);
+    AddWorkEntries(permits, QStringLiteral("인허가관리"));
 
     // 입력/편집 (hidden)
     QMenu *editing = topMenu(QStringLiteral("입력/편집"), true);
-    AddWorkEntry(editing, QStringLiteral("공간DB편집"), QStringLiteral("frmET1"),
-                 QStringLiteral("공간DB편집"), true);
-    AddWorkEntry(editing, QStringLiteral("속성DB편집"), QStringLiteral("frmET2"),
-                 QStringLiteral("속성DB편집"), true);
+    AddWorkEntries(editing, QStringLiteral("입력/편집"));
     QAction *levee = Plain(editing, QStringLiteral("제방이력저장"), true);
     levee->setEnabled(false);  // the levee-history pick comes with its window
 
@@ -300,11 +246,14 @@ void TfrmMain::BuildMenus()
 
     // 도움말 (hidden)
     QMenu *help = topMenu(QStringLiteral("도움말"), true);
-    for (const Entry &e :
-         {Entry{"시스템설명", "Manual.chm", ""}, Entry{"하천업무편람", "River.chm", ""},
-          Entry{"하천관련법규", "tarno.chm", ""}}) {
+    struct HelpFile {
+        const char *Caption, *File;
+    };
+    for (const HelpFile &e : {HelpFile{"시스템설명", "Manual.chm"},
+                              HelpFile{"하천업무편람", "River.chm"},
+                              HelpFile{"하천관련법규", "tarno.chm"}}) {
         QAction *a = Plain(help, QString::fromUtf8(e.Caption), true);
-        const QString file = ProgramFolder() + QString::fromLatin1(e.Form);
+        const QString file = ProgramFolder() + QString::fromLatin1(e.File);
         connect(a, &QAction::triggered, this,
                 [file] { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); });
     }
@@ -334,25 +283,24 @@ void TfrmMain::BuildToolBars()
             VyCmdLine1->Clear();
             VyCmdLine1->DoCommand(QStringLiteral("MEASURES"));
         } catch (const std::exception &e) {
-            ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"),
-                           MB_OK | MB_ICONERROR);
+            ShowErrorBox(e);
         }
     });
-    auto workButton = [&](const QString &caption, const QString &form, const QString &status,
-                          const char *name) {
-        QAction *a = mapToolBar_->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setProperty(kWorkFormProperty, form);
-        a->setEnabled(WorkWindowRegistered(form));
-        connect(a, &QAction::triggered, this, [form, status] { OpenWorkWindow(form, status); });
-    };
-    workButton(QStringLiteral("정보보기"), QStringLiteral("frmSelMap"), QString(), "tbInfo");
-    workButton(QStringLiteral("위치찾기"), QStringLiteral("frmOB1"), QStringLiteral("위치 찾기"),
-               "tbFindPlace");
-    workButton(QStringLiteral("지번검색"), QStringLiteral("frmOB2_6"), QStringLiteral("지번검색"),
-               "tbParcel");
-    workButton(QStringLiteral("레이어 옵션"), QStringLiteral("frmLayerOptions"),
-               QStringLiteral("Layer Options"), "tbLayerOptions");
+    for (const TWindowEntry &e : WindowTable()) {
+        if (e.ToolButton.isEmpty()) continue;
+        QAction *a = mapToolBar_->addAction(e.ToolButton);
+        a->setObjectName(e.ToolButtonName);
+        a->setProperty(kWorkFormProperty, e.Name);
+        a->setEnabled(bool(e.Factory));
+        const QString name = e.Name;
+        connect(a, &QAction::triggered, this, [name] {
+            try {
+                OpenWindow(name);
+            } catch (const std::exception &failure) {
+                ShowErrorBox(failure);
+            }
+        });
+    }
 }
 
 void TfrmMain::BuildPopupMenu()
@@ -363,8 +311,7 @@ void TfrmMain::BuildPopupMenu()
         try {
             VyCmdLine1->Clear();
         } catch (const std::exception &e) {
-            ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"),
-                           MB_OK | MB_ICONERROR);
+            ShowErrorBox(e);
         }
     };
     connect(pmnuMap_->addAction(QStringLiteral("객체선택")), &QAction::triggered, this, clearCmd);
@@ -385,22 +332,15 @@ void TfrmMain::BuildPopupMenu()
             try {
                 VyCmdLine1->DoCommand(cmd);
             } catch (const std::exception &e) {
-                ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"),
-                               MB_OK | MB_ICONERROR);
+                ShowErrorBox(e);
             }
         };
     };
     connect(actInsertVertex_, &QAction::triggered, this, runVertex(QStringLiteral("InsertVertex")));
     connect(actDeleteVertex_, &QAction::triggered, this, runVertex(QStringLiteral("DeleteVertex")));
-    // The attribute window is given the first selected entity (its window
-    // reads it from the view); nothing happens without a selection.
-    QAction *attributes = AddWorkEntry(pmnuMap_, QStringLiteral("객체속성보기"),
-                                       QStringLiteral("frmSelObjectList"), QString(), false);
-    disconnect(attributes, &QAction::triggered, this, nullptr);
-    connect(attributes, &QAction::triggered, this, [this] {
-        if (VyDrawBox1->Selection().Count() == 0) return;
-        OpenWorkWindow(QStringLiteral("frmSelObjectList"), QString());
-    });
+    // The attribute window opens on the first selected entity (its entry
+    // does nothing without a selection).
+    AddWorkEntries(pmnuMap_, QStringLiteral("@지도"));
     connect(pmnuMap_, &QMenu::aboutToShow, pmnuMap_, [this] { UpdateWorkEntries(pmnuMap_); });
     for (const char *c :
          {"확대", "축소", "영역확대", "실시간 Zoom", "이동", "선택", "위치확인", "출력창보기"})

@@ -29,6 +29,10 @@
 
 namespace {
 
+// The user declined converting the map's database: the opening ends
+// without a message.
+struct TConversionDeclined {};
+
 void ErrorBox(const QString &text)
 {
     ShowMessageBox(text, QString::fromUtf8(SMainCaption), MB_OK | MB_ICONERROR);
@@ -91,6 +95,19 @@ void TfrmMain::OpenMap(const QString &Path)
     }
     const QString previousDatabase = DM->dBase.Connected() ? DM->dBase.FileName() : QString();
     bool switched = false;
+    // Back to the state and database from before the opening.
+    auto restore = [&] {
+        state = before;
+        if (switched && !previousDatabase.isEmpty()) {
+            try {
+                DM->ConnectMap(previousDatabase);
+            } catch (const std::exception &) {
+                DM->DisconnectMap();
+            }
+        } else if (switched) {
+            DM->DisconnectMap();
+        }
+    };
     try {
         if (DatabaseFormat(database) == TVyDatabaseFormat::Unknown)
             throw std::runtime_error(
@@ -104,7 +121,7 @@ void TfrmMain::OpenMap(const QString &Path)
 
         // The map database and its rivers.
         switched = true;
-        if (!DM->ConnectMap(database)) throw std::invalid_argument("");  // conversion declined
+        if (!DM->ConnectMap(database)) throw TConversionDeclined();
         QStringList codes, names;
         DM->LoadRiverLists(codes, names);
 
@@ -125,21 +142,13 @@ void TfrmMain::OpenMap(const QString &Path)
         VyDrawBox1->SetGIS(VyGIS1);
         RiverCodes = codes;
         RiverNames = names;
+    } catch (const TConversionDeclined &) {
+        // The user said no to converting the database: nothing to tell.
+        restore();
+        return;
     } catch (const std::exception &e) {
-        state = before;
-        if (switched && !previousDatabase.isEmpty()) {
-            try {
-                DM->ConnectMap(previousDatabase);
-            } catch (const std::exception &) {
-                DM->DisconnectMap();
-            }
-        } else if (switched) {
-            DM->DisconnectMap();
-        }
-        if (!dynamic_cast<const std::invalid_argument *>(&e)) {
-            ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"),
-                           MB_OK | MB_ICONERROR);
-        }
+        restore();
+        ShowErrorBox(e);
         return;
     }
 
@@ -154,7 +163,7 @@ void TfrmMain::OpenMap(const QString &Path)
             gis.absoluteDir().filePath(gis.completeBaseName() + QStringLiteral(".opt")));
     } catch (const std::exception &e) {
         LayersOptions->Clear();
-        ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ShowErrorBox(e);
     }
 
     AddRecentFile(*recentMenu_, Path, [this](const QString &p) {

@@ -225,7 +225,7 @@ void TfrmLayerControl::RefreshLayers()
             ++r;
         }
     } catch (const std::exception &e) {
-        ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ShowErrorBox(e);
     }
     SG->viewport()->update();
 }
@@ -367,8 +367,7 @@ bool TfrmLayerControl::eventFilter(QObject *watched, QEvent *event)
                 try {
                     SGClickCell(index.row() + 1, index.column());
                 } catch (const std::exception &e) {
-                    ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"),
-                                   MB_OK | MB_ICONERROR);
+                    ShowErrorBox(e);
                 }
                 return true;
             }

@@ -158,7 +158,7 @@ void TfrmLayerOptions::ApplyOptions()
         StopPainter();
         if (view_) view_->Repaint();
     } catch (const std::exception &e) {
-        ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ShowErrorBox(e);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "app/shell/main/FrmMain.h"
-#include "app/shell/main/WorkWindows.h"
+#include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/panels/FrmIndex.h"
 #include "app/shell/panels/FrmLayerControl.h"
 #include "app/shell/panels/FrmLayerOptions.h"
@@ -38,7 +38,7 @@ TMapPanels::TMapPanels(TfrmMain &main) : QObject(&main), main_(main)
         LayerPanel->RefreshLayers();
     };
     main.OnMainZoomChange = [this] { IndexPanel->VyAerialView1->update(); };
-    RegisterWorkWindow(QStringLiteral("frmLayerOptions"), [this]() -> QWidget * {
+    RegisterWindow(QStringLiteral("frmLayerOptions"), [this](TWorkContext &) -> QWidget * {
         auto *dialog =
             new TfrmLayerOptions(main_.VyDrawBox1, &Hooks, DatabaseLayerNaming(), &main_);
         dialog->setWindowFlag(Qt::Dialog);
@@ -53,7 +53,7 @@ TMapPanels::TMapPanels(TfrmMain &main) : QObject(&main), main_(main)
 // are never called after that. The dialog's entry goes with the panels.
 TMapPanels::~TMapPanels()
 {
-    RegisterWorkWindow(QStringLiteral("frmLayerOptions"), {});
+    RegisterWindow(QStringLiteral("frmLayerOptions"), {});
 }
 
 TMapPanels *InstallMapPanels(TfrmMain &main)

@@ -1,6 +1,6 @@
 // The river administration program: sets the application title, loads the
 // table engine from the program's folder, starts the framework, creates the
-// data module and the main window and runs until the main window closes.
+// data module and the main window, wires them (StartupWiring.h) and runs until the main window closes.
 // A map document given as the one argument is opened once the window shows.
 #include <QApplication>
 #include <QTimer>
@@ -8,19 +8,10 @@
 #include <exception>
 
 #include "app/shell/database/DM.h"
+#include "app/shell/kit/StartupWiring.h"
 #include "app/shell/main/FrmMain.h"
-#include "app/shell/panels/MapPanels.h"
 #include "app/shell/system/QtDialogs.h"
-#include "framework/languages/expr/VectorText.h"
 #include "framework/model/system/VyStartup.h"
-#include "framework/storage/tables/VyTableLibraryStartup.h"
-#include "framework/ui/dialogs/VyEditVertexInstall.h"
-#include "framework/ui/dialogs/VyTextEditorInstall.h"
-#include "framework/ui/dialogs/VyVectorialTextInstall.h"
-#include "framework/ui/hints/VyHintCommand.h"
-#include "framework/ui/measuring/VyMeasureBalloonInstall.h"
-#include "framework/ui/printing/UiPrinterQueries.h"
-#include "framework/view/actions/VyDefaultActionInstall.h"
 
 int main(int argc, char **argv)
 {
@@ -31,19 +22,11 @@ int main(int argc, char **argv)
     SetDialogs(&dialogs);
     int result = 1;
     try {
-        RegisterTableLibrary(QCoreApplication::applicationDirPath());
-        InstallVectorTextParser();
-        InstallPrinterQueries();
-        InstallTheDefaultAction();
-        RegisterHintCommand();
-        InstallVectorialTextDialog();
-        InstallTextEditor();
-        InstallMeasureBalloon();
-        InstallEditVertexDialog();
+        InstallProgramServices(QCoreApplication::applicationDirPath());
         TVyFrameworkScope framework;
         TDModule dataModule;
         TfrmMain mainForm;
-        InstallMapPanels(mainForm);
+        TProgramWiring wiring(mainForm, &dataModule);
         mainForm.show();
         const QStringList args = QCoreApplication::arguments();
         if (args.size() > 1) {
@@ -52,7 +35,7 @@ int main(int argc, char **argv)
         }
         result = QApplication::exec();
     } catch (const std::exception &e) {
-        ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ShowErrorBox(e);
     }
     SetDialogs(nullptr);
     return result;

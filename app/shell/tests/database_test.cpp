@@ -11,6 +11,7 @@
 #include "app/shell/database/DM.h"
 #include "app/shell/database/DbFunctions.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ protected:
     QString copy;
     TVyRecordingDialogs dialogs;
     TVyDialogsScope scope{dialogs};
+    // Reports of the lower layers show as boxes, as in the program.
+    TVyDialogsReporter scopeBoxes;
+    TVyReporterScope scopeReports{scopeBoxes};
     TDModule dm;
 };
 

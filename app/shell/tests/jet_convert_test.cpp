@@ -14,6 +14,7 @@
 #include "app/shell/database/DM.h"
 #include "app/shell/database/RiverMapSchema.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/storage/database/VyDatabaseError.h"
 #include "framework/storage/database/VyJetFile.h"
 #include "framework/storage/database/VyJetValue.h"
@@ -201,6 +202,9 @@ TEST(JetConvert, AskedOnceAndTheOriginalIsKept)
     const QByteArray jetBytes = Bytes(map);
     TVyRecordingDialogs dialogs;
     TVyDialogsScope scope(dialogs);
+    // Reports of the lower layers show as boxes, as in the program.
+    TVyDialogsReporter scopeBoxes;
+    TVyReporterScope scopeReports{scopeBoxes};
     QStringList calls;
     TDModule dm;
     dm.Converter = TVyJetConverter(DumpOf(kSampleDb, &calls));
@@ -239,6 +243,9 @@ TEST(JetConvert, FailedConversionLeavesTheJetFile)
     TVyRecordingDialogs dialogs;
     dialogs.Answers = {IDYES};
     TVyDialogsScope scope(dialogs);
+    // Reports of the lower layers show as boxes, as in the program.
+    TVyDialogsReporter scopeBoxes;
+    TVyReporterScope scopeReports{scopeBoxes};
     TDModule dm;
     dm.Converter = TVyJetConverter([](const QString &, const QStringList &) -> QByteArray {
         throw EVyDatabaseError("mdb-export failed: broken file");
@@ -265,6 +272,9 @@ TEST(JetConvert, RealToolsRefuseADamagedJetFile)
     TVyRecordingDialogs dialogs;
     dialogs.Answers = {IDYES};
     TVyDialogsScope scope(dialogs);
+    // Reports of the lower layers show as boxes, as in the program.
+    TVyDialogsReporter scopeBoxes;
+    TVyReporterScope scopeReports{scopeBoxes};
     TDModule dm;
     EXPECT_THROW(dm.ConnectMap(map), EVyDatabaseError);
     EXPECT_EQ(Bytes(map), jetBytes);

@@ -32,7 +32,9 @@
 #include "app/shell/database/DM.h"
 #include "app/shell/main/FrmClose.h"
 #include "app/shell/main/FrmMain.h"
-#include "app/shell/main/WorkWindows.h"
+#include "app/shell/kit/PickService.h"
+#include "app/shell/kit/StartupWiring.h"
+#include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/settings/ShellSettings.h"
 #include "app/shell/state/AppState.h"
 #include "framework/languages/expr/VectorText.h"
@@ -103,11 +105,13 @@ protected:
         AppState() = TAppState();
         dm = std::make_unique<TDModule>();
         main = std::make_unique<TfrmMain>();
+        wiring = std::make_unique<TProgramWiring>(*main, dm.get());
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     }
     void TearDown() override
     {
+        wiring.reset();
         if (main) {
             main->ConfirmClose = [] { return true; };
             main->close();
@@ -207,6 +211,7 @@ protected:
     TVyDialogsScope dialogsScope{dialogs};
     std::unique_ptr<TDModule> dm;
     std::unique_ptr<TfrmMain> main;
+    std::unique_ptr<TProgramWiring> wiring;
 };
 
 TEST_F(MainWindow, StartsWithItsCaptionMenusAndToolBars)
@@ -509,7 +514,7 @@ TEST_F(MainWindow, ADatabaseNamedInCapitalsServesAsWell)
 TEST_F(MainWindow, AnEntryKeepsOneWindowUntilItCloses)
 {
     int made = 0;
-    RegisterWorkWindow(QStringLiteral("frmOB2_1"), [&made] {
+    RegisterWindow(QStringLiteral("frmOB2_1"), [&made](TWorkContext &) {
         ++made;
         auto *w = new QWidget;
         w->setWindowTitle(QStringLiteral("제방 정보 검색"));
@@ -538,7 +543,7 @@ TEST_F(MainWindow, AnEntryKeepsOneWindowUntilItCloses)
     ClickMenu(path);
     EXPECT_EQ(made, 2);
     if (QWidget *w = FindForm(QStringLiteral("frmOB2_1"))) w->close();
-    RegisterWorkWindow(QStringLiteral("frmOB2_1"), nullptr);
+    RegisterWindow(QStringLiteral("frmOB2_1"), nullptr);
 }
 
 TEST_F(MainWindow, VertexItemsFollowTheReshapeCheck)
@@ -611,9 +616,9 @@ TEST_F(MainWindow, SelectionsGoToTheInfoToolOnlyInInfoSelectMode)
 {
     OpenSample();
     std::vector<std::pair<TVyBaseLayer *, int>> reported;
-    main->ShowInfoForEntity = [&reported](TVyBaseLayer *layer, int recno) {
+    main->Pick().OnSelect(mmInfoSelect, [&reported](TVyBaseLayer *layer, int recno) {
         reported.emplace_back(layer, recno);
-    };
+    });
     // The river zone at the map's centre, picked by a click of the default
     // selecting action.
     AppState().MapMode = mmInfoSelect;
@@ -674,7 +679,9 @@ TEST_F(MainWindow, RecentItemsOpenTheirMapsAndIgnoreMissingOnes)
     // The list survives a restart of the window.
     main->ConfirmClose = [] { return true; };
     main->close();
+    wiring.reset();
     main = std::make_unique<TfrmMain>();
+    wiring = std::make_unique<TProgramWiring>(*main, dm.get());
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     tips.clear();
@@ -690,7 +697,7 @@ TEST_F(MainWindow, TheAttributeWindowOpensOnlyOnASelection)
 {
     OpenSample();
     int made = 0;
-    RegisterWorkWindow(QStringLiteral("frmSelObjectList"), [&made] {
+    RegisterWindow(QStringLiteral("frmSelObjectList"), [&made](TWorkContext &) {
         ++made;
         return new QWidget;
     });
@@ -712,7 +719,7 @@ TEST_F(MainWindow, TheAttributeWindowOpensOnlyOnASelection)
     choose();
     EXPECT_EQ(made, 1);
     if (QWidget *w = FindForm(QStringLiteral("frmSelObjectList"))) w->close();
-    RegisterWorkWindow(QStringLiteral("frmSelObjectList"), nullptr);
+    RegisterWindow(QStringLiteral("frmSelObjectList"), nullptr);
 }
 
 }  // namespace

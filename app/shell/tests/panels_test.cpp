@@ -35,6 +35,7 @@
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/map/VyBaseMapInfo.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/model/tables/VyTableClass.h"
 #include "framework/storage/layers/VyLayer.h"
@@ -120,6 +121,9 @@ struct PanelScene {
     AppGuard app;
     TVyRecordingDialogs dialogs;
     TVyDialogsScope dialogsScope{dialogs};
+    // Reports of the lower layers show as boxes, as in the program.
+    TVyDialogsReporter dialogsScopeBoxes;
+    TVyReporterScope dialogsScopeReports{dialogsScopeBoxes};
     TVyNativeTestGIS gis;
     TVyDrawBox view;
     TVyLayer *parcels = nullptr;
@@ -886,6 +890,9 @@ TEST(SampleMapPanels, ThePanelsShowTheSampleMapByTheNamesOfItsDatabase)
     AppGuard app;
     TVyRecordingDialogs dialogs;
     TVyDialogsScope dialogsScope{dialogs};
+    // Reports of the lower layers show as boxes, as in the program.
+    TVyDialogsReporter dialogsScopeBoxes;
+    TVyReporterScope dialogsScopeReports{dialogsScopeBoxes};
     const QString mapDir = QStringLiteral(USTRAVI_BINARY_DIR "/resources/sample/") + "금강";
     ASSERT_TRUE(QFile::exists(mapDir + "/금강.mdb")) << "run the sample_map target";
     QTemporaryDir dir;

@@ -28,6 +28,7 @@
 #include "app/shell/settings/ShellSettings.h"
 #include "app/shell/state/AppState.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/model/system/VyIniFile.h"
 
 namespace {
@@ -242,6 +243,9 @@ TEST(CommonFunctions, DigitKeyFilterRefusesAllButDigitsAndBackspace)
     EnsureApp();
     TVyRecordingDialogs dialogs;
     TVyDialogsScope scope(dialogs);
+    // Reports of the lower layers show as boxes, as in the program.
+    TVyDialogsReporter scopeBoxes;
+    TVyReporterScope scopeReports{scopeBoxes};
     for (char c : {'0', '5', '9', '\b'}) {
         QChar key = QLatin1Char(c);
         DigitKeyFilter(key);
@@ -383,6 +387,9 @@ TEST(FolderDialog, AsksBeforeSettingAndBeforeOverwriting)
     for (const Case &c : cases) {
         TVyRecordingDialogs dialogs;
         TVyDialogsScope scope(dialogs);
+        // Reports of the lower layers show as boxes, as in the program.
+        TVyDialogsReporter scopeBoxes;
+        TVyReporterScope scopeReports{scopeBoxes};
         dialogs.Answers.assign(c.Answers.begin(), c.Answers.end());
         AppState().MapName = QString::fromUtf8(c.MapName);
         TfrmPath path;

@@ -13,7 +13,7 @@
 #include "framework/model/entities/VyScriptFormat.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/map/VyBaseMapInfo.h"
-#include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/model/system/VyPreferences.h"
 
 namespace {
@@ -148,8 +148,7 @@ TVyBaseGIS *TVyPreviewEntity::FindGIS()
 bool TVyPreviewEntity::SetWindow(const TVyRect &w)
 {
     if (!(w.X1 < w.X2) || !(w.Y1 < w.Y2)) {
-        ShowMessageBox(QString::fromLatin1(SPreviewCornersWrong), QStringLiteral("Error"),
-                       MB_OK | MB_ICONERROR);
+        ReportFailure(QString::fromLatin1(SPreviewCornersWrong));
         return false;
     }
     FMapWindow = w;

@@ -65,6 +65,16 @@ int ShowMessageBox(const QString &Text, const QString &Caption, int Flags)
     return Dialogs().MessageBox(Text, Caption, Flags);
 }
 
+void ShowErrorBox(const QString &Text)
+{
+    ShowMessageBox(Text, QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+}
+
+void ShowErrorBox(const std::exception &Failure)
+{
+    ShowErrorBox(QString::fromUtf8(Failure.what()));
+}
+
 int TVyRecordingDialogs::MessageBox(const QString &Text, const QString &Caption, int Flags)
 {
     Shown.push_back({Text, Caption, Flags});

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <vector>
 
 #include <QString>
@@ -52,6 +53,10 @@ TVyDialogs &Dialogs();
 
 // The application's modal message box with those flags.
 int ShowMessageBox(const QString &Text, const QString &Caption, int Flags);
+// The box of a failure: the text under the caption "Error" with the error
+// icon and an OK button.
+void ShowErrorBox(const QString &Text);
+void ShowErrorBox(const std::exception &Failure);
 
 // A test double: records every box and answers from a queue (then with
 // the box's default button).

@@ -8,6 +8,7 @@
 #include "framework/model/entities/VyEntityRegistry.h"
 #include "framework/model/entities/VyPreviewEntity.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 
 namespace {
 
@@ -121,6 +122,9 @@ TEST(PreviewEntity, WrongWindowShowsTheErrorAndChangesNothing)
 {
     TVyRecordingDialogs dialogs;
     TVyDialogsScope scope(dialogs);
+    // Reports of the lower layers show as boxes, as in the program.
+    TVyDialogsReporter scopeBoxes;
+    TVyReporterScope scopeReports{scopeBoxes};
     TVyPreviewEntity e(TVyPoint{0, 0}, TVyPoint{4, 3}, 0, 0);
     ASSERT_TRUE(e.SetWindow({0, 0, 200, 100}));
     const TVyRect bad[] = {{5, 0, 5, 100}, {0, 10, 200, 10}, {200, 0, 0, 100}};

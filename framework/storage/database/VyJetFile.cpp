@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/storage/database/VyDatabase.h"
 #include "framework/storage/database/VyDatabaseError.h"
 
@@ -278,7 +279,7 @@ bool OpenMapDatabase(TVyDatabase &Database, const QString &FileName, const QStri
     const QString backup = JetBackupName(FileName);
     const QString prompt = QString::fromUtf8(SConvertJetPrompt)
                                .arg(QFileInfo(FileName).fileName(), QFileInfo(backup).fileName());
-    if (ShowMessageBox(prompt, QStringLiteral("하천관리시스템"), MB_YESNO | MB_ICONQUESTION) !=
+    if (ReportToUser(prompt, QStringLiteral("하천관리시스템"), MB_YESNO | MB_ICONQUESTION) !=
         IDYES)
         return false;
     if (QFileInfo::exists(backup)) Fail(QStringLiteral("File '%1' already exists.").arg(backup));

@@ -17,7 +17,7 @@
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/entities/VySpline.h"
 #include "framework/model/entities/VyTrueTypeText.h"
-#include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/model/system/VyPreferences.h"
 #include "framework/storage/dgn/VyDgnError.h"
 
@@ -173,8 +173,7 @@ void TVyDGNFile::Load()
     unitScale_ = 1.0;
     originX_ = originY_ = 0;
     if (!QFileInfo::exists(FileName)) {
-        ShowMessageBox(QString::fromLatin1(SDGNFileNotFound).arg(FileName), QStringLiteral("Error"),
-                       MB_OK | MB_ICONERROR);
+        ReportFailure(QString::fromLatin1(SDGNFileNotFound).arg(FileName));
         return;
     }
     file_.setFileName(FileName);

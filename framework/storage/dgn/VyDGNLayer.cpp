@@ -11,6 +11,7 @@
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/layers/VyLayerHost.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/model/tables/VyTableClass.h"
@@ -32,7 +33,7 @@ QString Ext(const QString &base, const char *ext)
 
 void ShowError(const std::exception &e)
 {
-    ShowMessageBox(QString::fromStdString(e.what()), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+    ReportFailure(QString::fromStdString(e.what()));
 }
 
 }  // namespace

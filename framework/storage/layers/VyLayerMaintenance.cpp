@@ -38,6 +38,7 @@
 #include "framework/model/layers/VyLayerHost.h"
 #include "framework/model/spatial/RTree.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/storage/MemRTree.h"
 #include "framework/storage/VyRTree.h"
@@ -151,8 +152,7 @@ void TVyLayer::RequireExclusive(bool interactive)
     DoOpen();
     if (exclusive) return;
     if (interactive)
-        ShowMessageBox(QString::fromLatin1(SCannotOpenExclusive), QStringLiteral("Error"),
-                       MB_OK | MB_ICONERROR);
+        ReportFailure(QString::fromLatin1(SCannotOpenExclusive));
     throw EVyLayerError(SCannotOpenExclusive);
 }
 
@@ -195,7 +195,7 @@ void TVyLayer::Pack(bool interactive)
         }
     }
     if (interactive && !found &&
-        ShowMessageBox(QStringLiteral("There are no deleted entities. Do you wish to\r\n"
+        ReportToUser(QStringLiteral("There are no deleted entities. Do you wish to\r\n"
                                       "continue to do an evaluation of this file ?"),
                        QStringLiteral("Confirm"), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
@@ -339,13 +339,12 @@ void TVyLayer::PackFiles(bool interactive)
             }
     }
     if (damaged > 0)
-        ShowMessageBox(QStringLiteral("Cannot recover %1 damaged records").arg(damaged),
+        ReportToUser(QStringLiteral("Cannot recover %1 damaged records").arg(damaged),
                        QStringLiteral("Warning"), MB_OK | MB_ICONINFORMATION);
     try {
         DoOpen();
     } catch (const std::exception &e) {
-        ShowMessageBox(QString::fromStdString(e.what()), QStringLiteral("Error"),
-                       MB_OK | MB_ICONERROR);
+        ReportFailure(QString::fromStdString(e.what()));
         throw;
     }
     (void)interactive;

@@ -7,6 +7,7 @@
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/map/VyMapView.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/storage/layers/VyCADMemoryLayer.h"
 #include "framework/storage/map/VyLayers.h"
 #include "framework/storage/map/VyMapInfo.h"
@@ -68,7 +69,7 @@ void TVyCAD::LoadFromStream(TVyStream &stream)
 {
     TVyMapHeader m = TVyMapHeader::FromBytes(stream.ReadBytes(TVyMapHeader::Size));
     if (m.FileID != TVyMapHeader::MapFileID || m.Version != TVyMapHeader::MapVersion)
-        ShowMessageBox(SNotVyCADFile, QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ReportFailure(SNotVyCADFile);
     Layers()->Clear();
 
     SetLoading(true);

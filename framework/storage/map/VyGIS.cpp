@@ -14,6 +14,7 @@
 #include "framework/model/layers/VySelection.h"
 #include "framework/model/map/VyMapView.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/model/system/VyIniFile.h"
 #include "framework/model/system/VySystem.h"
 #include "framework/storage/map/VyLayerCreators.h"
@@ -120,7 +121,7 @@ void TVyGIS::ReportError(const QString &message, int source)
     if (OnError)
         OnError(this, message, source, canContinue);
     else
-        ShowMessageBox(message, QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ReportFailure(message);
 }
 
 // ---------------------------------------------------------------------------
@@ -132,7 +133,7 @@ void TVyGIS::ReadHeader(const TVyIniFile &ini)
     h.FileID = int16_t(ReadIniInteger(ini, General, "FileID", 0));
     h.Version = int16_t(ReadIniInteger(ini, General, "Version", 0));
     if (h.FileID != TVyMapHeader::MapFileID || h.Version != TVyMapHeader::MapVersion)
-        ShowMessageBox(SNotVyCADFile, QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ReportFailure(SNotVyCADFile);
     h.NumLayers = int16_t(BoundedCount(ini, "NumLayers", LayersSection, 1));
     h.Extension = ReadRect(ini, "Extension", 1e100, -1e100);
     h.CurrentLayer = CutMapHeaderName(ini.ReadString(General, "CurrentLayer", QString()));
@@ -218,7 +219,7 @@ bool TVyGIS::LoadLayer(const TVyIniFile &ini, int i, TVyLayerSearch &search)
         if (OnError)
             OnError(this, message, esUndefined, canContinue);
         else
-            ShowMessageBox(message, QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+            ReportFailure(message);
         if (!canContinue) throw;
         CloseFailedLayer(layer);
         return true;

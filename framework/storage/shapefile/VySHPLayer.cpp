@@ -17,6 +17,7 @@
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/layers/VyLayerHost.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/model/system/VyPreferences.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/tables/VyBaseTable.h"
@@ -112,7 +113,7 @@ void TSHPLayer::DoOpen()
     if (!shp_.open(mode)) {
         const QString message =
             QStringLiteral("Cannot open file %1: %2").arg(shpPath, shp_.errorString());
-        ShowMessageBox(message, QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ReportFailure(message);
         throw EVyFileError(message.toStdString());
     }
     try {
@@ -478,8 +479,7 @@ void TSHPLayer::RebuildRTree()
         tree->Open(FileName(), rtOpenReadWrite);
         RTree = std::move(tree);
     } catch (const std::exception &e) {
-        ShowMessageBox(QString::fromStdString(e.what()), QStringLiteral("Error"),
-                       MB_OK | MB_ICONERROR);
+        ReportFailure(QString::fromStdString(e.what()));
         throw;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/model/system/VyStartup.h"
 #include "framework/model/tables/VyTableClass.h"
 #include "framework/storage/VyDbfLibrary.h"
@@ -16,8 +16,7 @@ void RegisterTableLibrary(const QString &folder)
         [path] {
             VyDbfLibrary &library = VyDbfLibrary::Instance();
             if (!library.Loaded() && !library.Load(path))
-                ShowMessageBox(QString::fromStdString(VyDbfLibrary::MissingMessage()),
-                               QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+                ReportFailure(QString::fromStdString(VyDbfLibrary::MissingMessage()));
             SetDefaultTableClass(&TVyNATIVEDbfTable::Class());
         },
         [] {

@@ -10,6 +10,7 @@
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/storage/layers/VyCADMemoryLayer.h"
 #include "framework/storage/layers/VyLayerHeader.h"
 #include "framework/storage/map/VyCAD.h"
@@ -148,6 +149,9 @@ TEST(CadMap, WrongHeaderIsReportedOnceAndTheRestLoads)
     WriteBytes(file, bytes);
     TVyRecordingDialogs dialogs;
     TVyDialogsScope scope(dialogs);
+    // Reports of the lower layers show as boxes, as in the program.
+    TVyDialogsReporter scopeBoxes;
+    TVyReporterScope scopeReports{scopeBoxes};
     TVyCAD map;
     map.SetFileName(file);
     map.SetActive(true);

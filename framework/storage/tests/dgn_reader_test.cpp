@@ -16,6 +16,7 @@
 #include "framework/model/entities/VyPointEntities.h"
 #include "framework/model/entities/VyTrueTypeText.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/storage/dgn/VyDGNFile.h"
 #include "framework/storage/dgn/VyDgnError.h"
 #include "framework/storage/tests/support/DgnTestWriter.h"
@@ -128,6 +129,9 @@ protected:
     QTemporaryDir dir;
     TVyRecordingDialogs dialogs;
     TVyDialogsScope scope{dialogs};
+    // Reports of the lower layers show as boxes, as in the program.
+    TVyDialogsReporter scopeBoxes;
+    TVyReporterScope scopeReports{scopeBoxes};
     QString Path(const char *name) { return dir.filePath(QLatin1String(name)); }
 };
 

@@ -15,6 +15,7 @@
 #include "framework/model/core/VyVector.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/layers/VyUserLayer.h"
 #include "framework/storage/layers/VyVirtualLayer.h"
@@ -217,6 +218,9 @@ TEST(MapDocument, DocumentWithoutGeneralShowsOneBoxAndLoadsNothing)
     WriteFileBytes(doc, "[Layers]\r\nFileName0=X\r\n");
     TVyRecordingDialogs dialogs;
     TVyDialogsScope scope(dialogs);
+    // Reports of the lower layers show as boxes, as in the program.
+    TVyDialogsReporter scopeBoxes;
+    TVyReporterScope scopeReports{scopeBoxes};
     TVyGIS gis;
     gis.SetFileName(doc);
     gis.SetActive(true);

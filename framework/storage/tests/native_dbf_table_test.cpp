@@ -9,6 +9,7 @@
 #include "framework/model/core/VyErrors.h"
 #include "framework/model/core/VyStream.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/model/system/VyStartup.h"
 #include "framework/model/tables/VyTableClass.h"
 #include "framework/storage/VyDbfLibrary.h"
@@ -215,6 +216,9 @@ TEST(TableLibraryStartup, MissingLibraryIsReportedOnceAndTablesRaise)
     SetDefaultTableClass(nullptr);
     TVyRecordingDialogs dialogs;
     TVyDialogsScope scope(dialogs);
+    // Reports of the lower layers show as boxes, as in the program.
+    TVyDialogsReporter scopeBoxes;
+    TVyReporterScope scopeReports{scopeBoxes};
     RegisterTableLibrary(QStringLiteral("/nonexistent-folder"));
     {
         TVyFrameworkScope framework;

@@ -21,6 +21,7 @@
 #include "framework/model/layers/VyLayerHost.h"
 #include "framework/model/spatial/RTree.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/layers/VyLayerError.h"
 #include "framework/storage/tests/support/VyFakeTable.h"
@@ -73,6 +74,9 @@ struct Fixture {
     TVyBaseLayers layers{&host};
     TVyRecordingDialogs dialogs;
     TVyDialogsScope scope{dialogs};
+    // Reports of the lower layers show as boxes, as in the program.
+    TVyDialogsReporter scopeBoxes;
+    TVyReporterScope scopeReports{scopeBoxes};
     QString base() const { return dir.filePath("RIVER"); }
     std::unique_ptr<TVyLayer> Make()
     {

@@ -26,6 +26,7 @@
 #include "framework/model/layers/VyLayerHost.h"
 #include "framework/model/spatial/RTree.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/model/tables/VyTableClass.h"
 #include "framework/model/tests/support/VyTestMap.h"
@@ -151,6 +152,9 @@ protected:
     TestHost host;
     TVyRecordingDialogs dialogs;
     TVyDialogsScope scope{dialogs};
+    // Reports of the lower layers show as boxes, as in the program.
+    TVyDialogsReporter scopeBoxes;
+    TVyReporterScope scopeReports{scopeBoxes};
 
     QString CopyFixture(const char *base)
     {

@@ -100,7 +100,7 @@ void TfrmPict1::LoadPreview()
     } catch (const std::exception &e) {
         link_->Bitmap() = QImage();
         width_ = height_ = 0;
-        ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ShowErrorBox(e);
     }
     PaintBox1->update();
 }
@@ -136,8 +136,7 @@ void TfrmPict1::Clear()
 void TfrmPict1::OKBtnClick()
 {
     if (fileName_.isEmpty() || !QFileInfo::exists(fileName_)) {
-        ShowMessageBox(QStringLiteral("Image not already defined !"), QStringLiteral("Error"),
-                       MB_OK | MB_ICONERROR);
+        ShowErrorBox(QStringLiteral("Image not already defined !"));
         return;
     }
     accept();

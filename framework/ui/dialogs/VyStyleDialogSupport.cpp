@@ -89,7 +89,7 @@ void TVyStyleDialog::Guard(const std::function<void()> &body)
     try {
         body();
     } catch (const std::exception &e) {
-        ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), MB_ICONERROR);
+        ShowErrorBox(e);
     }
 }
 

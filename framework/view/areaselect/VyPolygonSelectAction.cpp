@@ -58,8 +58,7 @@ TPolygonSelectAction::~TPolygonSelectAction() = default;
 void TPolygonSelectAction::Enter()
 {
     if (count_ <= 1) {
-        ShowMessageBox(QString::fromLatin1(SNeedMorePoints), QStringLiteral("Error"),
-                       MB_OK | MB_ICONERROR);
+        ShowErrorBox(QString::fromLatin1(SNeedMorePoints));
         return;
     }
     rubber_->Erase();

@@ -77,14 +77,13 @@ TSetPolygonClipAreaAction::~TSetPolygonClipAreaAction() = default;
 void TSetPolygonClipAreaAction::Enter()
 {
     if (count_ <= 2) {
-        ShowMessageBox(QString::fromLatin1(SNeedMorePoints), QStringLiteral("Error"),
-                       MB_OK | MB_ICONERROR);
+        ShowErrorBox(QString::fromLatin1(SNeedMorePoints));
         return;
     }
     try {
         Apply();
     } catch (const std::exception &e) {
-        ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ShowErrorBox(e);
     }
     Finished = true;
 }

@@ -114,8 +114,7 @@ void TVyCmdLineEdit::keyPressEvent(QKeyEvent *event)
         } catch (const std::exception &e) {
             // The failure of a command or of the action's handler ends
             // here: the stack was cleared on the way.
-            ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"),
-                           MB_OK | MB_ICONERROR);
+            ShowErrorBox(e);
         }
         if (key.isNull()) {
             event->accept();
@@ -282,7 +281,7 @@ void TVyCmdLine::DoCommand(const QString &cmd, const QString &actionID)
 
 void TVyCmdLine::ShowError(const QString &message)
 {
-    ShowMessageBox(message, QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+    ShowErrorBox(message);
 }
 
 void TVyCmdLine::ExecuteCommand(const QString &cmd, const QString &actionID, bool passToAction,

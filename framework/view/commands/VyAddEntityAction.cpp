@@ -228,8 +228,7 @@ void TAddEntityAction::Enter()
 {
     if (!entity_ || !CanGrow()) return;
     if (count_ < 2) {
-        ShowMessageBox(QString::fromLatin1(SNeedMorePoints), QStringLiteral("Error"),
-                       MB_OK | MB_ICONERROR);
+        ShowErrorBox(QString::fromLatin1(SNeedMorePoints));
         return;
     }
     SetRubberShown(false);

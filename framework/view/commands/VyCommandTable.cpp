@@ -192,8 +192,7 @@ QString OpenPictureFileDialog(const QString &initialDir, const QString &filter, 
         if (info.exists() &&
             QDir::cleanPath(info.absolutePath()).compare(wanted, Qt::CaseInsensitive) == 0)
             return file;
-        ShowMessageBox(QStringLiteral("You must select the file on the common subdir only !"),
-                       QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ShowErrorBox(QStringLiteral("You must select the file on the common subdir only !"));
     }
 }
 

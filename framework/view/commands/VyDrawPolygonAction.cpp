@@ -60,8 +60,7 @@ TDrawPolygonAction::TDrawPolygonAction(TVyCmdLine *cmdLine)
         if (step_ != 2) return;
         if (button != Qt::LeftButton) {
             if (count_ == 0)
-                ShowMessageBox(QString::fromLatin1(SNeedMorePoints), QStringLiteral("Error"),
-                               MB_OK | MB_ICONERROR);
+                ShowErrorBox(QString::fromLatin1(SNeedMorePoints));
             else
                 Complete();
             return;
@@ -99,8 +98,7 @@ TDrawPolygonAction::TDrawPolygonAction(TVyCmdLine *cmdLine)
         } else if (key == QChar(u'\r') && step_ == 2) {
             key = QChar();
             if (count_ == 0)
-                ShowMessageBox(QString::fromLatin1(SNeedMorePoints), QStringLiteral("Error"),
-                               MB_OK | MB_ICONERROR);
+                ShowErrorBox(QString::fromLatin1(SNeedMorePoints));
             else
                 Complete();
         }

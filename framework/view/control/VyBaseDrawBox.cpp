@@ -101,7 +101,7 @@ void TVyBaseDrawBox::ReportFailure(const QString &message, bool fromDrawing)
     }
     if (showingError_) return;
     showingError_ = true;
-    ShowMessageBox(message, QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+    ShowErrorBox(message);
     showingError_ = false;
 }
 

@@ -169,8 +169,7 @@ void TAddNodeLinkAction::Enter()
         Refresh();
         return;
     }
-    ShowMessageBox(QString::fromLatin1(SNeedMorePoints), QStringLiteral("Error"),
-                   MB_OK | MB_ICONERROR);
+    ShowErrorBox(QString::fromLatin1(SNeedMorePoints));
 }
 
 bool TAddNodeLinkAction::FindLink(TVyBaseLayer &layer, int32_t node, int32_t first, int32_t second)
@@ -202,8 +201,7 @@ void TAddNodeLinkAction::LinkNodes()
 {
     const int32_t first = link_->FromNode(), second = link_->ToNode();
     if (first == second) {
-        ShowMessageBox(QStringLiteral("Cannot link to same node"), QStringLiteral("Error"),
-                       MB_OK | MB_ICONERROR);
+        ShowErrorBox(QStringLiteral("Cannot link to same node"));
         return;
     }
     TVyBaseLayer *layer = CurrentLayerOf(CmdLine);

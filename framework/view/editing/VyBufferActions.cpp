@@ -181,8 +181,7 @@ void TBufferPathAction::Enter()
         return;
     }
     if (count_ <= 1) {
-        ShowMessageBox(QString::fromLatin1(SNeedMorePoints), QStringLiteral("Error"),
-                       MB_OK | MB_ICONERROR);
+        ShowErrorBox(QString::fromLatin1(SNeedMorePoints));
         return;
     }
     path_->Points().SetCount(count_);

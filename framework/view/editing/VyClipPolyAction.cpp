@@ -101,8 +101,7 @@ TClipPolyAction::TClipPolyAction(TVyCmdLine *cmdLine)
     Prompt();
     TVyBaseDrawBox *view = cmdLine ? cmdLine->ActiveDrawBox() : nullptr;
     if (view && view->Selection().NumSelected() == 0)
-        ShowMessageBox(QStringLiteral("No entities selected !"), QStringLiteral("Error"),
-                       MB_OK | MB_ICONERROR);
+        ShowErrorBox(QStringLiteral("No entities selected !"));
 
     OnMouseDown = [this](void *, Qt::MouseButton button, Qt::KeyboardModifiers, int, int, double,
                          double) {
@@ -174,8 +173,7 @@ void TClipPolyAction::UndoOperation()
 void TClipPolyAction::Enter()
 {
     if (count_ <= 2) {
-        ShowMessageBox(QString::fromLatin1(SNeedMorePoints), QStringLiteral("Error"),
-                       MB_OK | MB_ICONERROR);
+        ShowErrorBox(QString::fromLatin1(SNeedMorePoints));
         return;
     }
     polygon_->Points().SetCount(count_);
@@ -184,7 +182,7 @@ void TClipPolyAction::Enter()
     try {
         Clip();
     } catch (const std::exception &e) {
-        ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ShowErrorBox(e);
     }
     Finished = true;
 }

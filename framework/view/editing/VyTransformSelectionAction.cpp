@@ -83,8 +83,7 @@ TTransformSelectionAction::TTransformSelectionAction(TVyCmdLine *cmdLine, TVyTra
         cmdLine->AccuSnap()->HiliteEntity = false;
     }
     if (!TargetView || TargetView->Selection().NumSelected() == 0) {
-        ShowMessageBox(QString::fromLatin1(SNoEntitiesSelected), QStringLiteral("Error"),
-                       MB_OK | MB_ICONERROR);
+        ShowErrorBox(QString::fromLatin1(SNoEntitiesSelected));
         Finished = true;
     } else {
         Caption = HasReference(type) ? QStringLiteral("Reference length, first point :")

@@ -82,8 +82,7 @@ void TBreakAction::Pick()
     TVyModifyPick pick;
     if (!PickForModify(*view, Aperture, click, pick)) return;
     if (PickCount == 1 && (pick.Layer != PickedLayer || pick.Recno != PickedRecno)) {
-        ShowMessageBox(QStringLiteral("You must pick on same entity"), QStringLiteral("Error"),
-                       MB_OK | MB_ICONERROR);
+        ShowErrorBox(QStringLiteral("You must pick on same entity"));
         Finished = true;
         view->update();
         return;

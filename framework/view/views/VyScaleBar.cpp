@@ -156,7 +156,7 @@ void TVyScaleBar::paintEvent(QPaintEvent *)
         QPainter p(this);
         Render(p);
     } catch (const std::exception &e) {
-        ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ShowErrorBox(e);
     }
 }
 
@@ -179,7 +179,7 @@ void TVyScaleBar::mouseReleaseEvent(QMouseEvent *)
     try {
         if (OnMove) OnMove(this);
     } catch (const std::exception &e) {
-        ShowMessageBox(QString::fromUtf8(e.what()), QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+        ShowErrorBox(e);
     }
     update();
 }

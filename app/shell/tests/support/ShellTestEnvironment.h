@@ -1,8 +1,7 @@
 // The river program's window tests: one QApplication (offscreen unless a
-// platform is set, NanumGothic), the table engine from the build, the
-// vector text reader and the default action, and the framework started for
-// the whole test program. Header only: the shell's test programs link no
-// shared test code.
+// platform is set, NanumGothic), the program's services as the program
+// installs them (InstallProgramServices, with the table engine from the
+// build), and the framework started for the whole test program.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,10 +10,8 @@
 #include <QFont>
 #include <QString>
 
-#include "framework/languages/expr/VectorText.h"
+#include "app/shell/kit/StartupWiring.h"
 #include "framework/model/system/VyStartup.h"
-#include "framework/storage/tables/VyTableLibraryStartup.h"
-#include "framework/view/actions/VyDefaultActionInstall.h"
 
 // The sample river map "금강" as the build makes it.
 inline const QString kSample =
@@ -32,9 +29,7 @@ public:
         static QApplication *app = new QApplication(argc, argv);
         (void)app;
         QApplication::setFont(QFont(QStringLiteral("NanumGothic")));
-        RegisterTableLibrary(QStringLiteral(USTRAVI_BINARY_DIR "/tablelib"));
-        InstallVectorTextParser();
-        InstallTheDefaultAction();
+        InstallProgramServices(QStringLiteral(USTRAVI_BINARY_DIR "/tablelib"));
         StartFramework();
     }
     void TearDown() override { StopFramework(); }

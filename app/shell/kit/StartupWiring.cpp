@@ -1,0 +1,56 @@
+#include "app/shell/kit/StartupWiring.h"
+
+#include "app/shell/common/CommonFunctions.h"
+#include "app/shell/kit/PickService.h"
+#include "app/shell/kit/WindowRegistry.h"
+#include "app/shell/kit/WorkContext.h"
+#include "app/shell/main/FrmMain.h"
+#include "app/shell/panels/MapPanels.h"
+#include "app/shell/state/AppState.h"
+#include "framework/languages/expr/VectorText.h"
+#include "framework/model/system/VyReporter.h"
+#include "framework/storage/tables/VyTableLibraryStartup.h"
+#include "framework/ui/dialogs/VyEditVertexInstall.h"
+#include "framework/ui/dialogs/VyTextEditorInstall.h"
+#include "framework/ui/dialogs/VyVectorialTextInstall.h"
+#include "framework/ui/hints/VyHintCommand.h"
+#include "framework/ui/measuring/VyMeasureBalloonInstall.h"
+#include "framework/ui/printing/UiPrinterQueries.h"
+#include "framework/view/actions/VyDefaultActionInstall.h"
+
+void InstallProgramServices(const QString &TableLibraryFolder)
+{
+    static TVyDialogsReporter boxes;
+    SetReporter(&boxes);
+    RegisterTableLibrary(TableLibraryFolder);
+    InstallVectorTextParser();
+    InstallPrinterQueries();
+    InstallTheDefaultAction();
+    RegisterHintCommand();
+    InstallVectorialTextDialog();
+    InstallTextEditor();
+    InstallMeasureBalloon();
+    InstallEditVertexDialog();
+}
+
+TProgramWiring::TProgramWiring(TfrmMain &Main, TDModule *Data)
+{
+    InstallMapPanels(Main);
+    TWorkContext &c = WorkContext();
+    c.Host = &Main;
+    c.View = Main.VyDrawBox1;
+    c.CmdLine = Main.VyCmdLine1;
+    c.Map = Main.VyGIS1;
+    c.Data = Data;
+    c.State = &AppState();
+    c.Links = nullptr;  // the map links come with their own module
+    c.Pick = &Main.Pick();
+    c.Reporter = &Reporter;
+    c.SetStatusText = [](const QString &Text) { SetStatusText(Text); };
+    c.OpenWindow = [](const QString &Name) { return ::OpenWindow(Name); };
+}
+
+TProgramWiring::~TProgramWiring()
+{
+    WorkContext() = TWorkContext();
+}

@@ -1,0 +1,45 @@
+// The work-window fixture: a fresh copy of the sample river map "금강" in a
+// temporary folder, settings and program data in that folder, the data
+// module and the main window wired as the program wires them
+// (TProgramWiring), the map open, and message boxes recorded. Any window
+// of the work-window table opens through OpenRegistered as its menu entry
+// opens it. Runs offscreen, and under Xvfb where the test is registered
+// there too (ustravi_add_xvfb_test).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "framework/model/system/VyDialogs.h"
+
+class QWidget;
+class TDModule;
+class TfrmMain;
+class TProgramWiring;
+
+class TWorkWindowFixture : public ::testing::Test {
+protected:
+    TWorkWindowFixture();
+    ~TWorkWindowFixture() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the window of a registered name through the registry (a modal
+    // one is closed again by a timer once it runs); selects an entity
+    // first for windows that need one. None when it did not open.
+    QWidget *OpenRegistered(const QString &Name);
+    // Saves a picture of the widget under <build>/shell-screenshots/.
+    static QString SaveScreenshot(QWidget &Widget, const QString &FileName);
+
+    QTemporaryDir Work;
+    QString MapPath;  // the copy's map document
+    TVyRecordingDialogs Dialogs;
+    std::unique_ptr<TVyDialogsScope> DialogsScope;
+    std::unique_ptr<TDModule> Data;
+    std::unique_ptr<TfrmMain> Main;
+    std::unique_ptr<TProgramWiring> Wiring;
+};
