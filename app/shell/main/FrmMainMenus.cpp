@@ -48,6 +48,16 @@ void UpdateWorkEntries(QMenu *menu)
     }
 }
 
+// An entry or button of a work window was chosen.
+void OpenEntry(const QString &name)
+{
+    try {
+        OpenWindow(name);
+    } catch (const std::exception &failure) {
+        ShowErrorBox(failure);
+    }
+}
+
 }  // namespace
 
 void TfrmMain::AddWorkEntries(QMenu *menu, const QString &path)
@@ -64,13 +74,7 @@ void TfrmMain::AddWorkEntries(QMenu *menu, const QString &path)
             a->setEnabled(bool(e.Factory));
             if (i == 0 && !e.Shortcut.isEmpty()) a->setShortcut(QKeySequence(e.Shortcut));
             const QString name = e.Name;
-            connect(a, &QAction::triggered, this, [name] {
-                try {
-                    OpenWindow(name);
-                } catch (const std::exception &failure) {
-                    ShowErrorBox(failure);
-                }
-            });
+            connect(a, &QAction::triggered, this, [name] { OpenEntry(name); });
         }
     }
 }
@@ -293,13 +297,7 @@ void TfrmMain::BuildToolBars()
         a->setProperty(kWorkFormProperty, e.Name);
         a->setEnabled(bool(e.Factory));
         const QString name = e.Name;
-        connect(a, &QAction::triggered, this, [name] {
-            try {
-                OpenWindow(name);
-            } catch (const std::exception &failure) {
-                ShowErrorBox(failure);
-            }
-        });
+        connect(a, &QAction::triggered, this, [name] { OpenEntry(name); });
     }
 }
 

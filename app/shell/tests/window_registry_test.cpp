@@ -71,11 +71,14 @@ TEST_F(WindowRegistry, EveryRegisteredWindowOpensOnTheSampleMap)
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         Dialogs.Shown.clear();
-        QWidget *w = OpenRegistered(name);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->objectName(), name);
         const TWindowEntry *entry = FindWindowEntry(name);
-        if (!entry->Modal) {
+        ASSERT_NE(entry, nullptr);
+        QWidget *w = OpenRegistered(name);
+        if (entry->Modal) {
+            EXPECT_TRUE(ModalRan);
+        } else {
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->objectName(), name);
             EXPECT_TRUE(w->isVisible());
             EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
             SaveScreenshot(*w, QStringLiteral("window-%1.png").arg(name));
@@ -84,7 +87,7 @@ TEST_F(WindowRegistry, EveryRegisteredWindowOpensOnTheSampleMap)
             EXPECT_EQ(Main->StatusPanel(2)->text(), entry->StatusText);
         }
         EXPECT_TRUE(Dialogs.Shown.empty());
-        if (!entry->Modal) w->close();
+        if (w) w->close();
         QApplication::processEvents();
     }
 }

@@ -89,10 +89,18 @@ QWidget *TWorkWindowFixture::OpenRegistered(const QString &Name)
             if (layers->Items(i)->GetRecordCount() > 0) layer = layers->Items(i);
         if (layer) Main->VyDrawBox1->Selection().Add(layer, 1);
     }
+    ModalRan = false;
     if (entry->Modal) {
-        QTimer::singleShot(0, [] {
-            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) d->reject();
+        QTimer::singleShot(0, [this, Name] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!d) return;
+            ModalRan = d->objectName().compare(Name, Qt::CaseInsensitive) == 0;
+            d->reject();
         });
+        // The dialog frees itself once it has run.
+        OpenWindow(Name);
+        QApplication::processEvents();
+        return nullptr;
     }
     QWidget *w = OpenWindow(Name);
     QApplication::processEvents();

@@ -28,10 +28,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens the window of a registered name through the registry (a modal
-    // one is closed again by a timer once it runs); selects an entity
-    // first for windows that need one. None when it did not open.
+    // Opens the window of a registered name through the registry; selects
+    // an entity first for windows that need one. None when it did not
+    // open, and for a modal window: that one is cancelled by a timer once
+    // it runs (ModalRan tells whether it ran under its name).
     QWidget *OpenRegistered(const QString &Name);
+    bool ModalRan = false;
     // Saves a picture of the widget under <build>/shell-screenshots/.
     static QString SaveScreenshot(QWidget &Widget, const QString &FileName);
 
