@@ -297,10 +297,11 @@ def build(geo, db, municipalities, provinces):
         recs.append(rec("line", [[(r3(x), r3(y)) for x, y in line.p]], [code, ""], pen=(1, rgb(20, 60, 160), 0.0)))
     L.append(layer("STV027", F("R_STREAM;C;10;0", "ST_BON;C;6;0"), recs))
 
-    # Cross-section stations.
+    # Cross-section stations: two objects per station, the left and the
+    # right half of the section line (the windows zoom between them).
     L.append(layer("STV029", F("R_STREAM;C;10;0", "ST_BON;C;6;0", "ST_BU;C;6;0"),
-                   [rec("line", [[rv.point(st, hw(st) + 60), rv.point(st, -hw(st) - 60)]], [MAIN, str(st), ""],
-                        pen=(1, rgb(0, 0, 0), 0.0)) for st in range(STATIONS)]))
+                   [rec("line", [[rv.point(st, side * (hw(st) + 60)), rv.point(st, 0)]], [MAIN, str(st), ""],
+                        pen=(1, rgb(0, 0, 0), 0.0)) for st in range(STATIONS) for side in (1.0, -1.0)]))
 
     # Structures: S01 to S06 as areas across the river, the rest as points.
     areas, points = [], []

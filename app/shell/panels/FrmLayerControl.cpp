@@ -240,6 +240,16 @@ void TfrmLayerControl::SetRowVisible(int Row, bool Visible)
     if (mainView_) mainView_->Repaint();
 }
 
+void TfrmLayerControl::ShowLayerVisible(const QString &LayerName, bool Visible)
+{
+    for (int r = 1; r <= rowLayerNames_.size(); ++r) {
+        if (rowLayerNames_[r - 1].compare(LayerName.trimmed(), Qt::CaseInsensitive) != 0) continue;
+        visibleStates_[size_t(r - 1)] = Visible ? 0 : 1;
+        SG->viewport()->update(CellRect(r, 1));
+        return;
+    }
+}
+
 void TfrmLayerControl::SetRowSelectable(int Row, bool Selectable)
 {
     TVyBaseLayer *layer = LayerOfRow(Row);

@@ -44,6 +44,9 @@ public:
     // Rows 1..last that show a layer; nothing for any other row.
     void SetRowVisible(int Row, bool Visible);
     void SetRowSelectable(int Row, bool Selectable);
+    // The layer's visible flag was changed elsewhere (the map links): the
+    // row that shows the layer takes the state and redraws its icon.
+    void ShowLayerVisible(const QString &LayerName, bool Visible);
     void RepaintViews();
     // A click on a cell (column 1 visible, column 2 selectable).
     void SGClickCell(int Row, int Col);

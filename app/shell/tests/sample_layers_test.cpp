@@ -149,7 +149,7 @@ TEST_F(SampleLayers, EveryLayerOpensInOrderWithItsRecordsAndFields)
          0},
         {"STV023", "SELECT COUNT(*) FROM JIBUN", 0},
         {"STV023", "SELECT COUNT(*) FROM STV023_", 0},
-        {"STV029", "SELECT COUNT(*) FROM HYD_PLAN", 0},
+        {"STV029", "SELECT 2 * COUNT(*) FROM HYD_PLAN", 0},
         {"STV030", "SELECT 2 * (COUNT(*) - 1) FROM HYD_PLAN", 0},
         {"STV031", "SELECT COUNT(*) FROM SURVEY", 0},
         {"STV010", nullptr, 50},

@@ -171,6 +171,7 @@ void TVyBaseDrawBox::Repaint()
     // The drawing under way belongs to the old picture: stop it before the
     // bitmap is cleared, so nothing of it lands on the new picture.
     StopPainter();
+    ClearRubberEntities();
     FillBackground(bitmap_, bitmap_.rect(), color_);
     RepaintRect(grapher_.Window());
 }
@@ -653,8 +654,18 @@ void TVyBaseDrawBox::mouseReleaseEvent(QMouseEvent *event)
 void TVyBaseDrawBox::wheelEvent(QWheelEvent *event)
 {
     Guarded([&] {
+        const int delta = event->angleDelta().y();
+        const TVyMouseWheelUpDownEvent &handler = delta > 0 ? OnMouseWheelUp : OnMouseWheelDown;
+        if (delta != 0 && handler) {
+            bool handled = false;
+            handler(this, event->modifiers(), handled, event->globalPosition().toPoint());
+            if (handled) {
+                event->accept();
+                return;
+            }
+        }
         const QPoint q = event->position().toPoint() - ClientRect().topLeft();
-        const int steps = event->angleDelta().y() / 120;
+        const int steps = delta / 120;
         if (steps > 0)
             for (int i = 0; i < steps; ++i) ZoomIn(85, q.x(), q.y());
         else if (steps < 0)

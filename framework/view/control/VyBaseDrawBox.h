@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "framework/model/core/VyTypes.h"
@@ -64,6 +65,10 @@ using TVyZoomChangeEvent = std::function<void(void *Sender, double Scale)>;
 // A scroll bar moved the view: ScrollCode is the bar's action
 // (QAbstractSlider::SliderAction), ScrollPos the position it will keep.
 using TVyScrollEvent = std::function<void(void *Sender, int ScrollCode, int &ScrollPos)>;
+// The wheel turned one way over the view: MousePos in screen coordinates;
+// a handler that sets Handled keeps the view's own wheel zoom from running.
+using TVyMouseWheelUpDownEvent = std::function<void(void *Sender, Qt::KeyboardModifiers Shift,
+                                                    bool &Handled, const QPoint &MousePos)>;
 
 // Which scroll bars the view has.
 enum TVyScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -260,6 +265,31 @@ public:
     void AddFollower(QWidget *follower);
     void RemoveFollower(QWidget *follower);
 
+    // ---- services of the windows that link rows to map objects
+    // (control/VyDrawBoxLinkServices.cpp)
+    // Fits the view to the selected records' extent grown by 4 pixels and
+    // repaints; nothing when nothing is selected.
+    void ZoomToSelection();
+    // Blinks the entity of a record (nothing for a missing layer or record).
+    void BlinkLayerRecord(const QString &layerName, int32_t recno);
+    // Finishes the drawing under way and paints the window at once, unless
+    // painting is suspended (BeginUpdate).
+    void PaintNow();
+    // Draws the entity inverted over the map, rubber-band style: a second
+    // call with the same entity takes the first drawing away (as drawing
+    // twice by inversion does); a call after the entity moved takes away
+    // the drawing of where it was. The view draws a copy, so the caller may
+    // free the entity at any time.
+    // A new picture of the map (Repaint) wipes them, as it wipes whatever
+    // was drawn by inversion.
+    void DrawEntityRubber(TVyEntity *entity);
+    void ClearRubberEntities();
+    int RubberEntityCount() const { return int(rubberEntities_.size()); }
+    // Wheel forward (up) and backward (down); see TVyMouseWheelUpDownEvent.
+    TVyMouseWheelUpDownEvent OnMouseWheelUp;
+    TVyMouseWheelUpDownEvent OnMouseWheelDown;
+    static constexpr int RubberEntityOverlay = 0x5B10;
+
 protected:
     virtual void DoHChange();
     virtual void DoVChange();
@@ -341,4 +371,6 @@ private:
     TScrollState vScroll_;
     QScrollBar *hBar_ = nullptr;
     QScrollBar *vBar_ = nullptr;
+    // DrawEntityRubber: each caller's entity with the copy drawn for it.
+    std::vector<std::pair<const TVyEntity *, std::shared_ptr<TVyEntity>>> rubberEntities_;
 };
