@@ -1,0 +1,179 @@
+#include "app/shell/kit/WorkWindowBase.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/shell/common/GridWheelHook.h"
+#include "app/shell/database/DM.h"
+#include "app/shell/database/DbFunctions.h"
+#include "app/shell/kit/QueryTableModel.h"
+#include "app/shell/kit/WindowMessages.h"
+#include "app/shell/kit/WorkContext.h"
+#include "framework/model/core/VyErrors.h"
+#include "framework/view/views/VyDrawBox.h"
+
+bool LocateThroughContext(TWorkContext &Context, const TLocateRequest &Request)
+{
+    // The map links answer here once the program has them.
+    (void)Context;
+    (void)Request;
+    return false;
+}
+
+TWorkWindowBase::TWorkWindowBase(TWorkContext &Context, const QString &Name, const QString &Caption,
+                                 QWidget *Parent)
+    : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      context_(Context)
+{
+    setObjectName(Name);
+    setWindowTitle(Caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    Locate = [this](const TLocateRequest &r) { return LocateThroughContext(context_, r); };
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    topLayout_ = new QHBoxLayout;
+    topLayout_->addWidget(new QLabel(QStringLiteral("하천선택"), this));
+    river_ = new QComboBox(this);
+    river_->setObjectName(QStringLiteral("cmbRiverName"));
+    river_->setMinimumWidth(140);
+    topLayout_->addWidget(river_);
+    layout->addLayout(topLayout_);
+    tools_ = new QHBoxLayout;
+    tools_->setSpacing(2);
+    layout->addLayout(tools_);
+
+    PlaceOverMap();
+    InstallGridWheelHook(this);
+}
+
+TWorkWindowBase::~TWorkWindowBase()
+{
+    RemoveGridWheelHook(this);
+}
+
+void TWorkWindowBase::SetBody(QWidget *Body)
+{
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    layout->insertWidget(1, Body, 1);
+}
+
+void TWorkWindowBase::FillRivers()
+{
+    QStringList names;
+    riverCodes_.clear();
+    if (context_.Data && context_.Data->dBase.Connected()) {
+        try {
+            context_.Data->LoadRiverLists(riverCodes_, names);
+        } catch (const EVyError &e) {
+            ReportError(QString::fromUtf8(e.what()));
+        }
+    }
+    const QSignalBlocker block(river_);
+    FillRiverNameCombo(objectName(), *river_, names);
+}
+
+QString TWorkWindowBase::ComboRiver() const
+{
+    const int at = river_->currentIndex();
+    const bool hasAll = river_->count() > riverCodes_.size();
+    if (hasAll && at <= 0) return QStringLiteral("%");
+    const int code = hasAll ? at - 1 : at;
+    return code >= 0 && code < riverCodes_.size() ? riverCodes_[code] : QStringLiteral("%");
+}
+
+TLocateRequest TWorkWindowBase::LocateRequestFor(const TQueryTableModel &Model, int Row,
+                                                 const TLocateDecl &Decl)
+{
+    TLocateRequest r;
+    r.Layer = Decl.LayerOf ? Decl.LayerOf(Model, Row) : Decl.Layer;
+    r.Method = Decl.Method;
+    r.Fields = Decl.KeyFields;
+    for (const QString &f : Decl.KeyFields)
+        r.Values << (Decl.FixedKeys.contains(f) ? Decl.FixedKeys.value(f)
+                                                : Model.StoredValue(Row, f).toString());
+    return r;
+}
+
+bool TWorkWindowBase::LocateRow(const TQueryTableModel &Model, int Row, const TLocateDecl &Decl)
+{
+    bool found = false;
+    if (Row >= 0 && Locate) {
+        try {
+            found = Locate(LocateRequestFor(Model, Row, Decl));
+        } catch (const EVyError &e) {
+            ReportError(QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
+    if (!found) {
+        ShowWindowInfo(&context_, Decl.NotFound);
+        showNormal();
+    }
+    return found;
+}
+
+QToolButton *TWorkWindowBase::AddToolButton(const QString &Name, const QString &Hint)
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(Name);
+    b->setToolTip(Hint);
+    b->setText(Hint.trimmed());
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tools_->insertWidget(tools_->count() - trailing_, b);
+    return b;
+}
+
+QToolButton *TWorkWindowBase::AddCloseButton(const QString &Name, const QString &Hint)
+{
+    QToolButton *b = AddToolButton(Name, Hint);
+    tools_->addStretch(1);
+    tools_->removeWidget(b);
+    tools_->addWidget(b);
+    trailing_ = 2;
+    connect(b, &QToolButton::clicked, this, &QWidget::close);
+    return b;
+}
+
+void TWorkWindowBase::closeEvent(QCloseEvent *Event)
+{
+    if (!closed_) {
+        closed_ = true;
+        CloseQueries();
+        if (context_.View) context_.View->Selection().ClearAndRepaint();
+        RemoveGridWheelHook(this);
+    }
+    QWidget::closeEvent(Event);
+}
+
+void TWorkWindowBase::PlaceOverMap()
+{
+    if (!context_.Host || !context_.View) return;
+    const QPoint view = context_.View->mapTo(context_.Host, QPoint(0, 0));
+    move(context_.Host->x() + view.x() + 5, context_.Host->y() + view.y() + 45);
+}
+
+void TWorkWindowBase::SetStayOnTop(bool OnTop, const QStringList &Others)
+{
+    QList<QWidget *> windows{this};
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && Others.contains(w->objectName())) windows << w;
+    for (QWidget *w : windows) {
+        const bool visible = w->isVisible();
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, OnTop);
+        if (visible) w->show();  // changing the flags hides a window
+    }
+}
+
+void TWorkWindowBase::ReportError(const QString &Text) const
+{
+    ShowWindowError(&context_, Text);
+}
