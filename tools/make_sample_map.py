@@ -33,7 +33,7 @@ import sample_layers  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 SCHEMA = os.path.join(ROOT, "resources", "database", "rivermap.sql")
-DEFAULT_FIXTURES = os.path.join(ROOT, "..", "shared", "fixtures", "korea")
+BOUNDARIES = os.path.join(ROOT, "resources", "sample", "boundaries")
 
 PROVINCES = {"25": "대전광역시", "29": "세종특별자치시", "33": "충청북도", "34": "충청남도", "35": "전라북도"}
 # Municipalities along the river, upstream to the estuary.
@@ -110,11 +110,11 @@ def read_dbf(path):
     return rows
 
 
-def districts(fixtures):
+def districts(boundaries):
     """DONG rows: provinces, the river's municipalities, their first three
     towns (code order) and three made-up villages per town."""
-    munis = {r["code"]: r["name"] for r in read_dbf(os.path.join(fixtures, "municipalities-5186.dbf"))}
-    subs = read_dbf(os.path.join(fixtures, "submunicipalities-5186.dbf"))
+    munis = {r["code"]: r["name"] for r in read_dbf(os.path.join(boundaries, "municipalities-5186.dbf"))}
+    subs = read_dbf(os.path.join(boundaries, "submunicipalities-5186.dbf"))
     rows = []
     for p in sorted({m[:2] for m in MUNICIPALITIES}):
         rows.append((p + "00000000", PROVINCES[p], None, None, PROVINCES[p]))
@@ -432,7 +432,7 @@ def write_jpeg(path, label, shade):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", required=True)
-    ap.add_argument("--fixtures", default=DEFAULT_FIXTURES)
+    ap.add_argument("--boundaries", default=BOUNDARIES)
     args = ap.parse_args()
     out = os.path.abspath(args.out)
     mapdir = os.path.join(out, "금강")
@@ -444,8 +444,8 @@ def main():
     dbfile = os.path.join(mapdir, "금강.mdb")
     db = sqlite3.connect(dbfile)
     db.executescript(schema)
-    geo = sample_layers.Geometry(args.fixtures)
-    builder = Builder(db, districts(args.fixtures), geo)
+    geo = sample_layers.Geometry(args.boundaries)
+    builder = Builder(db, districts(args.boundaries), geo)
     builder.build()
     # The layers, for make_sample_layers (beside the map, not in it).
     layers = sample_layers.build(geo, db, MUNICIPALITIES, PROVINCES)

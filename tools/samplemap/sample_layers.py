@@ -24,8 +24,8 @@ def levee_side(k):
 
 
 class Geometry:
-    def __init__(self, fixtures):
-        self.fixtures = fixtures
+    def __init__(self, boundaries):
+        self.boundaries = boundaries
         proj = projector()
         self.proj = proj
         self.course = Line(smooth([proj(*p) for p in COURSE]))
@@ -70,8 +70,8 @@ def build(geo, db, municipalities, provinces):
                    visible=False))
 
     # Districts: provinces (union of their municipalities), municipalities, towns.
-    munis = read_shapes(geo.fixtures + "/municipalities-5186.shp", provinces)
-    subs = read_shapes(geo.fixtures + "/submunicipalities-5186.shp", municipalities)
+    munis = read_shapes(geo.boundaries + "/municipalities-5186.shp", provinces)
+    subs = read_shapes(geo.boundaries + "/submunicipalities-5186.shp", municipalities)
     line_pen = lambda c, w=0.0: (1, c, w)  # noqa: E731
     recs = []
     for p, name in sorted(provinces.items()):
