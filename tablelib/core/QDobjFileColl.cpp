@@ -14,6 +14,9 @@ void QDobjFileColl::Remove(QDO_DiskFile *file)
 
 QDobjFileColl &QdOpenFiles()
 {
-    static QDobjFileColl list;
-    return list;
+    // Never destroyed: the library's end closes the files still open after
+    // the exit handlers have run, and files closed by objects destroyed at
+    // exit leave the list then too.
+    static QDobjFileColl *const list = new QDobjFileColl;
+    return *list;
 }

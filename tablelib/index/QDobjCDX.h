@@ -50,6 +50,8 @@ public:
 
     // The stored form of a number: byte order is numeric order.
     static std::string EncodeNumber(double value);
+    // The same for the keys of integer fields (tags of key length 4).
+    static std::string EncodeInteger(double value);
 
 protected:
     void LinkSplit(QDobjIndexKey &left, QDobjIndexKey &page, uint32_t oldLeft) override;
