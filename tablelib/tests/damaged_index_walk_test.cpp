@@ -33,14 +33,45 @@ protected:
             t.Post();
         }
         t.IndexOn(GetParam().file, GetParam().tag, "NAME", "", 1, 0);
-        // The pages in the middle of the index overwritten: the first and
-        // last keys stay reachable, the steps between them fail.
-        std::string bytes = dir.ReadBytes(GetParam().file);
-        const size_t page = 512;
-        for (size_t at = bytes.size() * 2 / 5 / page * page; at < bytes.size() * 3 / 5; ++at)
-            bytes[at] = static_cast<char>(0xFF);
-        dir.WriteBytes(GetParam().file, bytes);
+        t.SetActive(false);
+        // One 512-byte block of the index overwritten: the first one (from
+        // the middle on) after which the table still opens and reaches its
+        // first and last records, while a walk between them meets the
+        // damage.
+        const std::string good = dir.ReadBytes(GetParam().file);
+        for (size_t at = good.size() / 2 / 512 * 512; at + 512 <= good.size() && !damaged;
+             at += 512)
+            damaged = tryDamage(good, at);
+        if (!damaged)
+            for (size_t at = 512; at < good.size() / 2 && !damaged; at += 512)
+                damaged = tryDamage(good, at);
     }
+
+    bool tryDamage(const std::string &good, size_t at)
+    {
+        std::string bytes = good;
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(at + 512), '\xFF');
+        dir.WriteBytes(GetParam().file, bytes);
+        try {
+            TqdDBFTable t(table, false, false, "");
+            t.Index(GetParam().file, tagName());
+            t.Last();
+            t.First();
+        } catch (const std::exception &) {
+            return false;
+        }
+        try {
+            TqdDBFTable t(table, false, false, "");
+            t.Index(GetParam().file, tagName());
+            for (t.First(); !t.EOF_();) t.Next();
+        } catch (const std::exception &) {
+            return true;
+        }
+        return false;
+    }
+
+    std::string tagName() const { return GetParam().tag[0] ? GetParam().tag : "W"; }
 
     // Steps until the end flag or a bound; returns the steps that failed.
     int walk(TqdDBFTable &t, bool backwards, bool &ended)
@@ -63,25 +94,17 @@ protected:
 
     TempFolder dir;
     std::string table;
+    bool damaged = false;
 };
 
 TEST_P(DamagedIndexWalkTest, AFailedStepEndsTheWalk)
 {
+    ASSERT_TRUE(damaged) << "no block of the index could be damaged in the middle";
     TqdDBFTable t(table, false, false, "");
-    const std::string tag = GetParam().tag[0] ? GetParam().tag : "W";
-    try {
-        t.Index(GetParam().file, tag);
-    } catch (const std::exception &e) {
-        GTEST_SKIP() << "the damage is found at opening: " << e.what();
-    }
+    t.Index(GetParam().file, tagName());
     for (bool backwards : {true, false}) {
         SCOPED_TRACE(backwards ? "backwards" : "forwards");
-        try {
-            backwards ? t.Last() : t.First();
-        } catch (const std::exception &) {
-            // The end itself may lie in the damage; the walk must end all
-            // the same.
-        }
+        backwards ? t.Last() : t.First();
         bool ended = false;
         const int failed = walk(t, backwards, ended);
         EXPECT_TRUE(ended) << "the walk did not end";
