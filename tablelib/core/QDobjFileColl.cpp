@@ -12,11 +12,32 @@ void QDobjFileColl::Remove(QDO_DiskFile *file)
     m_items.erase(std::remove(m_items.begin(), m_items.end(), file), m_items.end());
 }
 
+namespace {
+
+// Never destroyed by the exit handlers: the library's end closes the files
+// still open after they ran, and then frees the list itself.
+QDobjFileColl *&listSlot()
+{
+    static QDobjFileColl *list = nullptr;
+    return list;
+}
+
+}  // namespace
+
 QDobjFileColl &QdOpenFiles()
 {
-    // Never destroyed: the library's end closes the files still open after
-    // the exit handlers have run, and files closed by objects destroyed at
-    // exit leave the list then too.
-    static QDobjFileColl *const list = new QDobjFileColl;
+    QDobjFileColl *&list = listSlot();
+    if (!list) list = new QDobjFileColl;
     return *list;
+}
+
+QDobjFileColl *QdOpenFilesIfAny()
+{
+    return listSlot();
+}
+
+void QdFreeOpenFiles()
+{
+    delete listSlot();
+    listSlot() = nullptr;
 }

@@ -293,6 +293,7 @@ void QDobjCDXTag::HeaderRead()
     const uint16_t keyLength = QdGetU16LE(h.data() + 12);
     const uint8_t options = h[14];
     m_unique = (options & 0x01) != 0;
+    m_candidate = (options & 0x04) != 0;
     m_ascending = QdGetU16LE(h.data() + 502) == 0;
     const std::string_view collation(reinterpret_cast<const char *>(h.data() + 494),
                                      strnlen(reinterpret_cast<const char *>(h.data() + 494), 8));
@@ -335,6 +336,7 @@ void QDobjCDXTag::HeaderWrite()
     QdPutU16LE(h.data() + 12, m_keyLength);
     uint8_t options = m_directory ? 0xE0 : 0x60;
     if (m_unique) options |= 0x01;
+    if (m_candidate) options |= 0x04;
     if (!m_forExpr.empty()) options |= 0x08;
     h[14] = options;
     h[15] = 1;

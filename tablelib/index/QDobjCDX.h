@@ -77,6 +77,8 @@ private:
     uint32_t m_counter = 0;
     bool m_directory = false;
     uint8_t m_collation = 1;
+    // FoxPro's candidate-key bit of the options, kept as read.
+    bool m_candidate = false;
 };
 
 class QDobjCDXFile : public QDobjIndexFile {

@@ -17,6 +17,11 @@ struct DamageFormat {
     const char *tag;  // CDX and MDX name it; NTX and NDX take the file's name
 };
 
+void PrintTo(const DamageFormat &f, std::ostream *os)
+{
+    *os << f.name;
+}
+
 class DamagedIndexWalkTest : public ::testing::TestWithParam<DamageFormat> {
 protected:
     void SetUp() override

@@ -24,6 +24,11 @@ struct FoxTag {
     bool integer;       // an integer field, else a character one
 };
 
+void PrintTo(const FoxTag &t, std::ostream *os)
+{
+    *os << t.table << " " << t.tag;
+}
+
 std::string cutBlanks(std::string s)
 {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -146,6 +151,7 @@ TEST_P(FoxproCdxTest, TagsOpenWalkAndSeek)
 
 TEST_P(FoxproCdxTest, EditsKeepTheTagInOrder)
 {
+    const std::string before = dir.ReadBytes(index);
     {
         QDO_dBHandler t(table, false, true);
         ASSERT_EQ(t.OpenIndexes(index, GetParam().tag), 0);
@@ -169,6 +175,12 @@ TEST_P(FoxproCdxTest, EditsKeepTheTagInOrder)
         t.WriteRecord(1);
         expectInOrder(t, "after the edits");
     }
+    // The tags' headers (here at 1536, 3072 and 4608) keep FoxPro's
+    // candidate-key bit.
+    const std::string after = dir.ReadBytes(index);
+    for (size_t header : {1536u, 3072u, 4608u})
+        if (header + 15 < before.size() && (before[header + 14] & 0x04))
+            EXPECT_TRUE(after[header + 14] & 0x04) << "tag header at " << header;
     QDO_dBHandler t(table, false, false);
     ASSERT_EQ(t.OpenIndexes(index, GetParam().tag), 0);
     expectInOrder(t, "reopened after the edits");
