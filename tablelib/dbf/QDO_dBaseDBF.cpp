@@ -235,7 +235,11 @@ void QDO_dBaseDBF::WriteHeader()
     QdPutU32LE(m_header.data() + 16, m_timeStamp);
     QdPutU32LE(m_header.data() + 20, 0);
     m_header[28] = m_flags & 7;
-    WriteAt(0, m_header.data(), 32);
+    // The upkeep mark (byte 14) is written only by its own operations: an
+    // image read while another writer had set it must not set it again.
+    WriteAt(0, m_header.data(), UpkeepMarkOffset);
+    WriteAt(UpkeepMarkOffset + 1, m_header.data() + UpkeepMarkOffset + 1,
+            32 - UpkeepMarkOffset - 1);
     m_headerDirty = false;
 }
 

@@ -168,4 +168,24 @@ TEST_F(InterruptedWriteTest, AnUnfinishedWriteIsRepairedReadWriteAndReportedRead
     expectRowsKeyed(t, 1);
 }
 
+TEST_F(InterruptedWriteTest, AHeaderWriteLeavesAnotherWritersMarkAlone)
+{
+    // Another writer sets the mark, this one reads the header meanwhile,
+    // the other writer finishes: this one's next header write must not set
+    // the mark again (nor clear one that is set).
+    QDO_dBHandler t(table, true, true);
+    setByte(table, 14, 1);
+    t.ReadHeader();
+    setByte(table, 14, 0);
+    t.BlankRecord();
+    t.FieldPut("N", "1");
+    t.AppendRecord();
+    EXPECT_EQ(byteAt(table, 14), 0);
+    setByte(table, 14, 1);
+    t.GoRecord(1);
+    t.FieldPut("NAME", keyText(1));
+    t.WriteRecord(1);
+    EXPECT_EQ(byteAt(table, 14), 1);
+}
+
 }  // namespace
