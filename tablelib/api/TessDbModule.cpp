@@ -22,6 +22,7 @@ __attribute__((constructor)) void tessdbStart()
 __attribute__((destructor)) void tessdbEnd()
 {
     QDO_DiskFile::CloseAllFiles();
+    QdFreeOpenFiles();
     QdSharedMap::RemoveGuard();
 }
 

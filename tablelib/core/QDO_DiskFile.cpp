@@ -210,7 +210,7 @@ void QDO_DiskFile::closeHandle()
     if (m_lockCount > 0 && m_fd >= 0 && m_shared)
         SysCorv::UnlockRange(m_fd, m_lockOffset, m_lockLength);
     m_lockCount = 0;
-    QdOpenFiles().Remove(this);
+    if (QDobjFileColl *open = QdOpenFilesIfAny()) open->Remove(this);
     m_map.Reset();
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
@@ -278,6 +278,8 @@ void QDO_DiskFile::Progress(int, int, int) {}
 
 void QDO_DiskFile::CloseAllFiles()
 {
-    const auto items = QdOpenFiles().Items();
+    QDobjFileColl *open = QdOpenFilesIfAny();
+    if (!open) return;
+    const auto items = open->Items();
     for (QDO_DiskFile *f : items) f->closeHandle();
 }

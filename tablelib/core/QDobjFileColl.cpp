@@ -12,8 +12,32 @@ void QDobjFileColl::Remove(QDO_DiskFile *file)
     m_items.erase(std::remove(m_items.begin(), m_items.end(), file), m_items.end());
 }
 
+namespace {
+
+// Never destroyed by the exit handlers: the library's end closes the files
+// still open after they ran, and then frees the list itself.
+QDobjFileColl *&listSlot()
+{
+    static QDobjFileColl *list = nullptr;
+    return list;
+}
+
+}  // namespace
+
 QDobjFileColl &QdOpenFiles()
 {
-    static QDobjFileColl list;
-    return list;
+    QDobjFileColl *&list = listSlot();
+    if (!list) list = new QDobjFileColl;
+    return *list;
+}
+
+QDobjFileColl *QdOpenFilesIfAny()
+{
+    return listSlot();
+}
+
+void QdFreeOpenFiles()
+{
+    delete listSlot();
+    listSlot() = nullptr;
 }

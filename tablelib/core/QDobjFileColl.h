@@ -14,4 +14,10 @@ private:
     std::vector<QDO_DiskFile *> m_items;
 };
 
+// The list, made on first need.
 QDobjFileColl &QdOpenFiles();
+// The list when it exists (a file that closes after the library's end finds
+// none).
+QDobjFileColl *QdOpenFilesIfAny();
+// Frees the list: the library's last step.
+void QdFreeOpenFiles();

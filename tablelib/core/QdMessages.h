@@ -12,6 +12,11 @@ inline constexpr const char *IncorrectType = "Field %s is the incorrect type";
 inline constexpr const char *MemoBad = "Memo record is bad in %s";
 inline constexpr const char *RecordNotInTable = "Record number %d is not in table %s";
 inline constexpr const char *HeaderInvalid = "Table Header for %s is invalid";
+// A header length beyond the field list that does not end where the
+// records begin: read, every field would come out shifted; written back, the
+// record count would shrink.
+inline constexpr const char *HeaderLengthWrong =
+    "Table Header for %s is invalid: its length %d does not end where the records begin";
 inline constexpr const char *IndexCorrupted = "Index file %s is corrupted";
 inline constexpr const char *NoIndexTag = "Cannot find index tag %s";
 inline constexpr const char *PasswordForUnencrypted =

@@ -179,8 +179,6 @@ void QDO_dBHandler::GoRecord(int code)
     }
     m_positioned = false;
     const bool relative = code < 0 && code >= GoReread;
-    // A record read again comes from the file, not from the buffer.
-    const bool reread = code == GoReread;
     int step = code;
     if (code == GoReread || code == GoFirst)
         step = GoNext;
@@ -188,6 +186,27 @@ void QDO_dBHandler::GoRecord(int code)
         step = GoPrior;
 
     setPosition(RecNo(), false, false);
+    if (relative) {
+        try {
+            goInOrder(code, step);
+        } catch (...) {
+            // A step that failed (a damaged index) ends the walk it belongs
+            // to: backwards at BOF, forwards at EOF, so that a caller's loop
+            // until BOF or EOF ends.
+            setPosition(RecNo(), step != GoPrior, step == GoPrior);
+            m_positioned = false;
+            throw;
+        }
+        return;
+    }
+    goInOrder(code, step);
+}
+
+void QDO_dBHandler::goInOrder(int code, int step)
+{
+    const bool relative = code < 0 && code >= GoReread;
+    // A record read again comes from the file, not from the buffer.
+    const bool reread = code == GoReread;
     bool eof = false, bof = false, throughOrder = false;
     int current = code;
     for (;;) {
@@ -385,11 +404,42 @@ void QDO_dBHandler::LockIndexes()
     }
 }
 
+void QDO_dBHandler::beginUpkeep()
+{
+    if (!IndexOpen() || !IsReadWrite()) return;
+    if (m_upkeepOpen) m_upkeepBroken = true;
+    m_upkeepOpen = true;
+    SetUpkeepMark(true);
+}
+
+void QDO_dBHandler::endUpkeep()
+{
+    if (!m_upkeepOpen) return;
+    m_upkeepOpen = false;
+    if (!m_upkeepBroken) SetUpkeepMark(false);
+}
+
+void QDO_dBHandler::repairInterruptedUpkeep()
+{
+    if (!IndexOpen() || !UpkeepMarkOnDisk()) return;
+    if (IsShared()) {
+        // A writer at work holds the index locks until its keys are in:
+        // wait for it, then look again.
+        LockIndexes();
+        unlockIndexes(MaxIndexFiles);
+        if (!UpkeepMarkOnDisk()) return;
+    }
+    if (!IsReadWrite()) QdRaise(qdmsg::IndexCorrupted, {m_slots[0]->FileName()});
+    Reindex();
+}
+
 void QDO_dBHandler::AppendRecord()
 {
     LockIndexes();
     QdScopeExit unlock([this] { unlockIndexes(MaxIndexFiles); });
+    beginUpkeep();
     QDO_dBaseFld::AppendRecord();
+    endUpkeep();
 }
 
 void QDO_dBHandler::WriteRecord(int n)
@@ -400,7 +450,9 @@ void QDO_dBHandler::WriteRecord(int n)
     }
     LockIndexes();
     QdScopeExit unlock([this] { unlockIndexes(MaxIndexFiles); });
+    beginUpkeep();
     QDO_dBaseFld::WriteRecord(n);
+    endUpkeep();
 }
 
 void QDO_dBHandler::updateFilterBit(int record)
@@ -545,6 +597,7 @@ int QDO_dBHandler::OpenIndexes(std::string_view list, std::string_view tag)
         file->SetLockScheme(LockScheme());
         *free = std::move(file);
     }
+    repairInterruptedUpkeep();
     SetTagTo(tag, true);
     return 0;
 }
@@ -644,8 +697,13 @@ void QDO_dBHandler::Reindex()
         QdScopeExit restoreReadAhead([&] { EnableReadAhead(readAhead); });
         SetWorkState(WorkIndexing);
         QdScopeExit restoreState([this] { SetWorkState(WorkNormal); });
+        // An index left half built is rebuilt at the next open.
+        const bool mark = IndexOpen() && IsReadWrite();
+        if (mark) SetUpkeepMark(true);
         for (auto &slot : m_slots)
             if (slot) slot->Rebuild();
+        if (mark) SetUpkeepMark(false);
+        m_upkeepOpen = m_upkeepBroken = false;
     }
     if (!tagName.empty())
         SetTagTo(tagName, false);

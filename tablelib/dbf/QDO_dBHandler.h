@@ -89,6 +89,9 @@ private:
     // Moves over the filter set: the record found, or 0 with EOF/BOF set.
     int goThroughSet(int code, bool &eof, bool &bof);
     void plainRead(int n);
+    // GoRecord's walk: code through the order, then step until a record
+    // is accepted.
+    void goInOrder(int code, int step);
     void unlockIndexes(int count);
     void updateFilterBit(int record);
     std::string completeIndexName(std::string_view item, std::string &extension) const;
@@ -98,6 +101,14 @@ private:
     // Replaces the table file (and the memo file when memoTemp is given) by
     // the files written beside them, and opens the new ones.
     void replaceFiles(const std::string &tableTemp, const std::string &memoTemp);
+    // A record write with open indexes: the table's upkeep mark is on disk
+    // from before the write until every index file has its keys. A write
+    // that failed half way leaves it set until the indexes are rebuilt.
+    void beginUpkeep();
+    void endUpkeep();
+    // Indexes opened on a table left in the middle of a write (its upkeep
+    // mark set, no writer at work) are rebuilt; read-only, that is an error.
+    void repairInterruptedUpkeep();
 
     // Controlling tag and index slots.
     QdIndexTag *m_tag = nullptr;
@@ -117,6 +128,9 @@ private:
     bool m_near = false;
     bool m_positioned = false;
     bool m_outside = false;
+    // A write with index upkeep has begun and not ended; one did not end.
+    bool m_upkeepOpen = false;
+    bool m_upkeepBroken = false;
 
     std::unique_ptr<TqdHugeSet> m_filterSet;
     std::unique_ptr<TqdExpHandler> m_filterExpr;

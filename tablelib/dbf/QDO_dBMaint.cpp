@@ -225,9 +225,16 @@ void QDO_dBHandler::Pack()
             QDO_DiskFile patch(temp.name, false, true);
             patch.Open();
             patch.WriteAt(4, countBytes, 4);
+            // The indexes still hold the old record numbers until the
+            // reindex below: the new table says so from the start.
+            if (IndexOpen()) {
+                const uint8_t mark = 1;
+                patch.WriteAt(UpkeepMarkOffset, &mark, 1);
+            }
             patch.Close();
             replaceFiles(temp.name, {});
             temp.name.clear();
+            if (IndexOpen()) SetUpkeepMark(true);
             setRecordCount(kept);
             setPosition(0, false, true);
             SetHeaderDirty();
@@ -272,6 +279,7 @@ void QDO_dBHandler::Zap()
             static_cast<uint32_t>(HeaderLength()))
             QdRaise(qdmsg::ReadError, {FileName()});
         QdPutU32LE(header.data() + 4, 0);
+        if (IndexOpen()) header[UpkeepMarkOffset] = 1;  // cleared by the reindex below
         header.back() = QdEofMarker;
         tableTemp.name = makeTempBeside(FileName(), ".dbf");
         QdFileWriter out(tableTemp.name);
@@ -281,6 +289,7 @@ void QDO_dBHandler::Zap()
     replaceFiles(tableTemp.name, memoTemp.name);
     tableTemp.name.clear();
     memoTemp.name.clear();
+    if (IndexOpen()) SetUpkeepMark(true);
     setRecordCount(0);
     setPosition(0, true, true);
     SetHeaderDirty();

@@ -128,6 +128,21 @@ void QDO_dBaseDBF::readStructure()
 
     const uint64_t records =
         (size - static_cast<uint64_t>(m_headerLength)) / static_cast<uint64_t>(m_recordLength);
+    // Bytes between the field list and the header length are padding some
+    // writers leave. A header length too large instead takes the start of
+    // the first record into the header: the stored count then exceeds what
+    // the file holds, or the first record does not start with a deletion
+    // flag. Such a table is neither read nor written back.
+    const int listEnd = 33 + 32 * count + (m_version == 0x30 ? Fox30Extra : 0);
+    if (m_headerLength > listEnd) {
+        const uint32_t stored = QdGetU32LE(m_header.data() + 4);
+        uint8_t flag = ' ';
+        if (records > 0 && !m_encrypted &&
+            ReadAt(static_cast<uint64_t>(m_headerLength), &flag, 1) < 1)
+            QdRaise(qdmsg::ReadError, {FileName()});
+        if (stored > records || (flag != ' ' && flag != '*'))
+            QdRaise(qdmsg::HeaderLengthWrong, {FileName(), std::to_string(m_headerLength)});
+    }
     m_recordCount = records > INT_MAX ? INT_MAX : static_cast<int>(records);
     m_recNo = 0;
     m_eof = false;
@@ -184,6 +199,20 @@ void QDO_dBaseDBF::ReadHeader()
     m_timeStamp = QdGetU32LE(m_header.data() + 16);
 }
 
+bool QDO_dBaseDBF::UpkeepMarkOnDisk()
+{
+    uint8_t mark = 0;
+    if (ReadUnmapped(UpkeepMarkOffset, &mark, 1) < 1) QdRaise(qdmsg::ReadError, {FileName()});
+    return mark != 0;
+}
+
+void QDO_dBaseDBF::SetUpkeepMark(bool on)
+{
+    const uint8_t mark = on ? 1 : 0;
+    m_header[UpkeepMarkOffset] = mark;
+    if (IsReadWrite()) WriteAt(UpkeepMarkOffset, &mark, 1);
+}
+
 void QDO_dBaseDBF::WriteHeader()
 {
     if (!IsReadWrite() || !m_headerDirty || m_tableLocked) return;
@@ -206,7 +235,11 @@ void QDO_dBaseDBF::WriteHeader()
     QdPutU32LE(m_header.data() + 16, m_timeStamp);
     QdPutU32LE(m_header.data() + 20, 0);
     m_header[28] = m_flags & 7;
-    WriteAt(0, m_header.data(), 32);
+    // The upkeep mark (byte 14) is written only by its own operations: an
+    // image read while another writer had set it must not set it again.
+    WriteAt(0, m_header.data(), UpkeepMarkOffset);
+    WriteAt(UpkeepMarkOffset + 1, m_header.data() + UpkeepMarkOffset + 1,
+            32 - UpkeepMarkOffset - 1);
     m_headerDirty = false;
 }
 

@@ -83,6 +83,14 @@ public:
     bool RecordModified() const { return m_recordModified; }
     void SetRecordModified(bool on) { m_recordModified = on; }
 
+    // Header byte 14 (the incomplete-transaction flag of dBase IV): set on
+    // disk before a record write whose index upkeep has not finished, and
+    // cleared when the indexes are in step again. A table found with it set
+    // was left in the middle of such a write.
+    static constexpr uint32_t UpkeepMarkOffset = 14;
+    bool UpkeepMarkOnDisk();
+    void SetUpkeepMark(bool on);
+
     bool HeaderDirty() const { return m_headerDirty; }
     void SetHeaderDirty() { m_headerDirty = true; }
     int WorkStateValue() const { return m_workState; }

@@ -77,7 +77,16 @@ TqdUserDefFunction *TqdExpUserLink::FindFunction(std::string_view name)
 
 TqdUserDefFieldVar *TqdExpUserLink::FindVariable(std::string_view name)
 {
-    return m_variables.Find(name);
+    if (TqdUserDefFieldVar *v = m_variables.Find(name)) return v;
+    // A table's field names have at most 10 characters, and only those
+    // count: programs that keep longer names elsewhere (a FoxPro database
+    // container) write index keys such as "contact_type_id" for the field
+    // CONTACT_TY.
+    constexpr size_t FieldNameLength = 10;
+    if (name.size() > FieldNameLength && name.find('.') == std::string_view::npos &&
+        name.find("->") == std::string_view::npos)
+        return m_variables.Find(name.substr(0, FieldNameLength));
+    return nullptr;
 }
 
 void TqdExpUserLink::UnknownFunction(std::string_view name)

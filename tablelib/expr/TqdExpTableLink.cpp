@@ -22,6 +22,7 @@ void TqdlDBFFieldVars::Evaluate(TqdExpValue &value, int &type)
         break;
     case 'F':
     case 'N':
+    case 'I':  // integers: index keys on them order numerically (FoxPro tags)
         type = etNumber;
         value.SetNumber(m_source.FloatGetN(m_fieldNo));
         break;

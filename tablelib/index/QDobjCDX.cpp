@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -164,6 +165,19 @@ std::string QDobjCDXTag::EncodeNumber(double value)
     return out;
 }
 
+std::string QDobjCDXTag::EncodeInteger(double value)
+{
+    // Integer fields are kept as 32-bit numbers: the sign bit inverted and
+    // most significant byte first, so that byte order is numeric order;
+    // trailing zero bytes are not stored.
+    const double clamped = std::clamp(std::trunc(value), -2147483648.0, 2147483647.0);
+    const uint32_t bits = static_cast<uint32_t>(static_cast<int32_t>(clamped)) ^ 0x80000000u;
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[size_t(i)] = static_cast<char>(bits >> (24 - 8 * i));
+    while (!out.empty() && out.back() == '\0') out.pop_back();
+    return out;
+}
+
 void QDobjCDXTag::KeyAdjust(TqdVariant &key, bool trim) const
 {
     if (m_keyType == 'C') {
@@ -174,6 +188,10 @@ void QDobjCDXTag::KeyAdjust(TqdVariant &key, bool trim) const
         return;
     }
     if (key.Type() == TqdVarType::Raw) return;
+    if (m_keyType == 'I') {
+        key.SetRaw(EncodeInteger(key.AsFloat()));
+        return;
+    }
     double value = 0;
     if (m_keyType == 'D' && key.Type() != TqdVarType::Float)
         value = key.Type() == TqdVarType::Text && key.IsEmpty() ? 0 : key.AsJulian();
@@ -275,6 +293,7 @@ void QDobjCDXTag::HeaderRead()
     const uint16_t keyLength = QdGetU16LE(h.data() + 12);
     const uint8_t options = h[14];
     m_unique = (options & 0x01) != 0;
+    m_candidate = (options & 0x04) != 0;
     m_ascending = QdGetU16LE(h.data() + 502) == 0;
     const std::string_view collation(reinterpret_cast<const char *>(h.data() + 494),
                                      strnlen(reinterpret_cast<const char *>(h.data() + 494), 8));
@@ -302,7 +321,8 @@ void QDobjCDXTag::HeaderRead()
     TqdVariant probe;
     KeyEvaluate(probe);
     switch (probe.Type()) {
-    case TqdVarType::Float: m_keyType = 'N'; break;
+    // Four-byte numeric keys are those of integer fields.
+    case TqdVarType::Float: m_keyType = keyLength == 4 ? 'I' : 'N'; break;
     case TqdVarType::Date: m_keyType = 'D'; break;
     default: m_keyType = 'C'; break;
     }
@@ -316,6 +336,7 @@ void QDobjCDXTag::HeaderWrite()
     QdPutU16LE(h.data() + 12, m_keyLength);
     uint8_t options = m_directory ? 0xE0 : 0x60;
     if (m_unique) options |= 0x01;
+    if (m_candidate) options |= 0x04;
     if (!m_forExpr.empty()) options |= 0x08;
     h[14] = options;
     h[15] = 1;
@@ -341,10 +362,11 @@ void QDobjCDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
     m_file.ReadBytes(page, node.data(), NodeSize);
     const uint16_t attributes = QdGetU16LE(node.data());
     const uint16_t count = QdGetU16LE(node.data() + 2);
-    if (attributes > 3) m_file.Corrupted();
+    // Bit 0 root, bit 1 leaf; FoxPro also sets bit 2 on the nodes it writes.
+    if (attributes > 7) m_file.Corrupted();
     list.page = page;
     list.current = -1;
-    list.leaf = attributes >= 2;
+    list.leaf = (attributes & 2) != 0;
     list.left = QdGetU32LE(node.data() + 4);
     list.right = QdGetU32LE(node.data() + 8);
     list.keys.clear();
@@ -385,7 +407,8 @@ void QDobjCDXTag::PageRead(uint32_t page, QDobjIndexKey &list)
     const int bytesPerEntry = node[23];
     const int recordBits = node[20], dupBits = node[21], trailBits = node[22];
     const uint32_t recordMask = QdGetU32LE(node.data() + 14);
-    if (bytesPerEntry < 3 || bytesPerEntry > 8 || recordBits > 32 ||
+    // Small tables get entries of one or two bytes from FoxPro.
+    if (bytesPerEntry < 1 || bytesPerEntry > 8 || recordBits > 32 ||
         recordBits + dupBits + trailBits > bytesPerEntry * 8 || dupBits > 8 || trailBits > 8 ||
         24 + size_t(count) * size_t(bytesPerEntry) > NodeSize)
         m_file.Corrupted();

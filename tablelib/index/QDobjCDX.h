@@ -50,6 +50,8 @@ public:
 
     // The stored form of a number: byte order is numeric order.
     static std::string EncodeNumber(double value);
+    // The same for the keys of integer fields (tags of key length 4).
+    static std::string EncodeInteger(double value);
 
 protected:
     void LinkSplit(QDobjIndexKey &left, QDobjIndexKey &page, uint32_t oldLeft) override;
@@ -75,6 +77,8 @@ private:
     uint32_t m_counter = 0;
     bool m_directory = false;
     uint8_t m_collation = 1;
+    // FoxPro's candidate-key bit of the options, kept as read.
+    bool m_candidate = false;
 };
 
 class QDobjCDXFile : public QDobjIndexFile {

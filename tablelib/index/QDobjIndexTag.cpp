@@ -439,7 +439,13 @@ int QDobjIndexTag::TagSkip(int how)
 
 void QDobjIndexTag::Resync(int record)
 {
-    if (!m_bof && !m_eof && m_current.record == record && !m_path.empty()) return;
+    if (!m_bof && !m_eof && m_current.record == record && !m_path.empty()) {
+        // Only a path that really ends on the record's entry stays.
+        const QDobjIndexKey &leaf = m_path.back();
+        if (leaf.leaf && leaf.current >= 0 && leaf.current < static_cast<int>(leaf.keys.size()) &&
+            leaf.keys[static_cast<size_t>(leaf.current)].link == static_cast<uint32_t>(record))
+            return;
+    }
     RootLoad(1);
 }
 
@@ -669,6 +675,7 @@ bool QDobjIndexTag::KeyUpdate(int record, bool isAppend)
         return false;
     const bool loaded = !m_path.empty();
     const QDobjIndexKeyData position = m_current;
+    const bool bof = m_bof, eof = m_eof;
     bool updated = false;
     m_building = true;
     try {
@@ -724,9 +731,20 @@ bool QDobjIndexTag::KeyUpdate(int record, bool isAppend)
     }
     m_building = false;
     m_path.clear();
-    if (loaded) {
+    m_current = position;
+    m_bof = bof;
+    m_eof = eof;
+    // The pages under the position changed: stand on its entry again, or
+    // leave the path empty (the next resync finds the table's record) when
+    // the entry went.
+    if (loaded && !bof && !eof) {
         RootLoad(2);
-        m_current = position;
+        if (seekFrom(0, position.value, position.record, -1) == 0 &&
+            m_path.back().keys[static_cast<size_t>(m_path.back().current)].link ==
+                static_cast<uint32_t>(position.record))
+            takeCurrent();
+        else
+            m_path.clear();
     }
     return updated;
 }

@@ -596,3 +596,15 @@ TEST_F(ApiTest, APlainCProgramSurvivesEveryFailure)
     EXPECT_EQ(code, 0) << out;
     EXPECT_NE(out.find("done"), std::string::npos) << out;
 }
+
+TEST_F(ApiTest, AProgramThatEndsWithATableOpenExitsCleanly)
+{
+    // The library's end closes what the program left open, after the exit
+    // handlers ran (the sanitized build sees any use of freed memory).
+    const std::string program = std::string(USTRAVI_BINARY_DIR) + "/tablelib/tessdb_c_caller";
+    int code = 0;
+    const std::string out = RunCommand(
+        "'" + program + "' '" + LibraryPath + "' '" + dir.Path() + "' leave-open 2>&1", code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("done"), std::string::npos) << out;
+}

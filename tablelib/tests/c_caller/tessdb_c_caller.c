@@ -3,7 +3,14 @@
    (31h, 32h), a missing file, and makes wrong calls on a good table; every
    failure must come back as a failure value with a last error, never end
    the process. Arguments: the library, a writable folder, the fixtures
-   folder. Prints "done" and exits 0 when everything was as expected. */
+   folder. Prints "done" and exits 0 when everything was as expected.
+   With the single argument "leave-open" after the library and the folder,
+   it opens a table with an index and ends without releasing it or
+   unloading the library, as a careless program does: the library's end
+   must still close the files cleanly.
+   With "append-loop" after the library and a table, it opens the table
+   with its index k.cdx beside it and appends records (N = the record's
+   number, NAME a text made from it) until it is killed or a call fails. */
 #include "tablelib/api/tessdb10.h"
 
 #include <dlfcn.h>
@@ -58,6 +65,38 @@ int main(int argc, char **argv)
 #undef C_BIND
 
     char path[4096];
+    if (argc == 4 && strcmp(argv[3], "append-loop") == 0) {
+        TessHandle h = a.InitDBFTable(argv[2], "", 1, 0);
+        if (!h || a.Index(h, "k.cdx", "N") != 0) return 3;
+        for (int i = 0; i < 10000000; ++i) {
+            const int n = a.RecordCount(h) + 1;
+            char name[32];
+            snprintf(name, sizeof name, "R%07d", n);
+            a.Append(h);
+            a.IntegerPut(h, "N", n);
+            a.StringPut(h, "NAME", name);
+            a.Post(h);
+            if (a.LastError(h, NULL) != 0) return 4;
+        }
+        return 0;
+    }
+    if (argc == 4 && strcmp(argv[3], "leave-open") == 0) {
+        snprintf(path, sizeof path, "%s/open.dbf", argv[2]);
+        expect(a.CreateDBF(path, "", 3, "N;N;5;0") == 1, "a table is created");
+        TessHandle h = a.InitDBFTable(path, "", 1, 0);
+        expect(h != NULL, "the table opens");
+        if (h) {
+            a.IndexOn(h, "open.cdx", "N", "N", "", 1, 0);
+            expect(a.Index(h, "open.cdx", "N") == 0, "its index opens");
+            a.Append(h);
+            a.IntegerPut(h, "N", 7);
+            a.Post(h);
+            expectError(&a, h, 0, "", "a record is appended");
+        }
+        if (failures) return 1;
+        printf("done\n");
+        return 0;
+    }
     const char *refused[] = {"dbase_31.dbf", "dbase_32.dbf"};
     for (int i = 0; i < 2; ++i) {
         snprintf(path, sizeof path, "%s/dbf/infused-dbf/%s", argv[3], refused[i]);
