@@ -175,15 +175,16 @@ QWidget *OpenWindow(const QString &Name, TWorkContext &Context)
         if (row->WaitCursor) QApplication::restoreOverrideCursor();
         if (!form) return nullptr;
         form->setObjectName(row->Name);
-        form->setAttribute(Qt::WA_DeleteOnClose);
     }
     if (!row->StatusText.isEmpty() && Context.SetStatusText) Context.SetStatusText(row->StatusText);
     auto *dialog = qobject_cast<QDialog *>(form);
     if (row->Modal && dialog) {
+        // Runs and is freed before the call returns.
         dialog->exec();
-        dialog->deleteLater();
-        return dialog;
+        delete dialog;
+        return nullptr;
     }
+    form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
     form->raise();
     form->activateWindow();

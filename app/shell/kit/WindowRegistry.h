@@ -17,8 +17,8 @@
 // Opening a name shows the open window of that name when there is one
 // (compared without regard to case), else the factory makes one; either
 // way the row's status text is written and the window shown modeless
-// (modal rows run modally). Windows free themselves when closed, so the
-// next use makes a new one.
+// (a modal row's dialog runs modally and is freed when it ends). Windows
+// free themselves when closed, so the next use makes a new one.
 #pragma once
 
 #include <QString>
@@ -65,7 +65,8 @@ bool WindowRegistered(const QString &Name);
 QStringList RegisteredWindows();
 
 // Opens the window of a name through the program's context (WorkContext())
-// or the given one; none when it has no factory or the factory made none.
+// or the given one; none when it has no factory or the factory made none,
+// and for a modal row (its dialog has run and is freed on return).
 QWidget *OpenWindow(const QString &Name);
 QWidget *OpenWindow(const QString &Name, TWorkContext &Context);
 

@@ -88,7 +88,7 @@ TEST_F(WindowRegistry, EveryRegisteredWindowOpensOnTheSampleMap)
         }
         EXPECT_TRUE(Dialogs.Shown.empty());
         if (w) w->close();
-        QApplication::processEvents();
+        FreeClosedWindows();
     }
 }
 
@@ -108,7 +108,12 @@ TEST_F(WindowRegistry, TheTestWindowsMenuEntryOpensItThroughTheContext)
     TfrmProbe::made = false;
     entry->trigger();
     EXPECT_FALSE(TfrmProbe::made);
+    // Closed, it is freed; the entry makes a new one.
     probe->close();
+    FreeClosedWindows();
+    EXPECT_EQ(FindForm(QStringLiteral("frmProbe")), nullptr);
+    entry->trigger();
+    EXPECT_TRUE(TfrmProbe::made);
 }
 
 TEST_F(WindowRegistry, EntriesFollowRegistration)

@@ -65,7 +65,7 @@ void TWorkWindowFixture::TearDown()
     // Work windows close (and free themselves) before the main window goes.
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != Main.get() && w->isVisible() && FindWindowEntry(w->objectName())) w->close();
-    QApplication::processEvents();
+    FreeClosedWindows();
     Wiring.reset();
     if (Main) {
         Main->ConfirmClose = [] { return true; };
@@ -99,12 +99,20 @@ QWidget *TWorkWindowFixture::OpenRegistered(const QString &Name)
         });
         // The dialog frees itself once it has run.
         OpenWindow(Name);
-        QApplication::processEvents();
+        FreeClosedWindows();
         return nullptr;
     }
     QWidget *w = OpenWindow(Name);
     QApplication::processEvents();
     return w;
+}
+
+void TWorkWindowFixture::FreeClosedWindows()
+{
+    // Tests run no event loop: the deletions that closing posted are
+    // delivered here, as the program's loop would deliver them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
 }
 
 QString TWorkWindowFixture::SaveScreenshot(QWidget &Widget, const QString &FileName)

@@ -34,6 +34,9 @@ protected:
     // it runs (ModalRan tells whether it ran under its name).
     QWidget *OpenRegistered(const QString &Name);
     bool ModalRan = false;
+    // Delivers the deletions that closing windows posted (tests run no
+    // event loop), so a closed window is gone before the next opening.
+    static void FreeClosedWindows();
     // Saves a picture of the widget under <build>/shell-screenshots/.
     static QString SaveScreenshot(QWidget &Widget, const QString &FileName);
 
