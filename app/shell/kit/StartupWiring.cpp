@@ -5,6 +5,10 @@
 #include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/kit/WorkContext.h"
 #include "app/shell/main/FrmMain.h"
+#include "app/shell/maplinks/MapLinks.h"
+#include "app/shell/panels/FrmLayerControl.h"
+
+#include <QPointer>
 #include "app/shell/panels/MapPanels.h"
 #include "app/shell/state/AppState.h"
 #include "framework/languages/expr/VectorText.h"
@@ -35,7 +39,15 @@ void InstallProgramServices(const QString &TableLibraryFolder)
 
 TProgramWiring::TProgramWiring(TfrmMain &Main, TDModule *Data)
 {
-    InstallMapPanels(Main);
+    TMapPanels *panels = InstallMapPanels(Main);
+    Links = std::make_unique<TMapLinks>(Main.VyDrawBox1, Main.VyGIS1, Data);
+    if (panels && panels->LayerPanel) {
+        QPointer<TfrmLayerControl> panel = panels->LayerPanel;
+        Links->OnLayerVisibleChanged = [panel](const QString &Name, bool Visible) {
+            if (panel)
+                panel->ShowLayerVisible(Name, Visible);
+        };
+    }
     TWorkContext &c = WorkContext();
     c.Host = &Main;
     c.View = Main.VyDrawBox1;
@@ -43,7 +55,7 @@ TProgramWiring::TProgramWiring(TfrmMain &Main, TDModule *Data)
     c.Map = Main.VyGIS1;
     c.Data = Data;
     c.State = &AppState();
-    c.Links = nullptr;  // the map links come with their own module
+    c.Links = Links.get();
     c.Pick = &Main.Pick();
     c.Reporter = &Reporter;
     c.SetStatusText = [](const QString &Text) { SetStatusText(Text); };

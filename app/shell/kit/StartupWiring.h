@@ -7,9 +7,12 @@
 //   the lower layers' reports as boxes. The caller starts the framework
 //   afterwards (StartFramework / TVyFrameworkScope).
 // - TProgramWiring: around one main window, fills the work windows'
-//   context (WorkContext()) and installs the map panels; its end empties
+//   context (WorkContext()), makes the map links over the main view and
+//   installs the map panels; its end empties
 //   the context again.
 #pragma once
+
+#include <memory>
 
 #include <QString>
 
@@ -21,6 +24,8 @@ class TfrmMain;
 // Folder: where the table engine's library lies.
 void InstallProgramServices(const QString &TableLibraryFolder);
 
+class TMapLinks;
+
 class TProgramWiring {
 public:
     TProgramWiring(TfrmMain &Main, TDModule *Data);
@@ -29,4 +34,5 @@ public:
     TProgramWiring &operator=(const TProgramWiring &) = delete;
 
     TBoxReporter Reporter;
+    std::unique_ptr<TMapLinks> Links;
 };
