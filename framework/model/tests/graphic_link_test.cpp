@@ -41,8 +41,9 @@ std::string LoadError(const QString &path)
     return "no error";
 }
 
-// An 8-bit RGB TIFF written by libtiff itself (LZW compressed).
-void WriteTiff(const QString &path, const QImage &img)
+// An 8-bit RGB TIFF written by libtiff itself (LZW compressed unless told).
+void WriteTiff(const QString &path, const QImage &img, uint16_t compression = COMPRESSION_LZW,
+               uint32_t rowsPerStrip = 4)
 {
     TIFF *tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
     ASSERT_NE(tif, nullptr);
@@ -52,8 +53,8 @@ void WriteTiff(const QString &path, const QImage &img)
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
     std::vector<uint8_t> row(size_t(img.width()) * 3);
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
@@ -65,18 +66,22 @@ void WriteTiff(const QString &path, const QImage &img)
     TIFFClose(tif);
 }
 
-// A little-endian TIFF header whose only directory claims a huge image.
-QByteArray HugeTiffHeader()
+// A little-endian TIFF of one 8-bit grey directory: the size it declares,
+// its compression and rows per strip, and the data of its first strip (the
+// only one stored, right after the header; the directory follows).
+QByteArray TiffBytes(uint32_t width, uint32_t height, uint16_t compression, uint32_t rowsPerStrip,
+                     const QByteArray &strip, uint32_t stripBytes)
 {
     QByteArray b("II*\0", 4);
     auto u16 = [&](uint16_t v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
     };
-    u32(8);
+    u32(uint32_t(8 + strip.size()));
+    b.append(strip);
     const uint16_t tags[][2] = {{256, 4}, {257, 4}, {258, 3}, {259, 3},
                                 {262, 3}, {273, 4}, {278, 4}, {279, 4}};
-    const uint32_t values[] = {200000, 200000, 8, 1, 1, 8, 200000, 40000};
+    const uint32_t values[] = {width, height, 8, compression, 1, 8, rowsPerStrip, stripBytes};
     u16(8);
     for (int i = 0; i < 8; ++i) {
         u16(tags[i][0]);
@@ -86,6 +91,12 @@ QByteArray HugeTiffHeader()
     }
     u32(0);
     return b;
+}
+
+// A directory that claims a huge image.
+QByteArray HugeTiffHeader()
+{
+    return TiffBytes(200000, 200000, COMPRESSION_NONE, 200000, {}, 40000);
 }
 
 class GraphicLinkTest : public ::testing::Test {
@@ -183,6 +194,55 @@ TEST_F(GraphicLinkTest, HugeImagesAreRefusedBeforeAllocating)
 {
     WriteBytes(Path("huge.tif"), HugeTiffHeader());
     EXPECT_EQ(LoadError(Path("huge.tif")), "The image is too large to load");
+}
+
+// A small file that declares a large picture is refused before any pixel is
+// decoded (libtiff would fill the rows it cannot read with blank pixels).
+TEST_F(GraphicLinkTest, TiffsWhoseDataCannotHoldTheirPixelsAreRefused)
+{
+    const QByteArray zeros(4000, '\0');
+    const QByteArray deflated = qCompress(zeros).mid(4);  // the zlib stream alone
+    const QByteArray packed = QByteArray("\x81\0", 2).repeated(40);
+    struct Case {
+        const char *What;
+        QByteArray Bytes;
+    } cases[] = {
+        {"deflate, one strip", TiffBytes(1537, 55319, COMPRESSION_ADOBE_DEFLATE, 55319, deflated,
+                                         uint32_t(deflated.size()))},
+        {"LZW, one strip", TiffBytes(1537, 55319, COMPRESSION_LZW, 55319, packed, 80)},
+        {"packed bits, one strip", TiffBytes(1537, 55319, COMPRESSION_PACKBITS, 55319, packed, 80)},
+        {"strips not stored", TiffBytes(1537, 55319, COMPRESSION_ADOBE_DEFLATE, 1, deflated,
+                                        uint32_t(deflated.size()))},
+        {"strip past the end", TiffBytes(1537, 55319, COMPRESSION_NONE, 55319, zeros, 1537u * 55319u)},
+        {"strip shorter than its rows",
+         TiffBytes(100, 40, COMPRESSION_NONE, 40, zeros.left(3000), 3000)},
+    };
+    for (const Case &c : cases) {
+        WriteBytes(Path("small.tif"), c.Bytes);
+        const std::string error = LoadError(Path("small.tif"));
+        EXPECT_NE(error.find("is damaged: its data cannot hold"), std::string::npos)
+            << c.What << ": " << error;
+    }
+    // The fault as found: a file of a few hundred bytes that declares
+    // 1537 x 55319 pixels.
+    ASSERT_LT(cases[0].Bytes.size(), 300);
+}
+
+// Pictures whose strips compress as well as their codec can still load.
+TEST_F(GraphicLinkTest, TiffsOfOneColourLoadWhateverTheCodec)
+{
+    QImage flat(1200, 900, QImage::Format_RGB32);
+    flat.fill(qRgb(255, 255, 255));
+    for (uint16_t compression : {COMPRESSION_NONE, COMPRESSION_PACKBITS, COMPRESSION_LZW,
+                                 COMPRESSION_ADOBE_DEFLATE}) {
+        for (uint32_t rows : {1u, 900u}) {
+            WriteTiff(Path("flat.tif"), flat, compression, rows);
+            TVyGraphicLink link;
+            ASSERT_NO_THROW(link.LoadFromFile(Path("flat.tif"))) << compression << " " << rows;
+            EXPECT_EQ(link.Bitmap().convertToFormat(QImage::Format_RGB32), flat)
+                << compression << " " << rows;
+        }
+    }
 }
 
 TEST_F(GraphicLinkTest, MissingFileRaisesFileError)

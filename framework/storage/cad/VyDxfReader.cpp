@@ -376,10 +376,12 @@ public:
         e.Height = data.height;
         e.WidthFactor = data.width;
         e.Attachment = std::clamp(data.attachmentPoint, 1, 9);
+        // The parser's own angle is in degrees or radians depending on memory
+        // it never sets; group 50 holds degrees.
         if (data.dirx != 0 || data.diry != 0)
             e.Angle = std::atan2(data.diry, data.dirx);
         else
-            e.Angle = data.angle;
+            e.Angle = dxf_.getRealValue(50, 0.0) * M_PI / 180;
         Add(std::move(e));
     }
 
@@ -454,9 +456,13 @@ public:
             patterns_[index].Name == QByteArray::fromStdString(data.pattern).toUpper())
             pendingEntity_.Pattern = std::move(patterns_[index].Lines);
     }
+    // The parser opens a loop at a polyline boundary's flags (92) and again
+    // at its vertex count (93): a loop still empty is taken for the next.
     void addHatchLoop(const DL_HatchLoopData &) override
     {
-        if (pending_ == Pending::Hatch) pendingEntity_.Lines.emplace_back();
+        if (pending_ != Pending::Hatch) return;
+        std::vector<QPolygonF> &loops = pendingEntity_.Lines;
+        if (loops.empty() || !loops.back().isEmpty()) loops.emplace_back();
     }
     void addHatchEdge(const DL_HatchEdgeData &edge) override
     {
@@ -579,6 +585,7 @@ private:
             }
             break;
         case Pending::Hatch:
+            std::erase_if(pendingEntity_.Lines, [](const QPolygonF &loop) { return loop.isEmpty(); });
             if (!pendingEntity_.Lines.empty()) Add(std::move(pendingEntity_));
             break;
         case Pending::None: break;

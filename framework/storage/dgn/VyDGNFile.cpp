@@ -57,16 +57,19 @@ bool IsIndexedType(int t)
 }
 
 // The turn about Z of a rotation stored as a quaternion (w, x, y, z as
-// int32 scaled by 2^31), in radians.
+// int32 scaled by 2^31), in radians. The quaternion holds the inverse of the
+// element's turn (an ellipse turned by +30 degrees stores z = sin(-15
+// degrees), as GDAL writes it), so the turn is read from the transposed
+// matrix.
 double QuaternionZAngle(const uint8_t *p)
 {
     double q[4];
     for (int i = 0; i < 4; ++i) q[i] = ReadDGNInt32(p + 4 * i) / 2147483648.0;
     const double w = q[0], x = q[1], y = q[2], z = q[3];
     const double r00 = 1 - 2 * (y * y + z * z);
-    const double r10 = 2 * (x * y + w * z);
-    if (r00 == 0 && r10 == 0) return 0;
-    return std::atan2(r10, r00);
+    const double r01 = 2 * (x * y - w * z);
+    if (r00 == 0 && r01 == 0) return 0;
+    return std::atan2(r01, r00);
 }
 
 int8_t PenStyleOf(int s)
@@ -401,9 +404,11 @@ std::unique_ptr<TVyEntity> TVyDGNFile::Convert(const TElement &e) const
         if (n == 0) return nullptr;
         need(countAt + 2 + n);
         const double h = ReadDGNInt32(p + 42) * unitScale_ * TextSizeFactor;
-        // 3-D designs keep the turn in a quaternion.
-        double angle =
-            dims == 2 ? ReadDGNInt32(p + 46) * AngleUnit : QuaternionZAngle(p + 46) / DegToRad;
+        // 3-D designs keep the turn in a quaternion, good to about 1e-7
+        // degrees: rounded there first, so that the cut to hundredths below
+        // keeps 30 degrees 30 and not 29.99.
+        double angle = dims == 2 ? ReadDGNInt32(p + 46) * AngleUnit
+                                 : std::round(QuaternionZAngle(p + 46) / DegToRad * 1e6) / 1e6;
         angle = std::fmod(std::trunc(angle * 100) / 100, 360.0);
         const TVyPoint origin = point(p + (dims == 2 ? 50 : 62));
         const double rad = angle * DegToRad;

@@ -2,6 +2,7 @@
 #include "framework/model/tests/support/VyGuiTestApp.h"
 #include "framework/storage/cad/VyDxfObject.h"
 #include "framework/storage/cad/VyDxfReader.h"
+#include "framework/storage/tests/support/PeerTools.h"
 
 #include <QDir>
 #include <QFile>
@@ -412,6 +413,61 @@ TEST(CadDrawing, Geometry)
     EXPECT_NEAR(lowest, -1, 1e-3);
     EXPECT_EQ(arc.front(), QPointF(0, 0));
     EXPECT_EQ(arc.back(), QPointF(2, 0));
+}
+
+// A drawing ezdxf writes: hatches bounded by a polyline path and by edges,
+// texts and multi-line texts turned by 15 degrees (group 50, degrees).
+TEST(CadDrawing, DrawingWrittenByEzdxfReadsAsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ezdxf.dxf"));
+    const char *script = R"(
+import sys, ezdxf
+doc = ezdxf.new('R2018')
+msp = doc.modelspace()
+h = msp.add_hatch(color=1)
+h.paths.add_polyline_path([(0, 0), (10, 0), (10, 5), (0, 5)], is_closed=True)
+h = msp.add_hatch(color=2)
+h.paths.add_polyline_path([(20, 0), (30, 0), (30, 5)], is_closed=True)
+h.paths.add_polyline_path([(22, 1), (24, 1), (24, 2)], is_closed=True)
+h = msp.add_hatch(color=3)
+e = h.paths.add_edge_path()
+e.add_line((40, 0), (50, 0))
+e.add_line((50, 0), (50, 5))
+e.add_line((50, 5), (40, 0))
+msp.add_mtext('turned', dxfattribs={'insert': (0, 20), 'char_height': 2, 'rotation': 15})
+msp.add_mtext('level', dxfattribs={'insert': (0, 30), 'char_height': 2})
+msp.add_text('single', dxfattribs={'insert': (0, 40), 'height': 2, 'rotation': 15})
+doc.saveas(sys.argv[1])
+)";
+    bool ok = false;
+    QString err;
+    RunPython(QString::fromLatin1(script), {path}, ok, &err);
+    ASSERT_TRUE(ok) << "python3-ezdxf is needed: " << err.toStdString();
+    const TVyCadDrawing d = ReadDxfFile(path);
+
+    std::vector<const TVyCadEntity *> hatches;
+    for (const TVyCadEntity &e : d.ModelSpace)
+        if (e.Kind == TVyCadEntity::ekHatch) hatches.push_back(&e);
+    ASSERT_EQ(hatches.size(), 3u);
+    const struct {
+        size_t Loops;
+        QRectF Box;  // of the first loop
+    } expected[] = {{1, QRectF(0, 0, 10, 5)}, {2, QRectF(20, 0, 10, 5)}, {1, QRectF(40, 0, 10, 5)}};
+    for (size_t i = 0; i < hatches.size(); ++i) {
+        ASSERT_EQ(hatches[i]->Lines.size(), expected[i].Loops) << "hatch " << i;
+        for (const QPolygonF &loop : hatches[i]->Lines) EXPECT_GE(loop.size(), 3) << "hatch " << i;
+        EXPECT_EQ(hatches[i]->Lines[0].boundingRect(), expected[i].Box) << "hatch " << i;
+    }
+    const struct {
+        const char *Text;
+        double Degrees;
+    } texts[] = {{"turned", 15}, {"level", 0}, {"single", 15}};
+    for (const auto &t : texts) {
+        const TVyCadEntity *e = FindText(d, QString::fromLatin1(t.Text));
+        ASSERT_TRUE(e) << t.Text;
+        EXPECT_NEAR(e->Angle, t.Degrees * M_PI / 180, 1e-9) << t.Text;
+    }
 }
 
 }  // namespace

@@ -529,6 +529,49 @@ TEST_F(DgnReader, TurnsOfThreeDimensionalEllipsesComeFromTheirQuaternion)
     EXPECT_NEAR(arc->Points()[0].Y, std::sin(M_PI / 4), 1e-6);
 }
 
+// Turned texts as GDAL's DGN writer stores them: a 3-D design keeps the
+// turn as a quaternion, which reads as the same angle and anchor as the
+// 2-D design's angle.
+TEST_F(DgnReader, TurnedTextsGdalWroteInThreeDimensionsKeepTheirAngle)
+{
+    if (!HaveGdalPython()) GTEST_SKIP() << "python3-gdal is not installed";
+    const char *script = R"(
+import sys
+from osgeo import ogr
+for dims, path in (('NO', sys.argv[1]), ('YES', sys.argv[2])):
+    ds = ogr.GetDriverByName('DGN').CreateDataSource(path, options=['3D=' + dims])
+    lyr = ds.CreateLayer('elements')
+    for i, angle in enumerate((30, -120, 75.5, 0)):
+        f = ogr.Feature(lyr.GetLayerDefn())
+        f.SetGeometry(ogr.CreateGeometryFromWkt('POINT (%d 200 0)' % (100 * i)))
+        f.SetStyleString('LABEL(t:"T%d",a:%s,s:10g)' % (i, angle))
+        lyr.CreateFeature(f)
+    ds = None
+)";
+    bool ok = false;
+    QString err;
+    RunPython(QString::fromLatin1(script), {Path("flat.dgn"), Path("solid.dgn")}, ok, &err);
+    ASSERT_TRUE(ok) << err.toStdString();
+    const double angles[] = {30, -120, 75.5, 0};
+    TVyDGNFile flat, solid;
+    flat.FileName = Path("flat.dgn");
+    solid.FileName = Path("solid.dgn");
+    flat.Load();
+    solid.Load();
+    ASSERT_EQ(solid.Dimension(), 3);
+    ASSERT_EQ(flat.Count(), 4);
+    ASSERT_EQ(solid.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        auto a = flat.ReadElement(i), b = solid.ReadElement(i);
+        ASSERT_EQ(b->EntityID(), idTrueTypeText);
+        const double expected = std::remainder(angles[i], 360.0) * M_PI / 180;
+        EXPECT_NEAR(std::remainder(b->FontTool()->Angle - expected, 2 * M_PI), 0, 1e-6) << i;
+        EXPECT_NEAR(a->FontTool()->Angle, b->FontTool()->Angle, 1e-6) << i;
+        EXPECT_NEAR(a->Points()[0].X, b->Points()[0].X, 1e-9) << i;
+        EXPECT_NEAR(a->Points()[0].Y, b->Points()[0].Y, 1e-9) << i;
+    }
+}
+
 TEST_F(DgnReader, KeepInMemoryServesCopies)
 {
     TDgnTestWriter w;

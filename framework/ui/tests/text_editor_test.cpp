@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -24,6 +23,7 @@
 #include "framework/model/entities/VyTrueTypeTextFX.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyPreferences.h"
+#include "framework/model/tests/support/VyGuiTestApp.h"
 #include "framework/model/tests/support/VyTestMap.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/ui/controls/VyColorBox.h"
@@ -63,8 +63,9 @@ struct Scene {
         EnsureWidgetTestApp();
         InstallTextEditor();
         savedFont = GlobalPreferences().DefaultTTFont;
-        // A family the system has, so that the window selects it.
-        GlobalPreferences().DefaultTTFont.Name = QFontDatabase::families().value(0);
+        // The tests' own font, so that the window selects it and the text
+        // measures the same on every machine.
+        GlobalPreferences().DefaultTTFont.Name = VyTestFontFamily();
         GlobalPreferences().DefaultTTFont.Style = 0;
         GlobalPreferences().DefaultTTFont.Color = 0;
         layer = gis.AddLayer("TEXTS");

@@ -85,9 +85,10 @@ QByteArray TDgnTestWriter::Point(TPt p) const
 QByteArray TDgnTestWriter::Rotation(double deg) const
 {
     if (dimension_ == 2) return Int32(int32_t(std::lround(deg * 360000)));
-    // A turn about Z as a quaternion scaled by 2^31.
+    // A turn about Z as the quaternion of its inverse, scaled by 2^31 (as
+    // GDAL's writer stores it).
     const double half = deg * M_PI / 360;
-    const double q[4] = {std::cos(half), 0, 0, std::sin(half)};
+    const double q[4] = {std::cos(half), 0, 0, -std::sin(half)};
     QByteArray b;
     for (double v : q) b += Int32(int32_t(std::lround(std::min(v * 2147483648.0, 2147483647.0))));
     return b;

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "framework/model/tests/support/VyGoldenImage.h"
+#include "framework/model/tests/support/VyGuiTestApp.h"
 
 void EnsureWidgetTestApp()
 {
@@ -19,7 +20,7 @@ void EnsureWidgetTestApp()
     static char name[] = "ui_test";
     static char *argv[] = {name, nullptr};
     static QApplication *app = new QApplication(argc, argv);
-    QFont font(QStringLiteral("NanumGothic"));
+    QFont font(VyTestFontFamily());
     font.setPixelSize(12);
     QApplication::setFont(font);
     QApplication::setWheelScrollLines(3);
