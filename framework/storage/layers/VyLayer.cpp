@@ -725,6 +725,10 @@ void TVyLayer::UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher * /*gra
     TSlot slot = ReadSlot(recno);
     const TVyRect oldExtent = slot.Extent;
     entity->UpdateExtension();
+    // The tree is marked out of step before the slot changes.
+    if (slot.Kind != 0 && RTree && header_.Byte(TVyLayerHeader::oHasRTree) && !slot.Deleted &&
+        !(oldExtent == entity->Extent()))
+        MarkTreeChanging();
     const QByteArray rec = EntityRecord(*entity);
     // The size on disk decides, not the size the entity was read with.
     const int64_t stored = StoredRecordSize(slot.Offset);
@@ -752,7 +756,7 @@ void TVyLayer::UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher * /*gra
     }
     if (slot.Kind != 0 && RTree && header_.Byte(TVyLayerHeader::oHasRTree) &&
         !(oldExtent == slot.Extent) && !slot.Deleted) {
-        MarkTreeChanging();
+        MarkTreeChanging();  // (already, unless the kind changed)
         RTree->Update(oldExtent, recno, slot.Extent);
     }
     header_.SetExtension(GrowBox(header_.Extension(), slot.Extent));
@@ -768,14 +772,12 @@ void TVyLayer::DeleteEntity(int32_t recno)
         if (!gis->DoBeforeDeleteEntity(this, recno)) return;
     TSlot slot = ReadSlot(recno);
     if (slot.Deleted) return;
+    if (slot.Kind != 0 && RTree && header_.Byte(TVyLayerHeader::oHasRTree)) MarkTreeChanging();
     slot.Deleted = 1;
     WriteSlot(recno, slot);
     SetDataDeleted(slot.Offset, 1);
     if (RTree && header_.Byte(TVyLayerHeader::oHasRTree)) {
-        if (slot.Kind != 0) {
-            MarkTreeChanging();
-            RTree->Delete(slot.Extent, recno);
-        }
+        if (slot.Kind != 0) RTree->Delete(slot.Extent, recno);
         TVyRect e = EmptyRect;
         if (!RTree->IsEmpty()) RTree->Extension(e);
         header_.SetExtension(e);
@@ -791,13 +793,12 @@ void TVyLayer::UndeleteEntity(int32_t recno)
     if (recno < 1 || recno > header_.RecordCount()) return;
     TSlot slot = ReadSlot(recno);
     if (!slot.Deleted) return;
+    if (slot.Kind != 0 && RTree && header_.Byte(TVyLayerHeader::oHasRTree)) MarkTreeChanging();
     slot.Deleted = 0;
     WriteSlot(recno, slot);
     SetDataDeleted(slot.Offset, 0);
-    if (slot.Kind != 0 && RTree && header_.Byte(TVyLayerHeader::oHasRTree)) {
-        MarkTreeChanging();
+    if (slot.Kind != 0 && RTree && header_.Byte(TVyLayerHeader::oHasRTree))
         RTree->Insert(slot.Extent, recno);
-    }
     MarkTableRow(recno, false, true);
     // The record is back, so is its part of the layer's extent.
     header_.SetExtension(GrowBox(header_.Extension(), slot.Extent));

@@ -218,6 +218,8 @@ void TVyLayer::Pack(bool interactive)
     RequireExclusive(interactive);
     Open();
     if (!data_.isOpen() || !index_.isOpen() || header_.RecordCount() == 0) return;
+    // Slots may be marked deleted below without their tree entries going.
+    MarkTreeChanging();
     TVyBaseTable *table = GetDBTable();
     if (table) table->SetTagTo(QString());
     bool found = false;
@@ -422,6 +424,7 @@ void TVyLayer::Zap()
     RequireExclusive(false);  // before any slot changes
     Open();
     if (!index_.isOpen()) return;
+    MarkTreeChanging();
     for (int32_t r = 1; r <= header_.RecordCount(); ++r) {
         TSlot s = ReadSlot(r);
         if (s.Deleted) continue;

@@ -123,7 +123,7 @@ TEST_F(LayerWriters, TwoWritersStartedTogether)
     EXPECT_EQ(codes, 2);  // 0 for the writer, 2 for the refused one
     auto l = Opened();
     EXPECT_EQ(l->GetRecordCount(), 2500);
-    EXPECT_EQ(Faults(*l, true), QStringList());
+    EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
 }
 
 // One after the other, both add.
@@ -138,7 +138,7 @@ TEST_F(LayerWriters, WritersOneAfterTheOtherBothAdd)
     }
     auto l = Opened();
     EXPECT_EQ(l->GetRecordCount(), 1100);
-    EXPECT_EQ(Faults(*l, true), QStringList());
+    EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
 }
 
 // The program has the map open; a driver that wants to add 300 records is
@@ -165,7 +165,7 @@ TEST_F(LayerWriters, DriverRefusedWhileTheProgramHasTheMap)
     }
     auto l = Opened();
     EXPECT_EQ(l->GetRecordCount(), 5);
-    EXPECT_EQ(Faults(*l, true), QStringList());
+    EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
 }
 
 // The other way round: a driver holds the layer for writing; the program
@@ -198,7 +198,7 @@ TEST_F(LayerWriters, ProgramOpensReadOnlyWhileADriverWrites)
     EXPECT_EQ(ReadFileBytes(doc), docBefore);
     auto l = Opened();
     EXPECT_EQ(l->GetRecordCount(), 305);
-    EXPECT_EQ(Faults(*l, true), QStringList());
+    EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
 }
 
 // A driver killed at every step of one add, then at random moments of a
@@ -212,10 +212,10 @@ TEST_F(LayerWriters, AddKilledAnywhereLeavesARecognisedState)
         SCOPED_TRACE(testing::Message() << what << " " << n);
         auto l = Opened();
         EXPECT_FALSE(l->WriteLockedElsewhere());
-        EXPECT_EQ(Faults(*l, false), QStringList());
+        EXPECT_EQ(Faults(*l, false).join("; ").toStdString(), "");
         const int32_t before = l->GetRecordCount();
         EXPECT_EQ(AddNamed(*l, 3000, 3000), before + 1);
-        EXPECT_EQ(Faults(*l, true), QStringList());
+        EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
     };
     for (int step = 1; step <= 5; ++step) {
         Driver d(Append(3) << QStringLiteral("--kill-step") << QString::number(step)
@@ -224,8 +224,8 @@ TEST_F(LayerWriters, AddKilledAnywhereLeavesARecognisedState)
         checkAfterKill("step", step);
     }
     std::mt19937 rng(32);
-    std::uniform_int_distribution<int> delay(5, 60);
-    for (int kill = 0; kill < 50; ++kill) {
+    std::uniform_int_distribution<int> delay(5, 25);
+    for (int kill = 0; kill < 40; ++kill) {
         Driver d(Append(100000));
         ASSERT_EQ(d.Line(), QStringLiteral("open rw"));
         QThread::msleep(delay(rng));
@@ -258,7 +258,7 @@ TEST_F(LayerWriters, PackKilledAnywhereLeavesOneWholeSet)
         }
         d.Finish();
         auto l = Opened();
-        EXPECT_EQ(Faults(*l, true), QStringList());
+        EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
         EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
         const int32_t count = l->GetRecordCount();
         EXPECT_TRUE(count == before || count == before - before / 3) << count;

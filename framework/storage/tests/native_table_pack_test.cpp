@@ -94,15 +94,15 @@ TEST_F(NativeTablePack, PackDropsTheRowsOfDroppedRecords)
         l->Pack(false);
         EXPECT_EQ(l->GetRecordCount(), 4);
         EXPECT_EQ(l->GetDBTable()->RecordCount(), 4);
-        EXPECT_EQ(Faults(*l, true), QStringList());
+        EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
     }
     auto l = Opened();
     EXPECT_EQ(Ids(*l), (std::vector<int32_t>{1, 3, 4, 5}));
-    EXPECT_EQ(Faults(*l, true), QStringList());
+    EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
     EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
     // The next record gets the next row.
     EXPECT_EQ(AddNamed(*l, 100, 100), 5);
-    EXPECT_EQ(Faults(*l, true), QStringList());
+    EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
 }
 
 TEST_F(NativeTablePack, ZapEmptiesTheTableToo)
@@ -116,7 +116,7 @@ TEST_F(NativeTablePack, ZapEmptiesTheTableToo)
     EXPECT_EQ(l->GetRecordCount(), 0);
     EXPECT_EQ(l->GetDBTable()->RecordCount(), 0);
     EXPECT_EQ(AddNamed(*l, 0, 0), 1);
-    EXPECT_EQ(Faults(*l, true), QStringList());
+    EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
 }
 
 TEST_F(NativeTablePack, DrawingOrderMovesCarryTheRows)
@@ -145,7 +145,7 @@ TEST_F(NativeTablePack, DrawingOrderMovesCarryTheRows)
         }
         auto l = Opened();
         EXPECT_EQ(Ids(*l), c.ids) << c.name;
-        EXPECT_EQ(Faults(*l, true), QStringList()) << c.name;
+        EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "") << c.name;
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(NativeTablePack, PackKilledAtEachStepLeavesRowsInStep)
         const std::vector<int32_t> want =
             step < 4 ? std::vector<int32_t>{1, 0, 3, 4, 0, 6} : std::vector<int32_t>{1, 3, 4, 6};
         EXPECT_EQ(Ids(*l), want);
-        EXPECT_EQ(Faults(*l, true), QStringList());
+        EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
         EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
     }
 }
@@ -269,7 +269,7 @@ TEST_F(NativeTablePack, BatchInsertWritesTheSameRecordsAndRebuildsTheTree)
         // Reading in the middle of a batch sees every record.
         EXPECT_EQ(l->LoadEntityWithRecno(40)->ID(), 40);
         l->EndBatchInsert();
-        EXPECT_EQ(Faults(*l, true), QStringList());
+        EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
         l->WriteHeaders(true);
         QFile f(Base() + QStringLiteral(".VD2"));
         f.open(QIODevice::ReadOnly);
@@ -278,7 +278,7 @@ TEST_F(NativeTablePack, BatchInsertWritesTheSameRecordsAndRebuildsTheTree)
     EXPECT_EQ(single[1], single[0]);
     auto l = Opened();
     EXPECT_EQ(l->GetRecordCount(), 40);
-    EXPECT_EQ(Faults(*l, true), QStringList());
+    EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
 }
 
 // WriteThrough: the header reaches the file with the change, not at the
