@@ -93,6 +93,16 @@ protected:
     {
         return QDir(dir.path()).entryList({"PAK*", "*.PK2"}, QDir::Files);
     }
+    // The layer with 5 records and a map document "m.VM2" listing it.
+    QString MapOfFive()
+    {
+        Create(5);
+        const QString doc = dir.filePath(QStringLiteral("m.VM2"));
+        WriteFileBytes(doc, WindowsText({"[General]", "Version=200", "FileID=8206",
+                                         "NumLayers=1", "[Layers]", "FileName0=STV016",
+                                         "LayerType0=0"}));
+        return doc;
+    }
     QStringList Append(int count) const
     {
         return {Base(), QStringLiteral("append"), QString::number(count)};
@@ -146,10 +156,7 @@ TEST_F(LayerWriters, WritersOneAfterTheOtherBothAdd)
 // file's.
 TEST_F(LayerWriters, DriverRefusedWhileTheProgramHasTheMap)
 {
-    Create(5);
-    const QString doc = dir.filePath(QStringLiteral("m.VM2"));
-    WriteFileBytes(doc, WindowsText({"[General]", "Version=200", "FileID=8206", "NumLayers=1",
-                                     "[Layers]", "FileName0=STV016", "LayerType0=0"}));
+    const QString doc = MapOfFive();
     {
         TVyGIS map;
         map.SetFileName(doc);
@@ -173,10 +180,7 @@ TEST_F(LayerWriters, DriverRefusedWhileTheProgramHasTheMap)
 // the 300 records the driver adds meanwhile stay.
 TEST_F(LayerWriters, ProgramOpensReadOnlyWhileADriverWrites)
 {
-    Create(5);
-    const QString doc = dir.filePath(QStringLiteral("m.VM2"));
-    WriteFileBytes(doc, WindowsText({"[General]", "Version=200", "FileID=8206", "NumLayers=1",
-                                     "[Layers]", "FileName0=STV016", "LayerType0=0"}));
+    const QString doc = MapOfFive();
     const QByteArray docBefore = ReadFileBytes(doc);
     Driver d(Append(300) << QStringLiteral("--wait") << QStringLiteral("--hold"));
     ASSERT_EQ(d.Line(), QStringLiteral("open rw"));
