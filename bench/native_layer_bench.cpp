@@ -6,7 +6,8 @@
 // window queries that each return about 1 % of the polygons, through the
 // layer's R-tree (entity and attributes of every hit) and through OGR on
 // the shapefile with its ".qix" index (OGR_L_SetSpatialFilterRect, every
-// feature fetched). The whole comparison runs three times on fresh files
+// feature fetched). Writing is timed twice: one insert after the other, and
+// as a batch insert (BeginBatchInsert / EndBatchInsert). The whole comparison runs three times on fresh files
 // and prints ours / peer per run and min / median / max of the ratios.
 //
 // The last comparison, "attribute = value AND relation to a polygon", runs
@@ -109,17 +110,18 @@ QString DateText(int day)
     return d.toString(QStringLiteral("yyyyMMdd"));
 }
 
-Times Ours(const std::vector<Feature> &features, const std::vector<TVyRect> &windows,
-           const QString &folder)
+// Writes the features to a new native layer at base; the seconds taken.
+// batch: between BeginBatchInsert and EndBatchInsert (the tree is built at
+// the end).
+double WriteOurs(const std::vector<Feature> &features, const QString &base, bool batch)
 {
-    Times t;
     TVyBaseLayers layers(nullptr);
-    const QString base = folder + QStringLiteral("/ours");
     auto start = std::chrono::steady_clock::now();
     {
         auto layer = std::make_unique<TVyLayer>(&layers, base + QStringLiteral(".VD2"));
         layer->CreateFiles(base, true, false, 0, 0, Fields);
         layer->Open();
+        if (batch) layer->BeginBatchInsert();
         TVyBaseTable *table = layer->GetDBTable();
         TVyPolygon polygon(5, true);
         for (const Feature &f : features) {
@@ -137,8 +139,19 @@ Times Ours(const std::vector<Feature> &features, const std::vector<TVyRect> &win
             table->FieldPutN(5, f.river);
             table->Post();
         }
+        if (batch) layer->EndBatchInsert();
     }
-    t.write = Seconds(start);
+    return Seconds(start);
+}
+
+Times Ours(const std::vector<Feature> &features, const std::vector<TVyRect> &windows,
+           const QString &folder)
+{
+    Times t;
+    TVyBaseLayers layers(nullptr);
+    const QString base = folder + QStringLiteral("/ours");
+    t.write = WriteOurs(features, base, false);
+    auto start = std::chrono::steady_clock::now();
 
     auto layer = std::make_unique<TVyLayer>(&layers, base + QStringLiteral(".VD2"));
     layer->Open();
@@ -320,11 +333,15 @@ int main()
     CPLSetConfigOption("SHAPE_ENCODING", "");  // no recoding of the CP949 bytes
     const std::vector<Feature> features = MakeFeatures();
     const std::vector<TVyRect> windows = MakeWindows();
-    std::vector<double> write, read, query, combined;
+    std::vector<double> write, batchWrite, read, query, combined;
     for (int run = 1; run <= 3; ++run) {
         QTemporaryDir dir;
         const Times ours = Ours(features, windows, dir.path());
         const Times peer = Peer(features, windows, dir.path());
+        const double batch = WriteOurs(features, dir.filePath(QStringLiteral("batch")), true);
+        std::printf("run %d: batch write %.3f s / %.3f s = %.3f\n", run, batch, peer.write,
+                    batch / peer.write);
+        batchWrite.push_back(batch / peer.write);
         std::printf("run %d: write %.3f s / %.3f s = %.3f; read %.3f s / %.3f s = %.3f; "
                     "%d windows (%lld / %lld hits) %.3f s / %.3f s = %.3f\n",
                     run, ours.write, peer.write, ours.write / peer.write, ours.read, peer.read,
@@ -342,6 +359,7 @@ int main()
         query.push_back(ours.query / peer.query);
     }
     Summary("write", write);
+    Summary("batch", batchWrite);
     Summary("read", read);
     Summary("query", query);
     Summary("combined", combined);

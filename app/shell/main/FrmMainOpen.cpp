@@ -181,4 +181,7 @@ void TfrmMain::OpenMap(const QString &Path)
     if (layout()) layout()->activate();
     VyDrawBox1->ZoomToExtension();
     setWindowTitle(QString::fromUtf8(SMainCaption) + QStringLiteral(" - ") + state.MapName);
+    // Open elsewhere (read-only here) or not read cleanly: told once.
+    for (const QString &notice : VyGIS1->OpenNotices())
+        ShowMessageBox(notice, QString::fromUtf8(SMainCaption), MB_OK | MB_ICONWARNING);
 }

@@ -127,7 +127,7 @@ public:
     void RecordsRenumbered();
 
     // ---- fields
-    bool WriteThrough = false;
+    bool AutoFlush = false;
     std::unique_ptr<TVyLayerAuxiliary> Auxiliary;
     TVyAfterPaintEntityEvent AfterPaintEntityHook;
     TVyBeforePaintEntityEvent BeforePaintEntityHook;

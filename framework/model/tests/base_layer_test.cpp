@@ -188,7 +188,7 @@ TEST(BaseLayerTest, BareLayerKeepsTheBaseDefaults)
     EXPECT_EQ(layer.BringForward(1), 0);
     EXPECT_EQ(layer.SendBackward(1), 0);
     EXPECT_TRUE(layer.DeleteLayerFiles());
-    EXPECT_FALSE(layer.WriteThrough);
+    EXPECT_FALSE(layer.AutoFlush);
     EXPECT_EQ(layer.CADExtension, NullRect);
     EXPECT_EQ(layer.Index(), -1);
     layer.BringToTop();  // no list: nothing

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/entities/VyEntityRegistry.h"
 #include "framework/model/layers/VyLayerHost.h"
+#include "framework/model/system/VySystem.h"
 #include "framework/storage/MemRTree.h"
 #include "framework/storage/VyRTree.h"
 #include "framework/storage/layers/VyClosePolygonParts.h"
@@ -53,6 +55,11 @@ QByteArray IndexHeaderBytes(int32_t count)
     return b;
 }
 
+void AddStep(int n)
+{
+    if (TVyLayer::AddStepHook) TVyLayer::AddStepHook(n);
+}
+
 QByteArray EntityRecord(TVyEntity &entity)
 {
     TVyMemoryStream s;
@@ -80,12 +87,14 @@ TVyLayer::~TVyLayer()
 
 bool TVyLayer::ReadOnly() const
 {
+    if (writeDenied_) return true;
     TVyLayerHost *gis = GIS();
     return gis && gis->IsReadOnly();
 }
 
 void TVyLayer::ReadAt(QFile &f, void *buf, int64_t size, int64_t offset)
 {
+    FlushBatch();
     if (offset < 0 || size < 0) RaiseLayerCorrupted(f.fileName());
     const TFileMap &map = &f == &data_ ? dataMap_ : &f == &index_ ? indexMap_ : TFileMap{};
     if (map.Bytes) {
@@ -108,6 +117,7 @@ void TVyLayer::ReadAt(QFile &f, void *buf, int64_t size, int64_t offset)
 
 void TVyLayer::StartBuffering()
 {
+    FlushBatch();
     EndBuffering();
     // A kept map serves again while its file has the mapped size (another
     // handle may have appended); otherwise the file is mapped anew.
@@ -143,6 +153,7 @@ void TVyLayer::ReleaseMaps()
 
 void TVyLayer::WriteAt(QFile &f, const void *buf, int64_t size, int64_t offset)
 {
+    FlushBatch();
     ReleaseMaps();
     // Flushed at once, so that positioned reads see it.
     if (!f.seek(offset) || f.write(static_cast<const char *>(buf), size) != size || !f.flush())
@@ -206,37 +217,58 @@ void TVyLayer::DoOpen()
 {
     DoClose();
     TVyBaseLayer::DoOpen();
-    RecoverInterruptedPack();
-    const bool ro = ReadOnly();
-    const auto mode = ro ? QIODevice::ReadOnly : QIODevice::ReadWrite;
+    writeDenied_ = false;
+    treeChanging_ = false;
+    TVyLayerHost *host = GIS();
+    const bool mapReadOnly = host && host->IsReadOnly();
+    const auto mode = mapReadOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite;
     data_.setFileName(Ext(FileName(), ".VD2"));
     index_.setFileName(Ext(FileName(), ".VX2"));
+    const auto cannotOpen = [](const QFile &f) {
+        return EVyFileError(QStringLiteral("Cannot open file %1").arg(f.fileName()).toStdString());
+    };
     try {
-        if (data_.exists()) {
-            if (!data_.open(mode))
-                throw EVyFileError(
-                    QStringLiteral("Cannot open file %1").arg(data_.fileName()).toStdString());
+        // The locks are taken before anything is read. A pack renames new
+        // files over the ones an opener may be waiting on; the opener then
+        // starts again on the new ones.
+        for (int attempt = 0;; ++attempt) {
+            writeDenied_ = false;
+            data_.close();
+            if (!data_.exists()) {
+                if (mapReadOnly) return;
+                if (!data_.open(QIODevice::ReadWrite))
+                    throw EVyFileError(QStringLiteral("Cannot create file %1")
+                                           .arg(data_.fileName())
+                                           .toStdString());
+            } else if (!data_.open(mode)) {
+                throw cannotOpen(data_);
+            }
+            if (!LayerLockOpen(data_.handle())) throw cannotOpen(data_);
+            if (!LayerFileIsCurrent(data_.handle(), data_.fileName())) {
+                if (attempt < 8) continue;
+                throw cannotOpen(data_);
+            }
+            if (!mapReadOnly) writeDenied_ = !LayerLockWrite(data_.handle());
+            if (QFileInfo::exists(Ext(FileName(), ".PK2"))) {
+                // An interrupted pack, finished only by the writer.
+                RecoverInterruptedPack();
+                continue;
+            }
+            break;
+        }
+        if (data_.size() == 0 && !ReadOnly()) {
+            WriteAt(data_, header_.Bytes.data(), TVyLayerHeader::Size, 0);
+        } else {
             TVyLayerHeader h;
             ReadAt(data_, h.Bytes.data(), TVyLayerHeader::Size, 0);
             if (h.FileID() != TVyLayerHeader::LayerFileID || h.RecordCount() < 0)
                 RaiseLayerCorrupted(data_.fileName());
             header_ = h;
-        } else {
-            if (ro) return;
-            if (!data_.open(QIODevice::ReadWrite))
-                throw EVyFileError(
-                    QStringLiteral("Cannot create file %1").arg(data_.fileName()).toStdString());
-            WriteAt(data_, header_.Bytes.data(), TVyLayerHeader::Size, 0);
         }
-        // Every open handle holds the shared lock a pack must be able to take over.
-        if (!LockLayerShared(data_.handle()))
-            throw EVyFileError(
-                QStringLiteral("Cannot open file %1").arg(data_.fileName()).toStdString());
+        if (!ReadOnly()) RemoveStalePackFiles();
         if (index_.exists()) {
-            if (!index_.open(mode))
-                throw EVyFileError(
-                    QStringLiteral("Cannot open file %1").arg(index_.fileName()).toStdString());
-        } else if (!ro) {
+            if (!index_.open(mode)) throw cannotOpen(index_);
+        } else if (!ReadOnly()) {
             if (!index_.open(QIODevice::ReadWrite))
                 throw EVyFileError(
                     QStringLiteral("Cannot create file %1").arg(index_.fileName()).toStdString());
@@ -246,13 +278,14 @@ void TVyLayer::DoOpen()
         // The header's count must be backed by index slots.
         const int64_t slotCount = index_.isOpen() ? index_.size() / SlotSize - 1 : 0;
         if (header_.RecordCount() > slotCount) RaiseLayerCorrupted(index_.fileName());
-        if (header_.Byte(TVyLayerHeader::oHasRTree)) OpenTree(ro);
+        if (header_.Byte(TVyLayerHeader::oHasRTree)) OpenTree(ReadOnly());
         OpenTable();
     } catch (...) {
         table_.reset();
         RTree.reset();
         data_.close();
         index_.close();
+        writeDenied_ = false;
         throw;
     }
     recno_ = 0;
@@ -262,14 +295,47 @@ void TVyLayer::DoOpen()
 
 void TVyLayer::OpenTree(bool readOnly)
 {
-    if (QFileInfo::exists(Ext(FileName(), ".RX2"))) {
+    // A writer that died while the tree was out of step leaves the byte
+    // set: the tree is built again from the slots (in memory when this
+    // handle may not write).
+    if (QFileInfo::exists(Ext(FileName(), ".RX2")) &&
+        !header_.Byte(TVyLayerHeader::oTreeOutOfStep)) {
         const uint16_t m = readOnly ? rtOpenRead : rtOpenReadWrite;
         auto tree = std::make_unique<TVyRTree>(this, 0, m);
         tree->Open(FileName(), m);
         RTree = std::move(tree);
-    } else {
-        RebuildRTree();
+        return;
     }
+    RebuildRTree();
+    if (!readOnly && header_.Byte(TVyLayerHeader::oTreeOutOfStep)) {
+        treeChanging_ = true;
+        ClearTreeChanging();
+    }
+}
+
+void TVyLayer::MarkTreeChanging()
+{
+    if (treeChanging_ || ReadOnly() || !data_.isOpen()) return;
+    header_.SetByte(TVyLayerHeader::oTreeOutOfStep, 1);
+    const uint8_t one = 1;
+    WriteAt(data_, &one, 1, TVyLayerHeader::oTreeOutOfStep);
+    treeChanging_ = true;
+}
+
+void TVyLayer::ClearTreeChanging()
+{
+    if (!treeChanging_ || ReadOnly() || !data_.isOpen()) return;
+    if (batch_) return;  // the tree waits for EndBatchInsert
+    header_.SetByte(TVyLayerHeader::oTreeOutOfStep, 0);
+    const uint8_t zero = 0;
+    WriteAt(data_, &zero, 1, TVyLayerHeader::oTreeOutOfStep);
+    treeChanging_ = false;
+}
+
+void TVyLayer::CommitCount()
+{
+    WriteAt(data_, header_.Bytes.data() + 4, 40, 4);
+    WriteIndexCount(header_.RecordCount());
 }
 
 void TVyLayer::DoClose()
@@ -278,7 +344,12 @@ void TVyLayer::DoClose()
     if (!data_.isOpen()) return;
     TVyBaseLayer::DoClose();
     const bool ro = ReadOnly();
-    if (!ro && Modified()) WriteAt(data_, header_.Bytes.data() + 4, 40, 4);
+    if (!ro) {
+        if (batch_) EndBatchInsert();
+        if (Modified()) WriteAt(data_, header_.Bytes.data() + 4, 40, 4);
+        if (treeChanging_ && RTree) RTree->Flush();
+        ClearTreeChanging();
+    }
     data_.close();
     if (index_.isOpen()) {
         if (!ro && Modified()) WriteIndexCount(header_.RecordCount());
@@ -288,12 +359,15 @@ void TVyLayer::DoClose()
     RTree.reset();
     CloseTable();
     cachedRecno_ = 0;
+    writeDenied_ = false;
+    batch_ = false;
     SetModified(false);
 }
 
 void TVyLayer::WriteHeaders(bool flush)
 {
     if (ReadOnly()) return;
+    FlushBatch();
     if (data_.isOpen() && Modified()) {
         WriteFullHeader();
         if (flush) data_.flush();
@@ -304,6 +378,7 @@ void TVyLayer::WriteHeaders(bool flush)
     }
     if (flush && RTree) RTree->Flush();
     if (flush && table_) table_->FlushDBF();
+    if (flush) ClearTreeChanging();
     SetModified(false);
 }
 
@@ -500,8 +575,21 @@ int32_t TVyLayer::AddEntity(TVyEntity *entity)
     if (TVyLayerHost *gis = GIS())
         if (!gis->DoBeforeInsertEntity(this, entity)) return 0;
     entity->UpdateExtension();
+    // The record, its slot and its row first; the count makes them the
+    // layer's; the tree follows (marked out of step before anything).
+    const bool treeEntry =
+        entity->EntityID() != 0 && header_.Byte(TVyLayerHeader::oHasRTree) != 0;
+    if (treeEntry) MarkTreeChanging();
     TSlot slot;
-    slot.Offset = int32_t(data_.size());
+    if (batch_) {
+        if (batchData_.isEmpty()) {
+            batchDataStart_ = data_.size();
+            batchFirst_ = header_.RecordCount() + 1;
+        }
+        slot.Offset = int32_t(std::min<int64_t>(batchDataStart_ + batchData_.size(), INT32_MAX));
+    } else {
+        slot.Offset = int32_t(std::min<int64_t>(data_.size(), INT32_MAX));
+    }
     slot.Kind = entity->EntityID();
     slot.Extent = entity->Extent();
     if (entity->ID() == 0) {
@@ -512,23 +600,122 @@ int32_t TVyLayer::AddEntity(TVyEntity *entity)
     const int64_t end = int64_t(slot.Offset) + RecordPrefix + rec.size();
     if (end > INT32_MAX) throw EVyStreamError(SStreamWriteError);
     const int32_t recno = header_.RecordCount() + 1;
-    if (table_) table_->Append(recno);
-    WriteSlot(recno, slot);
     QByteArray full(RecordPrefix, '\0');
     PutI32(reinterpret_cast<uint8_t *>(full.data()), int32_t(end));
     full[5] = char(slot.Kind);
     full += rec;
-    WriteAt(data_, full.constData(), full.size(), slot.Offset);
-    WriteIndexCount(recno);
-    if (slot.Kind != 0 && treeOnInsert_ && RTree && header_.Byte(TVyLayerHeader::oHasRTree))
-        RTree->Insert(slot.Extent, recno);
+    if (batch_) {
+        batchData_ += full;
+        uint8_t b[SlotSize] = {};
+        PutI32(b, slot.Offset);
+        b[4] = slot.Kind;
+        std::memcpy(b + 5, &slot.Extent, sizeof(TVyRect));
+        batchSlots_.append(reinterpret_cast<const char *>(b), SlotSize);
+    } else {
+        WriteAt(data_, full.constData(), full.size(), slot.Offset);
+        AddStep(1);
+        WriteSlot(recno, slot);
+        AddStep(2);
+    }
+    TableRowFor(recno);
+    AddStep(3);
     header_.SetExtension(GrowBox(header_.Extension(), slot.Extent));
     header_.SetRecordCount(recno);
-    WriteFullHeader();
+    if (!batch_) {
+        WriteFullHeader();
+        WriteIndexCount(recno);
+        AddStep(4);
+    }
+    if (treeEntry && treeOnInsert_ && RTree) {
+        RTree->Insert(slot.Extent, recno);
+        AddStep(5);
+    }
+    if (batch_ && batchData_.size() >= (1 << 20)) FlushBatch();
     GrowMapModified();
-    if (WriteThrough) WriteHeaders(true);
+    if (AutoFlush) WriteHeaders(true);
     if (TVyLayerHost *gis = GIS()) gis->DoAfterInsertEntity(this, recno);
     return recno;
+}
+
+void TVyLayer::TableRowFor(int32_t recno)
+{
+    if (!table_) return;
+    const int32_t rows = table_->RecordCount();
+    // Missing rows of earlier records are filled in, so that row n stays
+    // record n.
+    for (int32_t r = rows + 1; r < recno; ++r) table_->Append(r);
+    if (rows < recno) {
+        table_->Append(recno);
+        return;
+    }
+    // A row an unfinished add left beyond the count: cleared and taken over.
+    table_->SetTagTo(QString());
+    table_->SetRecNo(recno);
+    if (table_->Deleted()) table_->Recall();
+    table_->Edit();
+    const int uid = table_->FieldNo(QStringLiteral("UID"));
+    static const QStringList kept = {QStringLiteral("M"), QStringLiteral("G"),
+                                     QStringLiteral("B")};
+    for (int f = 1; f <= table_->FieldCount(); ++f)
+        if (f != uid && !kept.contains(table_->FieldType(f)) && !table_->FieldGetN(f).isEmpty())
+            table_->FieldPutN(f, QString());
+    if (uid > 0) table_->IntegerPutN(uid, recno);
+    table_->Post();
+}
+
+void TVyLayer::BeginBatchInsert()
+{
+    if (batch_) return;
+    FlushBatch();
+    batch_ = true;
+    treeOnInsert_ = false;
+}
+
+void TVyLayer::FlushBatch()
+{
+    if (batchSlots_.isEmpty()) return;
+    // Taken first, so that the writes below do not come back here.
+    const QByteArray data = std::exchange(batchData_, QByteArray());
+    const QByteArray slotBytes = std::exchange(batchSlots_, QByteArray());
+    try {
+        WriteAt(data_, data.constData(), data.size(), batchDataStart_);
+        WriteAt(index_, slotBytes.constData(), slotBytes.size(), int64_t(batchFirst_) * SlotSize);
+    } catch (...) {
+        // The buffered records are not the layer's.
+        header_.SetRecordCount(batchFirst_ - 1);
+        throw;
+    }
+    cachedRecno_ = 0;
+    CommitCount();
+}
+
+void TVyLayer::EndBatchInsert()
+{
+    if (!batch_) return;
+    batch_ = false;
+    treeOnInsert_ = true;
+    if (!data_.isOpen() || ReadOnly()) return;
+    FlushBatch();
+    WriteFullHeader();
+    if (header_.Byte(TVyLayerHeader::oHasRTree) && treeChanging_) {
+        RebuildRTree();
+        ClearTreeChanging();
+    }
+}
+
+bool TVyLayer::DeleteLayerFiles()
+{
+    if (Locked()) return false;
+    DoClose();
+    // Nobody else may have the layer open while its files go.
+    const QString data = Ext(FileName(), ".VD2");
+    QFile probe(data);
+    if (probe.exists()) {
+        if (!probe.open(QIODevice::ReadWrite) ||
+            !LayerLockOpenExclusive(probe.handle(), true))
+            return false;
+    }
+    return ::DeleteLayerFiles(data);
 }
 
 void TVyLayer::UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher * /*grapher*/)
@@ -538,6 +725,10 @@ void TVyLayer::UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher * /*gra
     TSlot slot = ReadSlot(recno);
     const TVyRect oldExtent = slot.Extent;
     entity->UpdateExtension();
+    // The tree is marked out of step before the slot changes.
+    if (slot.Kind != 0 && RTree && header_.Byte(TVyLayerHeader::oHasRTree) && !slot.Deleted &&
+        !(oldExtent == entity->Extent()))
+        MarkTreeChanging();
     const QByteArray rec = EntityRecord(*entity);
     // The size on disk decides, not the size the entity was read with.
     const int64_t stored = StoredRecordSize(slot.Offset);
@@ -564,11 +755,13 @@ void TVyLayer::UpdateEntity(int32_t recno, TVyEntity *entity, TVyGrapher * /*gra
         WriteAt(data_, rec.constData(), rec.size(), int64_t(slot.Offset) + RecordPrefix);
     }
     if (slot.Kind != 0 && RTree && header_.Byte(TVyLayerHeader::oHasRTree) &&
-        !(oldExtent == slot.Extent) && !slot.Deleted)
+        !(oldExtent == slot.Extent) && !slot.Deleted) {
+        MarkTreeChanging();  // (already, unless the kind changed)
         RTree->Update(oldExtent, recno, slot.Extent);
+    }
     header_.SetExtension(GrowBox(header_.Extension(), slot.Extent));
     MarkModified();
-    if (WriteThrough) WriteHeaders(true);
+    if (AutoFlush) WriteHeaders(true);
     if (TVyLayerHost *gis = GIS()) gis->DoEntityChanged(this, recno);
 }
 
@@ -579,6 +772,7 @@ void TVyLayer::DeleteEntity(int32_t recno)
         if (!gis->DoBeforeDeleteEntity(this, recno)) return;
     TSlot slot = ReadSlot(recno);
     if (slot.Deleted) return;
+    if (slot.Kind != 0 && RTree && header_.Byte(TVyLayerHeader::oHasRTree)) MarkTreeChanging();
     slot.Deleted = 1;
     WriteSlot(recno, slot);
     SetDataDeleted(slot.Offset, 1);
@@ -589,7 +783,7 @@ void TVyLayer::DeleteEntity(int32_t recno)
         header_.SetExtension(e);
     }
     MarkTableRow(recno, true, false);
-    if (WriteThrough) WriteHeaders(true);
+    if (AutoFlush) WriteHeaders(true);
     if (TVyLayerHost *gis = GIS()) gis->DoAfterDeleteEntity(this, recno);
 }
 
@@ -599,6 +793,7 @@ void TVyLayer::UndeleteEntity(int32_t recno)
     if (recno < 1 || recno > header_.RecordCount()) return;
     TSlot slot = ReadSlot(recno);
     if (!slot.Deleted) return;
+    if (slot.Kind != 0 && RTree && header_.Byte(TVyLayerHeader::oHasRTree)) MarkTreeChanging();
     slot.Deleted = 0;
     WriteSlot(recno, slot);
     SetDataDeleted(slot.Offset, 0);

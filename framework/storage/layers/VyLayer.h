@@ -12,6 +12,20 @@
 // DefaultTableClass) is record n; deletes and undeletes mark the row too.
 // Closing a layer of a writable map writes the projection text ".VP2".
 //
+// Several processes on one map folder: the handle that opens a layer for
+// writing holds its write lock (VyLayerLock.h) while it is open and reads
+// the header under it, so no other process appends or rewrites the header
+// meanwhile; a second writer opens the layer read-only (WriteLockedElsewhere
+// tells it) and writes nothing, not even at close.
+//
+// Adding writes the data record, the index slot and the attribute row
+// first and then the record count (the commit point); the R-tree follows,
+// with the header's TreeOutOfStep byte set from the first tree change until
+// the headers are next written. What a killed writer leaves is recognised
+// by the next writable open or add: a set TreeOutOfStep byte rebuilds the
+// tree, attribute rows beyond the count are taken over by the next add,
+// the temporary files of an unfinished pack are removed.
+//
 // A layer opened read-only without an ".RX2" builds its tree in memory
 // and writes nothing. Every offset, count and kind read from the files is
 // checked; a bad one raises EVyLayerError "<file> is corrupted".
@@ -83,6 +97,14 @@ public:
     // out (reading the entity then reports the damage).
     bool RecMappedBytes(const uint8_t *&bytes, int64_t &size);
     void Pack(bool interactive) override;
+    // False when Locked or another handle has the layer open; else removes
+    // every file FileName + ".*" (the layer must be closed).
+    bool DeleteLayerFiles() override;
+    // Inserts go to memory buffers, are written in large blocks and leave
+    // the R-tree alone; EndBatchInsert writes what is left and the header
+    // and rebuilds the tree. Any other operation writes the buffers first.
+    void BeginBatchInsert() override;
+    void EndBatchInsert() override;
     void SetGraphicFilter(uint8_t searchMode, const TVyRect &rect) override;
     void Synchronize() override;
     // While buffering (a drawing's walk) the files are read through a
@@ -115,8 +137,12 @@ public:
     TVyLayerHeader &Header() { return header_; }
     // Reads slot recno (1..RecordCount) from the index file.
     TSlot ReadSlot(int32_t recno);
-    // True when the map is read-only (the layer then writes nothing).
+    // True when the map is read-only or another handle holds the layer's
+    // write lock (the layer then writes nothing).
     bool ReadOnly() const;
+    // The layer was opened read-only because another handle has it open
+    // for writing.
+    bool WriteLockedElsewhere() const { return writeDenied_; }
     bool Locked() const { return header_.Byte(TVyLayerHeader::oLocked) != 0; }
     bool Filtered() const { return filtered_; }
 
@@ -126,6 +152,10 @@ public:
     // ".PK2" is present finishes those renames first. Tests observe the
     // steps through this hook (step numbers in VyLayerMaintenance.cpp).
     static inline std::function<void(int step)> PackStepHook;
+    // The steps of a single add, for the same purpose: 1 data record
+    // written, 2 index slot written, 3 attribute row written, 4 count
+    // written (the commit point), 5 R-tree entry made.
+    static inline std::function<void(int step)> AddStepHook;
 
 private:
     // ---- attribute table (VyLayerAttributes.cpp)
@@ -153,8 +183,29 @@ private:
     void OpenTree(bool readOnly);
     void MarkModified();
     void GrowMapModified();
+    // Sets the header's TreeOutOfStep byte on disk before the first tree
+    // change; WriteHeaders(true) and DoClose clear it.
+    void MarkTreeChanging();
+    void ClearTreeChanging();
+    // Writes the batch buffers and commits their records.
+    void FlushBatch();
+    // Writes header bytes 4-43 and the index count: the records up to
+    // RecordCount exist from here on.
+    void CommitCount();
+    // The attribute row of a new record: a row left beyond the count by an
+    // unfinished add is taken over (cleared), missing rows are filled in.
+    void TableRowFor(int32_t recno);
     // VyLayerMaintenance.cpp
+    // Under the write lock: finishes a pack whose ".PK2" is present.
     void RecoverInterruptedPack();
+    // Under the write lock: removes what a pack of this layer killed before
+    // its commit point left in the folder.
+    void RemoveStalePackFiles();
+    // The prefix of this layer's temporary pack names.
+    QString PackPrefix() const;
+    // Renames the new set (temporary base) over the old one, packs the
+    // attribute table and removes the ".PK2"; steps 5 to 8.
+    void FinishPack(const QString &tempBase);
     bool FilterFirst();
     bool FilterNext();
     bool FilterLast();
@@ -191,6 +242,13 @@ private:
     bool treeOnInsert_ = true;
     int32_t cachedRecno_ = 0;
     TSlot cached_;
+    bool writeDenied_ = false;
+    bool treeChanging_ = false;
+    bool batch_ = false;
+    QByteArray batchData_;
+    QByteArray batchSlots_;
+    int64_t batchDataStart_ = 0;
+    int32_t batchFirst_ = 0;  // record number of the first buffered slot
     std::unique_ptr<TVyIntegerList> filter_;
     bool filtered_ = false;
     int filterPos_ = -1;

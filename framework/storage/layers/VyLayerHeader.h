@@ -43,6 +43,11 @@ public:
         oOverrideSymbol = 212,
         oLayerFlag216 = 216,
         oLayerValue217 = 217,
+        // The first reserved byte: 1 while a writer has changed the R-tree
+        // file since the header was last written in step with it (or added
+        // records without entering them); an open that finds it set after a
+        // writer died rebuilds the tree.
+        oTreeOutOfStep = 225,
     };
 
     // The header of a new layer: file ID, version, the empty extent,

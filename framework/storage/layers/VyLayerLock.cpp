@@ -3,38 +3,62 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
 // Far beyond any layer file (offsets are signed 32-bit), so the range
 // never covers data.
-constexpr off_t LockOffset = 0x7FFFFFF0;
+constexpr off_t WriteByte = 0x7FFFFFF0;
+constexpr off_t OpenByte = 0x7FFFFFF1;
 
-bool SetLock(int fd, short type)
+bool SetLock(int fd, off_t at, short type)
 {
+    if (fd < 0) return false;
     struct flock fl = {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    fl.l_start = LockOffset;
+    fl.l_start = at;
     fl.l_len = 1;
     return fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
 }  // namespace
 
-bool LockLayerShared(int fd)
+TVyLayerLockRetry &LayerLockRetry()
 {
-    return fd >= 0 && SetLock(fd, F_RDLCK);
+    static TVyLayerLockRetry retry;
+    return retry;
 }
 
-TVyExclusiveLayerLock::TVyExclusiveLayerLock(const QString &path)
+bool LayerLockOpen(int fd)
 {
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    held_ = fd_ >= 0 && SetLock(fd_, F_WRLCK);
+    const TVyLayerLockRetry policy = LayerLockRetry();
+    for (int waited = 0;; waited += policy.IntervalMs) {
+        if (SetLock(fd, OpenByte, F_RDLCK)) return true;
+        if (waited >= policy.TotalMs) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(policy.IntervalMs));
+    }
 }
 
-TVyExclusiveLayerLock::~TVyExclusiveLayerLock()
+bool LayerLockOpenExclusive(int fd, bool exclusive)
 {
-    if (fd_ >= 0) ::close(fd_);
+    return SetLock(fd, OpenByte, exclusive ? F_WRLCK : F_RDLCK);
+}
+
+bool LayerLockWrite(int fd)
+{
+    return SetLock(fd, WriteByte, F_WRLCK);
+}
+
+bool LayerFileIsCurrent(int fd, const QString &path)
+{
+    struct stat a = {}, b = {};
+    if (::fstat(fd, &a) != 0 || ::stat(QFile::encodeName(path).constData(), &b) != 0)
+        return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }

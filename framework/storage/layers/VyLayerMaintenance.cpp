@@ -2,17 +2,23 @@
 // filters of record numbers and the drawing-order moves.
 //
 // Pack never touches the old files until the new set is complete: it
-// writes "<folder>/PAKxxxxxx.VD2/.VX2", syncs them, records the temporary
-// name in FileName + ".PK2" (the commit point, written through a
-// temporary file and a rename), renames the new files over the old ones,
-// removes the ".RX2" (rebuilt on open) and finally the ".PK2". A process
-// killed before the ".PK2" exists leaves the old set; one killed after it
-// leaves a ".PK2" that the next writable open completes. The step numbers
-// given to PackStepHook:
+// writes "<folder>/PAK<layer><random>.VD2/.VX2" (<layer>: a digest of the
+// layer's name), syncs them and marks the attribute rows of the records
+// that do not survive deleted; records the temporary name in FileName +
+// ".PK2" (the commit point, written through a temporary file and a
+// rename), renames the new files over the old ones, removes the ".RX2"
+// (rebuilt on open), packs the attribute table and finally removes the
+// ".PK2". A process killed before the ".PK2" exists leaves the old set and
+// temporary files that the next writable open removes; one killed after it
+// leaves a ".PK2" that the next writable open completes. The pack holds the
+// layer's locks exclusively throughout, on the old ".VD2" and on the new
+// one before it is renamed into place. The step numbers given to
+// PackStepHook:
 //   1 temporary name reserved        5 ".VX2" renamed over the old one
 //   2 first record copied            6 ".VD2" renamed over the old one
 //   3 new set written and synced     7 ".RX2" removed
-//   4 ".PK2" written                 8 ".PK2" removed
+//   4 ".PK2" written                 8 table packed, ".PK2" removed
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +46,7 @@
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/system/VyReporter.h"
 #include "framework/model/tables/VyBaseTable.h"
+#include "framework/model/tables/VyTableClass.h"
 #include "framework/storage/MemRTree.h"
 #include "framework/storage/VyRTree.h"
 #include "framework/storage/layers/VyLayer.h"
@@ -112,6 +119,21 @@ void WriteAll(QFile &f, const QByteArray &bytes)
 
 // ---------------------------------------------------------------- recovery
 
+QString TVyLayer::PackPrefix() const
+{
+    const QByteArray name = QFileInfo(FileName()).fileName().toUtf8();
+    return QStringLiteral("PAK") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex().left(12));
+}
+
+void TVyLayer::RemoveStalePackFiles()
+{
+    const QDir folder = QFileInfo(FileName()).absoluteDir();
+    for (const QString &entry : folder.entryList({PackPrefix() + QLatin1Char('*')}, QDir::Files))
+        QFile::remove(folder.filePath(entry));
+}
+
 void TVyLayer::RecoverInterruptedPack()
 {
     const QString marker = Ext(FileName(), ".PK2");
@@ -131,11 +153,48 @@ void TVyLayer::RecoverInterruptedPack()
                                            "the layer with write access")
                                 .arg(FileName())
                                 .toStdString());
-    for (const char *e : {".VX2", ".VD2"})
-        if (QFileInfo::exists(Ext(tempBase, e))) RenameOver(Ext(tempBase, e), Ext(FileName(), e));
+    FinishPack(tempBase);
+}
+
+void TVyLayer::FinishPack(const QString &tempBase)
+{
+    const QString folder = QFileInfo(FileName()).absolutePath();
+    if (QFileInfo::exists(Ext(tempBase, ".VX2")))
+        RenameOver(Ext(tempBase, ".VX2"), Ext(FileName(), ".VX2"));
+    Step(5);
+    if (QFileInfo::exists(Ext(tempBase, ".VD2")))
+        RenameOver(Ext(tempBase, ".VD2"), Ext(FileName(), ".VD2"));
+    Step(6);
     QFile::remove(Ext(FileName(), ".RX2"));
-    SyncPath(QFileInfo(FileName()).absolutePath(), true);
-    QFile::remove(marker);
+    Step(7);
+    SyncPath(folder, true);
+    // The rows of the records that did not survive were marked deleted
+    // before the commit point; packing the table drops them, so that row n
+    // is the row of record n again, and "UID" holds the record number.
+    TVyBaseTable *table = GetDBTable();
+    std::unique_ptr<TVyBaseTable> own;
+    const TVyTableClass *cls = DefaultTableClass();
+    if (!table && cls && cls->CreateWithoutFile(HostMap())->TableExists(FileName())) {
+        own = cls->Create(HostMap(), FileName(), true, false);  // a pack needs it exclusively
+        table = own.get();
+    }
+    if (table) {
+        table->SetTagTo(QString());
+        table->Pack();
+        const int uid = table->FieldNo(QStringLiteral("UID"));
+        if (uid > 0)
+            for (int32_t n = 1; n <= table->RecordCount(); ++n) {
+                table->SetRecNo(n);
+                if (table->IntegerGetN(uid) == n) continue;
+                table->Edit();
+                table->IntegerPutN(uid, n);
+                table->Post();
+            }
+        table->FlushDBF();
+    }
+    own.reset();
+    QFile::remove(Ext(FileName(), ".PK2"));
+    Step(8);
     RemoveTemporarySet(tempBase);
 }
 
@@ -143,14 +202,10 @@ void TVyLayer::RecoverInterruptedPack()
 
 void TVyLayer::RequireExclusive(bool interactive)
 {
-    DoClose();
-    bool exclusive;
-    {
-        const TVyExclusiveLayerLock lock(Ext(FileName(), ".VD2"));
-        exclusive = lock.Held();
-    }
-    DoOpen();
-    if (exclusive) return;
+    Open();
+    // The open byte, taken exclusively on this handle's own descriptor; it
+    // stays so until the pack reopens the layer (or gives up).
+    if (data_.isOpen() && LayerLockOpenExclusive(data_.handle(), true)) return;
     if (interactive)
         ReportFailure(QString::fromLatin1(SCannotOpenExclusive));
     throw EVyLayerError(SCannotOpenExclusive);
@@ -163,6 +218,8 @@ void TVyLayer::Pack(bool interactive)
     RequireExclusive(interactive);
     Open();
     if (!data_.isOpen() || !index_.isOpen() || header_.RecordCount() == 0) return;
+    // Slots may be marked deleted below without their tree entries going.
+    MarkTreeChanging();
     TVyBaseTable *table = GetDBTable();
     if (table) table->SetTagTo(QString());
     bool found = false;
@@ -197,15 +254,23 @@ void TVyLayer::Pack(bool interactive)
     if (interactive && !found &&
         ReportToUser(QStringLiteral("There are no deleted entities. Do you wish to\r\n"
                                       "continue to do an evaluation of this file ?"),
-                       QStringLiteral("Confirm"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+                       QStringLiteral("Confirm"), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        LayerLockOpenExclusive(data_.handle(), false);
         return;
-    PackFiles(interactive);
+    }
+    try {
+        PackFiles(interactive);
+    } catch (...) {
+        if (data_.isOpen()) LayerLockOpenExclusive(data_.handle(), false);
+        throw;
+    }
 }
 
 void TVyLayer::PackFiles(bool interactive)
 {
     const QString folder = QFileInfo(FileName()).absolutePath();
-    QByteArray templ = QFile::encodeName(folder + QStringLiteral("/PAKXXXXXX"));
+    QByteArray templ =
+        QFile::encodeName(folder + QLatin1Char('/') + PackPrefix() + QStringLiteral("XXXXXX"));
     const int fd = ::mkstemp(templ.data());
     if (fd < 0)
         throw EVyFileError(
@@ -217,8 +282,10 @@ void TVyLayer::PackFiles(bool interactive)
     const int32_t count = header_.RecordCount();
     int32_t copied = 0, damaged = 0;
     std::vector<int32_t> dropped;  // old record numbers that do not survive
+    // The new ".VD2", locked as the layer before it is renamed into place.
+    QFile nd(Ext(tempBase, ".VD2"));
     try {
-        QFile nd(Ext(tempBase, ".VD2")), nx(Ext(tempBase, ".VX2"));
+        QFile nx(Ext(tempBase, ".VX2"));
         if (!nd.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             !nx.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw EVyFileError(
@@ -283,9 +350,26 @@ void TVyLayer::PackFiles(bool interactive)
         WriteAll(nx, ih);
         if (!nd.flush() || !nx.flush() || ::fsync(nd.handle()) != 0 || ::fsync(nx.handle()) != 0)
             throw EVyStreamError(SStreamWriteError);
-        nd.close();
         nx.close();
         SyncPath(folder, true);
+        if (!LayerLockWrite(nd.handle()) || !LayerLockOpenExclusive(nd.handle(), true))
+            throw EVyFileError(
+                QStringLiteral("Cannot open file %1").arg(nd.fileName()).toStdString());
+        // The rows of the records that do not survive (and any row beyond
+        // the count) are marked deleted before the commit point.
+        if (TVyBaseTable *table = GetDBTable()) {
+            table->SetTagTo(QString());
+            for (int32_t r : dropped) {
+                if (r > table->RecordCount()) break;
+                table->SetRecNo(r);
+                if (!table->Deleted()) table->Delete();
+            }
+            for (int32_t r = count + 1; r <= table->RecordCount(); ++r) {
+                table->SetRecNo(r);
+                if (!table->Deleted()) table->Delete();
+            }
+            table->FlushDBF();
+        }
         Step(3);
 
         // The commit point.
@@ -302,51 +386,32 @@ void TVyLayer::PackFiles(bool interactive)
     }
 
     // From here on the new set is the layer; what is left undone is
-    // finished by the next open.
+    // finished by the next open. The old ".VD2" stays locked through a
+    // second descriptor of this handle until the new one is open.
+    const int keep = ::dup(data_.handle());
     SetModified(false);
     DoClose();
     for (const char *e : {".VX2", ".VD2"})
         QFile::setPermissions(Ext(tempBase, e), QFile::permissions(Ext(FileName(), e)));
-    RenameOver(Ext(tempBase, ".VX2"), Ext(FileName(), ".VX2"));
-    Step(5);
-    RenameOver(Ext(tempBase, ".VD2"), Ext(FileName(), ".VD2"));
-    Step(6);
-    QFile::remove(Ext(FileName(), ".RX2"));
-    Step(7);
-    SyncPath(folder, true);
-    QFile::remove(Ext(FileName(), ".PK2"));
-    Step(8);
-    RemoveTemporarySet(tempBase);
-
-    if (TVyBaseTable *table = GetDBTable()) {
-        // The rows of the records that did not survive go, then the
-        // table is packed: row n stays the row of record n, and "UID"
-        // holds the record number again.
-        for (int32_t r : dropped) {
-            if (r > table->RecordCount()) break;
-            table->SetRecNo(r);
-            if (!table->Deleted()) table->Delete();
-        }
-        table->Pack();
-        const int uid = table->FieldNo(QStringLiteral("UID"));
-        if (uid > 0)
-            for (int32_t n = 1; n <= std::min(copied, table->RecordCount()); ++n) {
-                table->SetRecNo(n);
-                if (table->IntegerGetN(uid) == n) continue;
-                table->Edit();
-                table->IntegerPutN(uid, n);
-                table->Post();
-            }
+    try {
+        FinishPack(tempBase);
+    } catch (...) {
+        nd.close();
+        if (keep >= 0) ::close(keep);
+        throw;
     }
+    nd.close();
     if (damaged > 0)
         ReportToUser(QStringLiteral("Cannot recover %1 damaged records").arg(damaged),
                        QStringLiteral("Warning"), MB_OK | MB_ICONINFORMATION);
     try {
         DoOpen();
     } catch (const std::exception &e) {
+        if (keep >= 0) ::close(keep);
         ReportFailure(QString::fromStdString(e.what()));
         throw;
     }
+    if (keep >= 0) ::close(keep);
     (void)interactive;
     RecordsRenumbered();
 }
@@ -358,6 +423,7 @@ void TVyLayer::Zap()
     RequireExclusive(false);  // before any slot changes
     Open();
     if (!index_.isOpen()) return;
+    MarkTreeChanging();
     for (int32_t r = 1; r <= header_.RecordCount(); ++r) {
         TSlot s = ReadSlot(r);
         if (s.Deleted) continue;
@@ -370,6 +436,7 @@ void TVyLayer::Zap()
 bool TVyLayer::RecountAndHasDeleted()
 {
     if (!index_.isOpen()) return false;
+    FlushBatch();
     const int64_t slotCount = index_.size() / SlotSize - 1;
     header_.SetRecordCount(int32_t(std::clamp<int64_t>(slotCount, 0, INT32_MAX)));
     cachedRecno_ = 0;
@@ -392,7 +459,7 @@ void TVyLayer::RecalculateExtension(TVyRect &rect)
     }
     header_.SetExtension(rect);
     MarkModified();
-    if (WriteThrough) WriteHeaders(true);
+    if (AutoFlush) WriteHeaders(true);
 }
 
 void TVyLayer::RecalculateExtensionFromEntities(TVyRect &rect)
@@ -422,7 +489,7 @@ void TVyLayer::RecalculateExtensionFromEntities(TVyRect &rect)
     RebuildRTree();
     header_.SetExtension(rect);
     MarkModified();
-    if (WriteThrough) WriteHeaders(true);
+    if (AutoFlush) WriteHeaders(true);
 }
 
 // The tree is built in memory and written out in one pass; a read-only
@@ -573,6 +640,7 @@ bool TVyLayer::OverlapSet(int32_t recno, std::vector<int32_t> &set, int &index)
 void TVyLayer::SwapRecords(int32_t a, int32_t b)
 {
     const TSlot sa = ReadSlot(a), sb = ReadSlot(b);
+    MarkTreeChanging();
     WriteSlot(a, sb);
     WriteSlot(b, sa);
     RTree->Update(sa.Extent, a, sb.Extent);
@@ -622,7 +690,7 @@ int32_t TVyLayer::Reorder(int32_t recno, int how)
     for (int j = i; j != target; j += dir) SwapRecords(c[size_t(j)], c[size_t(j + dir)]);
     cachedRecno_ = 0;
     MarkModified();
-    if (WriteThrough) WriteHeaders(true);
+    if (AutoFlush) WriteHeaders(true);
     RecordsRenumbered();
     return c[size_t(target)];
 }

@@ -17,6 +17,7 @@
 #include "framework/model/system/VyReporter.h"
 #include "framework/model/system/VyIniFile.h"
 #include "framework/model/system/VySystem.h"
+#include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/map/VyLayerCreators.h"
 #include "framework/storage/map/VyLayerSearch.h"
 #include "framework/storage/map/VyLayers.h"
@@ -47,18 +48,9 @@ void WriteRect(TVyIniFile &ini, const QString &prefix, const TVyRect &r)
     WriteIniFloat(ini, General, prefix + "_Y2", r.Y2);
 }
 
-// A count read from the document, bounded by the keys that can back it.
-int BoundedCount(const TVyIniFile &ini, const QString &key, const QString &section, int perItem)
-{
-    const int count = ReadIniInteger(ini, General, key, 0);
-    const int keys = int(ini.ReadSection(section).size());
-    return std::clamp(count, 0, keys / perItem);
-}
-
-void ReadGuidelines(const TVyIniFile &ini, const QString &section, TVyDoubleList &list)
+void ReadGuidelines(const TVyIniFile &ini, const QString &section, int n, TVyDoubleList &list)
 {
     list.Clear();
-    const int n = BoundedCount(ini, section, section, 1);
     for (int i = 0; i < n; ++i)
         list.Add(ReadIniFloat(ini, section, QStringLiteral("Coord%1").arg(i), 0));
     if (list.Count() > 0) list.Sort();
@@ -127,6 +119,46 @@ void TVyGIS::ReportError(const QString &message, int source)
 // ---------------------------------------------------------------------------
 // Opening
 
+int TVyGIS::ReadDocumentCount(const TVyIniFile &ini, const QString &key, const QString &section,
+                      int perItem)
+{
+    const QString text = ini.ReadString(General, key, QString()).trimmed();
+    if (text.isEmpty()) return 0;
+    bool ok = false;
+    const int count = text.toInt(&ok);
+    const int limit = int(ini.ReadSection(section).size()) / perItem;
+    if ((!ok || count < 0 || count > limit) && damage_.isEmpty())
+        damage_ = QStringLiteral("The map document %1 did not read cleanly (%2=%3); it is not "
+                                 "saved unless you change the map and confirm.")
+                      .arg(QDir::toNativeSeparators(FileName()), key, text);
+    return ok ? std::clamp(count, 0, limit) : 0;
+}
+
+void TVyGIS::YieldToOtherWriter()
+{
+    if (ReadOnly) return;
+    bool elsewhere = false;
+    for (int i = 0; i < Layers()->Count() && !elsewhere; ++i)
+        if (auto *l = dynamic_cast<TVyLayer *>(Layers()->Items(i)))
+            elsewhere = l->WriteLockedElsewhere();
+    if (!elsewhere) return;
+    ReadOnly = true;
+    // Every layer reopened read-only: no write lock held, nothing written.
+    for (int i = 0; i < Layers()->Count(); ++i) {
+        TVyBaseLayer *layer = Layers()->Items(i);
+        if (!layer->GetActive()) continue;
+        try {
+            layer->DoClose();
+            layer->DoOpen();
+        } catch (const std::exception &) {
+            CloseFailedLayer(layer);
+        }
+    }
+    openNotices_.append(QStringLiteral("The map %1 is open for writing in another program; it "
+                                       "is opened read-only.")
+                            .arg(QDir::toNativeSeparators(FileName())));
+}
+
 void TVyGIS::ReadHeader(const TVyIniFile &ini)
 {
     TVyMapHeader h;
@@ -134,7 +166,7 @@ void TVyGIS::ReadHeader(const TVyIniFile &ini)
     h.Version = int16_t(ReadIniInteger(ini, General, "Version", 0));
     if (h.FileID != TVyMapHeader::MapFileID || h.Version != TVyMapHeader::MapVersion)
         ReportFailure(SNotVyCADFile);
-    h.NumLayers = int16_t(BoundedCount(ini, "NumLayers", LayersSection, 1));
+    h.NumLayers = int16_t(ReadDocumentCount(ini, "NumLayers", LayersSection, 1));
     h.Extension = ReadRect(ini, "Extension", 1e100, -1e100);
     h.CurrentLayer = CutMapHeaderName(ini.ReadString(General, "CurrentLayer", QString()));
     h.AerialViewLayer = CutMapHeaderName(ini.ReadString(General, "AerialViewLayer", QString()));
@@ -234,6 +266,9 @@ void TVyGIS::DoOpen()
     Close();
     TVyBaseGIS::DoOpen();
     stored_.clear();
+    openNotices_.clear();
+    damage_.clear();
+    writeBackConfirmed_ = false;
     const QString fileName = FileName();
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
         SetModified(false);
@@ -271,13 +306,14 @@ void TVyGIS::DoOpen()
         throw;
     }
     loading_ = false;
+    YieldToOtherWriter();
 
     ProjectionParameters = ini.ReadSectionValues(Projection);
-    ReadGuidelines(ini, HSection, HGuidelines);
-    ReadGuidelines(ini, VSection, VGuidelines);
+    ReadGuidelines(ini, HSection, ReadDocumentCount(ini, HSection, HSection, 1), HGuidelines);
+    ReadGuidelines(ini, VSection, ReadDocumentCount(ini, VSection, VSection, 1), VGuidelines);
     TVyVector &clip = ClipPolygonalArea();
     clip.Clear();
-    const int points = BoundedCount(ini, ClipSection, ClipSection, 2);
+    const int points = ReadDocumentCount(ini, ClipSection, ClipSection, 2);
     for (int i = 0; i < points; ++i)
         clip.AddPoint2D(ReadIniFloat(ini, ClipSection, QStringLiteral("Point%1_X").arg(i), 0),
                         ReadIniFloat(ini, ClipSection, QStringLiteral("Point%1_Y").arg(i), 0));
@@ -310,6 +346,7 @@ void TVyGIS::DoOpen()
         view->ClearViewHistory();
     }
     SetActiveFlag(true);
+    if (!damage_.isEmpty()) openNotices_.append(damage_);
     if (anyMade)
         SetModified(true);
     else
@@ -371,7 +408,7 @@ void TVyGIS::FillMapFile(TVyIniFile &ini)
 
 void TVyGIS::WriteMapFile(const QString &fileName)
 {
-    if (ReadOnly || fileName.isEmpty()) return;
+    if (ReadOnly || fileName.isEmpty() || WriteBackHeld()) return;
     TVyIniFile ini{QString()};
     LoadForWriting(ini, fileName);
     FillMapFile(ini);
@@ -381,6 +418,9 @@ void TVyGIS::WriteMapFile(const QString &fileName)
 void TVyGIS::SaveAs(const QString &fileName)
 {
     if (fileName.isEmpty() || ReadOnly) return;
+    // A damaged document is written back to its own file only once
+    // confirmed; saved under another name it makes a new file.
+    if (WriteBackHeld() && QFileInfo(fileName) == QFileInfo(FileName())) return;
     TVyBaseGIS::SaveAs(fileName);
     TVyIniFile ini{QString()};
     LoadForWriting(ini, fileName);

@@ -14,10 +14,21 @@
 //
 // The document is written as a whole beside the old one and renamed over
 // it, so a crash leaves the old document or the new one.
+//
+// Two cautions at opening, each told once through OpenNotices (the user
+// interface shows them):
+// - a native layer of the map open for writing in another process (its
+//   write lock taken) makes the whole map read-only; every layer is
+//   reopened so and nothing is written;
+// - a document that did not read cleanly (a count that is negative, not a
+//   number, or more than its section's entries) is never written back
+//   until ConfirmWriteBack is called (after the user changed the map and
+//   agreed).
 #pragma once
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -61,6 +72,12 @@ public:
 
     // Called after each step of writing the document (crash tests).
     std::function<void(TVyReplaceStep)> SaveStepHook;
+    // What the last opening has to tell the user (each names the file).
+    const QStringList &OpenNotices() const { return openNotices_; }
+    // The document did not read cleanly and is not written back (see above).
+    bool WriteBackHeld() const { return !damage_.isEmpty() && !writeBackConfirmed_; }
+    const QString &DamageNotice() const { return damage_; }
+    void ConfirmWriteBack() { writeBackConfirmed_ = true; }
 
 protected:
     void SetLoading(bool value) { loading_ = value; }
@@ -80,7 +97,17 @@ private:
     // Makes and opens the layer of entry i; false when none was made.
     bool LoadLayer(const TVyIniFile &ini, int i, TVyLayerSearch &search);
     void ReportError(const QString &message, int source);
+    // A count read from the document, bounded by the keys that can back it;
+    // a count outside them or not a number marks the document damaged.
+    int ReadDocumentCount(const TVyIniFile &ini, const QString &key, const QString &section,
+                  int perItem);
+    // Makes the map read-only when another process writes one of its
+    // native layers.
+    void YieldToOtherWriter();
 
     bool loading_ = false;
+    QStringList openNotices_;
+    QString damage_;
+    bool writeBackConfirmed_ = false;
     QHash<QString, TStoredEntry> stored_;  // by upper-case layer name
 };

@@ -497,7 +497,7 @@ void TSHPLayer::RecalculateExtensionFromEntities(TVyRect &rect)
     RebuildRTree();
     SetModified(true);
     header_.SetExtension(rect);
-    if (WriteThrough) WriteHeaders(true);
+    if (AutoFlush) WriteHeaders(true);
 }
 
 bool TSHPLayer::SetFilterExpression(const QString &expression)

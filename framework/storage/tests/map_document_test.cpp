@@ -347,6 +347,49 @@ TEST(MapDocument, ReadOnlyDocumentOpensEveryLayerAndWritesNothing)
     EXPECT_EQ(after.size(), before.size());
 }
 
+// A document whose counts do not read cleanly is kept as it is: opening
+// says so (naming the file), saving writes nothing until confirmed.
+TEST(MapDocument, DocumentThatDidNotReadCleanlyIsNotWrittenBack)
+{
+    const char *counts[] = {"NumLayers=-7", "NumLayers=x", "NumLayers=9", "HGuidelines=-1"};
+    for (const char *count : counts) {
+        SCOPED_TRACE(count);
+        QTemporaryDir dir;
+        MakeNativeLayerFiles(dir.filePath("Roads"), 2);
+        const QString doc = dir.filePath("a.VM2");
+        QStringList lines = {"[General]", "Version=200", "FileID=8206", count, "[Layers]",
+                             "FileName0=Roads", "LayerType0=0"};
+        if (!QByteArray(count).startsWith("NumLayers")) lines.insert(3, "NumLayers=1");
+        WriteFileBytes(doc, WindowsText(lines));
+        const QByteArray before = ReadFileBytes(doc);
+        {
+            TVyGIS gis;
+            gis.SetFileName(doc);
+            gis.SetActive(true);
+            EXPECT_TRUE(gis.WriteBackHeld());
+            ASSERT_EQ(gis.OpenNotices().size(), 1);
+            EXPECT_TRUE(gis.OpenNotices()[0].contains(doc)) << gis.OpenNotices()[0].toStdString();
+            gis.Save();
+            gis.SaveAs(doc);
+            EXPECT_EQ(ReadFileBytes(doc), before);
+            // Under another name it is a new document.
+            gis.SaveAs(dir.filePath("b.VM2"));
+            EXPECT_TRUE(QFile::exists(dir.filePath("b.VM2")));
+        }
+        EXPECT_EQ(ReadFileBytes(doc), before);
+    }
+    // Confirmed, it is written.
+    QTemporaryDir dir;
+    const QString doc = dir.filePath("a.VM2");
+    WriteFileBytes(doc, WindowsText({"[General]", "Version=200", "FileID=8206", "NumLayers=-7"}));
+    TVyGIS gis;
+    gis.SetFileName(doc);
+    gis.SetActive(true);
+    gis.ConfirmWriteBack();
+    gis.Save();
+    EXPECT_TRUE(ReadFileBytes(doc).contains("NumLayers=0"));
+}
+
 TEST(MapHeader, GeographicSystemForcesDegrees)
 {
     TVyGIS gis;

@@ -74,7 +74,7 @@ TEST(NativeLayerBuffering, ReadsMatchAndWritesEndTheMap)
     EXPECT_EQ(walk().size(), 51u);
 }
 
-// The maps stay between walks: another handle's write in place is seen
+// The maps stay between walks: the writing handle's write in place is seen
 // through them, and a record moved past their end makes the next walk map
 // the files anew.
 TEST(NativeLayerBuffering, KeptMapsFollowAnotherHandlesWrites)
@@ -93,10 +93,14 @@ TEST(NativeLayerBuffering, KeptMapsFollowAnotherHandlesWrites)
         l.EndBuffering();
         return e ? e->Points().GetPoint(0).Y : -1.0;
     };
-    EXPECT_EQ(firstY(1), 1);
+    // The other handle writes (it holds the write lock), this one reads.
+    l.DoClose();
     TVyBaseLayers otherLayers(&host);
     TVyLayer other(&otherLayers, dir.filePath("L.VD2"));
     other.Open();
+    l.Open();
+    ASSERT_TRUE(l.WriteLockedElsewhere());
+    EXPECT_EQ(firstY(1), 1);
     ASSERT_EQ(other.GetRecordCount(), 20);
     TVyPolyLine same(2, true);
     for (int i = 0; i < 3; ++i) same.Points().AddPoint({double(i), 55});
