@@ -62,11 +62,18 @@ double LayOut(QTextLayout &layout, double width, Qt::Alignment align, bool wrap)
 // writer names a glyph's lowest character in the file's text map, which
 // for the blank is a control character, so a PDF reader would join the
 // words; without it the reader finds the words by their gaps.
-void DrawRuns(QPainter &p, const QList<QGlyphRun> &runs, const QPointF &at)
+quint32 BlankGlyph(const QRawFont &font)
+{
+    const QList<quint32> blanks = font.glyphIndexesForString(QStringLiteral(" "));
+    return blanks.isEmpty() ? 0 : blanks.first();
+}
+
+void DrawRuns(QPainter &p, const QList<QGlyphRun> &runs, const QPointF &at,
+              const QRawFont &known, quint32 knownBlank)
 {
     for (QGlyphRun run : runs) {
-        const QList<quint32> blanks = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
-        const quint32 blank = blanks.isEmpty() ? 0 : blanks.first();
+        const QRawFont font = run.rawFont();
+        const quint32 blank = font == known ? knownBlank : BlankGlyph(font);
         const QList<quint32> glyphs = run.glyphIndexes();
         if (blank == 0 || !glyphs.contains(blank)) {
             p.drawGlyphRun(at, run);
@@ -88,6 +95,11 @@ void DrawRuns(QPainter &p, const QList<QGlyphRun> &runs, const QPointF &at)
 }
 
 }  // namespace
+
+struct TVyReportDocument::TBlank {
+    QRawFont Font;
+    quint32 Glyph = 0;
+};
 
 struct TVyReportDocument::TMemo {
     std::shared_ptr<QTextLayout> Layout;
@@ -400,17 +412,24 @@ TVyReportDocument TVyReportDocument::Build(const TVyReportForm &form, TVyReportR
     doc.form_ = copy;
     doc.printedAt_ = printedAt;
     doc.fonts_ = std::make_shared<std::map<const TVyReportItem *, QFont>>();
+    doc.blanks_ = std::make_shared<std::map<const TVyReportItem *, TBlank>>();
     doc.images_ = std::make_shared<std::map<QString, QImage>>();
     // Fonts are made once; picture files are read now, so the document
     // shows them as they were when it was built.
     auto addFonts = [&](const TVyReportBand &b) {
-        for (const auto &item : b.Items)
+        for (const auto &item : b.Items) {
             if (item.Kind == TVyItemKind::Text || item.Kind == TVyItemKind::Field ||
-                item.Kind == TVyItemKind::Memo)
-                (*doc.fonts_)[&item] = VyReportQFont(item.Font, kUnitsPerMm);
-            else if (item.Kind == TVyItemKind::Image && item.Column.isEmpty() &&
+                item.Kind == TVyItemKind::Memo) {
+                const QFont font = VyReportQFont(item.Font, kUnitsPerMm);
+                (*doc.fonts_)[&item] = font;
+                TBlank blank;
+                blank.Font = QRawFont::fromFont(font);
+                blank.Glyph = BlankGlyph(blank.Font);
+                (*doc.blanks_)[&item] = blank;
+            } else if (item.Kind == TVyItemKind::Image && item.Column.isEmpty() &&
                      !item.Text.isEmpty() && !doc.images_->count(item.Text))
                 doc.images_->emplace(item.Text, QImage(item.Text));
+        }
     };
     for (const auto &b : copy->Bands) addFonts(b);
     addFonts(copy->Overlay);
@@ -464,6 +483,13 @@ void TVyReportDocument::PaintItem(QPainter &p, const TVyReportItem &item, const 
                                  ? Substituted(item.Text, page)
                                  : VyFormatReportValue(record.Value(item.Column), item.Mask);
         if (text.isEmpty()) return;
+        p.setPen(item.Colour);
+        if (!text.contains(u' ') && !text.contains(u'\n')) {
+            // Nothing to leave out: the painter's own text path.
+            p.setFont(FontOf(item));
+            p.drawText(rect, int(item.Align) | Qt::TextDontClip, text);
+            return;
+        }
         QTextLayout layout(MemoText(text), FontOf(item));
         const double h = LayOut(layout, rect.width(), item.Align, false);
         double y = rect.top();
@@ -471,8 +497,8 @@ void TVyReportDocument::PaintItem(QPainter &p, const TVyReportItem &item, const 
             y += (rect.height() - h) / 2;
         else if (item.Align & Qt::AlignBottom)
             y += rect.height() - h;
-        p.setPen(item.Colour);
-        DrawRuns(p, layout.glyphRuns(), QPointF(rect.left(), y));
+        const TBlank &blank = blanks_->at(&item);
+        DrawRuns(p, layout.glyphRuns(), QPointF(rect.left(), y), blank.Font, blank.Glyph);
         return;
     }
     case TVyItemKind::Memo: return;  // painted from its layout by PaintBand
@@ -542,10 +568,12 @@ void TVyReportDocument::PaintBand(QPainter &p, const TPlaced &placed, int page) 
             if (m == placed.Content->Memos.end()) continue;
             const QTextLayout &layout = *m->second.Layout;
             p.setPen(item.Colour);
+            const TBlank &blank = blanks_->at(&item);
             for (int l = 0; l < layout.lineCount(); ++l) {
                 const QTextLine line = layout.lineAt(l);
                 if (inSlice(item.Mm.top() + shift + line.y() / kUnitsPerMm))
-                    DrawRuns(p, layout.glyphRuns(line.textStart(), line.textLength()), rect.topLeft());
+                    DrawRuns(p, layout.glyphRuns(line.textStart(), line.textLength()), rect.topLeft(),
+                             blank.Font, blank.Glyph);
             }
             continue;
         }

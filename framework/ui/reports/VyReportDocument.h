@@ -75,5 +75,7 @@ private:
     std::vector<TPage> pages_;
     QDateTime printedAt_;
     std::shared_ptr<std::map<const TVyReportItem *, QFont>> fonts_;
+    struct TBlank;  // an item's font as drawn and its blank glyph
+    std::shared_ptr<std::map<const TVyReportItem *, TBlank>> blanks_;
     std::shared_ptr<std::map<QString, QImage>> images_;
 };
