@@ -214,6 +214,15 @@ QStringList Column(const TQueryTableModel &m, const QString &field)
     return out;
 }
 
+// Types text (Korean too, which QTest::keyClicks does not take) key by key.
+void TypeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 void ClickRow(TDataGrid *grid, int row, bool twice = false)
 {
     int column = 0;
@@ -516,7 +525,7 @@ TEST_F(KitWindows, SearchFindsByTheNameBoxAndTakesTypedSqlAsText)
     };
     for (const auto &c : cases) {
         name->clear();
-        QTest::keyClicks(name, QString::fromUtf8(c.Typed));
+        TypeText(name, QString::fromUtf8(c.Typed));
         QTest::keyClick(name, Qt::Key_Return);
         EXPECT_EQ(S(Column(*m, QStringLiteral("NAME")).join(u',')), c.Names) << c.Typed;
     }
