@@ -32,16 +32,16 @@ TDbEdit::TDbEdit(TQueryTableModel *Model, const QString &Field, const TDisplayFo
 void TDbEdit::ShowValue()
 {
     setReadOnly(!model_->FieldEditable(field_) || model_->CurrentRow() < 0);
-    const bool pending = model_->Pending().contains(field_) || [&] {
-        for (auto it = model_->Pending().cbegin(); it != model_->Pending().cend(); ++it)
-            if (it.key().compare(field_, Qt::CaseInsensitive) == 0) return true;
-        return false;
-    }();
+    bool pending = false;
+    for (auto it = model_->Pending().cbegin(); it != model_->Pending().cend(); ++it)
+        pending = pending || it.key().compare(field_, Qt::CaseInsensitive) == 0;
     // While the user types, the edit keeps its own text (and cursor).
-    if (pending && hasFocus()) return;
-    showing_ = true;
     const int row = model_->CurrentRow();
-    setText(pending ? model_->Value(row, field_).toString() : model_->Text(row, field_, format_));
+    const QString shown =
+        pending ? model_->Value(row, field_).toString() : model_->Text(row, field_, format_);
+    if (text() == shown) return;
+    showing_ = true;
+    setText(shown);
     setCursorPosition(0);
     showing_ = false;
 }
@@ -60,9 +60,9 @@ TDbMemo::TDbMemo(TQueryTableModel *Model, const QString &Field, QWidget *Parent)
 void TDbMemo::ShowValue()
 {
     setReadOnly(!model_->FieldEditable(field_) || model_->CurrentRow() < 0);
-    if (hasFocus() && model_->HasPending()) return;
-    showing_ = true;
     const QString text = model_->Text(model_->CurrentRow(), field_, TDisplayFormat());
-    if (toPlainText() != text) setPlainText(text);
+    if (toPlainText() == text) return;
+    showing_ = true;
+    setPlainText(text);
     showing_ = false;
 }

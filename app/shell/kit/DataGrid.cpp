@@ -37,6 +37,7 @@ void TDataGrid::SetQueryModel(TQueryTableModel *Model)
         ShowCurrent(model_->CurrentRow());
     });
     ApplyColumns();
+    ShowCurrent(Model->CurrentRow());
 }
 
 void TDataGrid::ApplyColumns()

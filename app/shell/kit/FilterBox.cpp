@@ -33,6 +33,7 @@ TFilterBox::TFilterBox(const TFilterDecl &Decl, QWidget *Parent) : QWidget(Paren
             radios_->addButton(b, i);
             layout->addWidget(b);
         }
+        layout->addStretch(1);
         if (auto *first = radios_->button(0)) first->setChecked(true);
         items_ = Decl.Items;
         break;

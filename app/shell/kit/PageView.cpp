@@ -92,8 +92,20 @@ TPageView::TPageView(const TPageDecl &Decl, TDModule *Data, bool FiltersApart, Q
         details_.push_back(std::move(detail));
     }
 
+    rightLayout->addStretch(1);
+
+    // The edits scroll; the "조  회" group stays in sight below them.
+    auto *column = new QVBoxLayout;
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidget(right);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(scroll, 1);
+    if (Decl.Edits.empty() && Decl.Details.empty()) scroll->hide();
+
     if (!Decl.Filters.empty()) {
-        auto *group = new QGroupBox(QStringLiteral("조  회"));
+        auto *group = new QGroupBox(FiltersApart ? QString() : QStringLiteral("조  회"));
         group->setObjectName(Decl.Name + QStringLiteral("Filters"));
         auto *form = new QFormLayout(group);
         for (const TFilterDecl &f : Decl.Filters) {
@@ -108,20 +120,19 @@ TPageView::TPageView(const TPageDecl &Decl, TDModule *Data, bool FiltersApart, Q
             connect(research_, &QPushButton::clicked, this, [this] {
                 if (OnResearch) OnResearch();
             });
-            rightLayout->addWidget(group);
+            column->addWidget(group);
         }
         filterGroup_ = group;
     }
-    rightLayout->addStretch(1);
-
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidget(right);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    if (Decl.Edits.empty() && Decl.Details.empty() && (FiltersApart || Decl.Filters.empty()))
+    const bool besideGrid = !scroll->isHidden() || (research_ != nullptr);
+    if (besideGrid) {
+        layout->addLayout(column, 1);
+    } else {
+        delete column;
         scroll->hide();
-    layout->addWidget(scroll, 1);
-    if (scroll->isHidden()) grid_->setMaximumWidth(QWIDGETSIZE_MAX), grid_->setMinimumWidth(0);
+        grid_->setMinimumWidth(0);
+        grid_->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
 }
 
 TPageView::~TPageView() = default;

@@ -80,11 +80,19 @@ TRegisterWindow::TRegisterWindow(TWorkContext &Context, TRegisterDecl Decl, QWid
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (shown_) SearchPage(index, true);
     });
-    connect(qApp, &QApplication::focusChanged, this, &TRegisterWindow::FocusMoved);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &TRegisterWindow::FocusMoved);
     resize(900, 560);
 }
 
-TRegisterWindow::~TRegisterWindow() = default;
+TRegisterWindow::~TRegisterWindow()
+{
+    // The widgets' own teardown moves the focus and the current page: this
+    // window no longer answers.
+    closing_ = true;
+    disconnect(focusWatch_);
+    tabs_->blockSignals(true);
+    RiverCombo()->blockSignals(true);
+}
 
 int TRegisterWindow::PageIndex(const QString &Name) const
 {

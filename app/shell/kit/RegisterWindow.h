@@ -92,4 +92,5 @@ private:
     bool printing_ = false;
     bool shown_ = false;
     bool closing_ = false;
+    QMetaObject::Connection focusWatch_;
 };

@@ -19,6 +19,7 @@ TSearchWindow::TSearchWindow(TWorkContext &Context, TSearchDecl Decl, QWidget *P
     : TWorkWindowBase(Context, Decl.Name, Decl.Caption, Parent ? Parent : Context.Host),
       decl_(std::move(Decl))
 {
+    TopStrip()->addStretch(1);
     auto *body = new QWidget(this);
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -44,6 +44,15 @@ std::string Shown(const TQueryTableModel &m)
     return rows.join(u';').toStdString();
 }
 
+// Types text (Korean too, which QTest::keyClicks does not take) key by key.
+void TypeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 class KitData : public ::testing::Test {
 protected:
     void SetUp() override
@@ -216,8 +225,8 @@ TEST_F(KitData, KeyReleaseInTheGridReadsTheRowsAgainOnTheSameRow)
 TEST_F(KitData, FiltersUsePercentForUnsetAndMatchLiteralTextLiterally)
 {
     TVyQuery add(&dm.dBase);
-    add.SetSQL(QStringLiteral(
-        "INSERT INTO BANK (R_STREAM, F_CODE, S_CODE, NAME) VALUES ('300100000', 'B02', '9', :N)"));
+    add.SetSQL(QStringLiteral("INSERT INTO [BANK] (R_STREAM, F_CODE, S_CODE, NAME) VALUES "
+                              "('300100000', 'B02', '9', :N)"));
     add.SetParam(0, QStringLiteral("50%_제"));
     ASSERT_EQ(add.ExecSQL(), 1);
 
@@ -308,7 +317,7 @@ TEST_F(KitWriter, SavesOneRowByItsWholeKeyAndNoOther)
     // A second levee with the same river and serial but another kind: a
     // key of river and serial alone would change both.
     TVyQuery add(&dm.dBase);
-    add.SetSQL(QStringLiteral("INSERT INTO BANK (R_STREAM, F_CODE, S_CODE, NAME, BANK_DIST) "
+    add.SetSQL(QStringLiteral("INSERT INTO [BANK] (R_STREAM, F_CODE, S_CODE, NAME, BANK_DIST) "
                               "VALUES ('300100000', 'B02', '4', '쌍둥이제', 10)"));
     ASSERT_EQ(add.ExecSQL(), 1);
     m.Refresh();
@@ -343,7 +352,7 @@ TEST_F(KitWriter, SavesOneRowByItsWholeKeyAndNoOther)
 TEST_F(KitWriter, AKeyThatMatchesSeveralRowsOrNoneWritesNothing)
 {
     TVyQuery add(&dm.dBase);
-    add.SetSQL(QStringLiteral("INSERT INTO BANK (R_STREAM, F_CODE, S_CODE, NAME) "
+    add.SetSQL(QStringLiteral("INSERT INTO [BANK] (R_STREAM, F_CODE, S_CODE, NAME) "
                               "VALUES ('300100000', 'B01', '2', '복제')"));
     ASSERT_EQ(add.ExecSQL(), 1);
     const auto before = Table(QStringLiteral("BANK"));
@@ -412,7 +421,7 @@ TEST_F(KitWriter, AnEditBoundToAColumnEditsTheCurrentRowAndMovingSavesIt)
     name.show();
     name.setFocus();
     name.selectAll();
-    QTest::keyClicks(&name, QStringLiteral("곰나루둑"));
+    TypeText(&name, QStringLiteral("곰나루둑"));
     EXPECT_EQ(m.Pending().value(QStringLiteral("NAME")).toString(), QStringLiteral("곰나루둑"));
     ASSERT_TRUE(m.SetCurrentRow(5));  // leaving the row saves it
     EXPECT_EQ(name.text(), QStringLiteral("수촌제"));

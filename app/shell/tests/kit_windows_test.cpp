@@ -199,12 +199,14 @@ TSearchDecl DemoSearch()
     return s;
 }
 
-QString ScreenshotPath(const QString &name)
+// Saves the window as it shows once the pending layout work is done.
+bool SaveScreenshot(QWidget *w, const QString &name)
 {
+    QCoreApplication::processEvents();
     const QString dir = QStringLiteral(USTRAVI_BINARY_DIR "/kit-screenshots");
     QDir().mkpath(dir);
-    return dir + u'/' + name + QStringLiteral("-") + QGuiApplication::platformName() +
-           QStringLiteral(".png");
+    return w->grab().save(dir + u'/' + name + QStringLiteral("-") +
+                          QGuiApplication::platformName() + QStringLiteral(".png"));
 }
 
 QStringList Column(const TQueryTableModel &m, const QString &field)
@@ -212,6 +214,15 @@ QStringList Column(const TQueryTableModel &m, const QString &field)
     QStringList out;
     for (int r = 0; r < m.RowCount(); ++r) out << m.Text(r, field);
     return out;
+}
+
+// Types text (Korean too, which QTest::keyClicks does not take) key by key.
+void TypeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 
 void ClickRow(TDataGrid *grid, int row, bool twice = false)
@@ -315,7 +326,7 @@ TEST_F(KitWindows, RegisterShowsTheFirstPageAndTheClickedRowsFields)
     QTest::keyClick(page->Grid(), Qt::Key_Up);
     EXPECT_EQ(Child<QLineEdit>(page, QStringLiteral("NAME"))->text(), QStringLiteral("석성제"));
     EXPECT_EQ(revets->Text(0, QStringLiteral("REVET_NAME")), QStringLiteral("석성제 호안"));
-    ASSERT_TRUE(w->grab().save(ScreenshotPath(QStringLiteral("register-levees"))));
+    ASSERT_TRUE(SaveScreenshot(w, QStringLiteral("register-levees")));
 }
 
 TEST_F(KitWindows, RegisterFiltersRiverAndPresetKeys)
@@ -366,7 +377,7 @@ TEST_F(KitWindows, RegisterFiltersRiverAndPresetKeys)
               QStringLiteral("BM-2"));
     w->SearchPage(1, true);
     EXPECT_EQ(w->Page(1)->Model()->RowCount(), 5);
-    ASSERT_TRUE(w->grab().save(ScreenshotPath(QStringLiteral("register-survey"))));
+    ASSERT_TRUE(SaveScreenshot(w, QStringLiteral("register-survey")));
 }
 
 TEST_F(KitWindows, RegisterLocatesTheRowAndSaysWhenNothingIsFound)
@@ -516,7 +527,7 @@ TEST_F(KitWindows, SearchFindsByTheNameBoxAndTakesTypedSqlAsText)
     };
     for (const auto &c : cases) {
         name->clear();
-        QTest::keyClicks(name, QString::fromUtf8(c.Typed));
+        TypeText(name, QString::fromUtf8(c.Typed));
         QTest::keyClick(name, Qt::Key_Return);
         EXPECT_EQ(S(Column(*m, QStringLiteral("NAME")).join(u',')), c.Names) << c.Typed;
     }
@@ -526,7 +537,7 @@ TEST_F(KitWindows, SearchFindsByTheNameBoxAndTakesTypedSqlAsText)
     EXPECT_EQ(located[0].Values.join(u','), QStringLiteral("300100000,B01,3"));
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Shown[0].Text, QStringLiteral("해당 제방이 없습니다!"));
-    ASSERT_TRUE(search->grab().save(ScreenshotPath(QStringLiteral("search-levees"))));
+    ASSERT_TRUE(SaveScreenshot(search, QStringLiteral("search-levees")));
     // Busy (a location map is being made): searches wait.
     search->SetBusy(true);
     name->setText(QStringLiteral("우"));
