@@ -1,5 +1,7 @@
 #include "app/shell/kit/WorkWindowBase.h"
 
+#include "app/shell/maplinks/MapLinks.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,9 +21,25 @@
 
 bool LocateThroughContext(TWorkContext &Context, const TLocateRequest &Request)
 {
-    // The map links answer here once the program has them.
-    (void)Context;
-    (void)Request;
+    TMapLinks *links = Context.Links;
+    if (!links) return false;
+    const auto key = [&Request](const QStringList &List, int I) {
+        return I < List.size() ? List[I] : QString();
+    };
+    const QStringList &f = Request.Fields;
+    const QStringList &v = Request.Values;
+    switch (Request.Method) {
+    case TLocateMethod::FlashEntityByKeys:
+        return links->FlashEntityByKeys(Request.Layer, key(f, 0), key(f, 1), key(f, 2), key(v, 0),
+                                        key(v, 1), key(v, 2));
+    case TLocateMethod::SelectByThreeKeys:
+        return links->SelectByThreeKeys(Request.Layer, key(f, 0), key(f, 1), key(f, 2), key(v, 0),
+                                        key(v, 1), key(v, 2));
+    case TLocateMethod::FlashEntityByTwoKeys:
+        return links->FlashEntityByTwoKeys(Request.Layer, key(f, 0), key(f, 1), key(v, 0), key(v, 1));
+    case TLocateMethod::SelectByTwoKeys:
+        return links->SelectByTwoKeys(Request.Layer, key(f, 0), key(f, 1), key(v, 0), key(v, 1));
+    }
     return false;
 }
 
