@@ -329,4 +329,157 @@ TEST_F(Searches, LeveesEveryPageFoundLocatedAndHandedOver)
     EXPECT_EQ(ReadTable(db, "BANK").size(), 8u);
 }
 
+TEST_F(Searches, RevetmentsEveryTypeAndTheLinkedLevee)
+{
+    TFacilitySearch *w = Open(QStringLiteral("frmOB2_2"));
+    ASSERT_TRUE(w);
+    QComboBox *type = w->Filter(QStringLiteral("cbxType"))->Combo();
+    ASSERT_EQ(type->itemText(0), QStringLiteral("전체"));
+    std::vector<TCriterion> criteria{ListCriterion(QStringLiteral("cbxType"), 0,
+                                                   [](const TRow &) { return true; })};
+    std::vector<TRow> codes = ReadTable(db, "CODETABLE");
+    for (int i = 1; i < type->count(); ++i) {
+        QString code;
+        for (const TRow &c : codes)
+            if (c.value(QStringLiteral("GUBUN")) == QStringLiteral("08") &&
+                c.value(QStringLiteral("CODE_NAME")) == type->itemText(i))
+                code = c.value(QStringLiteral("CODE"));
+        ASSERT_FALSE(code.isEmpty()) << S(type->itemText(i));
+        criteria.push_back(ListCriterion(QStringLiteral("cbxType"), i, [code](const TRow &r) {
+            return r.value(QStringLiteral("F_CODE")).compare(code, Qt::CaseInsensitive) == 0;
+        }));
+    }
+    CheckEveryPage(
+        *w, "S_BANK_REVET", criteria, BySCode,
+        [](const TRow &r) {
+            return QStringList{r.value(QStringLiteral("S_CODE")), r.value(QStringLiteral("REVET_NAME"))};
+        },
+        {QStringLiteral("S_CODE"), QStringLiteral("REVET_NAME")});
+    Choose(type, 0);
+    QTest::mouseClick(w->SearchButton(), Qt::LeftButton);
+    SaveScreenshot(*w, QStringLiteral("search-frmOB2_2-") + QGuiApplication::platformName() + ".png");
+    CheckLocate(*w);
+    const TRegisterHandOver r = HandOverOf(*w, 0);
+    EXPECT_EQ(r.FirstKey, QStringLiteral("%"));
+    EXPECT_EQ(r.SecondKey, w->Model()->Text(0, QStringLiteral("BANK_CODE")));
+    EXPECT_EQ(r.Page, QStringLiteral("tabshtReman"));
+}
+
+TEST_F(Searches, AppurtenancesEveryKindAndName)
+{
+    TFacilitySearch *w = Open(QStringLiteral("frmOB2_3"));
+    ASSERT_TRUE(w);
+    const std::vector<QStringList> kinds = {
+        {"S01", "S02", "S03", "S04", "S05", "S06", "S08", "S09", "S10", "S11", "S12", "S13", "S99"},
+        {"S01", "S02"}, {"S03", "S04"}, {"S05", "S06"}, {"S08", "S09"},
+        {"S10", "S11", "S12", "S13", "S99"}};
+    std::vector<TCriterion> criteria;
+    for (int k = 0; k < int(kinds.size()); ++k) {
+        const QStringList codes = kinds[k];
+        criteria.push_back(ListCriterion(QStringLiteral("cbxStruct"), k, [codes](const TRow &r) {
+            return codes.contains(r.value(QStringLiteral("F_CODE")).toUpper());
+        }));
+        for (const char *typed : {"", "가", "새솔", "x' OR '1'='1", "'; DELETE FROM STRUCTURE; --"}) {
+            const auto prefix = NamePrefix(QString::fromUtf8(typed));
+            criteria.push_back(TextCriterion(QStringLiteral("edtName"), QString::fromUtf8(typed),
+                                             [codes, prefix](const TRow &r) {
+                                                 return codes.contains(
+                                                            r.value(QStringLiteral("F_CODE")).toUpper()) &&
+                                                        prefix(r);
+                                             }));
+        }
+        criteria.push_back(TextCriterion(QStringLiteral("edtName"), QString(), [codes](const TRow &r) {
+            return codes.contains(r.value(QStringLiteral("F_CODE")).toUpper());
+        }));
+    }
+    CheckEveryPage(
+        *w, "STRUCTURE", criteria, ByName,
+        [](const TRow &r) {
+            return QStringList{r.value(QStringLiteral("NAME")), r.value(QStringLiteral("F_CODE"))};
+        },
+        {QStringLiteral("NAME"), QStringLiteral("F_CODE")});
+    Choose(w->Filter(QStringLiteral("cbxStruct"))->Combo(), 0);
+    QTest::mouseClick(w->SearchButton(), Qt::LeftButton);
+    SaveScreenshot(*w, QStringLiteral("search-frmOB2_3-") + QGuiApplication::platformName() + ".png");
+    CheckLocate(*w);
+    EXPECT_EQ(ReadTable(db, "STRUCTURE").size(), 11u);
+}
+
+TEST_F(Searches, MarkerStonesByNumberAsTyped)
+{
+    TFacilitySearch *w = Open(QStringLiteral("frmOB2_4"));
+    ASSERT_TRUE(w);
+    std::vector<TCriterion> criteria;
+    for (const char *typed : {"", "BM-3", "BM-", "BM-%", "bm-_", "x' OR '1'='1", "'; DELETE FROM SURVEY; --"}) {
+        const QString t = QString::fromUtf8(typed).trimmed();
+        criteria.push_back(TextCriterion(QStringLiteral("edtNo"), QString::fromUtf8(typed),
+                                         [t](const TRow &r) {
+                                             return Like(r.value(QStringLiteral("SD_NO")),
+                                                         t.isEmpty() ? QStringLiteral("%") : t, false);
+                                         }));
+    }
+    CheckEveryPage(
+        *w, "SURVEY", criteria,
+        [](const TRow &a, const TRow &b) {
+            const int c = QString::compare(a.value(QStringLiteral("R_STREAM")),
+                                           b.value(QStringLiteral("R_STREAM")), Qt::CaseInsensitive);
+            return c != 0 ? c < 0 : BySCode(a, b);
+        },
+        [this](const TRow &r) {
+            const TRow d = Dong(r.value(QStringLiteral("DCODE")));
+            const QString place = (d.value(QStringLiteral("SD_NAME")) + u' ' + d.value(QStringLiteral("SGG_NAME")) +
+                                   u' ' + d.value(QStringLiteral("UMD_NAME")) + u' ' +
+                                   d.value(QStringLiteral("D_NAME")) + u' ' + r.value(QStringLiteral("DCODE_S")))
+                                      .trimmed();
+            return QStringList{r.value(QStringLiteral("SD_NO")), place};
+        },
+        {QStringLiteral("SD_NO"), QStringLiteral("동")});
+    w->Filter(QStringLiteral("edtNo"))->Edit()->clear();
+    QTest::mouseClick(w->SearchButton(), Qt::LeftButton);
+    SaveScreenshot(*w, QStringLiteral("search-frmOB2_4-") + QGuiApplication::platformName() + ".png");
+    CheckLocate(*w);
+    const TRegisterHandOver r = HandOverOf(*w, 0);
+    EXPECT_EQ(r.LinkMode, QStringLiteral("2"));
+    EXPECT_EQ(r.FirstKey, w->Model()->Text(0, QStringLiteral("SD_NO")));
+    EXPECT_EQ(r.Page, QStringLiteral("tabshtSurvey"));
+}
+
+TEST_F(Searches, RiverResourcesEveryKindAndNoRegisterForPermitZones)
+{
+    TFacilitySearch *w = Open(QStringLiteral("frmOB2_7"));
+    ASSERT_TRUE(w);
+    const QStringList kinds = {"H01", "H02", "H03", "H09", "H10", "H99"};
+    const TAddress start{QStringLiteral("DCODE_S_S"), QStringLiteral("JIBUN_S1"), QStringLiteral("JIBUN_S2"),
+                         QStringLiteral("ST_S1"), QStringLiteral("ST_S2")};
+    const TAddress end{QStringLiteral("DCODE_E_S"), QStringLiteral("JIBUN_E1"), QStringLiteral("JIBUN_E2"),
+                       QStringLiteral("ST_E1"), QStringLiteral("ST_E2")};
+    std::vector<TCriterion> criteria;
+    for (int k = 0; k < kinds.size(); ++k) {
+        const QString code = kinds[k];
+        criteria.push_back(ListCriterion(QStringLiteral("cbxSort"), k, [code](const TRow &r) {
+            return r.value(QStringLiteral("F_CODE")).compare(code, Qt::CaseInsensitive) == 0;
+        }));
+    }
+    CheckEveryPage(
+        *w, "DISTRICT", criteria, BySCode,
+        [&](const TRow &r) {
+            return QStringList{r.value(QStringLiteral("S_CODE")),
+                               AddressOf(r, Dong(r.value(QStringLiteral("DCODE_S"))), start),
+                               AddressOf(r, Dong(r.value(QStringLiteral("DCODE_E"))), end)};
+        },
+        {QStringLiteral("S_CODE"), QStringLiteral("기점"), QStringLiteral("종점")});
+    Choose(w->Filter(QStringLiteral("cbxSort"))->Combo(), 0);
+    QTest::mouseClick(w->SearchButton(), Qt::LeftButton);
+    SaveScreenshot(*w, QStringLiteral("search-frmOB2_7-") + QGuiApplication::platformName() + ".png");
+    CheckLocate(*w);
+    EXPECT_EQ(HandOverOf(*w, 0).Page, QStringLiteral("tabshtDistrict1"));
+    // A permitted zone has no register: the code's name in the message.
+    Choose(w->Filter(QStringLiteral("cbxSort"))->Combo(), 3);
+    QTest::mouseClick(w->SearchButton(), Qt::LeftButton);
+    ASSERT_GT(w->Model()->RowCount(), 0);
+    EXPECT_TRUE(HandOverOf(*w, 0).Window.isEmpty());
+    ASSERT_EQ(Dialogs.Shown.size(), 1u);
+    EXPECT_EQ(Dialogs.Shown[0].Text, QStringLiteral("허가구역에는 대장 조서가 없습니다!"));
+}
+
 }  // namespace
