@@ -7,12 +7,11 @@ namespace {
 
 TSearchDecl LeveeSearch()
 {
-    TAddressFields start{QStringLiteral("B"), QStringLiteral("DS"), QStringLiteral("DCODE_S_S"),
-                         QStringLiteral("JIBUN_S1"), QStringLiteral("JIBUN_S2"),
-                         QStringLiteral("ST_S1"), QStringLiteral("ST_S2"), false, true};
-    TAddressFields end{QStringLiteral("B"), QStringLiteral("DE"), QStringLiteral("DCODE_E_S"),
-                       QStringLiteral("JIBUN_E1"), QStringLiteral("JIBUN_E2"),
-                       QStringLiteral("ST_E1"), QStringLiteral("ST_E2"), false, true};
+    TAddressFields start = StartAddress(QStringLiteral("B"), QStringLiteral("DS"));
+    TAddressFields end = EndAddress(QStringLiteral("B"), QStringLiteral("DE"));
+    // The levee tests the parcel sub-number trimmed and keeps the district as stored.
+    start.TrimDistrict = end.TrimDistrict = false;
+    start.TrimJibun2 = end.TrimJibun2 = true;
     TSearchDecl s;
     s.Name = QStringLiteral("frmOB2_1");
     s.Caption = QStringLiteral("제방 정보 검색");

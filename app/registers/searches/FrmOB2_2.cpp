@@ -7,12 +7,8 @@ namespace {
 
 TSearchDecl RevetmentSearch()
 {
-    TAddressFields start{QStringLiteral("R"), QStringLiteral("DS"), QStringLiteral("DCODE_S_S"),
-                         QStringLiteral("JIBUN_S1"), QStringLiteral("JIBUN_S2"),
-                         QStringLiteral("ST_S1"), QStringLiteral("ST_S2")};
-    TAddressFields end{QStringLiteral("R"), QStringLiteral("DE"), QStringLiteral("DCODE_E_S"),
-                       QStringLiteral("JIBUN_E1"), QStringLiteral("JIBUN_E2"),
-                       QStringLiteral("ST_E1"), QStringLiteral("ST_E2")};
+    TAddressFields start = StartAddress(QStringLiteral("R"), QStringLiteral("DS"));
+    TAddressFields end = EndAddress(QStringLiteral("R"), QStringLiteral("DE"));
     TSearchDecl s;
     s.Name = QStringLiteral("frmOB2_2");
     s.Caption = QStringLiteral("호안 정보 검색");

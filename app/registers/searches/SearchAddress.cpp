@@ -33,3 +33,25 @@ QString PlaceSql(const QString &Row, const QString &Dong, const QString &Sub)
                "%2.%3)")
         .arg(Dong, Row, Sub);
 }
+
+TAddressFields StartAddress(const QString &Row, const QString &Dong)
+{
+    return {Row,
+            Dong,
+            QStringLiteral("DCODE_S_S"),
+            QStringLiteral("JIBUN_S1"),
+            QStringLiteral("JIBUN_S2"),
+            QStringLiteral("ST_S1"),
+            QStringLiteral("ST_S2")};
+}
+
+TAddressFields EndAddress(const QString &Row, const QString &Dong)
+{
+    return {Row,
+            Dong,
+            QStringLiteral("DCODE_E_S"),
+            QStringLiteral("JIBUN_E1"),
+            QStringLiteral("JIBUN_E2"),
+            QStringLiteral("ST_E1"),
+            QStringLiteral("ST_E2")};
+}

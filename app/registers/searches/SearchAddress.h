@@ -22,3 +22,7 @@ struct TAddressFields {
 QString AddressSql(const TAddressFields &F);
 // The DONG names and the sub-code separated by single blanks, trimmed.
 QString PlaceSql(const QString &Row, const QString &Dong, const QString &Sub);
+// The start ("기점": DCODE_S_S, JIBUN_S1/2, ST_S1/2) and end ("종점":
+// DCODE_E_S, JIBUN_E1/2, ST_E1/2) of a facility row.
+TAddressFields StartAddress(const QString &Row, const QString &Dong);
+TAddressFields EndAddress(const QString &Row, const QString &Dong);
