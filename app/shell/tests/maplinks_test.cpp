@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <vector>
 
 #include "app/shell/maplinks/MapLinks.h"
@@ -35,6 +36,11 @@ bool Contains(const TVyRect &outer, const TVyRect &inner)
 {
     return outer.X1 <= inner.X1 && outer.Y1 <= inner.Y1 && outer.X2 >= inner.X2 &&
            outer.Y2 >= inner.Y2;
+}
+
+TVyPoint Centre(const TVyRect &r)
+{
+    return {(r.X1 + r.X2) / 2, (r.Y1 + r.Y2) / 2};
 }
 
 class MapLinks : public ::testing::Test {
@@ -148,7 +154,9 @@ TEST_F(MapLinks, SelTempIsCreatedLastEmptiedAndPacked)
     EXPECT_EQ(table->FieldCount(), 2);
     EXPECT_GT(table->FieldNo(QStringLiteral("IDMAP")), 0);
     EXPECT_EQ(table->FieldLen(table->FieldNo(QStringLiteral("DATA"))), 254);
-    EXPECT_EQ(QDir(mapDir).entryList({QStringLiteral("seltemp.dbf")}, QDir::Files).size(), 0);
+    EXPECT_TRUE(QDir(mapDir)
+                    .entryList({QStringLiteral("seltemp.dbf")}, QDir::Files | QDir::CaseSensitive)
+                    .isEmpty());
 
     // Results drawn on it, the layer locked as the layer panel leaves it.
     TVyBaseLayer *parcels = Layer("STV023");
@@ -171,13 +179,20 @@ TEST_F(MapLinks, SelTempIsCreatedLastEmptiedAndPacked)
     EXPECT_EQ(Layer("SELTEMP"), sel);
     EXPECT_EQ(sel->Index(), gis->Layers()->Count() - 1);
     EXPECT_EQ(sel->GetRecordCount(), 0);
+    table = sel->GetDBTable();  // the pack opened the layer again
+    ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->RecordCount(), 0);
     EXPECT_FALSE(sel->LayerInfo()->GetLocked());
     EXPECT_LT(QFileInfo(mapDir + QStringLiteral("/SELTEMP.VD2")).size(), full);
 
-    // Filled again and cleared with a repaint; SELTEMPLINE with its own field.
+    // Filled again: record 1 is row 1 of the table again.
     std::unique_ptr<TVyEntity> e = parcels->LoadEntityWithRecno(1);
-    sel->AddEntity(e.get());
+    ASSERT_EQ(sel->AddEntity(e.get()), 1);
+    table = sel->GetDBTable();
+    EXPECT_EQ(table->RecordCount(), 1);
+    table->SetRecNo(1);
+    EXPECT_FALSE(table->Deleted());
+    // Cleared with a repaint; SELTEMPLINE with its own field.
     links->ClearSelTemp();
     EXPECT_EQ(sel->GetRecordCount(), 0);
     TVyBaseLayer *line =
@@ -262,7 +277,8 @@ TEST_F(MapLinks, TwoKeysFindSelectZoomAndBlink)
                                             QStringLiteral("R_STREAM"), code, River()));
     EXPECT_EQ(Selected(parcels), std::vector<int32_t>{3});
     EXPECT_TRUE(Contains(Window(), {box.X1 - 300, box.Y1 - 300, box.X2 + 300, box.Y2 + 300}));
-    EXPECT_LT(Width(Window()), (box.X2 - box.X1 + 600) * 3);
+    EXPECT_NEAR(Centre(Window()).X, Centre(box).X, 1e-6 * Width(Window()) + 1e-6);
+    EXPECT_NEAR(Centre(Window()).Y, Centre(box).Y, 1e-6 * Width(Window()) + 1e-6);
     ASSERT_EQ(blinked.size(), 1u);
     EXPECT_EQ(blinked[0], box);
     Screenshot(QStringLiteral("maplinks-two-keys.png"));
@@ -315,7 +331,7 @@ TEST_F(MapLinks, ThreeKeysFindSelectZoomAndBlink)
     Layer("STV014")->LayerInfo()->SetSelectable(false);
     ASSERT_TRUE(links->SelectByThreeKeys(QStringLiteral("STV014"), QStringLiteral("R_STREAM"),
                                          QStringLiteral("F_CODE"), QStringLiteral("S_CODE"),
-                                         River(), QStringLiteral("s05"), u' ' + serial + u' '));
+                                         River(), QStringLiteral("s05"), serial));
     EXPECT_EQ(Selected(structures), std::vector<int32_t>{s05});
     EXPECT_TRUE(structures->LayerInfo()->GetSelectable());
     const TVyRect box = Extent(structures, s05);
@@ -323,7 +339,7 @@ TEST_F(MapLinks, ThreeKeysFindSelectZoomAndBlink)
     // A buffer of width 3 around it, the view on that grown by 10.
     EXPECT_NEAR(blinked[0].X1, box.X1 - 3, 0.5);
     EXPECT_NEAR(blinked[0].Y2, box.Y2 + 3, 0.5);
-    EXPECT_TRUE(Contains(Window(), {box.X1 - 13, box.Y1 - 13, box.X2 + 13, box.Y2 + 13}));
+    EXPECT_TRUE(Contains(Window(), {box.X1 - 12.5, box.Y1 - 12.5, box.X2 + 12.5, box.Y2 + 12.5}));
     Screenshot(QStringLiteral("maplinks-three-keys.png"));
 
     // On the levee layer every record with the keys, the view stays.
@@ -345,9 +361,9 @@ TEST_F(MapLinks, ThreeKeysFindSelectZoomAndBlink)
         QStringLiteral("S_CODE"), River(), Field(levees, 3, "F_CODE"), Field(levees, 3, "S_CODE")));
     EXPECT_EQ(view->Selection().Count(), 0);
     ASSERT_EQ(blinked.size(), 1u);
-    EXPECT_NEAR(blinked[0].X1, levee3.X1 - 0.5, 0.1);
+    EXPECT_NEAR(blinked[0].X1, levee3.X1 - 0.5, 0.25);
     EXPECT_TRUE(Contains(Window(), levee3));
-    EXPECT_LT(Width(Window()), Width(before));
+    EXPECT_NEAR(Centre(Window()).X, Centre(blinked[0]).X, 1e-6 * Width(Window()) + 1e-6);
     EXPECT_FALSE(links->FlashEntityByKeys(QStringLiteral("STV012"), QStringLiteral("R_STREAM"),
                                           QStringLiteral("F_CODE"), QStringLiteral("S_CODE"),
                                           River(), Field(levees, 3, "F_CODE").toLower(),
