@@ -17,11 +17,13 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 #include "framework/model/map/VyBaseGIS.h"
+#include "framework/storage/map/VyDataSetProvider.h"
 #include "framework/storage/map/VyReplaceFile.h"
 
 class TVyIniFile;
@@ -41,6 +43,9 @@ public:
     TVyLayers *MapLayers() const;
     TVyMapInfo *Info() const;
     QString About() const { return QStringLiteral("VyGIS 2.0"); }
+    // The table source named for the map; none once it is destroyed.
+    TVyDataSetProvider *Provider() const { return provider_; }
+    void SetProvider(TVyDataSetProvider *provider) { provider_ = provider; }
     // True while DoOpen makes the document's layers.
     bool Loading() const { return loading_; }
 
@@ -82,5 +87,6 @@ private:
     void ReportError(const QString &message, int source);
 
     bool loading_ = false;
+    QPointer<TVyDataSetProvider> provider_;
     QHash<QString, TStoredEntry> stored_;  // by upper-case layer name
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 
+#include "framework/languages/script/ScrLexer.h"
 #include "framework/languages/script/ScrRun.h"
 #include "framework/model/core/VyErrors.h"
 #include "framework/model/core/VyGeometry.h"
@@ -171,7 +172,7 @@ TVyCmdLine::~TVyCmdLine()
     // The edit going away moves the focus; nobody is told any more.
     disconnect(focusWatch_);
     Clear();
-    for (TVyDrawBoxItem &item : items_) {
+    for (TVyDrawBoxItem &item : drawBoxes_.items_) {
         if (!item.DrawBox) continue;
         if (auto *hook = dynamic_cast<TVyCmdLineHook *>(item.DrawBox->Action());
             hook && hook->CmdLine() == this) {
@@ -179,7 +180,7 @@ TVyCmdLine::~TVyCmdLine()
             item.DrawBox->SetAction(nullptr);
         }
     }
-    items_.clear();
+    drawBoxes_.items_.clear();
     default_.reset();
 }
 
@@ -188,13 +189,13 @@ TVyCmdLine::~TVyCmdLine()
 void TVyCmdLine::AddDrawBox(TVyBaseDrawBox *view)
 {
     if (!view || ItemOf(view)) return;
-    for (const TVyDrawBoxItem &item : items_)
+    for (const TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox) {
             if (item.DrawBox->GIS() != view->GIS()) throw EVyError(SSameGISInCollection);
             break;
         }
     view->SetAction(std::make_unique<TVyCmdLineHook>(this, view));
-    items_.push_back({view, false});
+    drawBoxes_.items_.push_back({view, false});
 }
 
 void TVyCmdLine::RemoveDrawBox(TVyBaseDrawBox *view)
@@ -211,31 +212,32 @@ void TVyCmdLine::RemoveDrawBox(TVyBaseDrawBox *view)
 
 void TVyCmdLine::HookGone(TVyBaseDrawBox *view)
 {
-    for (auto it = items_.begin(); it != items_.end(); ++it)
+    for (auto it = drawBoxes_.items_.begin(); it != drawBoxes_.items_.end(); ++it)
         if (it->DrawBox == view || it->DrawBox.isNull()) {
-            items_.erase(it);
+            drawBoxes_.items_.erase(it);
             break;
         }
-    if (items_.empty() && !destroying_) Clear();
+    if (drawBoxes_.items_.empty() && !destroying_) Clear();
 }
 
 TVyBaseDrawBox *TVyCmdLine::DrawBox(int i) const
 {
-    return i >= 0 && i < int(items_.size()) ? items_[size_t(i)].DrawBox.data() : nullptr;
+    return i >= 0 && i < int(drawBoxes_.items_.size()) ? drawBoxes_.items_[size_t(i)].DrawBox.data()
+                                                       : nullptr;
 }
 
 TVyDrawBoxItem *TVyCmdLine::ItemOf(TVyBaseDrawBox *view)
 {
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox == view) return &item;
     return nullptr;
 }
 
 TVyDrawBoxItem *TVyCmdLine::CurrentItem()
 {
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.Current && item.DrawBox) return &item;
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox) {
             item.Current = true;
             return &item;
@@ -257,7 +259,7 @@ void TVyCmdLine::SetCurrentDrawBox(TVyBaseDrawBox *view)
     accuSnap_->HideSnap();
     if (CurrentItem()) accuDraw_->SetShowing(false);
     action->EraseCursor();
-    for (TVyDrawBoxItem &other : items_) other.Current = false;
+    for (TVyDrawBoxItem &other : drawBoxes_.items_) other.Current = false;
     item->Current = true;
     const QPoint local = view->mapFromGlobal(QCursor::pos()) - view->ClientRect().topLeft();
     action->SetCursorPosition(view->ToWorld(local.x(), local.y()));
@@ -330,7 +332,14 @@ void TVyCmdLine::ExecuteCommand(const QString &cmd, const QString &actionID, boo
         // program (which may come from data) never does.
         if (!processed && fromEdit && !text.isEmpty()) {
             TVyCmdLineScrContext context(view, nullptr, nullptr);
-            processed = RunScript(text, &context, true).code == 0;
+            const TVyScrRunResult run = RunScript(text, &context, true);
+            processed = run.code == 0;
+            // Esc stopped the script: that is the message, not an unknown
+            // command.
+            if (!processed && run.message == QLatin1String(SScriptCanceled)) {
+                ShowError(run.message);
+                return;
+            }
         }
         if (!processed) ShowError(errorMessage);
     } catch (const std::exception &e) {
@@ -619,7 +628,7 @@ void TVyCmdLine::ResetAccuSnap()
 
 void TVyCmdLine::SetCursorAll(int cursor)
 {
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox) item.DrawBox->setCursor(GISCursor(cursor));
 }
 
@@ -630,13 +639,13 @@ void TVyCmdLine::DrawRubberEntity(TVyEntity *)
 
 void TVyCmdLine::RefreshDrawBoxes()
 {
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox) item.DrawBox->update();
 }
 
 void TVyCmdLine::PaintDrawBoxes()
 {
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox) {
             item.DrawBox->WaitForPaint();
             item.DrawBox->update();
@@ -645,13 +654,13 @@ void TVyCmdLine::PaintDrawBoxes()
 
 void TVyCmdLine::RepaintDrawBoxes()
 {
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox) item.DrawBox->Repaint();
 }
 
 void TVyCmdLine::RepaintDrawBoxesRect(const TVyRect &r)
 {
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox) item.DrawBox->RepaintRect(r);
 }
 

@@ -201,8 +201,6 @@ int32_t AddEntityToCurrentLayer(TVyCmdLine &cmdLine, std::unique_ptr<TVyEntity> 
 {
     if (!entity || !entity->IsValid()) return 0;
     TVyBaseDrawBox *view = cmdLine.ActiveDrawBox();
-    TVyBaseGIS *map = view ? view->GIS() : nullptr;
-    TVyBaseLayer *layer = map ? map->CurrentLayer() : nullptr;
     int32_t recno = -1;
     if (entity->EntityID() == idPreview) {
         // A map frame takes the scale of its window at its drawn size.
@@ -211,7 +209,7 @@ int32_t AddEntityToCurrentLayer(TVyCmdLine &cmdLine, std::unique_ptr<TVyEntity> 
         if (w.X1 < w.X2 && w.Y1 < w.Y2) frame.SetWindow(w);
     }
     entity->UpdateExtension();
-    if (layer) recno = layer->AddEntity(entity.get());
+    if (view) recno = view->AddEntity(QString(), entity.get());
     cmdLine.PaintDrawBoxes();
     if (view) {
         const double d = std::abs(view->Grapher().ScreenDistToWorldY(5));

@@ -310,7 +310,9 @@ void TReshapeEntityAction::DrawReshaped(TVyBaseDrawBox &view, QPainter &canvas)
     if (!e) return;
     DrawRubberShape(view, canvas, *e, true);
     canvas.save();
-    e->DrawControlPoints(view.Grapher(), canvas, moving_ || movingRotationCentre_, true, true,
+    // The view may hide the vertex numbers; a drag always hides them.
+    e->DrawControlPoints(view.Grapher(), canvas,
+                         view.HideVertexNumber || moving_ || movingRotationCentre_, true, true,
                          view.VisibleWindow());
     canvas.restore();
     e->SetSelectedVertices(nullptr);

@@ -207,6 +207,7 @@ struct TCandidate {
     int32_t Recno = 0;
     TVyEntity *Entity = nullptr;
     std::unique_ptr<TVyEntity> Loaded;
+    std::shared_ptr<TVyEntity> Shared;
 };
 
 }  // namespace
@@ -270,6 +271,12 @@ bool FindSnapPoint(TVyCmdLine *cmdLine, int aperture, TVyOSNAPSetting kind,
                                                    : nullptr);
         if (!c.Layer) return false;
         c.Recno = h.Recno;
+        // The pick read the entity already.
+        if (h.Entity) {
+            c.Shared = h.Entity;
+            c.Entity = c.Shared.get();
+            return true;
+        }
         c.Loaded = c.Layer->LoadEntityWithRecno(h.Recno);
         c.Entity = c.Loaded.get();
         return c.Entity != nullptr;
