@@ -35,7 +35,7 @@
 #include "bench/support/BenchPerItemTimes.h"
 #include "bench/support/BenchPolygonMap.h"
 #include "framework/model/core/VyVector.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/snapping/VySnapPointSearch.h"
 #include "framework/view/views/VyDrawBox.h"
 

@@ -8,7 +8,7 @@
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VySelection.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/modify/VyModifyPick.h"
 

@@ -3,7 +3,7 @@
 #include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/system/VyCursors.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/rubber/VyRubberShape.h"
 

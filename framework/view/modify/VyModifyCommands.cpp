@@ -1,8 +1,8 @@
 #include "framework/view/modify/VyModifyCommands.h"
 
 #include "framework/model/system/VyPreferences.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 #include "framework/view/modify/VyBreakAction.h"
 #include "framework/view/modify/VyExtendAction.h"
 #include "framework/view/modify/VyFilletAction.h"

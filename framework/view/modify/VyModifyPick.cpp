@@ -9,7 +9,7 @@
 #include "framework/model/layers/VyBaseLayerInfo.h"
 #include "framework/model/layers/VySelection.h"
 #include "framework/model/system/VyDialogs.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 
 bool PickForModify(TVyBaseDrawBox &view, int aperture, const TVyPoint &p, TVyModifyPick &pick)

@@ -11,8 +11,8 @@
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VySelection.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/modify/VyModifyPick.h"
 

@@ -14,7 +14,7 @@
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/layers/VyBaseLayerInfo.h"
 #include "framework/storage/layers/VyLayer.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/modify/VyBreakAction.h"
 #include "framework/view/modify/VyExtendAction.h"
 #include "framework/view/modify/VyFilletAction.h"

@@ -1,6 +1,6 @@
-#include "framework/view/command/VyDrawBoxCollection.h"
+#include "framework/view/cmdline/VyDrawBoxCollection.h"
 
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 
 QString TVyDrawBoxItem::DisplayName() const

@@ -1,4 +1,4 @@
-#include "framework/view/command/VyCmdLineScript.h"
+#include "framework/view/cmdline/VyCmdLineScript.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,8 +14,8 @@
 #include "framework/model/system/VyPathResolver.h"
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/storage/map/VyLayers.h"
-#include "framework/view/command/VyAction.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyAction.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/layout/VyPreviewBox.h"
 #include "framework/languages/script/ScrEntityArgs.h"

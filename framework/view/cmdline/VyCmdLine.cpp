@@ -1,4 +1,4 @@
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -20,9 +20,9 @@
 #include "framework/model/system/VyCursors.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/view/accudraw/VyAccuDraw.h"
-#include "framework/view/command/VyCmdLineHook.h"
-#include "framework/view/command/VyCmdLineScript.h"
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/cmdline/VyCmdLineHook.h"
+#include "framework/view/cmdline/VyCmdLineScript.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/snapping/VyAccuSnap.h"
 

@@ -1,4 +1,4 @@
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,11 +14,11 @@
 #include "framework/model/system/VyDialogs.h"
 #include "framework/view/actions/VyRealTimeZoom.h"
 #include "framework/view/actions/VyZoomActions.h"
-#include "framework/view/command/VyAction.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/command/VyHookedViewAction.h"
-#include "framework/view/commands/VyAreaToolCommands.h"
-#include "framework/view/commands/VyCreationCommands.h"
+#include "framework/view/cmdline/VyAction.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/cmdline/VyHookedViewAction.h"
+#include "framework/view/commandtable/VyAreaToolCommands.h"
+#include "framework/view/commandtable/VyCreationCommands.h"
 #include "framework/view/creation/VyCurveAndTextCommands.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/editing/VyEditingCommands.h"

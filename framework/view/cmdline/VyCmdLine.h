@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "framework/model/core/VyTypes.h"
-#include "framework/view/command/VyAction.h"
-#include "framework/view/command/VyDrawBoxCollection.h"
+#include "framework/view/cmdline/VyAction.h"
+#include "framework/view/cmdline/VyDrawBoxCollection.h"
 
 class QLabel;
 class TVyAccuDraw;
