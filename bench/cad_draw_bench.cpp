@@ -19,6 +19,8 @@
 
 int main(int argc, char **argv)
 {
+    // No display is needed: the drawing goes into an image.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString script = QStringLiteral(USTRAVI_SOURCE_DIR "/tools/cad/bench_drawing.py");
     QTemporaryDir dir;

@@ -12,8 +12,9 @@
 // a prepared SELECT of the rowid. Finds run on the table opened exclusively
 // for writing (index pages then stay in memory, as SQLite keeps its page
 // cache), and again opened shared (every page read from the file); SQLite's
-// lookups run each in its own transaction with the default page cache, and
-// again all in one read transaction with a 64 MB page cache.
+// lookups run all in one read transaction with a 64 MB page cache (compared
+// with our exclusive finds), and each in its own transaction with the
+// default page cache (compared with our shared finds).
 #include "tablelib/dbf/QDO_dBHandler.h"
 #include "tablelib/dbf/TqdDBFTable.h"
 #include "tablelib/index/QdIndexFormatSet.h"
@@ -188,9 +189,12 @@ int main()
                                           });
             if (found * 3 != peerFound)
                 std::printf("  %s found %ld keys, sqlite %ld\n", format, found, peerFound / 3);
+            // Like against like: the exclusive open keeps its pages, as
+            // SQLite does within one read transaction; the shared open reads
+            // its pages anew, as SQLite's statements do, each its own
+            // transaction.
             print((std::string(format) + (shared ? " seeks (shared)" : " seeks")).c_str(), seek,
-                  peerSeek);
-            if (!shared) print("  vs sqlite in one txn", seek, peerSeekInTransaction);
+                  shared ? peerSeek : peerSeekInTransaction);
         }
     }
     std::system(("rm -rf " + folder).c_str());

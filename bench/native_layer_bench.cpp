@@ -312,6 +312,34 @@ std::pair<double, long long> PeerCombined(const QString &folder)
     return {seconds, hits};
 }
 
+// Records whose field AREA is above 9000: ours through the layer's name
+// (the field, not the entity operation of that name), the peer through
+// OGR SQL. The counts must agree.
+std::pair<long long, long long> AreaFieldCounts(const QString &folder)
+{
+    long long ours = 0, peer = -1;
+    {
+        TVyGIS gis;
+        auto *layer = new TVyLayer(gis.Layers(), folder + QStringLiteral("/ours"));
+        layer->Open();
+        if (layer->SetFilterExpression(QStringLiteral("ours.AREA > 9000")))
+            for (layer->First(); !layer->Eof(); layer->Next()) ++ours;
+        layer->CancelFilter();
+    }
+    const std::string shp = (folder + QStringLiteral("/peer.shp")).toStdString();
+    GDALDatasetH ds = GDALOpenEx(shp.c_str(), GDAL_OF_VECTOR, nullptr, nullptr, nullptr);
+    if (OGRLayerH result = GDALDatasetExecuteSQL(ds, "SELECT COUNT(*) FROM peer WHERE AREA > 9000",
+                                                 nullptr, "SQLite")) {
+        if (OGRFeatureH f = OGR_L_GetNextFeature(result)) {
+            peer = OGR_F_GetFieldAsInteger64(f, 0);
+            OGR_F_Destroy(f);
+        }
+        GDALDatasetReleaseResultSet(ds, result);
+    }
+    GDALClose(ds);
+    return {ours, peer};
+}
+
 void Summary(const char *what, std::vector<double> ratios)
 {
     std::sort(ratios.begin(), ratios.end());
@@ -354,6 +382,11 @@ int main()
                     run, oursCombined.first, oursCombined.second, peerCombined.first,
                     peerCombined.second, oursCombined.first / peerCombined.first);
         combined.push_back(oursCombined.first / peerCombined.first);
+        if (run == 1) {
+            const auto area = AreaFieldCounts(dir.path());
+            std::printf("field AREA > 9000: %lld records / %lld records%s\n", area.first,
+                        area.second, area.first == area.second ? "" : "  (COUNTS DIFFER)");
+        }
         write.push_back(ours.write / peer.write);
         read.push_back(ours.read / peer.read);
         query.push_back(ours.query / peer.query);

@@ -7,8 +7,8 @@
 //
 // What the comparison leaves out: GEOS works on geometries already in
 // memory and its tree is built before timing; our pick reads each
-// candidate's index slot and entity record from the layer's files (memory
-// mapped), checks the visibility, layer switches and kinds, and converts
+// candidate's index slot and entity record in place from the layer's files
+// (mapped into memory while the pick walks the layer), checks the visibility, layer switches and kinds, and converts
 // the aperture through the grapher. The two do not count the same hits:
 // GEOS keeps every polygon within the tolerance's circle, our pick also
 // asks the polygon's extent, grown by half the aperture, to hold the

@@ -2,7 +2,10 @@
 // with our memory and disk page stores, Boost.Geometry's rtree (quadratic
 // split, 56/20) and libspatialindex's R-tree (quadratic, 56, fill 20/56),
 // then prints the times and our ratios to the peers. Disk stores on both
-// sides cache every page in memory and write through to the file.
+// sides cache every page in memory and write through to the file; each
+// disk store is then also opened anew from its file and queried once, so
+// that every page the queries need is read from the file (the file itself
+// stays in the system's page cache on both sides).
 //
 //   rtree_bench [boxes] [queries] [memory|ours|boost]
 // ("memory" runs our memory store only, "ours" skips the peers, "boost"
@@ -84,6 +87,19 @@ Result RunOurs(TRTree &tree, const std::vector<TVyRect> &boxes, const std::vecto
     return r;
 }
 
+// One pass of the queries over a tree opened from its file.
+double QueryOnce(TRTree &tree, const std::vector<TVyRect> &qs, int32_t limit, long long &hits)
+{
+    std::vector<int32_t> out;
+    hits = 0;
+    const auto t = Clock::now();
+    for (const TVyRect &q : qs) {
+        tree.Search(rsOverlap, q, true, limit, out);
+        hits += static_cast<long long>(out.size());
+    }
+    return Seconds(t);
+}
+
 Result RunBoost(const std::vector<TVyRect> &boxes, const std::vector<TVyRect> &qs)
 {
     using Point = bg::model::point<double, 2, bg::cs::cartesian>;
@@ -122,7 +138,7 @@ public:
 };
 
 Result RunLibSpatialIndex(SpatialIndex::IStorageManager &storage, const std::vector<TVyRect> &boxes,
-                          const std::vector<TVyRect> &qs)
+                          const std::vector<TVyRect> &qs, SpatialIndex::id_type *id = nullptr)
 {
     Result r;
     SpatialIndex::id_type indexId;
@@ -135,6 +151,7 @@ Result RunLibSpatialIndex(SpatialIndex::IStorageManager &storage, const std::vec
         tree->insertData(0, nullptr, SpatialIndex::Region(lo, hi, 2), SpatialIndex::id_type(i + 1));
     }
     r.build = Seconds(t);
+    if (id) *id = indexId;
     Collector c;
     for (int run = 0; run < QueryRuns; ++run) {
         r.hits = 0;
@@ -187,6 +204,17 @@ int main(int argc, char **argv)
     disk.CreateIndex(dir.filePath("bench"));
     const Result oursDisk = RunOurs(disk, boxes, qs);
     Print("ours, disk store (.RX2)", oursDisk);
+    disk.FlushIndex();
+    disk.CloseIndex();
+    long long reopenedHits = 0;
+    double oursFromFile = 0;
+    {
+        TVyRTree reopened(nullptr, 0, rtOpenRead);
+        reopened.OpenIndex(dir.filePath("bench"), rtOpenRead);
+        oursFromFile = QueryOnce(reopened, qs, int32_t(boxes.size()), reopenedHits);
+    }
+    std::printf("%-28s queries (one pass from the file) %8.3f s   hits %lld\n",
+                "ours, disk store reopened", oursFromFile, reopenedHits);
 
     if (argc > 3 && std::string(argv[3]) == "ours") return 0;
 
@@ -213,8 +241,33 @@ int main(int argc, char **argv)
     std::unique_ptr<SpatialIndex::IStorageManager> diskStorage(
         SpatialIndex::StorageManager::createNewRandomEvictionsBuffer(*diskFile,
                                                                      uint32_t(n / 8 + 1024), true));
-    const Result lsiDisk = RunLibSpatialIndex(*diskStorage, boxes, qs);
+    SpatialIndex::id_type lsiIndex = 0;
+    const Result lsiDisk = RunLibSpatialIndex(*diskStorage, boxes, qs, &lsiIndex);
     Print("libspatialindex, disk", lsiDisk);
+    diskStorage.reset();
+    diskFile.reset();
+    double lsiFromFile = 0;
+    {
+        std::unique_ptr<SpatialIndex::IStorageManager> file(
+            SpatialIndex::StorageManager::loadDiskStorageManager(lsiFile));
+        std::unique_ptr<SpatialIndex::IStorageManager> buffer(
+            SpatialIndex::StorageManager::createNewRandomEvictionsBuffer(
+                *file, uint32_t(n / 8 + 1024), false));
+        std::unique_ptr<SpatialIndex::ISpatialIndex> tree(
+            SpatialIndex::RTree::loadRTree(*buffer, lsiIndex));
+        Collector c;
+        long long hits = 0;
+        const auto t = Clock::now();
+        for (const TVyRect &q : qs) {
+            c.ids.clear();
+            const double lo[2] = {q.X1, q.Y1}, hi[2] = {q.X2, q.Y2};
+            tree->intersectsWithQuery(SpatialIndex::Region(lo, hi, 2), c);
+            hits += static_cast<long long>(c.ids.size());
+        }
+        lsiFromFile = Seconds(t);
+        std::printf("%-28s queries (one pass from the file) %8.3f s   hits %lld\n",
+                    "libspatialindex, reopened", lsiFromFile, hits);
+    }
 
     std::printf("\nratios (ours / peer, CPU time; below 1 means ours is faster)\n");
     std::printf("queries, memory store / Boost quadratic:        %6.2f\n",
@@ -227,6 +280,8 @@ int main(int argc, char **argv)
     std::printf("build, memory store / Boost quadratic:          %6.2f\n",
                 ours.build / boost.build);
     std::printf("queries, memory store / libspatialindex memory: %6.2f\n", ours.query / lsi.query);
+    std::printf("queries from the file, ours / libspatialindex:  %6.2f\n",
+                oursFromFile / lsiFromFile);
     std::printf("queries, disk store / libspatialindex disk:     %6.2f\n",
                 oursDisk.query / lsiDisk.query);
     return 0;

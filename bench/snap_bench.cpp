@@ -7,10 +7,10 @@
 //
 // What the comparison leaves out: GEOS works on geometries already in
 // memory and its tree is built before timing; our search runs the view's
-// pick (index slots and records read from the layer's memory-mapped files,
-// visibility and kind checks, every hit listed), loads the first hit's
-// entity and asks its hit test again before the foot on the picked
-// segment. A cursor inside a polygon but away from its outline is picked
+// pick (index slots and records read in place from the layer's files,
+// mapped into memory while the pick walks the layer; visibility and kind
+// checks, every hit listed with the entity it read), then asks the first
+// hit's entity its hit test again before the foot on the picked segment. A cursor inside a polygon but away from its outline is picked
 // by ours (and then passed over, as it names no segment) but never queried
 // further by GEOS, which sees rings only; GEOS measures a circle of the
 // tolerance, ours a square (the found counts are printed). Each benchmark
@@ -35,7 +35,7 @@
 #include "bench/support/BenchPerItemTimes.h"
 #include "bench/support/BenchPolygonMap.h"
 #include "framework/model/core/VyVector.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/snapping/VySnapPointSearch.h"
 #include "framework/view/views/VyDrawBox.h"
 

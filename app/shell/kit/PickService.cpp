@@ -1,7 +1,7 @@
 #include "app/shell/kit/PickService.h"
 
 #include "app/shell/state/AppState.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 
 void TMapPickService::Start(int MapMode, const QString &Command, const QString &ActionId,
                             std::function<void()> Finished)

@@ -30,7 +30,7 @@
 #include "framework/model/system/VyIniFile.h"
 #include "framework/storage/map/VyGIS.h"
 #include "framework/storage/options/VyLayersOptions.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "framework/model/layers/VySelection.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/storage/map/VyGIS.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {

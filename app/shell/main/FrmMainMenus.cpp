@@ -21,7 +21,7 @@
 #include "app/shell/state/AppState.h"
 #include "framework/model/layers/VySelection.h"
 #include "framework/model/system/VyDialogs.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "framework/storage/database/VyJetFile.h"
 #include "framework/storage/map/VyGIS.h"
 #include "framework/storage/options/VyLayersOptions.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "framework/model/drawing/VyGrapher.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/views/VyAerialView.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <QRect>
 
 #include "framework/model/core/VyTypes.h"
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
 
 class QPainter;
 class TVyAerialView;

@@ -6,7 +6,7 @@
 #include "app/shell/panels/IndexAerialView.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/map/VyBaseMapInfo.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 
 TfrmIndex::TfrmIndex(TLayerNaming naming, QWidget *owner)
     : QWidget(owner), naming_(std::move(naming))

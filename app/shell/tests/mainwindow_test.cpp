@@ -45,7 +45,7 @@
 #include "framework/storage/map/VyGIS.h"
 #include "framework/storage/tables/VyTableLibraryStartup.h"
 #include "framework/view/actions/VyDefaultActionInstall.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "app/shell/tests/support/WorkWindowFixture.h"
 #include "framework/model/layers/VySelection.h"
 #include "framework/storage/map/VyGIS.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {

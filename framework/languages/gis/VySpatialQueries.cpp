@@ -34,6 +34,8 @@ TVyQueryExpr::TVyQueryExpr(TVyMainExpr *mainExpr, TParamsPtr params)
     : TFunction(std::move(params)), mainExpr_(mainExpr)
 {}
 
+TVyQueryExpr::~TVyQueryExpr() = default;
+
 bool TVyQueryExpr::AsBoolean() const
 {
     return layer_ && Contains(layer_->GetRecno());
@@ -41,25 +43,41 @@ bool TVyQueryExpr::AsBoolean() const
 
 bool TVyQueryExpr::Contains(int32_t recno) const
 {
-    if (recno < low_ || recno > high_ || recno < 1) return false;
-    return set_[static_cast<size_t>(recno)];
+    if (recno < 1 || static_cast<size_t>(recno) >= state_.size()) return false;
+    if (state_[static_cast<size_t>(recno)] == kPending) Decide(recno);
+    return state_[static_cast<size_t>(recno)] == kIn;
+}
+
+int32_t TVyQueryExpr::LowRecno() const
+{
+    DecideAll();
+    for (size_t r = 1; r < state_.size(); ++r)
+        if (state_[r] == kIn) return static_cast<int32_t>(r);
+    return 0;
+}
+
+int32_t TVyQueryExpr::HighRecno() const
+{
+    DecideAll();
+    for (size_t r = state_.size(); r-- > 1;)
+        if (state_[r] == kIn) return static_cast<int32_t>(r);
+    return 0;
 }
 
 std::vector<int32_t> TVyQueryExpr::Records() const
 {
+    DecideAll();
     std::vector<int32_t> records;
-    for (int32_t r = low_; r >= 1 && r <= high_; ++r)
-        if (set_[static_cast<size_t>(r)]) records.push_back(r);
+    for (size_t r = 1; r < state_.size(); ++r)
+        if (state_[r] == kIn) records.push_back(static_cast<int32_t>(r));
     return records;
 }
 
 void TVyQueryExpr::Add(int32_t recno)
 {
     if (recno < 1) return;
-    if (static_cast<size_t>(recno) >= set_.size()) set_.resize(static_cast<size_t>(recno) + 1);
-    set_[static_cast<size_t>(recno)] = true;
-    if (low_ == 0 || recno < low_) low_ = recno;
-    if (recno > high_) high_ = recno;
+    if (static_cast<size_t>(recno) >= state_.size()) state_.resize(static_cast<size_t>(recno) + 1);
+    state_[static_cast<size_t>(recno)] = kIn;
 }
 
 void TVyQueryExpr::AddRelated(TVyBaseLayer &layer, const TVyEntity &other, int code)
@@ -71,6 +89,39 @@ void TVyQueryExpr::AddRelated(TVyBaseLayer &layer, const TVyEntity &other, int c
         std::unique_ptr<TVyEntity> e = layer.RecLoadEntity();
         if (e && e->SpatialRelation(other, code)) Add(layer.GetRecno());
     }
+}
+
+void TVyQueryExpr::AddCandidates(TVyBaseLayer &layer, std::unique_ptr<TVyEntity> other, int code)
+{
+    layer.SetGraphicFilter(0, other->Extent());
+    TVyScopeExit cancel([&layer] { layer.CancelFilter(); });
+    for (layer.First(); !layer.Eof(); layer.Next()) {
+        if (layer.RecIsDeleted()) continue;
+        const int32_t recno = layer.GetRecno();
+        if (recno < 1) continue;
+        if (static_cast<size_t>(recno) >= state_.size())
+            state_.resize(static_cast<size_t>(recno) + 1);
+        state_[static_cast<size_t>(recno)] = kPending;
+        pending_ = true;
+    }
+    shape_ = std::move(other);
+    code_ = code;
+}
+
+void TVyQueryExpr::Decide(int32_t recno) const
+{
+    // Read by number: the caller's walk keeps its position.
+    std::unique_ptr<TVyEntity> e = layer_ ? layer_->LoadEntityWithRecno(recno) : nullptr;
+    state_[static_cast<size_t>(recno)] =
+        e && shape_ && e->SpatialRelation(*shape_, code_) ? kIn : kOut;
+}
+
+void TVyQueryExpr::DecideAll() const
+{
+    if (!pending_) return;
+    for (size_t r = 1; r < state_.size(); ++r)
+        if (state_[r] == kPending) Decide(static_cast<int32_t>(r));
+    pending_ = false;
 }
 
 std::unique_ptr<TVyEntity> TVyQueryVectorExpr::BuildShape(const TVyVectorExpr &literal)
@@ -105,8 +156,7 @@ TVyQueryVectorExpr::TVyQueryVectorExpr(TVyMainExpr *mainExpr, TParamsPtr params)
     auto *literal = dynamic_cast<const TVyVectorExpr *>((*args)[2].get());
     if (!entity || !entity->Layer() || !relation || !literal) InvalidParameters("QUERY_VECTOR");
     SetQueriedLayer(entity->Layer());
-    std::unique_ptr<TVyEntity> shape = BuildShape(*literal);
-    AddRelated(*entity->Layer(), *shape, relation->Code());
+    AddCandidates(*entity->Layer(), BuildShape(*literal), relation->Code());
 }
 
 TVyQueryScopeExpr::TVyQueryScopeExpr(TVyMainExpr *mainExpr, TParamsPtr params)

@@ -1,7 +1,10 @@
-// The three spatial queries of the map expression. Each is evaluated
-// completely when the node is built (while the text compiles): the record
-// numbers of the queried layer that satisfy it go into a bit set, and each
-// later evaluation looks the queried layer's current record up in it.
+// The three spatial queries of the map expression. Each is run when the
+// node is built (while the text compiles): the record numbers of the
+// queried layer that satisfy it go into a set, and each later evaluation
+// looks the queried layer's current record up in it. A query against a
+// shape keeps only the records whose boxes meet the shape's box and decides
+// the relation of each when it is first asked for, so that a cheaper
+// condition before it in an AND spares reading most entities.
 //
 //   layer.ENT relation shape            TVyQueryVectorExpr
 //   layer.ENT SCOPE (condition)         TVyQueryScopeExpr
@@ -14,6 +17,8 @@
 
 #include "framework/languages/expr/Expression.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 class TVyBaseLayer;
@@ -22,14 +27,15 @@ class TVyMainExpr;
 
 class TVyQueryExpr : public TFunction {
 public:
+    ~TVyQueryExpr() override;
     // True when the queried layer's current record is in the set.
     bool AsBoolean() const override;
     TExprType ExprType() const override { return ttBoolean; }
 
     bool Contains(int32_t recno) const;
     // Lowest and highest record number found (0 when none).
-    int32_t LowRecno() const { return low_; }
-    int32_t HighRecno() const { return high_; }
+    int32_t LowRecno() const;
+    int32_t HighRecno() const;
     // The record numbers found, in increasing order.
     std::vector<int32_t> Records() const;
     TVyBaseLayer *QueriedLayer() const { return layer_; }
@@ -42,13 +48,20 @@ protected:
     // Adds every live record of layer whose box overlaps entity's box and
     // whose entity stands in relation code to it.
     void AddRelated(TVyBaseLayer &layer, const TVyEntity &other, int code);
+    // The same, the relation of each record decided when it is asked for.
+    void AddCandidates(TVyBaseLayer &layer, std::unique_ptr<TVyEntity> other, int code);
 
 private:
+    enum : uint8_t { kOut = 0, kIn = 1, kPending = 2 };
+    void Decide(int32_t recno) const;
+    void DecideAll() const;
+
     TVyMainExpr *mainExpr_;
     TVyBaseLayer *layer_ = nullptr;
-    std::vector<bool> set_;
-    int32_t low_ = 0;
-    int32_t high_ = 0;
+    mutable std::vector<uint8_t> state_;  // by record number
+    mutable bool pending_ = false;
+    std::unique_ptr<TVyEntity> shape_;  // the shape of pending records
+    int code_ = 0;
 };
 
 // (entity node of L, relation, shape literal).

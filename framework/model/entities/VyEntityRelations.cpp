@@ -58,6 +58,28 @@ TVyPartList IntersectGeometry(const TVyEntity &e)
     return SplitParts(e.DrawPoints(), e.GetTransformMatrix());
 }
 
+// The box round every point of the parts (the empty box for none).
+TVyRect PartsBox(const TVyPartList &parts)
+{
+    TVyRect r{1e100, 1e100, -1e100, -1e100};
+    for (const auto &part : parts)
+        for (int i = 0; i < part->Count(); ++i) {
+            const TVyPoint p = part->GetPoint(i);
+            r = {std::min(r.X1, p.X), std::min(r.Y1, p.Y), std::max(r.X2, p.X),
+                 std::max(r.Y2, p.Y)};
+        }
+    return r;
+}
+
+// An area of one part with more than two points and an area above 0:
+// IsWithin compares such areas by their common area (an area of 0 has
+// nothing in common with any other).
+bool SinglePartArea(const TVyEntity &e)
+{
+    return e.IsClosed() && IsClosedKind(e) && e.Points().Count() > 2 &&
+           e.Points().Parts().Count() < 2 && e.DrawPoints().Count() > 2 && std::fabs(e.Area()) > 0;
+}
+
 bool SameSegment(const TVyPoint &a1, const TVyPoint &a2, const TVyPoint &b1, const TVyPoint &b2)
 {
     return (a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1);
@@ -98,6 +120,16 @@ bool TVyEntity::IsWithin(const TVyEntity &other, bool entirely) const
     // defined by two points, take the vertex test below): compare the area
     // of their intersection with this area.
     if (thisClosed && otherClosed && mine.Count() > 2 && theirs.Count() > 2) {
+        // Single-part outlines that do not meet: apart, or one wholly inside
+        // the other; one vertex decides, without clipping.
+        if (SinglePartArea(*this) && SinglePartArea(other)) {
+            const TVyPartList a = IntersectGeometry(*this), b = IntersectGeometry(other);
+            if (!RectsOverlap2D(PartsBox(a), PartsBox(b))) return false;
+            if (!PartsIntersect(a, b)) {
+                const bool inside = PointInShape(a.front()->GetPoint(0), other);
+                return entirely ? inside : inside || PointInShape(b.front()->GetPoint(0), *this);
+            }
+        }
         const TVyIntersectionArea areaOf = IntersectionAreaFunction();
         if (!areaOf) throw EVyError(SRelationNotAvailable);
         const double common = areaOf(*this, other);
@@ -135,8 +167,17 @@ bool TVyEntity::IsWithin(const TVyEntity &other, bool entirely) const
 
 bool TVyEntity::Intersects(const TVyEntity &other, bool withContainment) const
 {
-    if (PartsIntersect(IntersectGeometry(*this), IntersectGeometry(other))) return true;
+    const TVyPartList mine = IntersectGeometry(*this);
+    const TVyPartList theirs = IntersectGeometry(other);
+    // Apart boxes: no crossing, and neither can hold the other.
+    if (!RectsOverlap2D(PartsBox(mine), PartsBox(theirs))) return false;
+    if (PartsIntersect(mine, theirs)) return true;
     if (!withContainment) return false;
+    // Two single-part areas whose outlines do not meet lie apart or one
+    // wholly inside the other: one vertex decides, without clipping.
+    if (SinglePartArea(*this) && SinglePartArea(other))
+        return PointInShape(mine.front()->GetPoint(0), other) ||
+               PointInShape(theirs.front()->GetPoint(0), *this);
     bool result = false;
     if (other.IsClosed()) result = IsWithin(other, true);
     if (!result && IsClosed()) result = other.IsWithin(*this, true);

@@ -27,12 +27,14 @@
 #pragma once
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 #include "framework/model/map/VyBaseGIS.h"
+#include "framework/storage/map/VyDataSetProvider.h"
 #include "framework/storage/map/VyReplaceFile.h"
 
 class TVyIniFile;
@@ -52,6 +54,9 @@ public:
     TVyLayers *MapLayers() const;
     TVyMapInfo *Info() const;
     QString About() const { return QStringLiteral("VyGIS 2.0"); }
+    // The table source named for the map; none once it is destroyed.
+    TVyDataSetProvider *Provider() const { return provider_; }
+    void SetProvider(TVyDataSetProvider *provider) { provider_ = provider; }
     // True while DoOpen makes the document's layers.
     bool Loading() const { return loading_; }
 
@@ -109,5 +114,6 @@ private:
     QStringList openNotices_;
     QString damage_;
     bool writeBackConfirmed_ = false;
+    QPointer<TVyDataSetProvider> provider_;
     QHash<QString, TStoredEntry> stored_;  // by upper-case layer name
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "framework/languages/expr/Expression.h"
 #include "framework/languages/gis/VyMainExpr.h"
 #include "framework/languages/gis/VyQueryLiteral.h"
 #include "framework/languages/gis/VySortByExpression.h"
@@ -36,6 +37,12 @@ const std::vector<Parcel> kParcels = {
     {"금강 지류", 40, 40, 11, 120}, {"한강", 5, 5, 2, 500},     {"금", 30, 30, 10, 101},
     {"O'Brien", 2, 2, 3, 10},       {"영산강", 60, 0, 20, 250}, {"금산천", 1, 1, 1, 100}};
 
+// The value of the field AREA (named like the entity operation AREA).
+double FieldArea(const Parcel &p)
+{
+    return p.size * p.size * 100;
+}
+
 std::unique_ptr<TVyPolygon> Square(double x, double y, double size)
 {
     auto p = std::make_unique<TVyPolygon>(5, true);
@@ -53,7 +60,7 @@ protected:
         {
             TVyLayer parcels(gis.Layers(), dir.filePath("하천구역.VD2"));
             parcels.CreateFiles(dir.filePath("하천구역"), true, true, 0, 0,
-                                {"UID;N;11;0", "NAME;C;20;0", "HA;N;12;2"});
+                                {"UID;N;11;0", "NAME;C;20;0", "HA;N;12;2", "AREA;N;12;2"});
             parcels.Open();
             TVyBaseTable *t = parcels.GetDBTable();
             ASSERT_NE(t, nullptr);
@@ -65,6 +72,7 @@ protected:
                 t->Edit();
                 t->FieldPut("NAME", p.name);
                 t->FloatPut("HA", p.ha);
+                t->FloatPut("AREA", FieldArea(p));
                 t->Post();
             }
             TVyLayer zones(gis.Layers(), dir.filePath("ZONES.VD2"));
@@ -157,6 +165,52 @@ TEST_F(LayerQuery, AttributesRelationsAndOrderOverNativeLayers)
         return na != nb ? na > nb : pa.ha < pb.ha;
     });
     EXPECT_EQ(list.Values(), want);
+}
+
+// A field named like an entity operation: through its layer's name it is
+// the field (in a query and in the layer's filter, the same records as a
+// plain comparison of the values); alone it names the operation, which
+// needs its entity.
+TEST_F(LayerQuery, AFieldNamedAreaIsReachedThroughItsLayer)
+{
+    const std::vector<int32_t> want = Expected([](const Parcel &p) { return FieldArea(p) > 9000; });
+    ASSERT_FALSE(want.empty());
+    ASSERT_LT(want.size(), kParcels.size());
+    TVyMainExpr expr(&gis, parcels_.get());
+    EXPECT_EQ(Query(expr, "하천구역.AREA > 9000"), want);
+    EXPECT_EQ(Query(expr, "AREA(ENT) > 100"),
+              Expected([](const Parcel &p) { return p.size * p.size > 100; }));
+    try {
+        expr.ParseExpression("AREA > 9000");
+        ADD_FAILURE();
+    } catch (const EExpression &e) {
+        EXPECT_EQ(QString(e.what()), "Parameter(s) invalid for function AREA");
+    }
+
+    ASSERT_TRUE(parcels_->SetFilterExpression("하천구역.AREA > 9000"));
+    std::vector<int32_t> filtered;
+    for (parcels_->First(); !parcels_->Eof(); parcels_->Next())
+        filtered.push_back(parcels_->GetRecno());
+    parcels_->CancelFilter();
+    EXPECT_EQ(filtered, want);
+}
+
+// An attribute condition and a relation to a shape in one filter give the
+// records that meet both, whichever comes first.
+TEST_F(LayerQuery, AttributeAndShapeInOneFilter)
+{
+    const auto want =
+        Expected([](const Parcel &p) { return p.ha > 100 && p.x <= 4 && p.y <= p.x + p.size; });
+    for (const char *text :
+         {"HA > 100 AND 하천구역.ENT INTERSECTS POLYGON ([(0,0),(4,0),(4,4)])",
+          "하천구역.ENT INTERSECTS POLYGON ([(0,0),(4,0),(4,4)]) AND HA > 100"}) {
+        ASSERT_TRUE(parcels_->SetFilterExpression(QString::fromUtf8(text))) << text;
+        std::vector<int32_t> filtered;
+        for (parcels_->First(); !parcels_->Eof(); parcels_->Next())
+            filtered.push_back(parcels_->GetRecno());
+        parcels_->CancelFilter();
+        EXPECT_EQ(filtered, want) << text;
+    }
 }
 
 }  // namespace

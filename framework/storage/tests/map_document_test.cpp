@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include "framework/model/core/VyCodec.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/layers/VyBaseLayers.h"
@@ -471,4 +473,16 @@ TEST(MapDocument, ShapefileAndDgnEntriesOpenTheirLayers)
     TVyBaseLayer *dgn = gis.Layers()->Items(1);
     EXPECT_EQ(LayerTypeOf(dgn), ltDGN);
     EXPECT_GT(dgn->GetRecordCount(), 0);
+}
+
+// The map's table source is forgotten when the source goes away.
+TEST(MapDocument, ProviderIsClearedWhenItGoesAway)
+{
+    TVyGIS gis;
+    EXPECT_EQ(gis.Provider(), nullptr);
+    auto provider = std::make_unique<TVyDataSetProvider>();
+    gis.SetProvider(provider.get());
+    EXPECT_EQ(gis.Provider(), provider.get());
+    provider.reset();
+    EXPECT_EQ(gis.Provider(), nullptr);
 }

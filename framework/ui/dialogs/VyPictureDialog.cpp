@@ -14,7 +14,7 @@
 #include "framework/model/raster/VyBitmapEx.h"
 #include "framework/model/raster/VyTiffEx.h"
 #include "framework/model/system/VyDialogs.h"
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 
 namespace {
 

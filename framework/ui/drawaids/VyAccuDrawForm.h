@@ -17,7 +17,7 @@ class QCheckBox;
 class QLabel;
 class QToolButton;
 class TVyAccuDraw;
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 class TVyNumEd;
 
 inline constexpr const char *SDeltaXCaption = "Delta X : ";

@@ -4,9 +4,9 @@
 
 #include "framework/model/system/VyCursors.h"
 #include "framework/ui/hints/VyShowHintAction.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/command/VyHookedViewAction.h"
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/cmdline/VyHookedViewAction.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 
 void RegisterHintCommand()
 {

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 
 class QCheckBox;
 class QComboBox;

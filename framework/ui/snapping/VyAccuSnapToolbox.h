@@ -11,7 +11,7 @@
 
 #include <array>
 
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/snapping/VyOsnapSetting.h"
 
 class QLabel;

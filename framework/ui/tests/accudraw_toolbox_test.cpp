@@ -26,7 +26,7 @@
 #include "framework/ui/drawaids/VyAccuDrawSettings.h"
 #include "framework/ui/tests/support/VyWidgetTestApp.h"
 #include "framework/view/accudraw/VyAccuDraw.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/tests/support/VyCmdLineWindow.h"
 #include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/views/VyDrawBox.h"

@@ -15,7 +15,7 @@
 #include "framework/ui/snapping/VyAccuSnapSettings.h"
 #include "framework/ui/snapping/VyAccuSnapToolbox.h"
 #include "framework/ui/tests/support/VyWidgetTestApp.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/snapping/VyAccuSnap.h"
 
 namespace {

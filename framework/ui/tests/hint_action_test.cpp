@@ -21,9 +21,9 @@
 #include "framework/ui/hints/VyHintCommand.h"
 #include "framework/ui/hints/VyShowHintAction.h"
 #include "framework/ui/tests/support/VyWidgetTestApp.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/command/VyHookedViewAction.h"
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/cmdline/VyHookedViewAction.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 #include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/views/VyDrawBox.h"
 

@@ -19,7 +19,7 @@
 #include "framework/ui/measuring/VyMeasureBalloonInstall.h"
 #include "framework/ui/tests/support/VyWidgetTestApp.h"
 #include "framework/view/accudraw/VyAccuDraw.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/measuring/VyMeasureBalloon.h"
 #include "framework/view/measuring/VyMeasuresAction.h"
 #include "framework/view/snapping/VyAccuSnap.h"

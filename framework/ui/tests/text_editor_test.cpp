@@ -30,7 +30,7 @@
 #include "framework/ui/dialogs/VyTextEditorInstall.h"
 #include "framework/ui/dialogs/VyTextEditorWindow.h"
 #include "framework/ui/tests/support/VyWidgetTestApp.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/creation/VyAddTextAction.h"
 #include "framework/view/creation/VyTextInputHooks.h"
 #include "framework/view/tests/support/VyMapArea.h"

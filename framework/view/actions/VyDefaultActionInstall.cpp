@@ -6,9 +6,9 @@
 #include "framework/model/system/VyPreferences.h"
 #include "framework/view/actions/VyDefaultAction.h"
 #include "framework/view/actions/VySelectActions.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/command/VyHookedViewAction.h"
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/cmdline/VyHookedViewAction.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/tracking/VyEntityClickAction.h"
 

@@ -5,7 +5,7 @@
 #include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/system/VyCursors.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/rubber/VyRubberShape.h"
 #include "framework/view/tracking/VyAreaSelection.h"

@@ -567,9 +567,15 @@ void TVyBaseDrawBox::paintEvent(QPaintEvent *)
                 }
             if (gis_->ShowGuidelines)
                 DrawGuidelines(*this, p, gis_->HGuidelines, gis_->VGuidelines);
-            for (int i = 0; i < temporary_.Count(); ++i)
-                if (TVyEntity *e = temporary_.Items(i); e && e->IsVisible(w))
-                    e->Draw(grapher_, p, w, dmNormal, nullptr);
+            // The temporary entities go on the window, not the bitmap.
+            screenCanvas_ = &p;
+            try {
+                for (int i = 0; i < temporary_.Count(); ++i) DrawEntity(temporary_.Items(i));
+            } catch (...) {
+                screenCanvas_ = nullptr;
+                throw;
+            }
+            screenCanvas_ = nullptr;
             if (hilite_) hilite_(p);
         }
         PaintOver(p);

@@ -189,6 +189,26 @@ public:
     // Repeated clicks on stacked entities step through them.
     bool StackedSelect = true;
 
+    // ---- entities, layers and the selection (control/VyDrawBoxEntities.cpp)
+    // The layer named layerName (when it exists), else the map's current
+    // layer; raises "Layer name not found" when there is neither or no map.
+    TVyBaseLayer *LayerByNameOrCurrent(const QString &layerName);
+    // Stores a copy of entity (its extension brought up to date) in the
+    // layer LayerByNameOrCurrent(layerName) for a non-empty name, else in
+    // the current layer: the new record number, -1 without a layer (or
+    // map), 0 or less when the layer refused it.
+    int32_t AddEntity(const QString &layerName, TVyEntity *entity);
+    // Unselects everything; repaints what was selected.
+    void ClearSelection();
+    // Draws an entity that meets the visible window on the draw targets
+    // (the bitmap unless the view is painting its window), with its handles
+    // when handles are shown.
+    void DrawEntity(TVyEntity *entity, TVyDrawMode mode = dmNormal);
+    // DrawEntity with handles shown for this call when showHandles is set.
+    void DrawEntityWithHandles(TVyEntity *entity, bool showHandles, TVyDrawMode mode = dmNormal);
+    // Handles are drawn without the vertex numbers beside them.
+    bool HideVertexNumber = false;
+
     // ---- the action hook
     void SetAction(std::unique_ptr<TVyViewAction> action);
     TVyViewAction *Action() const { return action_.get(); }
@@ -344,6 +364,10 @@ private:
     template <typename F> void Guarded(F &&f);
 
     TVyBaseGIS *gis_ = nullptr;
+    // Where DrawEntity draws: the window's painter while paintEvent draws
+    // the temporary entities, else the bitmap; and whether handles follow.
+    QPainter *screenCanvas_ = nullptr;
+    bool showHandles_ = false;
     TVyGrapher grapher_;
     QImage bitmap_;
     TVySelection selection_{this};

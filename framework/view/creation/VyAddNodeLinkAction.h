@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "framework/model/core/VyTypes.h"
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
 
 class TVyBaseDrawBox;
 class TVyBaseLayer;

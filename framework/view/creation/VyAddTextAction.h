@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
 
 class TVyTextEditorLink;
 class TVyTrueTypeText;

@@ -9,9 +9,9 @@
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/system/VyCursors.h"
 #include "framework/model/system/VyPreferences.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/commands/VyAddEntityAction.h"
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/commandtable/VyAddEntityAction.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 
 TVyPointArray SimplifyStroke(const TVyPointArray &points)

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "framework/model/core/VyTypes.h"
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
 
 class TVyEntity;
 

@@ -27,7 +27,7 @@
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/map/VyGIS.h"
 #include "framework/view/actions/VyZoomActions.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/views/VyAerialView.h"
 #include "framework/view/views/VyDrawBox.h"
 #include "framework/view/views/VyScaleBar.h"

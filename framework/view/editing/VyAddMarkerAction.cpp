@@ -6,8 +6,8 @@
 #include "framework/model/entities/VyPlace.h"
 #include "framework/model/system/VyCursors.h"
 #include "framework/model/system/VyPreferences.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/commands/VyAddEntityAction.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/commandtable/VyAddEntityAction.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/control/VyViewServices.h"
 

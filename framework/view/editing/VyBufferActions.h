@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
 
 class TVyEntity;
 class TVyPolyLine;

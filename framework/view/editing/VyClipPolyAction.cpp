@@ -14,8 +14,8 @@
 #include "framework/model/spatial/VyPolygonClip.h"
 #include "framework/model/system/VyCursors.h"
 #include "framework/model/system/VyDialogs.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/commands/VyAddEntityAction.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/commandtable/VyAddEntityAction.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/editing/VyEditingRubber.h"
 

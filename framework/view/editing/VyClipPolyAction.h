@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
 
 class TVyEntity;
 class TVyPolygon;

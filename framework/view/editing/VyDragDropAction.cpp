@@ -12,8 +12,8 @@
 #include "framework/model/layers/VyBaseLayerInfo.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/system/VyCursors.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/commands/VyAddEntityAction.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/commandtable/VyAddEntityAction.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/tracking/VyRubberPen.h"
 

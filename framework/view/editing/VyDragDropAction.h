@@ -13,7 +13,7 @@
 
 #include "framework/model/core/VyIntegerList.h"
 #include "framework/model/core/VyTypes.h"
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
 #include "framework/view/tracking/VyPickHits.h"
 
 class QPainter;

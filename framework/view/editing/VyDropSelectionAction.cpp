@@ -7,8 +7,8 @@
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/system/VyCursors.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/commands/VyAddEntityAction.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/commandtable/VyAddEntityAction.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/editing/VyTransformSelectionAction.h"
 

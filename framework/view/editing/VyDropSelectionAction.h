@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/model/core/VyTypes.h"
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
 
 class QPainter;
 class TVyBaseDrawBox;

@@ -1,8 +1,8 @@
 #include "framework/view/editing/VyEditingCommands.h"
 
 #include "framework/model/system/VyPreferences.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 #include "framework/view/editing/VyAddMarkerAction.h"
 #include "framework/view/editing/VyBufferActions.h"
 #include "framework/view/editing/VyClipPolyAction.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "framework/model/core/VyTypes.h"
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
 
 class QPainter;
 class TVyBaseDrawBox;

@@ -4,7 +4,7 @@
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/system/VyCursors.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/rubber/VyRubberShape.h"
 

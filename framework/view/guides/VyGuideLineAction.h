@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
 
 class TVyBaseDrawBox;
 class TVyRubberShape;

@@ -11,7 +11,7 @@
 #include "framework/model/layers/VySelection.h"
 #include "framework/model/system/VyCursors.h"
 #include "framework/model/system/VyDialogs.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/modify/VyModifyPick.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
 
 class TVyBaseLayer;
 class TVyVector;

@@ -1,5 +1,4 @@
-// The modify commands on one linear entity: BREAK (TRIM, EXTEND and
-// FILLET are not built yet).
+// The modify commands on one linear entity: BREAK, TRIM, EXTEND, FILLET.
 #pragma once
 
 // Registers their factories with the command table.

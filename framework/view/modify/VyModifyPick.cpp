@@ -7,6 +7,9 @@
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayerInfo.h"
+#include "framework/model/layers/VySelection.h"
+#include "framework/model/system/VyDialogs.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 
 bool PickForModify(TVyBaseDrawBox &view, int aperture, const TVyPoint &p, TVyModifyPick &pick)
@@ -42,4 +45,15 @@ bool PickForModify(TVyBaseDrawBox &view, int aperture, const TVyPoint &p, TVyMod
 bool IsLayerLocked(const TVyBaseLayer *layer)
 {
     return layer && layer->LayerInfo() && layer->LayerInfo()->GetLocked();
+}
+
+bool CheckSingleEdge(TVyAction &action, const QString &noneText, const QString &manyText)
+{
+    TVyBaseDrawBox *view = action.CmdLine ? action.CmdLine->ActiveDrawBox() : nullptr;
+    const int selected = view ? view->Selection().NumSelected() : 0;
+    if (selected == 1) return true;
+    ShowMessageBox(selected == 0 ? noneText : manyText, QStringLiteral("Error"),
+                   MB_OK | MB_ICONERROR);
+    action.Finished = true;
+    return false;
 }

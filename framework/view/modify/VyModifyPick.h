@@ -1,6 +1,7 @@
 // The pick shared by the modify actions (BREAK, TRIM, EXTEND, FILLET): the
 // entity under the command line's current point within the aperture, with
-// its point code and the vertex or segment start it names.
+// its point code and the vertex or segment start it names; and the check
+// of the selected edge of TRIM and EXTEND.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 
 #include "framework/model/core/VyTypes.h"
 
+class QString;
+class TVyAction;
 class TVyBaseDrawBox;
 class TVyBaseLayer;
 class TVyEntity;
@@ -28,3 +31,8 @@ bool PickForModify(TVyBaseDrawBox &view, int aperture, const TVyPoint &p, TVyMod
 
 // True when the layer refuses edits.
 bool IsLayerLocked(const TVyBaseLayer *layer);
+
+// TRIM and EXTEND work against exactly one selected record of the active
+// view: with none or several the action shows noneText or manyText in an
+// "Error" box and is finished at once (false).
+bool CheckSingleEdge(TVyAction &action, const QString &noneText, const QString &manyText);

@@ -22,8 +22,8 @@
 #include "framework/model/system/VyCursors.h"
 #include "framework/model/system/VyPreferences.h"
 #include "framework/view/accudraw/VyAccuDraw.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/commands/VyAddEntityAction.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/commandtable/VyAddEntityAction.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/editing/VyEditingRubber.h"
 #include "framework/view/snapping/VyAccuSnap.h"
@@ -310,7 +310,9 @@ void TReshapeEntityAction::DrawReshaped(TVyBaseDrawBox &view, QPainter &canvas)
     if (!e) return;
     DrawRubberShape(view, canvas, *e, true);
     canvas.save();
-    e->DrawControlPoints(view.Grapher(), canvas, moving_ || movingRotationCentre_, true, true,
+    // The view may hide the vertex numbers; a drag always hides them.
+    e->DrawControlPoints(view.Grapher(), canvas,
+                         view.HideVertexNumber || moving_ || movingRotationCentre_, true, true,
                          view.VisibleWindow());
     canvas.restore();
     e->SetSelectedVertices(nullptr);

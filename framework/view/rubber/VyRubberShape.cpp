@@ -2,8 +2,8 @@
 
 #include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyEntity.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/commands/VyAddEntityAction.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/commandtable/VyAddEntityAction.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 
 TVyRubberShape::TVyRubberShape(TVyCmdLine *cmdLine, std::unique_ptr<TVyEntity> entity)

@@ -19,9 +19,9 @@
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/system/VyPreferences.h"
-#include "framework/view/command/VyAction.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/commands/VyAddEntityAction.h"
+#include "framework/view/cmdline/VyAction.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/commandtable/VyAddEntityAction.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/snapping/VyAccuSnap.h"
 #include "framework/view/tracking/VyPickHits.h"
@@ -207,6 +207,7 @@ struct TCandidate {
     int32_t Recno = 0;
     TVyEntity *Entity = nullptr;
     std::unique_ptr<TVyEntity> Loaded;
+    std::shared_ptr<TVyEntity> Shared;
 };
 
 }  // namespace
@@ -270,6 +271,12 @@ bool FindSnapPoint(TVyCmdLine *cmdLine, int aperture, TVyOSNAPSetting kind,
                                                    : nullptr);
         if (!c.Layer) return false;
         c.Recno = h.Recno;
+        // The pick read the entity already.
+        if (h.Entity) {
+            c.Shared = h.Entity;
+            c.Entity = c.Shared.get();
+            return true;
+        }
         c.Loaded = c.Layer->LoadEntityWithRecno(h.Recno);
         c.Entity = c.Loaded.get();
         return c.Entity != nullptr;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -26,9 +27,12 @@
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/storage/layers/VyLayer.h"
-#include "framework/view/command/VyAction.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/cmdline/VyAction.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLineScript.h"
+#include "framework/languages/script/ScrLexer.h"
+#include "framework/languages/script/ScrParser.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 #include "framework/view/views/VyDrawBox.h"
 #include "framework/view/tests/support/VyCmdLineWindow.h"
 #include "framework/view/tests/support/VyMapArea.h"
@@ -358,10 +362,20 @@ TEST(CmdLine, EveryCommandOfTheTableIsRegisteredAndDisabledOnesAreRefused)
     EXPECT_EQ(names.size(), 80);
     EXPECT_EQ(stacked, 13);
     EXPECT_EQ(atOnce, 2);
-    for (const char *n :
-         {"ZOOMIN", "ZOOMOUT", "ZOOMWIN", "SCROLL", "PAN", "PLINE", "POLYGON", "POINT", "LINE",
-          "RECTANGLE", "ELLIPSE", "ARC", "SPLINE", "UNDO", "ZOOMALL"})
-        EXPECT_TRUE(CommandHasAction(n)) << n;
+    // Known gaps: these start their actions once their entities exist (the
+    // picture, custom picture, block, table and rich-text entities).
+    static const QSet<QString> knownGaps{"PICTUREREF",    "PERSISTBITMAP", "BANDSBITMAP",
+                                         "CUSTOMPICTURE", "INSERT",        "TABLE",
+                                         "RICHTEXT"};
+    // Registered by the layers that bring them: the default action's
+    // installation (SELECT, GRIDORIGIN, CUSTOMCLICK) and the user interface
+    // (HINTS); this scene installs neither.
+    static const QSet<QString> registeredAbove{"SELECT", "GRIDORIGIN", "CUSTOMCLICK", "HINTS"};
+    for (const TVyCommandInfo &c : table) {
+        if (knownGaps.contains(c.Name) || registeredAbove.contains(c.Name) || c.Start == csAtOnce)
+            continue;
+        EXPECT_TRUE(CommandHasAction(c.Name)) << c.Name;
+    }
 
     for (const TVyCommandInfo &c : table) {
         SCOPED_TRACE(c.Name);
@@ -377,7 +391,12 @@ TEST(CmdLine, EveryCommandOfTheTableIsRegisteredAndDisabledOnesAreRefused)
             // Nothing is selected: they say so and do not start.
             EXPECT_EQ(s.cmd->StackCount(), 0);
             EXPECT_EQ(s.dialogs.Shown.size(), 1u);
-        } else if (CommandHasAction(c.Name) && c.Start != csAtOnce) {
+        } else if (QSet<QString>{"TRIM", "EXTEND"}.contains(c.Name)) {
+            // No edge is selected: they say so and do not start.
+            EXPECT_EQ(s.cmd->StackCount(), 0);
+            EXPECT_EQ(s.dialogs.Shown.size(), 1u);
+        } else if (!knownGaps.contains(c.Name) && !registeredAbove.contains(c.Name) &&
+                   c.Start != csAtOnce) {
             EXPECT_EQ(s.cmd->LastCommand, QString::fromLatin1(c.Name));
         }
     }
@@ -775,4 +794,68 @@ TEST(CmdLine, TextTheProgramPassesToARunningActionIsNeverAScript)
     EXPECT_NEAR(s.cmd->CurrentAction()->LastPoint.X, 10, 1e-9);
     s.Type("LINE (0,0),(5,5)");
     EXPECT_EQ(layer.GetRecordCount(), 2);
+}
+
+// The served views: indexes, the current item, a view joining and leaving
+// through the list (leaving gives the view its own hook back).
+TEST(CmdLine, DrawBoxListServesTheViewsOfOneMap)
+{
+    CmdScene s;
+    TVyDrawBoxCollection &list = s.cmd->DrawBoxList();
+    EXPECT_EQ(list.Owner(), s.cmd);
+    ASSERT_EQ(list.Count(), 1);
+    s.view->setObjectName("VyDrawBox1");
+    EXPECT_EQ(list.Items(0).DisplayName(), "VyDrawBox1");
+    TVyDrawBox second;
+    second.SetGIS(&s.gis);
+    EXPECT_EQ(list.Add(&second), 1);
+    EXPECT_EQ(list.IndexOf(&second), 1);
+    EXPECT_NE(second.Action(), nullptr);
+    EXPECT_EQ(s.cmd->ActiveDrawBox(), s.view);
+    list.SetCurrent(1, true);
+    EXPECT_FALSE(list.Items(0).Current);
+    EXPECT_EQ(s.cmd->ActiveDrawBox(), &second);
+    list.SetCurrent(1, false);
+    EXPECT_EQ(s.cmd->ActiveDrawBox(), s.view);
+    list.Delete(7);
+    EXPECT_EQ(list.Count(), 2);
+    list.Delete(1);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.IndexOf(&second), -1);
+    EXPECT_EQ(second.Action(), nullptr);
+}
+
+// Esc waiting for the view's window cancels a script run through the
+// command line's context with "Script canceled"; the key is taken, so the
+// running action never sees it; another key waiting is dropped.
+TEST(CmdLine, EscWaitingForTheViewCancelsAScript)
+{
+    CmdScene s;
+    QStringList log;
+    s.cmd->Push(std::make_unique<Recorder>(s.cmd, log), true, "REC", QString());
+    TVyCmdLineScrContext context(s.view, s.cmd, s.cmd->CurrentAction());
+    EXPECT_FALSE(context.EscapePressed());
+
+    QCoreApplication::postEvent(s.view, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, {}, "a"));
+    EXPECT_FALSE(context.EscapePressed());
+    EXPECT_TRUE(s.cmd->Edit()->text().isEmpty());
+
+    QCoreApplication::postEvent(s.view,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}, "\x1b"));
+    TVyScrLexer lexer;
+    lexer.SetInput("POINT (1,1)\nPOINT (2,2)\nPOINT (3,3)\n");
+    int code = 0;
+    std::string message;
+    {
+        TVyScrParser parser(&context);
+        parser.SetLexer(&lexer);
+        parser.SetCancelInterval(std::chrono::milliseconds(0));
+        code = parser.Parse();
+        message = parser.Message();
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(message, "Script canceled");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.cmd->StackCount(), 1);
+    EXPECT_FALSE(log.contains("R esc"));
 }

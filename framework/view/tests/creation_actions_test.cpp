@@ -18,15 +18,16 @@
 #include "framework/model/entities/VyJustifVectorText.h"
 #include "framework/model/entities/VyNetwork.h"
 #include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/entities/VyRectangle.h"
 #include "framework/model/entities/VyTrueTypeText.h"
 #include "framework/model/entities/VyTrueTypeTextFX.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/storage/layers/VyLayer.h"
-#include "framework/view/command/VyAction.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/commands/VyAddEntityAction.h"
+#include "framework/view/cmdline/VyAction.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/commandtable/VyAddEntityAction.h"
 #include "framework/view/creation/VySketchAction.h"
 #include "framework/view/creation/VyTextInputHooks.h"
 #include "framework/view/snapping/VyAccuSnap.h"
@@ -215,6 +216,58 @@ TEST(CircleActions, EscAtEachStageStoresNothing)
         EXPECT_EQ(s.cmd->StackCount(), 0);
         EXPECT_EQ(s.Records(), 1);
     }
+}
+
+// ---------------------------------------------------------------- boxes
+
+// Esc after a rectangle's first corner discards the rectangle and ends
+// the command; after an ellipse's first corner it steps back to the first
+// corner.
+TEST(BoxActions, EscAfterTheFirstCorner)
+{
+    Scene s;
+    s.Type("RECTANGLE");
+    ASSERT_EQ(s.cmd->StackCount(), 1);
+    s.Send("10,10");
+    s.Move(40, 30);
+    s.Key(Qt::Key_Escape);
+    EXPECT_EQ(s.cmd->StackCount(), 0);
+    EXPECT_EQ(s.Records(), 1);
+
+    s.Type("ELLIPSE");
+    s.Send("10,10");
+    s.Move(40, 30);
+    s.Key(Qt::Key_Escape);
+    ASSERT_EQ(s.cmd->StackCount(), 1);
+    s.Send("20,20");
+    s.Send("50,40");
+    EXPECT_EQ(s.cmd->StackCount(), 0);
+    ASSERT_EQ(s.Records(), 2);
+    // The ellipse spans the corners given after the step back.
+    const auto ellipse = s.Record(2);
+    ASSERT_NE(ellipse, nullptr);
+    ellipse->UpdateExtension();
+    EXPECT_NEAR(ellipse->Extent().X1, 20, 0.5);
+    EXPECT_NEAR(ellipse->Extent().X2, 50, 0.5);
+}
+
+// A default size of (4, 3) fixes the aspect: a second corner 8 to the
+// right of and below the first gives a box 8 wide and 6 high below it.
+TEST(BoxActions, DefaultSizeKeepsItsAspect)
+{
+    Scene s;
+    s.cmd->Push(std::make_unique<TAddEntityAction>(s.cmd, QPoint(4, 3),
+                                                   std::make_unique<TVyRectangle>(2, false)),
+                true, QStringLiteral("RECTANGLE"), QString());
+    s.Send("20,50");
+    s.Send("28,42");
+    EXPECT_EQ(s.cmd->StackCount(), 0);
+    ASSERT_EQ(s.Records(), 2);
+    const auto box = s.Record(2);
+    ASSERT_NE(box, nullptr);
+    const TVyVector &p = box->Points();
+    ExpectPoint(p[0], 20, 50);
+    ExpectPoint(p[1], 28, 44);
 }
 
 // ---------------------------------------------------------------- arcs

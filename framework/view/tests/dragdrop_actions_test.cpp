@@ -15,7 +15,7 @@
 #include "framework/model/entities/VyPlace.h"
 #include "framework/model/symbols/VySymbols.h"
 #include "framework/storage/layers/VyLayer.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/editing/VyAddMarkerAction.h"
 #include "framework/view/editing/VyDragDropAction.h"
 #include "framework/view/tests/support/VyEditTestScene.h"

@@ -25,7 +25,7 @@
 #include "framework/model/system/VyDialogs.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/view/actions/VyDefaultActionInstall.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/accudraw/VyAccuDraw.h"
 #include "framework/view/editing/VyBufferActions.h"
 #include "framework/view/editing/VyClipPolyAction.h"

@@ -278,6 +278,32 @@ TEST(ScaleBar, LabelsFollowTheScale)
     }
 }
 
+// CurrentScale is the world length of one unit of screen length: the
+// bar's unit when a bar is linked, else DefaultScaleUnits; a millimetre on
+// a 96-dpi screen is 4 pixels (3.78 rounded), a centimetre 38, an inch 96.
+// The bar's resize corner is kept, read by nothing.
+TEST(ScaleBar, CurrentScaleCountsWholePixelsOfTheUnit)
+{
+    ViewScene s;
+    s.view.SetViewTo({0, 0, 399, 299});
+    ASSERT_EQ(s.view.Grapher().DpiX(), 96);
+    const double perPixel = s.view.Grapher().ScreenDistToWorldX(1);
+    struct Case {
+        TVyScaleUnits Units;
+        int Pixels;
+    } cases[] = {{suMms, 4}, {suCms, 38}, {suInches, 96}};
+    for (const Case &c : cases) {
+        s.view.DefaultScaleUnits = c.Units;
+        EXPECT_NEAR(s.view.CurrentScale(), c.Pixels * perPixel, 1e-9) << c.Pixels;
+    }
+    auto *bar = new TVyScaleBar;
+    EXPECT_EQ(bar->ResizePosition, rpLowerRight);
+    bar->IntervalLengthUnits = suMms;
+    s.view.DefaultScaleUnits = suInches;
+    s.view.SetScaleBar(bar);
+    EXPECT_NEAR(s.view.CurrentScale(), 4 * perPixel, 1e-9);
+}
+
 TEST(ScaleBar, LabelFormatting)
 {
     EnsureWidgetTestApp();

@@ -28,7 +28,7 @@
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/view/accudraw/VyAccuDraw.h"
 #include "framework/view/actions/VyDefaultActionInstall.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/reshape/VyReshapeEntityAction.h"
 #include "framework/view/snapping/VyAccuSnap.h"
 #include "framework/view/tests/support/VyCmdLineWindow.h"

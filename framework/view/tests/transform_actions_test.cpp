@@ -14,7 +14,7 @@
 #include "framework/model/edit/VyUndoPool.h"
 #include "framework/model/entities/VyEntity.h"
 #include "framework/storage/layers/VyLayer.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/editing/VyTransformSelectionAction.h"
 #include "framework/view/tests/support/VyEditTestScene.h"
 #include "framework/view/views/VyDrawBox.h"

@@ -23,7 +23,7 @@
 #include "framework/storage/shapefile/VySHPLayer.h"
 #include "framework/view/actions/VyRealTimeZoom.h"
 #include "framework/view/actions/VyZoomActions.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/views/VyAerialView.h"
 #include "framework/view/views/VyDrawBox.h"
 #include "framework/view/tests/support/VyViewTestMap.h"

@@ -1,5 +1,6 @@
-// The map view's record tools: zoom to an entity or a record, deleting the
-// selection with undo, the text of a world point, the bitmap saved as BMP
+// The map view's record tools: zoom to an entity or a record, entities
+// added through the view, single entities drawn on it, deleting and
+// clearing the selection, the text of a world point, the bitmap saved as BMP
 // and JPEG, and the view's colour and window kept by a single-file map.
 #include <gtest/gtest.h>
 
@@ -14,7 +15,12 @@
 
 #include <cmath>
 
+#include "framework/model/core/VyErrors.h"
+#include "framework/model/core/VyVector.h"
+#include "framework/model/drawing/VyStyleTools.h"
+#include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyRectangle.h"
+#include "framework/model/layers/VySelection.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/map/VyCAD.h"
@@ -284,3 +290,125 @@ TEST(ViewTools, GridPointsAndCrossesOverTheMap)
 }
 
 }  // namespace
+
+namespace {
+
+std::unique_ptr<TVyPolyLine> RedLine(std::initializer_list<TVyPoint> points)
+{
+    auto line = std::make_unique<TVyPolyLine>(2, true);
+    line->Points().SetCount(0);
+    for (const TVyPoint &p : points) line->Points().AddPoint(p);
+    line->PenTool()->Style = 1;
+    line->PenTool()->Color = 0x0000FF;
+    line->PenTool()->Width = 0;
+    line->UpdateExtension();
+    return line;
+}
+
+bool IsRed(const QColor &c)
+{
+    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+}
+
+int RedPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += IsRed(image.pixelColor(x, y));
+    return n;
+}
+
+}  // namespace
+
+// AddEntity stores a copy in the named layer, or the current one for an
+// empty or unknown name; without a layer it answers -1. The layer by name
+// or current raises "Layer name not found" when there is neither.
+TEST(ViewTools, AddEntityGoesToTheNamedOrTheCurrentLayer)
+{
+    Scene s;
+    TVyLayer *roads = s.gis.AddLayer("ROADS");
+    s.gis.SetCurrentLayerByName("BASE");
+    auto line = RedLine({{10, 10}, {90, 90}});
+    EXPECT_EQ(s.view.LayerByNameOrCurrent("roads"), roads);
+    EXPECT_EQ(s.view.LayerByNameOrCurrent("NOSUCH"), s.gis.CurrentLayer());
+    const int32_t baseCount = s.gis.CurrentLayer()->GetRecordCount();
+    EXPECT_EQ(s.view.AddEntity("ROADS", line.get()), 1);
+    EXPECT_EQ(s.view.AddEntity("", line.get()), baseCount + 1);
+    EXPECT_EQ(s.view.AddEntity("NOSUCH", line.get()), baseCount + 2);
+    EXPECT_EQ(roads->GetRecordCount(), 1);
+
+    TVyNativeTestGIS empty;
+    TVyDrawBox bare;
+    EXPECT_EQ(bare.AddEntity("", line.get()), -1);
+    EXPECT_THROW(bare.LayerByNameOrCurrent("BASE"), EVyError);
+    bare.SetGIS(&empty);
+    EXPECT_EQ(bare.AddEntity("", line.get()), -1);
+    try {
+        bare.LayerByNameOrCurrent("BASE");
+        ADD_FAILURE();
+    } catch (const EVyError &e) {
+        EXPECT_STREQ(e.what(), "Layer name not found");
+    }
+}
+
+// ClearSelection unselects everything and repaints only when something was
+// selected.
+TEST(ViewTools, ClearSelectionRepaintsOnlyWhatWasSelected)
+{
+    Scene s;
+    int repaints = 0;
+    s.view.OnBeginRepaint = [&](void *) { ++repaints; };
+    s.view.ClearSelection();
+    EXPECT_EQ(repaints, 0);
+    TVyBaseLayer *base = s.gis.CurrentLayer();
+    s.view.Selection().Add(base, 1);
+    s.view.Selection().Add(base, 2);
+    repaints = 0;
+    s.view.ClearSelection();
+    EXPECT_EQ(s.view.Selection().NumSelected(), 0);
+    EXPECT_GE(repaints, 1);
+}
+
+// DrawEntity draws on the bitmap (nothing for an entity outside the
+// window), with handles for DrawEntityWithHandles; HideVertexNumber leaves
+// the numbers beside the handles out. The temporary entities are drawn on
+// the window only, the bitmap keeps the map.
+TEST(ViewTools, DrawEntityOnTheBitmapAndTemporaryEntitiesOnTheWindow)
+{
+    Scene s;
+    s.view.WaitForPaint();
+    const QImage map = s.view.Bitmap().copy();
+    const int mapRed = RedPixels(map);
+
+    auto outside = RedLine({{5000, 5000}, {6000, 6000}});
+    s.view.DrawEntity(outside.get());
+    EXPECT_EQ(s.view.Bitmap(), map);
+
+    auto line = RedLine({{150, 150}, {650, 450}});
+    s.view.DrawEntity(line.get());
+    const QImage plain = s.view.Bitmap().copy();
+    EXPECT_GT(RedPixels(plain), mapRed + 50);
+
+    auto fresh = [&] {
+        s.view.Repaint();
+        s.view.WaitForPaint();
+    };
+    fresh();
+    s.view.HideVertexNumber = true;
+    s.view.DrawEntityWithHandles(line.get(), true);
+    const QImage handles = s.view.Bitmap().copy();
+    EXPECT_NE(handles, plain);
+    fresh();
+    s.view.HideVertexNumber = false;
+    s.view.DrawEntityWithHandles(line.get(), true);
+    const QImage numbered = s.view.Bitmap().copy();
+    EXPECT_NE(numbered, handles);
+    SaveScreenshot(numbered, "draw_entity_handles.png");
+
+    fresh();
+    s.view.TemporaryEntities().Add(RedLine({{150, 150}, {650, 450}}));
+    s.view.update();
+    const QImage shown = s.view.grab().toImage();
+    EXPECT_GT(RedPixels(shown), mapRed + 50);
+    EXPECT_EQ(RedPixels(s.view.Bitmap()), mapRed);
+}

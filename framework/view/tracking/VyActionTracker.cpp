@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "framework/model/core/VyErrors.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/command/VyHookedViewAction.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/cmdline/VyHookedViewAction.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/tracking/VyEntityClickAction.h"
 

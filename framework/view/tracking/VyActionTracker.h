@@ -19,7 +19,7 @@
 #include "framework/model/core/VyTypes.h"
 #include "framework/model/layers/VyMapEvents.h"
 #include "framework/model/system/VyCursors.h"
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
 
 class TVyBaseLayer;
 class TVyCmdLine;

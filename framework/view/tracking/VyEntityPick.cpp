@@ -18,17 +18,23 @@
 
 namespace {
 
-// Ends the layer's spatial filter however the walk ends. The walk reads
-// the few records under the cursor one by one: buffering would map the
-// layer's whole files for them on every pick.
+// Reads the records under the cursor with buffering on (a layer keeps its
+// file maps between walks, so a pick reads the records in place instead of
+// asking the files for each one); ends the buffering and the spatial filter
+// however the walk ends.
 struct TLayerWalk {
     TVyBaseLayer &Layer;
     TLayerWalk(TVyBaseLayer &layer, const TVyRect &box) : Layer(layer)
     {
         Layer.SetGraphicFilter(0, box);
+        Layer.StartBuffering();
         Layer.First();
     }
-    ~TLayerWalk() { Layer.CancelFilter(); }
+    ~TLayerWalk()
+    {
+        Layer.EndBuffering();
+        Layer.CancelFilter();
+    }
 };
 
 bool Searchable(TVyBaseLayer *layer)
@@ -121,7 +127,7 @@ bool TVyBaseDrawBox::PickEntity(int aperture, const QString &layerName, double w
             }
             found = true;
             if (!list) return true;
-            list->push_back({l->Name(), l, r, code});
+            list->push_back({l->Name(), l, r, code, std::shared_ptr<TVyEntity>(std::move(entity))});
         }
     }
     return found;

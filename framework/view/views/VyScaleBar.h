@@ -20,6 +20,8 @@ class TVyGrapher;
 class QPainter;
 
 enum TVyBarAppearance : uint8_t { apBlockAlternate, apBlock, apRuler };
+// A corner of the bar; kept with the bar's settings, read by nothing.
+enum TVyResizePosition : uint8_t { rpNone, rpUpperLeft, rpUpperRight, rpLowerLeft, rpLowerRight };
 
 class TVyScaleBar : public QWidget {
 public:
@@ -56,6 +58,7 @@ public:
     QBrush MajorBrush = QBrush(QColor(0, 0, 128));
     QBrush MinorBrush = QBrush(QColor(135, 206, 235));
     int NumDecimals = 0;
+    TVyResizePosition ResizePosition = rpLowerRight;
     bool ShowTrailingZeros = false;
     bool Transparent = false;
     TVyCoordsUnits Units = cum;

@@ -13,7 +13,7 @@
 #include <QWidget>
 
 #include "framework/view/accudraw/VyAccuDraw.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/snapping/VyAccuSnap.h"
 #include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/views/VyDrawBox.h"

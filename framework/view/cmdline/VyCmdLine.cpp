@@ -1,4 +1,4 @@
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 
+#include "framework/languages/script/ScrLexer.h"
 #include "framework/languages/script/ScrRun.h"
 #include "framework/model/core/VyErrors.h"
 #include "framework/model/core/VyGeometry.h"
@@ -19,9 +20,9 @@
 #include "framework/model/system/VyCursors.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/view/accudraw/VyAccuDraw.h"
-#include "framework/view/command/VyCmdLineHook.h"
-#include "framework/view/command/VyCmdLineScript.h"
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/cmdline/VyCmdLineHook.h"
+#include "framework/view/cmdline/VyCmdLineScript.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/snapping/VyAccuSnap.h"
 
@@ -170,7 +171,7 @@ TVyCmdLine::~TVyCmdLine()
     // The edit going away moves the focus; nobody is told any more.
     disconnect(focusWatch_);
     Clear();
-    for (TVyDrawBoxItem &item : items_) {
+    for (TVyDrawBoxItem &item : drawBoxes_.items_) {
         if (!item.DrawBox) continue;
         if (auto *hook = dynamic_cast<TVyCmdLineHook *>(item.DrawBox->Action());
             hook && hook->CmdLine() == this) {
@@ -178,7 +179,7 @@ TVyCmdLine::~TVyCmdLine()
             item.DrawBox->SetAction(nullptr);
         }
     }
-    items_.clear();
+    drawBoxes_.items_.clear();
     default_.reset();
 }
 
@@ -187,13 +188,13 @@ TVyCmdLine::~TVyCmdLine()
 void TVyCmdLine::AddDrawBox(TVyBaseDrawBox *view)
 {
     if (!view || ItemOf(view)) return;
-    for (const TVyDrawBoxItem &item : items_)
+    for (const TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox) {
             if (item.DrawBox->GIS() != view->GIS()) throw EVyError(SSameGISInCollection);
             break;
         }
     view->SetAction(std::make_unique<TVyCmdLineHook>(this, view));
-    items_.push_back({view, false});
+    drawBoxes_.items_.push_back({view, false});
 }
 
 void TVyCmdLine::RemoveDrawBox(TVyBaseDrawBox *view)
@@ -210,31 +211,32 @@ void TVyCmdLine::RemoveDrawBox(TVyBaseDrawBox *view)
 
 void TVyCmdLine::HookGone(TVyBaseDrawBox *view)
 {
-    for (auto it = items_.begin(); it != items_.end(); ++it)
+    for (auto it = drawBoxes_.items_.begin(); it != drawBoxes_.items_.end(); ++it)
         if (it->DrawBox == view || it->DrawBox.isNull()) {
-            items_.erase(it);
+            drawBoxes_.items_.erase(it);
             break;
         }
-    if (items_.empty() && !destroying_) Clear();
+    if (drawBoxes_.items_.empty() && !destroying_) Clear();
 }
 
 TVyBaseDrawBox *TVyCmdLine::DrawBox(int i) const
 {
-    return i >= 0 && i < int(items_.size()) ? items_[size_t(i)].DrawBox.data() : nullptr;
+    return i >= 0 && i < int(drawBoxes_.items_.size()) ? drawBoxes_.items_[size_t(i)].DrawBox.data()
+                                                       : nullptr;
 }
 
 TVyDrawBoxItem *TVyCmdLine::ItemOf(TVyBaseDrawBox *view)
 {
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox == view) return &item;
     return nullptr;
 }
 
 TVyDrawBoxItem *TVyCmdLine::CurrentItem()
 {
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.Current && item.DrawBox) return &item;
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox) {
             item.Current = true;
             return &item;
@@ -256,7 +258,7 @@ void TVyCmdLine::SetCurrentDrawBox(TVyBaseDrawBox *view)
     accuSnap_->HideSnap();
     if (CurrentItem()) accuDraw_->SetShowing(false);
     action->EraseCursor();
-    for (TVyDrawBoxItem &other : items_) other.Current = false;
+    for (TVyDrawBoxItem &other : drawBoxes_.items_) other.Current = false;
     item->Current = true;
     const QPoint local = view->mapFromGlobal(QCursor::pos()) - view->ClientRect().topLeft();
     action->SetCursorPosition(view->ToWorld(local.x(), local.y()));
@@ -329,7 +331,14 @@ void TVyCmdLine::ExecuteCommand(const QString &cmd, const QString &actionID, boo
         // program (which may come from data) never does.
         if (!processed && fromEdit && !text.isEmpty()) {
             TVyCmdLineScrContext context(view, nullptr, nullptr);
-            processed = RunScript(text, &context, true).code == 0;
+            const TVyScrRunResult run = RunScript(text, &context, true);
+            processed = run.code == 0;
+            // Esc stopped the script: that is the message, not an unknown
+            // command.
+            if (!processed && run.message == QLatin1String(SScriptCanceled)) {
+                ShowError(run.message);
+                return;
+            }
         }
         if (!processed) ShowError(errorMessage);
     } catch (const std::exception &e) {
@@ -618,7 +627,7 @@ void TVyCmdLine::ResetAccuSnap()
 
 void TVyCmdLine::SetCursorAll(int cursor)
 {
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox) item.DrawBox->setCursor(GISCursor(cursor));
 }
 
@@ -629,13 +638,13 @@ void TVyCmdLine::DrawRubberEntity(TVyEntity *)
 
 void TVyCmdLine::RefreshDrawBoxes()
 {
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox) item.DrawBox->update();
 }
 
 void TVyCmdLine::PaintDrawBoxes()
 {
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox) {
             item.DrawBox->WaitForPaint();
             item.DrawBox->update();
@@ -644,13 +653,13 @@ void TVyCmdLine::PaintDrawBoxes()
 
 void TVyCmdLine::RepaintDrawBoxes()
 {
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox) item.DrawBox->Repaint();
 }
 
 void TVyCmdLine::RepaintDrawBoxesRect(const TVyRect &r)
 {
-    for (TVyDrawBoxItem &item : items_)
+    for (TVyDrawBoxItem &item : drawBoxes_.items_)
         if (item.DrawBox) item.DrawBox->RepaintRect(r);
 }
 

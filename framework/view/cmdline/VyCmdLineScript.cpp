@@ -1,6 +1,8 @@
-#include "framework/view/command/VyCmdLineScript.h"
+#include "framework/view/cmdline/VyCmdLineScript.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFileInfo>
 
 #include <optional>
@@ -12,12 +14,40 @@
 #include "framework/model/system/VyPathResolver.h"
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/storage/map/VyLayers.h"
-#include "framework/view/command/VyAction.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyAction.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/layout/VyPreviewBox.h"
 #include "framework/languages/script/ScrEntityArgs.h"
 #include "framework/model/entities/VyPreviewEntity.h"
+
+namespace {
+
+// Swallows the key events of one window while the queue is emptied, and
+// notes an Esc press among them.
+class TKeyTaker : public QObject {
+public:
+    explicit TKeyTaker(QWidget *window) : window_(window) {}
+    bool Escape = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type t = event->type();
+        if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != window_) return false;
+        if (t == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            Escape = true;
+        return true;
+    }
+
+private:
+    QWidget *window_;
+};
+
+}  // namespace
 
 TVyCmdLineScrContext::TVyCmdLineScrContext(TVyBaseDrawBox *view, TVyCmdLine *cmdLine,
                                            TVyAction *target)
@@ -157,4 +187,19 @@ std::unique_ptr<TVyEntity> TVyCmdLineScrContext::CreatePreview(const TVyScrEntit
     // written as script text reads back the same.
     frame->SetMapWindow({args.Float(4), args.Float(5), args.Float(6), args.Float(7)});
     return frame;
+}
+
+bool TVyCmdLineScrContext::EscapePressed()
+{
+    if (!view_ || !QCoreApplication::instance()) return false;
+    TKeyTaker taker(view_->window());
+    QCoreApplication::instance()->installEventFilter(&taker);
+    try {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } catch (...) {
+        QCoreApplication::instance()->removeEventFilter(&taker);
+        throw;
+    }
+    QCoreApplication::instance()->removeEventFilter(&taker);
+    return taker.Escape;
 }

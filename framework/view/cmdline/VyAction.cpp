@@ -1,4 +1,4 @@
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
 
 #include <QPainter>
 
@@ -7,8 +7,8 @@
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/system/VyPreferences.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/command/VyCmdLineScript.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLineScript.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 
 TVyAction::TVyAction(TVyCmdLine *cmdLine)

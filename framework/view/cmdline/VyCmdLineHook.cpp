@@ -1,6 +1,6 @@
-#include "framework/view/command/VyCmdLineHook.h"
+#include "framework/view/cmdline/VyCmdLineHook.h"
 
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 
 TVyCmdLineHook::TVyCmdLineHook(TVyCmdLine *cmdLine, TVyBaseDrawBox *view)

@@ -1,4 +1,4 @@
-#include "framework/view/commands/VyAreaToolCommands.h"
+#include "framework/view/commandtable/VyAreaToolCommands.h"
 
 #include <memory>
 
@@ -6,7 +6,7 @@
 #include "framework/view/areaselect/VyPolygonSelectAction.h"
 #include "framework/view/clipping/VySetClipAreaAction.h"
 #include "framework/view/clipping/VySetPolygonClipAreaAction.h"
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 #include "framework/view/guides/VyGuideLineAction.h"
 #include "framework/view/guides/VyMoveGuideLineAction.h"
 #include "framework/view/measuring/VyMeasuresAction.h"

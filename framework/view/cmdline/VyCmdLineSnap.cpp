@@ -5,7 +5,7 @@
 #include "framework/model/drawing/VyGrapher.h"
 #include "framework/model/drawing/VyGridTools.h"
 #include "framework/model/map/VyBaseGIS.h"
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/view/commands/VyCreationCommands.h"
+#include "framework/view/commandtable/VyCreationCommands.h"
 
 #include <cmath>
 
@@ -11,9 +11,9 @@
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/entities/VySpline.h"
 #include "framework/model/system/VyDialogs.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/commands/VyAddEntityAction.h"
-#include "framework/view/commands/VyDrawPolygonAction.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/commandtable/VyAddEntityAction.h"
+#include "framework/view/commandtable/VyDrawPolygonAction.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 
 namespace {

@@ -5,6 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 
 std::vector<std::pair<const char *, TVyCommandFactory>> CreationCommandFactories();

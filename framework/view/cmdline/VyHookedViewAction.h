@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "framework/view/actions/VyViewAction.h"
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
 
 class TVyHookedViewAction : public TVyAction {
 public:

@@ -1,4 +1,4 @@
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,11 +14,11 @@
 #include "framework/model/system/VyDialogs.h"
 #include "framework/view/actions/VyRealTimeZoom.h"
 #include "framework/view/actions/VyZoomActions.h"
-#include "framework/view/command/VyAction.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/command/VyHookedViewAction.h"
-#include "framework/view/commands/VyAreaToolCommands.h"
-#include "framework/view/commands/VyCreationCommands.h"
+#include "framework/view/cmdline/VyAction.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/cmdline/VyHookedViewAction.h"
+#include "framework/view/commandtable/VyAreaToolCommands.h"
+#include "framework/view/commandtable/VyCreationCommands.h"
 #include "framework/view/creation/VyCurveAndTextCommands.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/editing/VyEditingCommands.h"
@@ -200,8 +200,6 @@ int32_t AddEntityToCurrentLayer(TVyCmdLine &cmdLine, std::unique_ptr<TVyEntity> 
 {
     if (!entity || !entity->IsValid()) return 0;
     TVyBaseDrawBox *view = cmdLine.ActiveDrawBox();
-    TVyBaseGIS *map = view ? view->GIS() : nullptr;
-    TVyBaseLayer *layer = map ? map->CurrentLayer() : nullptr;
     int32_t recno = -1;
     if (entity->EntityID() == idPreview) {
         // A map frame takes the scale of its window at its drawn size.
@@ -210,7 +208,7 @@ int32_t AddEntityToCurrentLayer(TVyCmdLine &cmdLine, std::unique_ptr<TVyEntity> 
         if (w.X1 < w.X2 && w.Y1 < w.Y2) frame.SetWindow(w);
     }
     entity->UpdateExtension();
-    if (layer) recno = layer->AddEntity(entity.get());
+    if (view) recno = view->AddEntity(QString(), entity.get());
     cmdLine.PaintDrawBoxes();
     if (view) {
         const double d = std::abs(view->Grapher().ScreenDistToWorldY(5));

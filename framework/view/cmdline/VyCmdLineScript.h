@@ -37,6 +37,9 @@ public:
     void CreateLayer(const QString &name, const QStringList *fieldLines) override;
     void SetCurrentLayerByName(const QString &name) override;
     TVyGrapher *Grapher() override;
+    // Takes the key presses waiting for the view's window from the queue:
+    // true when Esc was among them (the others are dropped, not typed).
+    bool EscapePressed() override;
     // A map frame when the view is a page view (TVyPreviewBox), else none.
     std::unique_ptr<TVyEntity> CreatePreview(const TVyScrEntityArgs &args) override;
 

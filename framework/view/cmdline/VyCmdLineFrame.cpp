@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 
 int TVyCmdLine::BorderWidth() const
 {

@@ -1,6 +1,6 @@
-#include "framework/view/command/VyHookedViewAction.h"
+#include "framework/view/cmdline/VyHookedViewAction.h"
 
-#include "framework/view/command/VyCmdLine.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 
 TVyHookedViewAction::TVyHookedViewAction(TVyCmdLine *cmdLine, std::unique_ptr<TVyViewAction> inner)

@@ -26,7 +26,8 @@
 #include <vector>
 
 #include "framework/model/core/VyTypes.h"
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
+#include "framework/view/cmdline/VyDrawBoxCollection.h"
 
 class QLabel;
 class TVyAccuDraw;
@@ -73,12 +74,6 @@ private:
     TVyCmdLine *cmdLine_;
 };
 
-// One served view.
-struct TVyDrawBoxItem {
-    QPointer<TVyBaseDrawBox> DrawBox;
-    bool Current = false;
-};
-
 // Makes the default action of a command line (the selection action
 // installs itself here; without one the default action does nothing).
 using TVyDefaultActionFactory = std::function<std::unique_ptr<TVyAction>(TVyCmdLine *)>;
@@ -97,12 +92,14 @@ public:
     TVyAccuDraw &AccuDraw() const { return *accuDraw_; }
 
     // ---- the served views
+    // The served views.
+    TVyDrawBoxCollection &DrawBoxList() { return drawBoxes_; }
     // Adds a view; all views must show the same map ("All member of
     // collection must have same TVyBaseGIS"). The view's action hook routes
     // to this command line until the view is removed or destroyed.
     void AddDrawBox(TVyBaseDrawBox *view);
     void RemoveDrawBox(TVyBaseDrawBox *view);
-    int DrawBoxCount() const { return int(items_.size()); }
+    int DrawBoxCount() const { return drawBoxes_.Count(); }
     TVyBaseDrawBox *DrawBox(int i) const;
     void SetCurrentDrawBox(TVyBaseDrawBox *view);
     // The current view; the first one is made current when none is; null
@@ -265,7 +262,7 @@ private:
     TVyCmdLineEdit *edit_ = nullptr;
     std::vector<std::unique_ptr<TVyAction>> stack_;
     std::unique_ptr<TVyAction> default_;
-    std::vector<TVyDrawBoxItem> items_;
+    TVyDrawBoxCollection drawBoxes_{this};
     std::unique_ptr<TVyAccuSnap> accuSnap_;
     bool clearing_ = false;
     bool destroying_ = false;

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "framework/view/command/VyAction.h"
+#include "framework/view/cmdline/VyAction.h"
 
 class TVyEntity;
 class TVyIntegerList;

@@ -1,4 +1,4 @@
-#include "framework/view/commands/VyAddEntityAction.h"
+#include "framework/view/commandtable/VyAddEntityAction.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,8 +20,8 @@
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/system/VyPreferences.h"
 #include "framework/view/accudraw/VyAccuDraw.h"
-#include "framework/view/command/VyCmdLine.h"
-#include "framework/view/commands/VyCommandTable.h"
+#include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/commandtable/VyCommandTable.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 
 namespace {
