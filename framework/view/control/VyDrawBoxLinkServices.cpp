@@ -18,7 +18,14 @@ void TVyBaseDrawBox::ZoomToSelection()
     TVyRect r;
     selection_.GetExtension(0, true, r);
     if (r == EmptyRect) return;
+    // The margin is four pixels at the zoom that shows the selection, so
+    // the view is fitted once to find that zoom and once with the margin.
+    const TVyTransformParams previous = grapher_.CurrentParams;
+    grapher_.RestoringView = true;
+    grapher_.SetViewTo(r);
     const double dx = grapher_.ScreenDistToWorldX(4), dy = grapher_.ScreenDistToWorldY(4);
+    grapher_.CurrentParams = previous;
+    grapher_.RestoringView = false;
     SetViewTo({r.X1 - dx, r.Y1 - dy, r.X2 + dx, r.Y2 + dy});
 }
 
