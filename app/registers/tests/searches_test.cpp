@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QKeyEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -192,6 +193,7 @@ protected:
             }
         }
         EXPECT_GT(nonEmpty, 0);
+        Choose(river, 0);  // back to "전체" for what follows
     }
 
     // A double click on the first row finds and blinks its object with no message.
@@ -228,6 +230,22 @@ protected:
 
 const char *const kInjections[] = {"x' OR '1'='1", "'; DELETE FROM BANK; --", "%' --"};
 
+// Types Text key by key; QTest only knows ASCII keys, so other characters
+// (Korean) come as key events that carry their text.
+void TypeText(QWidget *Target, const QString &Text)
+{
+    for (const QChar ch : Text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(Target, char(ch.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(Target, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(Target, &release);
+    }
+}
+
 TCriterion TextCriterion(const QString &filter, const QString &typed,
                          std::function<bool(const TRow &)> keep)
 {
@@ -237,7 +255,7 @@ TCriterion TextCriterion(const QString &filter, const QString &typed,
                 e->setFocus();
                 e->selectAll();
                 QTest::keyClick(e, Qt::Key_Delete);
-                QTest::keyClicks(e, typed);
+                TypeText(e, typed);
             },
             std::move(keep)};
 }
