@@ -340,16 +340,27 @@ bool TMapLinks::FlashEntityByExpression(const QString &LayerName, const QString 
     return true;
 }
 
+// What every find does first: forgets the last message and the view's
+// selection, and answers the layer when it has every key field (shown and
+// made selectable when Show), else none.
+TVyBaseLayer *TMapLinks::BeginFind(const QString &LayerName, const std::vector<TKey> &Keys, bool Show)
+{
+    message_.clear();
+    if (!view_) return nullptr;
+    ClearSelection();
+    TVyBaseLayer *layer = Layer(LayerName);
+    if (!layer || !HasFields(*layer, Keys)) return nullptr;
+    if (Show) ShowAndSelectable(*layer);
+    return layer;
+}
+
 bool TMapLinks::FlashEntityByTwoKeys(const QString &LayerName, const QString &Field1,
                                      const QString &Field2, const QString &Value1,
                                      const QString &Value2)
 {
-    message_.clear();
-    if (!view_) return false;
-    ClearSelection();
-    TVyBaseLayer *layer = Layer(LayerName);
     const std::vector<TKey> keys = {{Field1, Value1}, {Field2, Value2}};
-    if (!layer || !HasFields(*layer, keys)) return false;
+    TVyBaseLayer *layer = BeginFind(LayerName, keys, false);
+    if (!layer) return false;
     const std::vector<int32_t> found = Matches(*layer, keys, mExact, true);
     if (found.empty()) return false;
     view_->Selection().Add(layer, found.front());
@@ -364,13 +375,9 @@ bool TMapLinks::FlashEntityByKeys(const QString &LayerName, const QString &Field
                                   const QString &Value1, const QString &Value2,
                                   const QString &Value3)
 {
-    message_.clear();
-    if (!view_) return false;
-    ClearSelection();
-    TVyBaseLayer *layer = Layer(LayerName);
     const std::vector<TKey> keys = {{Field1, Value1}, {Field2, Value2}, {Field3, Value3}};
-    if (!layer || !HasFields(*layer, keys)) return false;
-    ShowAndSelectable(*layer);
+    TVyBaseLayer *layer = BeginFind(LayerName, keys, true);
+    if (!layer) return false;
     const std::vector<int32_t> found = Matches(*layer, keys, mExact, true);
     if (found.empty()) return false;
     view_->Selection().Add(layer, found.front());
@@ -386,13 +393,9 @@ bool TMapLinks::FlashEntityByKeys(const QString &LayerName, const QString &Field
 bool TMapLinks::SelectByTwoKeys(const QString &LayerName, const QString &Field1,
                                 const QString &Field2, const QString &Value1, const QString &Value2)
 {
-    message_.clear();
-    if (!view_) return false;
-    ClearSelection();
-    TVyBaseLayer *layer = Layer(LayerName);
     const std::vector<TKey> keys = {{Field1, Value1}, {Field2, Value2}};
-    if (!layer || !HasFields(*layer, keys)) return false;
-    ShowAndSelectable(*layer);
+    TVyBaseLayer *layer = BeginFind(LayerName, keys, true);
+    if (!layer) return false;
     const bool levee = IsLeveeLayer(layer->Name());
     const std::vector<int32_t> found = Matches(*layer, keys, mExact, !levee);
     if (found.empty()) return false;
@@ -410,13 +413,9 @@ bool TMapLinks::SelectByThreeKeys(const QString &LayerName, const QString &Field
                                   const QString &Value1, const QString &Value2,
                                   const QString &Value3)
 {
-    message_.clear();
-    if (!view_) return false;
-    ClearSelection();
-    TVyBaseLayer *layer = Layer(LayerName);
     const std::vector<TKey> keys = {{Field1, Value1}, {Field2, Value2}, {Field3, Value3}};
-    if (!layer || !HasFields(*layer, keys)) return false;
-    ShowAndSelectable(*layer);
+    TVyBaseLayer *layer = BeginFind(LayerName, keys, true);
+    if (!layer) return false;
     const bool all = IsLeveeOrRevetmentLayer(layer->Name());
     const std::vector<int32_t> found = Matches(*layer, keys, mTrimmedNoCase, !all);
     if (found.empty()) return false;
@@ -435,13 +434,9 @@ bool TMapLinks::SelectByThreeKeysNoZoom(const QString &LayerName, const QString 
                                         const QString &Value1, const QString &Value2,
                                         const QString &Value3)
 {
-    message_.clear();
-    if (!view_) return false;
-    ClearSelection();
-    TVyBaseLayer *layer = Layer(LayerName);
     const std::vector<TKey> keys = {{Field1, Value1}, {Field2, Value2}, {Field3, Value3}};
-    if (!layer || !HasFields(*layer, keys)) return false;
-    ShowAndSelectable(*layer);
+    TVyBaseLayer *layer = BeginFind(LayerName, keys, true);
+    if (!layer) return false;
     const std::vector<int32_t> found = Matches(*layer, keys, mExact, false);
     for (int32_t n : found) view_->Selection().Add(layer, n);
     if (!found.empty()) view_->Repaint();
@@ -452,16 +447,13 @@ bool TMapLinks::LocateLot(const QString &LayerName, const QString &RiverCode,
                           const QString &DongCode, const QString &MainNumber,
                           const QString &SubNumber, const QString &SanCode)
 {
-    message_.clear();
-    if (!view_) return false;
-    ClearSelection();
-    TVyBaseLayer *layer = Layer(LayerName);
     const std::vector<TKey> keys = {{QStringLiteral("R_STREAM"), RiverCode},
                                     {QStringLiteral("D_CODE"), DongCode},
                                     {QStringLiteral("BON_BUN"), MainNumber},
                                     {QStringLiteral("BU_BUN"), SubNumber},
                                     {QStringLiteral("SAN_CODE"), SanCode}};
-    if (!layer || !HasFields(*layer, keys)) return false;
+    TVyBaseLayer *layer = BeginFind(LayerName, keys, false);
+    if (!layer) return false;
     const std::vector<int32_t> found = Matches(*layer, keys, mExact, true);
     if (found.empty()) return false;
     std::unique_ptr<TVyEntity> e = layer->LoadEntityWithRecno(found.front());

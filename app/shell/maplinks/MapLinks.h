@@ -184,6 +184,7 @@ private:
     TVyBaseLayer *LayerAt(int Index) const;
     // Whether the layer's table has every named field.
     static bool HasFields(TVyBaseLayer &layer, const std::vector<TKey> &keys);
+    TVyBaseLayer *BeginFind(const QString &LayerName, const std::vector<TKey> &Keys, bool Show);
     // The records whose fields hold the keys, in record order; with first
     // the walk stops at the first.
     static std::vector<int32_t> Matches(TVyBaseLayer &layer, const std::vector<TKey> &keys,
