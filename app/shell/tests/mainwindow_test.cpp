@@ -400,7 +400,11 @@ TEST_F(MainWindow, SavesTheMapImageByTheNamesExtension)
     // A cancelled dialog saves nothing.
     const auto files = Fingerprint(work.path());
     ClickMenu({QStringLiteral("파일"), QStringLiteral("이미지 저장")});
-    EXPECT_EQ(Changed(Fingerprint(work.path()), files), QStringList());
+    // The dock layout may be written meanwhile (once a resize settles on a
+    // real X server); it is not a map image.
+    QStringList changed = Changed(Fingerprint(work.path()), files);
+    changed.removeIf([](const QString &Name) { return Name.endsWith(u"/DockInfo.ini"); });
+    EXPECT_EQ(changed, QStringList());
 }
 
 TEST_F(MainWindow, MissingOrDamagedMapsAreRefusedAndLeftAlone)
