@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QKeyEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -28,6 +27,7 @@
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/maplinks/MapLinks.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
+#include "app/shell/tests/support/TypeText.h"
 #include "app/shell/tests/support/WorkWindowFixture.h"
 #include "framework/model/layers/VySelection.h"
 #include "framework/view/views/VyDrawBox.h"
@@ -229,22 +229,6 @@ protected:
 };
 
 const char *const kInjections[] = {"x' OR '1'='1", "'; DELETE FROM BANK; --", "%' --"};
-
-// Types Text key by key; QTest only knows ASCII keys, so other characters
-// (Korean) come as key events that carry their text.
-void TypeText(QWidget *Target, const QString &Text)
-{
-    for (const QChar ch : Text) {
-        if (ch.unicode() < 128) {
-            QTest::keyClick(Target, char(ch.unicode()));
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(Target, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(Target, &release);
-    }
-}
 
 TCriterion TextCriterion(const QString &filter, const QString &typed,
                          std::function<bool(const TRow &)> keep)

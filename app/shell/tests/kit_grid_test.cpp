@@ -18,6 +18,7 @@
 #include "app/shell/kit/RowWriter.h"
 #include "app/shell/kit/WorkContext.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
+#include "app/shell/tests/support/TypeText.h"
 #include "framework/model/system/VyDialogs.h"
 
 namespace {
@@ -42,15 +43,6 @@ std::string Shown(const TQueryTableModel &m)
         rows << cells.join(u'|');
     }
     return rows.join(u';').toStdString();
-}
-
-// Types text (Korean too, which QTest::keyClicks does not take) key by key.
-void TypeText(QWidget *w, const QString &text)
-{
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 class KitData : public ::testing::Test {

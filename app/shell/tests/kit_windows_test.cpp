@@ -31,6 +31,7 @@
 #include "app/shell/kit/SearchWindow.h"
 #include "app/shell/kit/WorkContext.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
+#include "app/shell/tests/support/TypeText.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/view/tests/support/VyEditTestScene.h"
@@ -214,15 +215,6 @@ QStringList Column(const TQueryTableModel &m, const QString &field)
     QStringList out;
     for (int r = 0; r < m.RowCount(); ++r) out << m.Text(r, field);
     return out;
-}
-
-// Types text (Korean too, which QTest::keyClicks does not take) key by key.
-void TypeText(QWidget *w, const QString &text)
-{
-    for (const QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 void ClickRow(TDataGrid *grid, int row, bool twice = false)
