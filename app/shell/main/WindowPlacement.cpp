@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <exception>
 
@@ -27,5 +29,9 @@ void ShowAtRememberedPlace(TfrmMain &Main)
         Main.show();
         return;
     }
+    // Maximised; the screen's working area first, for a desktop without a
+    // window manager to do the maximising.
+    if (const QScreen *screen = Main.screen() ? Main.screen() : QGuiApplication::primaryScreen())
+        Main.setGeometry(screen->availableGeometry());
     Main.showMaximized();
 }
