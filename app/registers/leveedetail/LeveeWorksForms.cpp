@@ -50,7 +50,8 @@ TVyReportForm LeveeWorksForm()
     f.Page.Orientation = QPageLayout::Landscape;
     f.Page.MarginsMm = {30, 20, 20, 11};
     auto &b = f.AddBand(TVyBandKind::Detail, 262);
-    b.Text(0, 0, 370, 12, QStringLiteral("제 방 공 사 기 록 대 장")).Size(20).Bold().Underlined().Centred();
+    b.Text(0, 0, 370, 12, QStringLiteral("제 방 공 사 기 록 대 장")).Size(20).Bold().Centred();
+    b.Line(140, 12.5, 230, 12.5).Pen(0.4);
 
     const double half = 180, right = 190, row = 9.5;
     double y = 16;

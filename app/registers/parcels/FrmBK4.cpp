@@ -169,6 +169,8 @@ TfrmBK4::TfrmBK4(TWorkContext &Context) : TRegisterWindow(Context, ParcelRegiste
     bu_ = new QLineEdit(box);
     bu_->setObjectName(QStringLiteral("edtBu"));
     bu_->setMaxLength(4);
+    bon_->setFixedWidth(60);
+    bu_->setFixedWidth(60);
     kind_ = new QComboBox(box);
     kind_->setObjectName(QStringLiteral("cbxKind"));
     g->addWidget(san_, 0, 0);

@@ -52,7 +52,8 @@ TVyReportForm PermitRegisterForm()
     f.Page.Orientation = QPageLayout::Landscape;
     f.Page.MarginsMm = {30, 20, 20, 11};
     auto &b = f.AddBand(TVyBandKind::Detail, 262);
-    b.Text(0, 0, 370, 14, QStringLiteral("인 허 가  사 용 현 황")).Size(20).Bold().Underlined().Centred();
+    b.Text(0, 0, 370, 14, QStringLiteral("인 허 가  사 용 현 황")).Size(20).Bold().Centred();
+    b.Line(140, 14.5, 230, 14.5).Pen(0.4);
     const QString area = QStringLiteral("#,##0.00");
     FormBlock(b, 0, 22, 370, {},
               {{C("수 계 명", "lblStream"), C("하 천 명", "lblRiver")},
