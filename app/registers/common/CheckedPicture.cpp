@@ -28,11 +28,13 @@ QImage Fail(QString *Why, const QString &Text)
 QImage DecodeCheckedPicture(const QByteArray &Bytes, TPictureFormat Format, QString *Why)
 {
     if (Bytes.isEmpty()) return Fail(Why, QStringLiteral("그림 자료가 비어 있습니다."));
-    if (Bytes.size() > kMaxPictureBytes) return Fail(Why, QStringLiteral("그림 자료가 너무 큽니다."));
+    if (Bytes.size() > kMaxPictureBytes)
+        return Fail(Why, QStringLiteral("그림 자료가 너무 큽니다."));
     const QByteArray format = Signature(Bytes);
     if (format.isEmpty() || (Format == TPictureFormat::Jpeg && format != "jpeg"))
-        return Fail(Why, Format == TPictureFormat::Jpeg ? QStringLiteral("JPEG 그림이 아닙니다.")
-                                                        : QStringLiteral("알 수 없는 그림 형식입니다."));
+        return Fail(Why, Format == TPictureFormat::Jpeg
+                             ? QStringLiteral("JPEG 그림이 아닙니다.")
+                             : QStringLiteral("알 수 없는 그림 형식입니다."));
     // A JPEG ends with its end-of-image marker; a cut one would decode as
     // a part picture over grey.
     if (format == "jpeg" && !Bytes.right(64).contains(QByteArray("\xFF\xD9", 2)))
@@ -57,8 +59,10 @@ QImage ReadCheckedPicture(const QString &File, TPictureFormat Format, QString *W
 {
     const QFileInfo info(File);
     if (!info.isFile()) return Fail(Why, QStringLiteral("그림 파일이 없습니다."));
-    if (info.size() > kMaxPictureBytes) return Fail(Why, QStringLiteral("그림 자료가 너무 큽니다."));
+    if (info.size() > kMaxPictureBytes)
+        return Fail(Why, QStringLiteral("그림 자료가 너무 큽니다."));
     QFile f(File);
-    if (!f.open(QIODevice::ReadOnly)) return Fail(Why, QStringLiteral("그림 파일을 열 수 없습니다."));
+    if (!f.open(QIODevice::ReadOnly))
+        return Fail(Why, QStringLiteral("그림 파일을 열 수 없습니다."));
     return DecodeCheckedPicture(f.read(kMaxPictureBytes + 1), Format, Why);
 }

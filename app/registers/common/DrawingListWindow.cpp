@@ -54,7 +54,8 @@ TDrawingListWindow::TDrawingListWindow(TWorkContext &Context, const QString &Nam
     viewButtons_->layout()->setContentsMargins(0, 0, 0, 0);
     lv->addWidget(viewButtons_);
     auto *strip = new QHBoxLayout;
-    const auto button = [left, strip](const QString &name, const QString &text, const QString &hint) {
+    const auto button = [left, strip](const QString &name, const QString &text,
+                                      const QString &hint) {
         auto *b = new QToolButton(left);
         b->setObjectName(name);
         b->setText(text);
@@ -63,8 +64,10 @@ TDrawingListWindow::TDrawingListWindow(TWorkContext &Context, const QString &Nam
         strip->addWidget(b);
         return b;
     };
-    print_ = button(QStringLiteral("spbBook"), QStringLiteral("도면출력"), QStringLiteral("도면출력"));
-    show_ = button(QStringLiteral("spbSrc"), QStringLiteral("도면보기"), QStringLiteral("도면보기"));
+    print_ =
+        button(QStringLiteral("spbBook"), QStringLiteral("도면출력"), QStringLiteral("도면출력"));
+    show_ =
+        button(QStringLiteral("spbSrc"), QStringLiteral("도면보기"), QStringLiteral("도면보기"));
     close_ = button(QStringLiteral("BitBtn1"), QStringLiteral("종료"), QStringLiteral("종료"));
     lv->addLayout(strip);
     body_->addWidget(left);

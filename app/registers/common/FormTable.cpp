@@ -44,3 +44,15 @@ double FormBlock(TVyReportBand &Band, double X, double Y, double Width, const QS
     }
     return Y + height;
 }
+
+TVyReportForm RegisterForm(const QString &Name, const QString &Caption, bool A3Landscape,
+                           const QMarginsF &MarginsMm)
+{
+    TVyReportForm f;
+    f.Name = Name;
+    f.Caption = Caption;
+    f.Page.Size = A3Landscape ? QPageSize::A3 : QPageSize::A4;
+    f.Page.Orientation = A3Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    f.Page.MarginsMm = MarginsMm;
+    return f;
+}

@@ -5,17 +5,19 @@
 // "%", "까지").
 #pragma once
 
+#include <QMarginsF>
 #include <QString>
 
 #include <vector>
 
 struct TVyReportBand;
+struct TVyReportForm;
 
 struct TFormCell {
     QString Caption;
-    QString Value;  // a column, or a label's name when it starts with "lbl"
-    QString After;  // a word printed after the value
-    QString Mask;   // the value's number or date mask
+    QString Value;     // a column, or a label's name when it starts with "lbl"
+    QString After;     // a word printed after the value
+    QString Mask;      // the value's number or date mask
     double Share = 1;  // the cell's part of the row's width
 };
 
@@ -27,3 +29,8 @@ using TFormRow = std::vector<TFormCell>;
 double FormBlock(TVyReportBand &Band, double X, double Y, double Width, const QString &Title,
                  const std::vector<TFormRow> &Rows, double RowMm = 7, double TitleMm = 16,
                  double CaptionMm = 26, double Points = 8);
+
+// An empty register form on A3 landscape (the official registers) or A4
+// portrait, with its margins in millimetres (left, top, right, bottom).
+TVyReportForm RegisterForm(const QString &Name, const QString &Caption, bool A3Landscape,
+                           const QMarginsF &MarginsMm);

@@ -51,7 +51,8 @@ TMapFileLookup FindMapFile(const QString &MapDocument, const QString &Folder, co
     }
     QString folder = MapFolderOf(MapDocument);
     if (folder.isEmpty()) return r;
-    for (const QString &part : QString(Folder).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts)) {
+    for (const QString &part :
+         QString(Folder).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts)) {
         folder = EntryOf(folder, part);
         if (folder.isEmpty()) return r;
     }

@@ -4,6 +4,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "app/shell/kit/DataEdits.h"
 
@@ -30,9 +33,23 @@ QGroupBox *RecordGroup(TQueryTableModel *Model, const QString &Title,
             auto *edit = new TDbEdit(Model, r.Fields[i], r.Format, line);
             edit->setObjectName(r.Fields[i]);
             h->addWidget(edit, 1);
-            if (i < r.Words.size() && !r.Words[i].isEmpty()) h->addWidget(new QLabel(r.Words[i], line));
+            if (i < r.Words.size() && !r.Words[i].isEmpty())
+                h->addWidget(new QLabel(r.Words[i], line));
         }
         form->addRow(r.Caption, line);
     }
     return group;
+}
+
+void AddRecordTab(QTabWidget *Tabs, const QString &Caption, const std::vector<QWidget *> &Groups)
+{
+    auto *inner = new QWidget;
+    auto *v = new QVBoxLayout(inner);
+    for (QWidget *g : Groups) v->addWidget(g);
+    v->addStretch(1);
+    auto *scroll = new QScrollArea(Tabs);
+    scroll->setWidget(inner);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    Tabs->addTab(scroll, Caption);
 }

@@ -13,6 +13,7 @@
 #include "app/shell/kit/DisplayFormat.h"
 
 class QGroupBox;
+class QTabWidget;
 class QWidget;
 class TQueryTableModel;
 
@@ -23,13 +24,16 @@ struct TRecordRow {
           Memo(Memo_), Format(Format_)
     {}
     QString Caption;
-    QStringList Fields;    // shown left to right
-    QStringList Words;     // after each field ("부터", "까지", "원", ...); may be shorter
-    bool Memo = false;     // one multi-line field
-    TDisplayFormat Format; // of every field of the row
+    QStringList Fields;     // shown left to right
+    QStringList Words;      // after each field ("부터", "까지", "원", ...); may be shorter
+    bool Memo = false;      // one multi-line field
+    TDisplayFormat Format;  // of every field of the row
 };
 
 // A group box (no frame title when Title is empty) with one labelled line
 // per row.
 QGroupBox *RecordGroup(TQueryTableModel *Model, const QString &Title,
                        const std::vector<TRecordRow> &Rows, QWidget *Parent);
+
+// A tab holding the groups one under the other, scrolled when they do not fit.
+void AddRecordTab(QTabWidget *Tabs, const QString &Caption, const std::vector<QWidget *> &Groups);

@@ -6,6 +6,7 @@
 #include "framework/storage/database/VyDatabase.h"
 #include "framework/ui/reports/VyReportDocument.h"
 #include "framework/ui/reports/VyReportPreview.h"
+#include "framework/ui/reports/VyReportForm.h"
 
 void PreviewQueryReport(const TVyReportForm &Form, TVyQuery *Query, QWidget *Parent)
 {
@@ -33,4 +34,31 @@ void PreviewModelReport(const TVyReportForm &Form, const TQueryTableModel &Model
     }
     VyShowReportPreview(std::make_shared<TVyReportDocument>(TVyReportDocument::Build(Form, &rows)),
                         Parent);
+}
+
+TReportDecl RowOrRiverReport(const QString &Form)
+{
+    return TReportDecl(
+        Form, {TReportParam(QStringLiteral("VF_CODE"), QStringLiteral("F_CODE")),
+               TReportParam(QStringLiteral("VS_CODE"), QStringLiteral("S_CODE")),
+               TReportParam(QStringLiteral("VR_STREAM"), QStringLiteral("R_STREAM"), {}, false),
+               TReportParam(QStringLiteral("lblStream"), QStringLiteral("수계명"), {}, false),
+               TReportParam(QStringLiteral("lblRiver"), QStringLiteral("하천명"), {}, false)});
+}
+
+std::vector<TLookUpField> RiverNameLookUps()
+{
+    return {{QStringLiteral("수계명"), QStringLiteral("R_STREAM"), QStringLiteral("qryHa_Basic"),
+             QStringLiteral("R_STREAM"), QStringLiteral("R_SYSTEM")},
+            {QStringLiteral("하천명"), QStringLiteral("R_STREAM"), QStringLiteral("qryHa_Basic"),
+             QStringLiteral("R_STREAM"), QStringLiteral("HANAME")}};
+}
+
+void ApplyPrintRequest(const TPrintRequest &Request, TVyReportForm &Form, TVyQuery &Query)
+{
+    for (const auto &[name, value] : Request.Params)
+        if (name.startsWith(QStringLiteral("lbl")))
+            Form.SetText(name, value);
+        else
+            Query.SetParam(name, value);
 }

@@ -1,5 +1,7 @@
 #include "app/registers/decision/DecisionStatementForm.h"
 
+#include "app/registers/common/FormTable.h"
+
 namespace {
 
 // The area names with the row's text after them (trimmed), the parcel
@@ -24,7 +26,8 @@ QString DecisionStatementSql()
     return QStringLiteral(
                "SELECT D.R_STREAM, D.F_CODE, D.S_CODE, D.NAME, D.NAME_NO, D.MAP_NO, D.DIST_PHO_NO, "
                "D.BANK_NAME, %1 AS 시점, D.DCODE_S, D.DCODE_S_S, D.JIBUN_S1, D.JIBUN_S2, D.ST_S1, "
-               "D.ST_S2, %2 AS 종점, D.DCODE_E, D.DCODE_E_S, D.JIBUN_E1, D.JIBUN_E2, D.ST_E1, D.ST_E2, "
+               "D.ST_S2, %2 AS 종점, D.DCODE_E, D.DCODE_E_S, D.JIBUN_E1, D.JIBUN_E2, D.ST_E1, "
+               "D.ST_E2, "
                "D.BANK_STATUS, D.RIVER_BOTTOM_MAP, D.CURRENT_STATUS, D.CONTROL_EDGE, D.DECISIONS, "
                "D.LR_CODE, D.BANK_CODE, D.DISTR_CODE, L.CODE_NAME AS 좌우안Code "
                "FROM ((DECISION D LEFT JOIN DONG A ON D.DCODE_S = A.D_CODE) "
@@ -35,17 +38,14 @@ QString DecisionStatementSql()
         .arg(PointSql(QStringLiteral("A"), QStringLiteral("DCODE_S_S"), QStringLiteral("JIBUN_S1"),
                       QStringLiteral("JIBUN_S2"), QStringLiteral("ST_S1"), QStringLiteral("ST_S2")),
              PointSql(QStringLiteral("B"), QStringLiteral("DCODE_E_S"), QStringLiteral("JIBUN_E1"),
-                      QStringLiteral("JIBUN_E2"), QStringLiteral("ST_E1"), QStringLiteral("ST_E2")));
+                      QStringLiteral("JIBUN_E2"), QStringLiteral("ST_E1"),
+                      QStringLiteral("ST_E2")));
 }
 
 TVyReportForm DecisionStatementForm()
 {
-    TVyReportForm f;
-    f.Name = QStringLiteral("frmQR_BK3");
-    f.Caption = QStringLiteral("구역결정조서");
-    f.Page.Size = QPageSize::A3;
-    f.Page.Orientation = QPageLayout::Landscape;
-    f.Page.MarginsMm = {30, 20, 20, 34};
+    TVyReportForm f = RegisterForm(QStringLiteral("frmQR_BK3"), QStringLiteral("구역결정조서"),
+                                   true, QMarginsF{30, 20, 20, 34});
     f.Page.Columns = 2;
     f.Page.ColumnGapMm = 0;
 

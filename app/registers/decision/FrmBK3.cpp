@@ -28,7 +28,8 @@ namespace {
 QString Layer(const TQueryTableModel &Model, int Row)
 {
     const QString kind = Model.StoredValue(Row, QStringLiteral("F_CODE")).toString().toUpper();
-    if (kind == QStringLiteral("H01") || kind == QStringLiteral("H02")) return QStringLiteral("STV017");
+    if (kind == QStringLiteral("H01") || kind == QStringLiteral("H02"))
+        return QStringLiteral("STV017");
     if (kind == QStringLiteral("H03")) return QStringLiteral("STV018");
     return {};
 }
@@ -45,21 +46,23 @@ TRegisterDecl DecisionRegister()
     p.Name = QStringLiteral("tabDecision");
     p.Caption = QStringLiteral("구역결정조서");
     p.GridName = QStringLiteral("dgrdDecision");
-    p.Sql = QStringLiteral(
-                "SELECT D.R_STREAM, D.F_CODE, D.S_CODE, D.NAME, D.NAME_NO, D.MAP_NO, D.DIST_PHO_NO, "
-                "D.BANK_NAME, %1 AS 시점, D.DCODE_S, D.DCODE_S_S, D.JIBUN_S1, D.JIBUN_S2, D.ST_S1, "
-                "D.ST_S2, %2 AS 종점, D.DCODE_E, D.DCODE_E_S, D.JIBUN_E1, D.JIBUN_E2, D.ST_E1, "
-                "D.ST_E2, D.BANK_STATUS, D.RIVER_BOTTOM_MAP, D.CURRENT_STATUS, D.CONTROL_EDGE, "
-                "D.DECISIONS, D.LR_CODE, D.BANK_CODE, D.DISTR_CODE "
-                "FROM (DECISION D LEFT JOIN DONG A ON D.DCODE_S = A.D_CODE) "
-                "LEFT JOIN DONG B ON D.DCODE_E = B.D_CODE "
-                "WHERE D.R_STREAM LIKE :VR_STREAM ORDER BY Int(D.S_CODE)")
-                .arg(Point(QStringLiteral("A"), QStringLiteral("DCODE_S_S")),
-                     Point(QStringLiteral("B"), QStringLiteral("DCODE_E_S")));
+    p.Sql =
+        QStringLiteral(
+            "SELECT D.R_STREAM, D.F_CODE, D.S_CODE, D.NAME, D.NAME_NO, D.MAP_NO, D.DIST_PHO_NO, "
+            "D.BANK_NAME, %1 AS 시점, D.DCODE_S, D.DCODE_S_S, D.JIBUN_S1, D.JIBUN_S2, D.ST_S1, "
+            "D.ST_S2, %2 AS 종점, D.DCODE_E, D.DCODE_E_S, D.JIBUN_E1, D.JIBUN_E2, D.ST_E1, "
+            "D.ST_E2, D.BANK_STATUS, D.RIVER_BOTTOM_MAP, D.CURRENT_STATUS, D.CONTROL_EDGE, "
+            "D.DECISIONS, D.LR_CODE, D.BANK_CODE, D.DISTR_CODE "
+            "FROM (DECISION D LEFT JOIN DONG A ON D.DCODE_S = A.D_CODE) "
+            "LEFT JOIN DONG B ON D.DCODE_E = B.D_CODE "
+            "WHERE D.R_STREAM LIKE :VR_STREAM ORDER BY Int(D.S_CODE)")
+            .arg(Point(QStringLiteral("A"), QStringLiteral("DCODE_S_S")),
+                 Point(QStringLiteral("B"), QStringLiteral("DCODE_E_S")));
     p.Params = {{QStringLiteral("VR_STREAM"), TParamSource::River}};
-    p.LookUps = {{QStringLiteral("좌우안Code"), QStringLiteral("LR_CODE"), QStringLiteral("qryLR_CODE")},
-                 {QStringLiteral("하천명"), QStringLiteral("R_STREAM"), QStringLiteral("qryHa_Basic"),
-                  QStringLiteral("R_STREAM"), QStringLiteral("HANAME")}};
+    p.LookUps = {
+        {QStringLiteral("좌우안Code"), QStringLiteral("LR_CODE"), QStringLiteral("qryLR_CODE")},
+        {QStringLiteral("하천명"), QStringLiteral("R_STREAM"), QStringLiteral("qryHa_Basic"),
+         QStringLiteral("R_STREAM"), QStringLiteral("HANAME")}};
     // Locate and print read the row by these positions.
     p.Columns = {{QStringLiteral("S_CODE"), QStringLiteral("ID"), 40},
                  {QStringLiteral("NAME"), QStringLiteral("구역명"), 160},
@@ -67,12 +70,14 @@ TRegisterDecl DecisionRegister()
                  HiddenColumn(QStringLiteral("S_CODE")),
                  HiddenColumn(QStringLiteral("R_STREAM")),
                  HiddenColumn(QStringLiteral("하천명"))};
-    TLocateDecl locate(QString(), TLocateMethod::SelectByThreeKeys, QStringLiteral("해당 구역이 없습니다!"));
+    TLocateDecl locate(QString(), TLocateMethod::SelectByThreeKeys,
+                       QStringLiteral("해당 구역이 없습니다!"));
     locate.LayerOf = Layer;
     p.Locate = locate;
-    p.Report = TReportDecl(QStringLiteral("frmQR_BK3"),
-                           {TReportParam(QStringLiteral("VR_STREAM"), QStringLiteral("R_STREAM"), {}, false),
-                            TReportParam(QStringLiteral("lblRiverName"), QStringLiteral("하천명"), {}, false)});
+    p.Report = TReportDecl(
+        QStringLiteral("frmQR_BK3"),
+        {TReportParam(QStringLiteral("VR_STREAM"), QStringLiteral("R_STREAM"), {}, false),
+         TReportParam(QStringLiteral("lblRiverName"), QStringLiteral("하천명"), {}, false)});
 
     TRegisterDecl r;
     r.Name = QStringLiteral("frmBK3");
@@ -108,10 +113,14 @@ public:
         v->addWidget(RecordGroup(
             m, QStringLiteral("구역의 위치"),
             {{QStringLiteral("시점"), {QStringLiteral("시점")}},
-             {QStringLiteral("지번"), {QStringLiteral("JIBUN_S1"), QStringLiteral("JIBUN_S2")}, dash},
+             {QStringLiteral("지번"),
+              {QStringLiteral("JIBUN_S1"), QStringLiteral("JIBUN_S2")},
+              dash},
              {QStringLiteral("측점"), {QStringLiteral("ST_S1"), QStringLiteral("ST_S2")}, plus},
              {QStringLiteral("종점"), {QStringLiteral("종점")}},
-             {QStringLiteral("지번"), {QStringLiteral("JIBUN_E1"), QStringLiteral("JIBUN_E2")}, dash},
+             {QStringLiteral("지번"),
+              {QStringLiteral("JIBUN_E1"), QStringLiteral("JIBUN_E2")},
+              dash},
              {QStringLiteral("측점"), {QStringLiteral("ST_E1"), QStringLiteral("ST_E2")}, plus}},
             panel));
         v->addWidget(RecordGroup(
@@ -138,22 +147,16 @@ public:
         Locate = [this, base = Locate](const TLocateRequest &r) {
             if (!r.Layer.isEmpty()) return base(r);
             const QString kind = r.Values.value(1).toUpper();
-            ShowWindowInfo(&this->Context(),
-                           GetCodeName(QStringLiteral("04"), kind) + QStringLiteral("는 포함되지 않습니다.!"));
+            ShowWindowInfo(&this->Context(), GetCodeName(QStringLiteral("04"), kind) +
+                                                 QStringLiteral("는 포함되지 않습니다.!"));
             showNormal();
             return true;
         };
         Print = [this](const TPrintRequest &r) {
             TVyReportForm form = DecisionStatementForm();
-            QString river;
-            for (const auto &[name, value] : r.Params)
-                if (name == QStringLiteral("VR_STREAM"))
-                    river = value;
-                else
-                    form.SetText(name, value);
             report_.SetDatabase(this->Context().Data ? &this->Context().Data->dBase : nullptr);
             report_.SetSQL(DecisionStatementSql());
-            report_.SetParam(QStringLiteral("VR_STREAM"), river);
+            ApplyPrintRequest(r, form, report_);
             PreviewQueryReport(form, &report_, this);
         };
         resize(760, 600);

@@ -35,16 +35,15 @@ TRegisterDecl LeveeDetailRegister()
     p.GridName = QStringLiteral("dgrdBankDetail");
     p.Sql = QStringLiteral(
         "SELECT A.*, B.NAME AS 제방명 FROM BANK_DETAIL A LEFT JOIN (SELECT S_CODE, F_CODE, NAME "
-        "FROM BANK WHERE R_STREAM LIKE :VR_STREAM1) B ON A.BANK_CODE = B.S_CODE AND A.F_CODE = B.F_CODE "
+        "FROM BANK WHERE R_STREAM LIKE :VR_STREAM1) B ON A.BANK_CODE = B.S_CODE AND A.F_CODE = "
+        "B.F_CODE "
         "WHERE A.R_STREAM LIKE :VR_STREAM AND A.BANK_CODE LIKE :VBANK_CODE ORDER BY Int(A.S_CODE)");
     p.Params = {{QStringLiteral("VR_STREAM"), TParamSource::River},
                 {QStringLiteral("VR_STREAM1"), TParamSource::River},
                 {QStringLiteral("VBANK_CODE"), TParamSource::FirstKey}};
-    p.LookUps = {{QStringLiteral("산구분Code"), QStringLiteral("D_CODE_SAN"), QStringLiteral("qrySan_Code")},
-                 {QStringLiteral("수계명"), QStringLiteral("R_STREAM"), QStringLiteral("qryHa_Basic"),
-                  QStringLiteral("R_STREAM"), QStringLiteral("R_SYSTEM")},
-                 {QStringLiteral("하천명"), QStringLiteral("R_STREAM"), QStringLiteral("qryHa_Basic"),
-                  QStringLiteral("R_STREAM"), QStringLiteral("HANAME")}};
+    p.LookUps = RiverNameLookUps();
+    p.LookUps.push_back({QStringLiteral("산구분Code"), QStringLiteral("D_CODE_SAN"),
+                         QStringLiteral("qrySan_Code")});
     // The operations read the row by these positions.
     p.Columns = {{QStringLiteral("S_CODE"), QStringLiteral("ID"), 40},
                  {QStringLiteral("WORK_NAME"), QStringLiteral("공사명"), 170},
@@ -55,15 +54,10 @@ TRegisterDecl LeveeDetailRegister()
                  HiddenColumn(QStringLiteral("하천명"))};
     TLocateDecl locate(QStringLiteral("STV012"), TLocateMethod::FlashEntityByKeys,
                        QStringLiteral("해당 제방이 없습니다!"));
-    locate.KeyFields = {QStringLiteral("R_STREAM"), QStringLiteral("F_CODE"), QStringLiteral("BANK_CODE")};
+    locate.KeyFields = {QStringLiteral("R_STREAM"), QStringLiteral("F_CODE"),
+                        QStringLiteral("BANK_CODE")};
     p.Locate = locate;
-    p.Report = TReportDecl(
-        QStringLiteral("frmQR_BK7"),
-        {TReportParam(QStringLiteral("VF_CODE"), QStringLiteral("F_CODE")),
-         TReportParam(QStringLiteral("VS_CODE"), QStringLiteral("S_CODE")),
-         TReportParam(QStringLiteral("VR_STREAM"), QStringLiteral("R_STREAM"), {}, false),
-         TReportParam(QStringLiteral("lblStream"), QStringLiteral("수계명"), {}, false),
-         TReportParam(QStringLiteral("lblRiver"), QStringLiteral("하천명"), {}, false)});
+    p.Report = RowOrRiverReport(QStringLiteral("frmQR_BK7"));
 
     TRegisterDecl r;
     r.Name = QStringLiteral("frmBK7");
@@ -76,10 +70,12 @@ TRegisterDecl LeveeDetailRegister()
 
 std::vector<TRecordRow> PlanRows(int Plan)
 {
-    const char *const names[7] = {"공사비", "관급자재비", "관대여증기료", "보상비", "부가가치세", "합계", "비고"};
+    const char *const names[7] = {"공사비",     "관급자재비", "관대여증기료", "보상비",
+                                  "부가가치세", "합계",       "비고"};
     std::vector<TRecordRow> rows;
     for (int i = 0; i < 7; ++i) {
-        TRecordRow r{QString::fromUtf8(names[i]), {QStringLiteral("PLAN%1_NO%2").arg(Plan).arg(i + 1)}};
+        TRecordRow r{QString::fromUtf8(names[i]),
+                     {QStringLiteral("PLAN%1_NO%2").arg(Plan).arg(i + 1)}};
         if (i < 6) {
             r.Words = {QStringLiteral("원")};
             r.Format = NumberFormat(0, true);
@@ -87,20 +83,6 @@ std::vector<TRecordRow> PlanRows(int Plan)
         rows.push_back(r);
     }
     return rows;
-}
-
-QWidget *Tab(QTabWidget *Tabs, const QString &Caption, const std::vector<QWidget *> &Groups)
-{
-    auto *inner = new QWidget;
-    auto *v = new QVBoxLayout(inner);
-    for (QWidget *g : Groups) v->addWidget(g);
-    v->addStretch(1);
-    auto *scroll = new QScrollArea(Tabs);
-    scroll->setWidget(inner);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    Tabs->addTab(scroll, Caption);
-    return inner;
 }
 
 }  // namespace
@@ -121,7 +103,8 @@ TfrmBK7::TfrmBK7(TWorkContext &Context) : TRegisterWindow(Context, LeveeDetailRe
     detailTabs_->setObjectName(QStringLiteral("pgcDetail"));
     const TDisplayFormat won = NumberFormat(0, true);
     const QStringList wonWord = {QStringLiteral("원")};
-    Tab(detailTabs_, QStringLiteral("공사개요"),
+    AddRecordTab(
+        detailTabs_, QStringLiteral("공사개요"),
         {RecordGroup(m, {},
                      {{QStringLiteral("제 방 명"), {QStringLiteral("제방명")}},
                       {QStringLiteral("산지유무"), {QStringLiteral("산구분Code")}},
@@ -135,35 +118,61 @@ TfrmBK7::TfrmBK7(TWorkContext &Context) : TRegisterWindow(Context, LeveeDetailRe
                       {QStringLiteral("연 락 처"), {QStringLiteral("WORKER_NUM")}},
                       {QStringLiteral("주     소"), {QStringLiteral("WORKER_ADD")}}},
                      page),
-         RecordGroup(m, QStringLiteral("개   요"),
-                     {{QStringLiteral("당     초"), {QStringLiteral("PLAN_INI")}},
-                      {QStringLiteral("변     경"), {QStringLiteral("PLAN_CHA")}},
-                      {QStringLiteral("설계완료일"), {QStringLiteral("DES_FINI")}, {}, false, DateFormat()},
-                      {QStringLiteral("승인요청일"), {QStringLiteral("DES_APP")}, {}, false, DateFormat()},
-                      {QStringLiteral("승인시행일"), {QStringLiteral("DES_DO")}, {}, false, DateFormat()},
-                      {QStringLiteral("승인조건"), {QStringLiteral("DES_CONDI")}},
-                      {QStringLiteral("승    인"), {QStringLiteral("DES_DEFI")}},
-                      {QStringLiteral("계  약  일"), {QStringLiteral("WORK_CONT")}, {}, false, DateFormat()},
-                      {QStringLiteral("착  공  일"), {QStringLiteral("WORK_STAR")}, {}, false, DateFormat()},
-                      {QStringLiteral("준  공  일"), {QStringLiteral("WORK_FINI")}, {}, false, DateFormat()},
-                      {QStringLiteral("준공예정일"), {QStringLiteral("CONT_PLAN")}, {}, false, DateFormat()},
-                      {QStringLiteral("준공검사일"), {QStringLiteral("CON_SEEK")}, {}, false, DateFormat()},
-                      {QStringLiteral("설계상공기"), {QStringLiteral("CON_PERI")}, {QStringLiteral("일")}}},
-                     page),
+         RecordGroup(
+             m, QStringLiteral("개   요"),
+             {{QStringLiteral("당     초"), {QStringLiteral("PLAN_INI")}},
+              {QStringLiteral("변     경"), {QStringLiteral("PLAN_CHA")}},
+              {QStringLiteral("설계완료일"), {QStringLiteral("DES_FINI")}, {}, false, DateFormat()},
+              {QStringLiteral("승인요청일"), {QStringLiteral("DES_APP")}, {}, false, DateFormat()},
+              {QStringLiteral("승인시행일"), {QStringLiteral("DES_DO")}, {}, false, DateFormat()},
+              {QStringLiteral("승인조건"), {QStringLiteral("DES_CONDI")}},
+              {QStringLiteral("승    인"), {QStringLiteral("DES_DEFI")}},
+              {QStringLiteral("계  약  일"),
+               {QStringLiteral("WORK_CONT")},
+               {},
+               false,
+               DateFormat()},
+              {QStringLiteral("착  공  일"),
+               {QStringLiteral("WORK_STAR")},
+               {},
+               false,
+               DateFormat()},
+              {QStringLiteral("준  공  일"),
+               {QStringLiteral("WORK_FINI")},
+               {},
+               false,
+               DateFormat()},
+              {QStringLiteral("준공예정일"),
+               {QStringLiteral("CONT_PLAN")},
+               {},
+               false,
+               DateFormat()},
+              {QStringLiteral("준공검사일"), {QStringLiteral("CON_SEEK")}, {}, false, DateFormat()},
+              {QStringLiteral("설계상공기"), {QStringLiteral("CON_PERI")}, {QStringLiteral("일")}}},
+             page),
          [&] {
              std::vector<TRecordRow> rows = {
-                 {QStringLiteral("내시금액일"), {QStringLiteral("ESTI_DATE1")}, {}, false, DateFormat()},
+                 {QStringLiteral("내시금액일"),
+                  {QStringLiteral("ESTI_DATE1")},
+                  {},
+                  false,
+                  DateFormat()},
                  {QStringLiteral("내시금액"), {QStringLiteral("ESTI_WON1")}, wonWord, false, won},
-                 {QStringLiteral("배정액일"), {QStringLiteral("ESTI_DATE2")}, {}, false, DateFormat()},
+                 {QStringLiteral("배정액일"),
+                  {QStringLiteral("ESTI_DATE2")},
+                  {},
+                  false,
+                  DateFormat()},
                  {QStringLiteral("배정액"), {QStringLiteral("ESTI_WON2")}, wonWord, false, won}};
              for (const TRecordRow &r : PlanRows(1)) rows.push_back(r);
              return static_cast<QWidget *>(RecordGroup(m, QStringLiteral("예산/설계"), rows, page));
          }()});
-    Tab(detailTabs_, QStringLiteral("변경사항"),
-        {RecordGroup(m, QStringLiteral("1차 변경"), PlanRows(2), page),
-         RecordGroup(m, QStringLiteral("2차 변경"), PlanRows(3), page),
-         RecordGroup(m, QStringLiteral("3차 변경"), PlanRows(4), page)});
-    Tab(detailTabs_, QStringLiteral("회계/계획/계약"),
+    AddRecordTab(detailTabs_, QStringLiteral("변경사항"),
+                 {RecordGroup(m, QStringLiteral("1차 변경"), PlanRows(2), page),
+                  RecordGroup(m, QStringLiteral("2차 변경"), PlanRows(3), page),
+                  RecordGroup(m, QStringLiteral("3차 변경"), PlanRows(4), page)});
+    AddRecordTab(
+        detailTabs_, QStringLiteral("회계/계획/계약"),
         {RecordGroup(m, QStringLiteral("회계"),
                      {{QStringLiteral("회 계 별"), {QStringLiteral("AC_TYPE")}},
                       {QStringLiteral("장"), {QStringLiteral("AC_JANG")}},
@@ -177,27 +186,34 @@ TfrmBK7::TfrmBK7(TWorkContext &Context) : TRegisterWindow(Context, LeveeDetailRe
                       {QStringLiteral("동  승  일"), {QStringLiteral("CONT_FRIE")}},
                       {QStringLiteral("현장설명일"), {QStringLiteral("CONT_EXPL1")}}},
                      page),
-         RecordGroup(m, QStringLiteral("계약"),
-                     {{QStringLiteral("종      류"), {QStringLiteral("CONT_TYPE")}},
-                      {QStringLiteral("예정가격"), {QStringLiteral("CONT_WON1")}, wonWord, false, won},
-                      {QStringLiteral("낙찰가격"), {QStringLiteral("CONT_WON2")}, wonWord, false, won},
-                      {QStringLiteral("비     율"), {QStringLiteral("CONT_RAT")}, {QStringLiteral("%")}, false,
-                       NumberFormat(2)},
-                      {QStringLiteral("보      증"), {QStringLiteral("CONT_INSUR1")}},
-                      {QStringLiteral("금     액"), {QStringLiteral("CONT_WON3")}, wonWord, false, won},
-                      {QStringLiteral("보증인  1"), {QStringLiteral("CONT_CO1")}},
-                      {QStringLiteral("보증인  2"), {QStringLiteral("CONT_CO2")}},
-                      {QStringLiteral("요      청"), {QStringLiteral("CONT_REQU")}},
-                      {QStringLiteral("설 명 자"), {QStringLiteral("CONT_EXPL2")}},
-                      {QStringLiteral("견 적 일"), {QStringLiteral("CONT_ESTI")}},
-                      {QStringLiteral("하자보증금"), {QStringLiteral("CONT_HAJA")}},
-                      {QStringLiteral("하자기간"), {QStringLiteral("CONT_HAJA1"), QStringLiteral("CONT_HAJA2")},
-                       {QStringLiteral("시작"), QStringLiteral("종료")}},
-                      {QStringLiteral("하자보증기간"), {QStringLiteral("CONT_PRI1"), QStringLiteral("CONT_PRI2")},
-                       {QStringLiteral("부터"), QStringLiteral("까지")}},
-                      {QStringLiteral("수 수 료"), {QStringLiteral("CONT_COMM")}}},
-                     page)});
-    Tab(detailTabs_, QStringLiteral("보고및기타"),
+         RecordGroup(
+             m, QStringLiteral("계약"),
+             {{QStringLiteral("종      류"), {QStringLiteral("CONT_TYPE")}},
+              {QStringLiteral("예정가격"), {QStringLiteral("CONT_WON1")}, wonWord, false, won},
+              {QStringLiteral("낙찰가격"), {QStringLiteral("CONT_WON2")}, wonWord, false, won},
+              {QStringLiteral("비     율"),
+               {QStringLiteral("CONT_RAT")},
+               {QStringLiteral("%")},
+               false,
+               NumberFormat(2)},
+              {QStringLiteral("보      증"), {QStringLiteral("CONT_INSUR1")}},
+              {QStringLiteral("금     액"), {QStringLiteral("CONT_WON3")}, wonWord, false, won},
+              {QStringLiteral("보증인  1"), {QStringLiteral("CONT_CO1")}},
+              {QStringLiteral("보증인  2"), {QStringLiteral("CONT_CO2")}},
+              {QStringLiteral("요      청"), {QStringLiteral("CONT_REQU")}},
+              {QStringLiteral("설 명 자"), {QStringLiteral("CONT_EXPL2")}},
+              {QStringLiteral("견 적 일"), {QStringLiteral("CONT_ESTI")}},
+              {QStringLiteral("하자보증금"), {QStringLiteral("CONT_HAJA")}},
+              {QStringLiteral("하자기간"),
+               {QStringLiteral("CONT_HAJA1"), QStringLiteral("CONT_HAJA2")},
+               {QStringLiteral("시작"), QStringLiteral("종료")}},
+              {QStringLiteral("하자보증기간"),
+               {QStringLiteral("CONT_PRI1"), QStringLiteral("CONT_PRI2")},
+               {QStringLiteral("부터"), QStringLiteral("까지")}},
+              {QStringLiteral("수 수 료"), {QStringLiteral("CONT_COMM")}}},
+             page)});
+    AddRecordTab(
+        detailTabs_, QStringLiteral("보고및기타"),
         {RecordGroup(m, QStringLiteral("시행자"),
                      {{QStringLiteral("건설부착수보고"), {QStringLiteral("REPORT_1")}},
                       {QStringLiteral("건설부착수설명"), {QStringLiteral("REPORT_DE1")}},
@@ -235,21 +251,15 @@ TfrmBK7::TfrmBK7(TWorkContext &Context) : TRegisterWindow(Context, LeveeDetailRe
     // The levee on STV012 by the row's river, kind and levee serial.
     Locate = [this](const TLocateRequest &r) {
         TLocateRequest onMap = r;
-        onMap.Fields = {QStringLiteral("R_STREAM"), QStringLiteral("F_CODE"), QStringLiteral("S_CODE")};
+        onMap.Fields = {QStringLiteral("R_STREAM"), QStringLiteral("F_CODE"),
+                        QStringLiteral("S_CODE")};
         return LocateThroughContext(this->Context(), onMap);
     };
     Print = [this](const TPrintRequest &r) {
         TVyReportForm form = LeveeWorksForm();
         TVyQuery q(this->Context().Data ? &this->Context().Data->dBase : nullptr);
         q.SetSQL(LeveeWorksSql());
-        for (const auto &[name, value] : r.Params) {
-            if (name.startsWith(QStringLiteral("lbl"))) {
-                form.SetText(name, value);
-            } else {
-                q.SetParam(name, value);
-                if (name == QStringLiteral("VR_STREAM")) q.SetParam(QStringLiteral("VR_STREAM1"), value);
-            }
-        }
+        ApplyPrintRequest(r, form, q);
         PreviewQueryReport(form, &q, this);
     };
     connect(sketch_, &QToolButton::clicked, this, &TfrmBK7::PrintSketch);
@@ -316,8 +326,9 @@ void TfrmBK7::OpenDrawings(bool SitePlan)
     if (created) w = new TLeveeDrawingWindow(Context(), SitePlan, Context().Host);
     bool any = false;
     try {
-        any = w->List(row >= 0 ? m.StoredValue(row, QStringLiteral("R_STREAM")).toString() : QString(),
-                      row >= 0 ? m.StoredValue(row, QStringLiteral("S_CODE")).toString() : QString());
+        any = w->List(
+            row >= 0 ? m.StoredValue(row, QStringLiteral("R_STREAM")).toString() : QString(),
+            row >= 0 ? m.StoredValue(row, QStringLiteral("S_CODE")).toString() : QString());
     } catch (const EVyError &e) {
         ReportError(QString::fromUtf8(e.what()));
     }

@@ -8,7 +8,7 @@
 
 #include "framework/ui/reports/VyReportForm.h"
 
-// Parameters VR_STREAM, VR_STREAM1 (the river), VF_CODE, VS_CODE (kind and
+// Parameters VR_STREAM (the river), VF_CODE, VS_CODE (kind and
 // serial patterns, "%" for every work of the river).
 QString LeveeWorksSql();
 // The labels "lblStream" and "lblRiver" are filled by the caller.

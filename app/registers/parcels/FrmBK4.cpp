@@ -54,41 +54,43 @@ TRegisterDecl ParcelRegister()
     p.Name = QStringLiteral("tabJibun");
     p.Caption = QStringLiteral("지번조서");
     p.GridName = QStringLiteral("dgrdJibun");
-    p.Sql =
-        QStringLiteral(
-            "SELECT J.R_STREAM, J.DCODE, "
-            "Trim(A.SD_NAME & A.SGG_NAME & A.UMD_NAME & A.D_NAME & J.DCODE_S) & J.BON & "
-            "IIf(Trim(J.BN & '') = '', '', '-' & J.BN) AS 주소, J.BON, J.BN, J.CLASS_CODE, "
-            "J.NAME AS 지번번호, J.DCODE_SO, "
-            "Trim(B.SD_NAME & B.SGG_NAME & B.UMD_NAME & B.D_NAME & J.DES_SO) & J.BON_SO & "
-            "IIf(Trim(J.BN_SO & '') = '', '', '-' & J.BN_SO) AS 사용자주소, J.BON_SO, J.BN_SO, "
-            "J.DES_SO AS 사용자기타주소, J.OWNER, J.DISTRICT_CODE, J.SORT_CODE, J.LR_CODE, "
-            "J.MAP_CODE, J.SAN_CODE, J.PRI_CODE, J.S_CODE, J.GONG_BU, J.PART_AREA, "
-            "C.NAME AS 지적도번호, A.SGG_NAME, A.UMD_NAME, A.D_NAME, "
-            "Trim(IIf(J.SAN_CODE = 'M01', '산', '') & J.BON & "
-            "IIf(Trim(J.BN & '') = '' OR J.BN = '0', '', '-' & J.BN)) AS 번지 "
-            "FROM ((JIBUN J LEFT JOIN DONG A ON J.DCODE = A.D_CODE) "
-            "LEFT JOIN DONG B ON J.DCODE_SO = B.D_CODE) "
-            "LEFT JOIN DISTRICT C ON J.DISTRICT_CODE = C.S_CODE "
-            "WHERE J.R_STREAM LIKE :VR_STREAM AND J.SAN_CODE LIKE :VSAN AND %1 AND %2 AND "
-            "J.CLASS_CODE LIKE :VCLASS AND %3 AND %4 AND %5 AND %6 AND %7 "
-            "ORDER BY %8, %9")
-            .arg(LikeOrAny(QStringLiteral("J.BON"), QStringLiteral("VBON")),
-                 LikeOrAny(QStringLiteral("J.BN"), QStringLiteral("VBN")),
-                 LikeOrAny(QStringLiteral("A.D_CODE"), QStringLiteral("VDCODE")),
-                 AreaIs(QStringLiteral("SD_NAME"), QStringLiteral("VSD")),
-                 AreaIs(QStringLiteral("SGG_NAME"), QStringLiteral("VSGG")),
-                 AreaIs(QStringLiteral("UMD_NAME"), QStringLiteral("VUMD")),
-                 AreaIs(QStringLiteral("D_NAME"), QStringLiteral("VDNAME")),
-                 Number(QStringLiteral("J.BON")), Number(QStringLiteral("J.BN")));
+    p.Sql = QStringLiteral(
+                "SELECT J.R_STREAM, J.DCODE, "
+                "Trim(A.SD_NAME & A.SGG_NAME & A.UMD_NAME & A.D_NAME & J.DCODE_S) & J.BON & "
+                "IIf(Trim(J.BN & '') = '', '', '-' & J.BN) AS 주소, J.BON, J.BN, J.CLASS_CODE, "
+                "J.NAME AS 지번번호, J.DCODE_SO, "
+                "Trim(B.SD_NAME & B.SGG_NAME & B.UMD_NAME & B.D_NAME & J.DES_SO) & J.BON_SO & "
+                "IIf(Trim(J.BN_SO & '') = '', '', '-' & J.BN_SO) AS 사용자주소, J.BON_SO, J.BN_SO, "
+                "J.DES_SO AS 사용자기타주소, J.OWNER, J.DISTRICT_CODE, J.SORT_CODE, J.LR_CODE, "
+                "J.MAP_CODE, J.SAN_CODE, J.PRI_CODE, J.S_CODE, J.GONG_BU, J.PART_AREA, "
+                "C.NAME AS 지적도번호, A.SGG_NAME, A.UMD_NAME, A.D_NAME, "
+                "Trim(IIf(J.SAN_CODE = 'M01', '산', '') & J.BON & "
+                "IIf(Trim(J.BN & '') = '' OR J.BN = '0', '', '-' & J.BN)) AS 번지 "
+                "FROM ((JIBUN J LEFT JOIN DONG A ON J.DCODE = A.D_CODE) "
+                "LEFT JOIN DONG B ON J.DCODE_SO = B.D_CODE) "
+                "LEFT JOIN DISTRICT C ON J.DISTRICT_CODE = C.S_CODE "
+                "WHERE J.R_STREAM LIKE :VR_STREAM AND J.SAN_CODE LIKE :VSAN AND %1 AND %2 AND "
+                "J.CLASS_CODE LIKE :VCLASS AND %3 AND %4 AND %5 AND %6 AND %7 "
+                "ORDER BY %8, %9")
+                .arg(LikeOrAny(QStringLiteral("J.BON"), QStringLiteral("VBON")),
+                     LikeOrAny(QStringLiteral("J.BN"), QStringLiteral("VBN")),
+                     LikeOrAny(QStringLiteral("A.D_CODE"), QStringLiteral("VDCODE")),
+                     AreaIs(QStringLiteral("SD_NAME"), QStringLiteral("VSD")),
+                     AreaIs(QStringLiteral("SGG_NAME"), QStringLiteral("VSGG")),
+                     AreaIs(QStringLiteral("UMD_NAME"), QStringLiteral("VUMD")),
+                     AreaIs(QStringLiteral("D_NAME"), QStringLiteral("VDNAME")),
+                     Number(QStringLiteral("J.BON")), Number(QStringLiteral("J.BN")));
     p.Params = {{QStringLiteral("VR_STREAM"), TParamSource::River}};
-    for (const char *name : {"VSAN", "VBON", "VBN", "VCLASS", "VDCODE", "VSD", "VSGG", "VUMD", "VDNAME"})
+    for (const char *name :
+         {"VSAN", "VBON", "VBN", "VCLASS", "VDCODE", "VSD", "VSGG", "VUMD", "VDNAME"})
         p.Params.push_back({QString::fromLatin1(name), TParamSource::Window});
-    p.LookUps = {{QStringLiteral("지목Code"), QStringLiteral("CLASS_CODE"), QStringLiteral("qryJiMok_Code")},
-                 {QStringLiteral("하천Code"), QStringLiteral("SORT_CODE"), QStringLiteral("qryDistrict_Code")},
-                 {QStringLiteral("지번종류Code"), QStringLiteral("SAN_CODE"), QStringLiteral("qrySan_Code")},
-                 {QStringLiteral("하천명"), QStringLiteral("R_STREAM"), QStringLiteral("qryHa_Basic"),
-                  QStringLiteral("R_STREAM"), QStringLiteral("HANAME")}};
+    p.LookUps = {
+        {QStringLiteral("지목Code"), QStringLiteral("CLASS_CODE"), QStringLiteral("qryJiMok_Code")},
+        {QStringLiteral("하천Code"), QStringLiteral("SORT_CODE"),
+         QStringLiteral("qryDistrict_Code")},
+        {QStringLiteral("지번종류Code"), QStringLiteral("SAN_CODE"), QStringLiteral("qrySan_Code")},
+        {QStringLiteral("하천명"), QStringLiteral("R_STREAM"), QStringLiteral("qryHa_Basic"),
+         QStringLiteral("R_STREAM"), QStringLiteral("HANAME")}};
     const TDisplayFormat area = NumberFormat(2, true);
     // Locate and the drawing read the row by these positions.
     p.Columns = {{QStringLiteral("하천Code"), QStringLiteral("하천구분"), 60},
@@ -102,7 +104,8 @@ TRegisterDecl ParcelRegister()
                  {QStringLiteral("PART_AREA"), QStringLiteral("편입면적"), 80, area},
                  {QStringLiteral("사용자기타주소"), QStringLiteral("소유자주소"), 250},
                  {QStringLiteral("OWNER"), QStringLiteral("소유자성명"), 100}};
-    for (const char *f : {"DCODE", "BON", "BN", "SAN_CODE", "MAP_CODE", "CLASS_CODE", "R_STREAM", "S_CODE", "하천명"})
+    for (const char *f : {"DCODE", "BON", "BN", "SAN_CODE", "MAP_CODE", "CLASS_CODE", "R_STREAM",
+                          "S_CODE", "하천명"})
         p.Columns.push_back(HiddenColumn(QString::fromUtf8(f)));
     p.GridWidth = 600;
     TLocateDecl locate(QStringLiteral("STV023"), TLocateMethod::SelectByThreeKeys,
@@ -200,7 +203,8 @@ TfrmBK4::TfrmBK4(TWorkContext &Context) : TRegisterWindow(Context, ParcelRegiste
             TVyQuery q(&Context.Data->dBase);
             q.SetSQL(QStringLiteral("SELECT CODE_NAME FROM CODETABLE WHERE GUBUN = '01'"));
             q.Open();
-            for (q.First(); !q.Eof(); q.Next()) kind_->addItem(q.AsString(QStringLiteral("CODE_NAME")));
+            for (q.First(); !q.Eof(); q.Next())
+                kind_->addItem(q.AsString(QStringLiteral("CODE_NAME")));
         } catch (const EVyError &) {
             // the list keeps what it got
         }
@@ -208,12 +212,15 @@ TfrmBK4::TfrmBK4(TWorkContext &Context) : TRegisterWindow(Context, ParcelRegiste
     FillArea(0);
     TakeCriteria();
 
-    Page(0)->WindowParam = [this](const QString &Name) { return criteria_.value(Name, QStringLiteral("%")); };
+    Page(0)->WindowParam = [this](const QString &Name) {
+        return criteria_.value(Name, QStringLiteral("%"));
+    };
     Locate = [this](const TLocateRequest &r) {
         TMapLinks *links = this->Context().Links;
         if (!links) return false;
-        const bool found = links->LocateLot(r.Layer, r.Values.value(0), r.Values.value(1), r.Values.value(2),
-                                            r.Values.value(3), r.Values.value(4));
+        const bool found =
+            links->LocateLot(r.Layer, r.Values.value(0), r.Values.value(1), r.Values.value(2),
+                             r.Values.value(3), r.Values.value(4));
         if (found) links->SetLayerVisible(r.Layer, true);
         return found;
     };
@@ -262,7 +269,8 @@ void TfrmBK4::AreaChanged(int Level)
 void TfrmBK4::TakeCriteria()
 {
     QHash<QString, QString> c;
-    c.insert(QStringLiteral("VSAN"), san_->isChecked() ? QStringLiteral("M01") : QStringLiteral("M00"));
+    c.insert(QStringLiteral("VSAN"),
+             san_->isChecked() ? QStringLiteral("M01") : QStringLiteral("M00"));
     const QString bon = bon_->text().trimmed(), bu = bu_->text().trimmed();
     c.insert(QStringLiteral("VBON"), bon.isEmpty() ? QStringLiteral("%") : bon);
     c.insert(QStringLiteral("VBN"), bon.isEmpty() || bu.isEmpty() ? QStringLiteral("%") : bu);

@@ -1,5 +1,7 @@
 #include "app/registers/parcels/ParcelRegisterForm.h"
 
+#include "app/registers/common/FormTable.h"
+
 namespace {
 
 // Column edges (mm from the left margin) of the nine printed columns.
@@ -9,19 +11,15 @@ const std::vector<double> kEdges = {0, 16, 36, 56, 72, 92, 106, 124, 170, 190};
 
 QStringList ParcelRegisterFields()
 {
-    return {QStringLiteral("MAP_CODE"), QStringLiteral("SGG_NAME"), QStringLiteral("UMD_NAME"),
-            QStringLiteral("D_NAME"),   QStringLiteral("번지"),     QStringLiteral("지목Code"),
+    return {QStringLiteral("MAP_CODE"),  QStringLiteral("SGG_NAME"),   QStringLiteral("UMD_NAME"),
+            QStringLiteral("D_NAME"),    QStringLiteral("번지"),       QStringLiteral("지목Code"),
             QStringLiteral("PART_AREA"), QStringLiteral("사용자주소"), QStringLiteral("OWNER")};
 }
 
 TVyReportForm ParcelRegisterForm()
 {
-    TVyReportForm f;
-    f.Name = QStringLiteral("frmQR_BK4");
-    f.Caption = QStringLiteral("지번조서출력");
-    f.Page.Size = QPageSize::A4;
-    f.Page.Orientation = QPageLayout::Portrait;
-    f.Page.MarginsMm = {10, 10, 10, 10};
+    TVyReportForm f = RegisterForm(QStringLiteral("frmQR_BK4"), QStringLiteral("지번조서출력"),
+                                   false, QMarginsF{10, 10, 10, 10});
 
     auto &h = f.AddBand(TVyBandKind::FirstPageHeader, 40);
     h.Text(0, 2, 190, 12, QStringLiteral("구역의 지번외 조서")).Size(18).Bold().Centred();
@@ -60,10 +58,13 @@ TVyReportForm ParcelRegisterForm()
     const QStringList fields = ParcelRegisterFields();
     for (int i = 0; i < fields.size(); ++i) {
         const double x0 = kEdges[size_t(i)], x1 = kEdges[size_t(i) + 1];
-        auto &item = d.Field(x0 + 1, 0, x1 - x0 - 2, 7, fields[i], i == 6 ? QStringLiteral("#,##0.00") : QString())
+        auto &item = d.Field(x0 + 1, 0, x1 - x0 - 2, 7, fields[i],
+                             i == 6 ? QStringLiteral("#,##0.00") : QString())
                          .Size(8);
-        if (i == 6) item.RightAligned();
-        else if (i != 7) item.Centred();
+        if (i == 6)
+            item.RightAligned();
+        else if (i != 7)
+            item.Centred();
         d.Line(x0, 0, x0, 7);
     }
     d.Line(190, 0, 190, 7);

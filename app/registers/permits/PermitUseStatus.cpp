@@ -24,23 +24,16 @@
 
 namespace {
 
-std::vector<TLookUpField> RiverLookUps()
-{
-    return {{QStringLiteral("수계명"), QStringLiteral("R_STREAM"), QStringLiteral("qryHa_Basic"),
-             QStringLiteral("R_STREAM"), QStringLiteral("R_SYSTEM")},
-            {QStringLiteral("하천명"), QStringLiteral("R_STREAM"), QStringLiteral("qryHa_Basic"),
-             QStringLiteral("R_STREAM"), QStringLiteral("HANAME")}};
-}
-
 TRegisterDecl PermitRegister()
 {
     TPageDecl p;
     p.Name = QStringLiteral("tabApp");
     p.Caption = QStringLiteral("인허가");
     p.GridName = QStringLiteral("dgrdApp");
-    p.Sql = QStringLiteral("SELECT * FROM APPROVAL WHERE R_STREAM LIKE :VR_STREAM ORDER BY Int(S_CODE)");
+    p.Sql = QStringLiteral(
+        "SELECT * FROM APPROVAL WHERE R_STREAM LIKE :VR_STREAM ORDER BY Int(S_CODE)");
     p.Params = {{QStringLiteral("VR_STREAM"), TParamSource::River}};
-    p.LookUps = RiverLookUps();
+    p.LookUps = RiverNameLookUps();
     // The operations read the row by these positions.
     p.Columns = {{QStringLiteral("S_CODE"), QStringLiteral("ID"), 40},
                  {QStringLiteral("WORK_CODE"), QStringLiteral("공사명"), 150},
@@ -51,13 +44,7 @@ TRegisterDecl PermitRegister()
                  HiddenColumn(QStringLiteral("하천명"))};
     p.Locate = TLocateDecl(QStringLiteral("STV021"), TLocateMethod::SelectByThreeKeys,
                            QStringLiteral("해당 인허가 지역이 없습니다!"));
-    p.Report = TReportDecl(
-        QStringLiteral("frmQR_CA2_1"),
-        {TReportParam(QStringLiteral("VF_CODE"), QStringLiteral("F_CODE")),
-         TReportParam(QStringLiteral("VS_CODE"), QStringLiteral("S_CODE")),
-         TReportParam(QStringLiteral("VR_STREAM"), QStringLiteral("R_STREAM"), {}, false),
-         TReportParam(QStringLiteral("lblStream"), QStringLiteral("수계명"), {}, false),
-         TReportParam(QStringLiteral("lblRiver"), QStringLiteral("하천명"), {}, false)});
+    p.Report = RowOrRiverReport(QStringLiteral("frmQR_CA2_1"));
 
     TRegisterDecl r;
     r.Name = QStringLiteral("frmCA2");
@@ -65,19 +52,6 @@ TRegisterDecl PermitRegister()
     r.Banner = QStringLiteral("인허가 사용현황");
     r.Pages = {p};
     return r;
-}
-
-void AddTab(QTabWidget *Tabs, const QString &Caption, const std::vector<QWidget *> &Groups)
-{
-    auto *inner = new QWidget;
-    auto *v = new QVBoxLayout(inner);
-    for (QWidget *g : Groups) v->addWidget(g);
-    v->addStretch(1);
-    auto *scroll = new QScrollArea(Tabs);
-    scroll->setWidget(inner);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    Tabs->addTab(scroll, Caption);
 }
 
 }  // namespace
@@ -98,40 +72,48 @@ TfrmCA2::TfrmCA2(TWorkContext &Context) : TRegisterWindow(Context, PermitRegiste
     recordTabs_ = new QTabWidget(page);
     recordTabs_->setObjectName(QStringLiteral("pgcApp"));
     const TDisplayFormat d = DateFormat();
-    AddTab(recordTabs_, QStringLiteral("점용및위치"),
-           {RecordGroup(m, {},
-                        {{QStringLiteral("허가일"), {QStringLiteral("PER_DATE")}, {}, false, d},
-                         {QStringLiteral("허가번호"), {QStringLiteral("PER_NO")}},
-                         {QStringLiteral("피허가자명"), {QStringLiteral("APP_PERSON")}},
-                         {QStringLiteral("피허가자주소"), {QStringLiteral("APP_ADDRESS")}},
-                         {QStringLiteral("착공일"), {QStringLiteral("START_DATE")}, {}, false, d},
-                         {QStringLiteral("준공일"), {QStringLiteral("END_DATE")}, {}, false, d},
-                         {QStringLiteral("점용목적"), {QStringLiteral("PER_OBJECT")}},
-                         {QStringLiteral("점용내역"), {QStringLiteral("PER_DETAIL")}},
-                         {QStringLiteral("점용면적"), {QStringLiteral("PER_AREA")}, {}, false, NumberFormat(2, true)},
-                         {QStringLiteral("영구점용여부"), {QStringLiteral("ENDLESS_OX")}}},
-                        page),
-            RecordGroup(m, QStringLiteral("주요공정,공작물내역"), {{{}, {QStringLiteral("DETAIL")}, {}, true}},
-                        page)});
-    AddTab(recordTabs_, QStringLiteral("일자및기간"),
-           {RecordGroup(m, {},
-                        {{QStringLiteral("비관리청유무"), {QStringLiteral("OFFICE_OX")}},
-                         {QStringLiteral("신청번호"), {QStringLiteral("APP_NO")}},
-                         {QStringLiteral("허가시작일"), {QStringLiteral("PER_START")}, {}, false, d},
-                         {QStringLiteral("허가만료일"), {QStringLiteral("PER_END")}, {}, false, d},
-                         {QStringLiteral("인수량(초)"), {QStringLiteral("IN_Q")}, {}, false, NumberFormat(2)},
-                         {QStringLiteral("주수량(초)"), {QStringLiteral("OUT_Q")}, {}, false, NumberFormat(2)},
-                         {QStringLiteral("관리청"), {QStringLiteral("OFFICE")}},
-                         {QStringLiteral("신청일자"), {QStringLiteral("APP_DATE")}, {}, false, d},
-                         {QStringLiteral("허가송부일자"), {QStringLiteral("PERMIT_SEND_DATE")}, {}, false, d},
-                         {QStringLiteral("고시번호"), {QStringLiteral("GOSI_NUM")}},
-                         {QStringLiteral("고시일"), {QStringLiteral("GOSI_DATE")}, {}, false, d}},
-                        page),
-            RecordGroup(m, QStringLiteral(" 공사기간 "),
-                        {{QStringLiteral("시  작"), {QStringLiteral("WORK_STAR")}, {}, false, d},
-                         {QStringLiteral("완  공"), {QStringLiteral("WORK_FINI")}, {}, false, d}},
-                        page),
-            RecordGroup(m, QStringLiteral("비  고"), {{{}, {QStringLiteral("REMARK")}, {}, true}}, page)});
+    AddRecordTab(
+        recordTabs_, QStringLiteral("점용및위치"),
+        {RecordGroup(m, {},
+                     {{QStringLiteral("허가일"), {QStringLiteral("PER_DATE")}, {}, false, d},
+                      {QStringLiteral("허가번호"), {QStringLiteral("PER_NO")}},
+                      {QStringLiteral("피허가자명"), {QStringLiteral("APP_PERSON")}},
+                      {QStringLiteral("피허가자주소"), {QStringLiteral("APP_ADDRESS")}},
+                      {QStringLiteral("착공일"), {QStringLiteral("START_DATE")}, {}, false, d},
+                      {QStringLiteral("준공일"), {QStringLiteral("END_DATE")}, {}, false, d},
+                      {QStringLiteral("점용목적"), {QStringLiteral("PER_OBJECT")}},
+                      {QStringLiteral("점용내역"), {QStringLiteral("PER_DETAIL")}},
+                      {QStringLiteral("점용면적"),
+                       {QStringLiteral("PER_AREA")},
+                       {},
+                       false,
+                       NumberFormat(2, true)},
+                      {QStringLiteral("영구점용여부"), {QStringLiteral("ENDLESS_OX")}}},
+                     page),
+         RecordGroup(m, QStringLiteral("주요공정,공작물내역"),
+                     {{{}, {QStringLiteral("DETAIL")}, {}, true}}, page)});
+    AddRecordTab(
+        recordTabs_, QStringLiteral("일자및기간"),
+        {RecordGroup(
+             m, {},
+             {{QStringLiteral("비관리청유무"), {QStringLiteral("OFFICE_OX")}},
+              {QStringLiteral("신청번호"), {QStringLiteral("APP_NO")}},
+              {QStringLiteral("허가시작일"), {QStringLiteral("PER_START")}, {}, false, d},
+              {QStringLiteral("허가만료일"), {QStringLiteral("PER_END")}, {}, false, d},
+              {QStringLiteral("인수량(초)"), {QStringLiteral("IN_Q")}, {}, false, NumberFormat(2)},
+              {QStringLiteral("주수량(초)"), {QStringLiteral("OUT_Q")}, {}, false, NumberFormat(2)},
+              {QStringLiteral("관리청"), {QStringLiteral("OFFICE")}},
+              {QStringLiteral("신청일자"), {QStringLiteral("APP_DATE")}, {}, false, d},
+              {QStringLiteral("허가송부일자"), {QStringLiteral("PERMIT_SEND_DATE")}, {}, false, d},
+              {QStringLiteral("고시번호"), {QStringLiteral("GOSI_NUM")}},
+              {QStringLiteral("고시일"), {QStringLiteral("GOSI_DATE")}, {}, false, d}},
+             page),
+         RecordGroup(m, QStringLiteral(" 공사기간 "),
+                     {{QStringLiteral("시  작"), {QStringLiteral("WORK_STAR")}, {}, false, d},
+                      {QStringLiteral("완  공"), {QStringLiteral("WORK_FINI")}, {}, false, d}},
+                     page),
+         RecordGroup(m, QStringLiteral("비  고"), {{{}, {QStringLiteral("REMARK")}, {}, true}},
+                     page)});
     page->Grid()->setFixedWidth(230);
     static_cast<QHBoxLayout *>(page->layout())->addWidget(recordTabs_, 1);
 
@@ -139,14 +121,11 @@ TfrmCA2::TfrmCA2(TWorkContext &Context) : TRegisterWindow(Context, PermitRegiste
         TVyReportForm form = PermitRegisterForm();
         TVyQuery q(this->Context().Data ? &this->Context().Data->dBase : nullptr);
         q.SetSQL(PermitRegisterSql());
-        for (const auto &[name, value] : r.Params)
-            if (name.startsWith(QStringLiteral("lbl")))
-                form.SetText(name, value);
-            else
-                q.SetParam(name, value);
+        ApplyPrintRequest(r, form, q);
         TQueryTableModel rows;
         rows.SetDataModule(this->Context().Data);
-        rows.SetLookUps({{QStringLiteral("점용유무Code"), QStringLiteral("ENDLESS_OX"), QStringLiteral("qryEnd_Code")},
+        rows.SetLookUps({{QStringLiteral("점용유무Code"), QStringLiteral("ENDLESS_OX"),
+                          QStringLiteral("qryEnd_Code")},
                          {QStringLiteral("관리청유무Code"), QStringLiteral("OFFICE_OX"),
                           QStringLiteral("qryOffice_Code")}});
         rows.SetQuery(&q);
@@ -170,12 +149,13 @@ void TfrmCA2::PrintSketch()
         return row < 0 ? QString() : m.Text(row, QString::fromUtf8(field), TDisplayFormat{});
     };
     const QList<QPair<const char *, const char *>> labels = {
-        {"lblLicenseNum", "APP_NO"}, {"lblStreamName", "수계명"}, {"lblRiverName", "하천명"},
+        {"lblLicenseNum", "APP_NO"}, {"lblStreamName", "수계명"},  {"lblRiverName", "하천명"},
         {"lblObject", "PER_OBJECT"}, {"lblContent", "PER_DETAIL"}, {"lblStart", "PER_START"},
-        {"lblLast", "PER_END"},     {"lblName", "WORK_CODE"}};
+        {"lblLast", "PER_END"},      {"lblName", "WORK_CODE"}};
     PrintLocationForm(this, sketching_, [&](const QString &image) {
         TVyReportForm form = PermitSketchForm();
-        for (const auto &[label, field] : labels) form.SetText(QString::fromLatin1(label), text(field));
+        for (const auto &[label, field] : labels)
+            form.SetText(QString::fromLatin1(label), text(field));
         form.SetText(QStringLiteral("imgApp"), image);
         return form;
     });

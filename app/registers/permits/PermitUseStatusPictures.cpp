@@ -53,10 +53,11 @@ QString TPermitPictureWindow::NameOf(int Kind)
 }
 
 TPermitPictureWindow::TPermitPictureWindow(TWorkContext &Context, int Kind, QWidget *Parent)
-    : TDrawingListWindow(Context, NameOf(Kind), QString::fromUtf8(Info(Kind).Caption),
-                         QStringLiteral("SELECT * FROM APPROVAL_DRAW WHERE R_STREAM = :VR_STREAM AND "
-                                        "FILENAME LIKE :VFILE AND S_SCODE LIKE :VS_SCODE ORDER BY Int(SEQ)"),
-                         QStringLiteral("IMAGE/인허가"), QStringLiteral(".JPG"), Parent),
+    : TDrawingListWindow(
+          Context, NameOf(Kind), QString::fromUtf8(Info(Kind).Caption),
+          QStringLiteral("SELECT * FROM APPROVAL_DRAW WHERE R_STREAM = :VR_STREAM AND "
+                         "FILENAME LIKE :VFILE AND S_SCODE LIKE :VS_SCODE ORDER BY Int(SEQ)"),
+          QStringLiteral("IMAGE/인허가"), QStringLiteral(".JPG"), Parent),
       kind_(Kind)
 {
     frame_ = new TPictureFrame(picture_, this);

@@ -69,12 +69,14 @@ std::vector<TRow> Rows(sqlite3 *db, const QString &sql)
 {
     std::vector<TRow> rows;
     sqlite3_stmt *st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK) << S(sql);
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK)
+        << S(sql);
     while (sqlite3_step(st) == SQLITE_ROW) {
         TRow r;
         for (int c = 0; c < sqlite3_column_count(st); ++c) {
             const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-            r.insert(QString::fromUtf8(sqlite3_column_name(st, c)), t ? QString::fromUtf8(t) : QString());
+            r.insert(QString::fromUtf8(sqlite3_column_name(st, c)),
+                     t ? QString::fromUtf8(t) : QString());
         }
         rows.push_back(r);
     }
@@ -92,7 +94,8 @@ void Exec(sqlite3 *db, const QString &sql)
 void CopyTree(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
-    for (const QFileInfo &f : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo &f :
+         QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (f.isDir())
             CopyTree(f.absoluteFilePath(), to + u'/' + f.fileName());
         else
@@ -138,8 +141,7 @@ protected:
         WorkContext().Links->OnBlink = [this](const TVyEntity &) { ++blinks; };
     }
 
-    template <class T>
-    T *Open(const QString &name)
+    template <class T> T *Open(const QString &name)
     {
         auto *w = dynamic_cast<T *>(OpenRegistered(name));
         EXPECT_NE(w, nullptr) << S(name);
@@ -161,12 +163,14 @@ protected:
             (void)QTest::qWaitForWindowExposed(preview);
             seen.Previewed = true;
             seen.Caption = preview->Document().Form().Caption;
-            SaveScreenshot(*preview, shot + u'-' + QGuiApplication::platformName() + QStringLiteral(".png"));
+            SaveScreenshot(*preview,
+                           shot + u'-' + QGuiApplication::platformName() + QStringLiteral(".png"));
             const QString pdf = Work.filePath(shot + QStringLiteral(".pdf"));
             if (VyWriteReportPdf(preview->Document(), pdf))
                 seen.Pages = PdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
             seen.First = preview->Document().PageImage(0, 40);
-            QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+            QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("btnClose")),
+                              Qt::LeftButton);
         });
         act();
         return seen;
@@ -207,10 +211,13 @@ protected:
 
     QString DongNames(const QString &code)
     {
-        const auto r = Rows(db, QStringLiteral("SELECT SD_NAME, SGG_NAME, UMD_NAME, D_NAME FROM DONG WHERE D_CODE = '%1'")
-                                    .arg(code));
+        const auto r =
+            Rows(db, QStringLiteral(
+                         "SELECT SD_NAME, SGG_NAME, UMD_NAME, D_NAME FROM DONG WHERE D_CODE = '%1'")
+                         .arg(code));
         if (r.empty()) return {};
-        return r[0].value("SD_NAME") + r[0].value("SGG_NAME") + r[0].value("UMD_NAME") + r[0].value("D_NAME");
+        return r[0].value("SD_NAME") + r[0].value("SGG_NAME") + r[0].value("UMD_NAME") +
+               r[0].value("D_NAME");
     }
 
     sqlite3 *db = nullptr;
@@ -243,33 +250,35 @@ TEST(MapFiles, NamesResolveInsideThePictureFolderOnly)
         bool Found;
         bool Refused;
     } cases[] = {
-        {"H1P1", true, false},          // ".JPG" finds ".jpg", "IMAGE" finds "Image"
-        {"h1p1", true, false},          // the server's names ignore letter case
-        {"H9P9", false, false},         // missing: no file, no refusal
-        {"../../금강", false, true},    // climbing out to the map's database
+        {"H1P1", true, false},        // ".JPG" finds ".jpg", "IMAGE" finds "Image"
+        {"h1p1", true, false},        // the server's names ignore letter case
+        {"H9P9", false, false},       // missing: no file, no refusal
+        {"../../금강", false, true},  // climbing out to the map's database
         {"..", false, true},
-        {"/etc/passwd", false, true},   // absolute
+        {"/etc/passwd", false, true},  // absolute
         {"C:\\WINDOWS\\WIN", false, true},
         {"sub/H1P1", false, true},
         {"..\\..\\금강", false, true},
-        {"LINKOUT", false, true},       // a link to a file outside the folder
-        {"LINKIN", true, false},        // a link that stays inside
+        {"LINKOUT", false, true},  // a link to a file outside the folder
+        {"LINKIN", true, false},   // a link that stays inside
         {"", false, true},
     };
     for (const auto &c : cases) {
-        const TMapFileLookup r = FindMapFile(map, QStringLiteral("IMAGE\\인허가"), QString::fromUtf8(c.Name),
-                                             QStringLiteral(".JPG"));
+        const TMapFileLookup r = FindMapFile(map, QStringLiteral("IMAGE\\인허가"),
+                                             QString::fromUtf8(c.Name), QStringLiteral(".JPG"));
         EXPECT_EQ(!r.Path.isEmpty(), c.Found) << c.Name;
         EXPECT_EQ(!r.Refused.isEmpty(), c.Refused) << c.Name;
         if (c.Refused && *c.Name) {
             EXPECT_TRUE(r.Refused.contains(QString::fromUtf8(c.Name))) << c.Name;
         }
         if (c.Found) {
-            EXPECT_TRUE(r.Path.startsWith(QDir(dir.filePath("map/Image")).canonicalPath())) << c.Name;
+            EXPECT_TRUE(r.Path.startsWith(QDir(dir.filePath("map/Image")).canonicalPath()))
+                << c.Name;
         }
     }
     // No map document: no folder.
-    EXPECT_TRUE(FindMapFile(QString(), QStringLiteral("Image"), QStringLiteral("H1P1"), QStringLiteral(".JPG"))
+    EXPECT_TRUE(FindMapFile(QString(), QStringLiteral("Image"), QStringLiteral("H1P1"),
+                            QStringLiteral(".JPG"))
                     .Path.isEmpty());
 }
 
@@ -292,7 +301,8 @@ TEST(Pictures, BytesAreCheckedBeforeTheyAreDecoded)
     QByteArray huge = good;
     const int sof = huge.indexOf(QByteArray("\xFF\xC0", 2));
     ASSERT_GT(sof, 0);
-    huge[sof + 5] = char(0xEA), huge[sof + 6] = char(0x60), huge[sof + 7] = char(0xEA), huge[sof + 8] = char(0x60);
+    huge[sof + 5] = char(0xEA), huge[sof + 6] = char(0x60), huge[sof + 7] = char(0xEA),
+               huge[sof + 8] = char(0x60);
     QImage png(8, 8, QImage::Format_RGB32);
     png.fill(Qt::blue);
     QByteArray pngBytes;
@@ -319,17 +329,21 @@ TEST(Pictures, BytesAreCheckedBeforeTheyAreDecoded)
 
     // The map history's image stored in the sample database, whole and cut.
     sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QStringLiteral(USTRAVI_BINARY_DIR "/resources/sample/금강/금강.mdb").toUtf8().constData(),
+    ASSERT_EQ(sqlite3_open_v2(QStringLiteral(USTRAVI_BINARY_DIR "/resources/sample/금강/금강.mdb")
+                                  .toUtf8()
+                                  .constData(),
                               &db, SQLITE_OPEN_READONLY, nullptr),
               SQLITE_OK);
     sqlite3_stmt *st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT IMAGE FROM IMAGE_", -1, &st, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    const QByteArray stored(static_cast<const char *>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0));
+    const QByteArray stored(static_cast<const char *>(sqlite3_column_blob(st, 0)),
+                            sqlite3_column_bytes(st, 0));
     sqlite3_finalize(st);
     sqlite3_close(db);
     EXPECT_EQ(DecodeCheckedPicture(stored, TPictureFormat::Jpeg).size(), QSize(160, 120));
-    EXPECT_TRUE(DecodeCheckedPicture(stored.left(stored.size() / 3), TPictureFormat::Jpeg).isNull());
+    EXPECT_TRUE(
+        DecodeCheckedPicture(stored.left(stored.size() / 3), TPictureFormat::Jpeg).isNull());
     EXPECT_TRUE(DecodeCheckedPicture(stored.mid(4), TPictureFormat::Jpeg).isNull());
 }
 
@@ -337,13 +351,14 @@ TEST(RegisterDates, FebruaryTheTwentyNinthOnlyInLeapYears)
 {
     struct {
         const char *Stored;
-        const char *Shown;   // the edit's date format
-        const char *Printed; // a form's date mask
-    } cases[] = {{"2012-02-29", "2012-02-29", "2012년 02월 29일"},
-                 {"2000-02-29", "2000-02-29", "2000년 02월 29일"},
-                 {"2011-02-29", "2011-02-29", "2011-02-29"},   // no such day: as stored, never 1 March
-                 {"1900-02-29", "1900-02-29", "1900-02-29"},
-                 {"2011-02-28", "2011-02-28", "2011년 02월 28일"}};
+        const char *Shown;    // the edit's date format
+        const char *Printed;  // a form's date mask
+    } cases[] = {
+        {"2012-02-29", "2012-02-29", "2012년 02월 29일"},
+        {"2000-02-29", "2000-02-29", "2000년 02월 29일"},
+        {"2011-02-29", "2011-02-29", "2011-02-29"},  // no such day: as stored, never 1 March
+        {"1900-02-29", "1900-02-29", "1900-02-29"},
+        {"2011-02-28", "2011-02-28", "2011년 02월 28일"}};
     for (const auto &c : cases) {
         const QString stored = QString::fromUtf8(c.Stored);
         EXPECT_EQ(S(FormatValue(stored, DateFormat())), c.Shown);
@@ -386,7 +401,8 @@ TEST_F(Ledgers, DecisionStatementListsLocatesAndPrintsTwoToASheet)
 
     // Print: the districts of the row's river, two columns to an A3 sheet.
     w->Page(0)->Model()->SetCurrentRow(0);
-    TPrinted p = Printed([w] { QTest::mouseClick(w->PrintButton(), Qt::LeftButton); }, QStringLiteral("frmQR_BK3"));
+    TPrinted p = Printed([w] { QTest::mouseClick(w->PrintButton(), Qt::LeftButton); },
+                         QStringLiteral("frmQR_BK3"));
     ASSERT_TRUE(p.Previewed);
     ASSERT_EQ(p.Pages.size(), 4);  // eight districts
     const QString first = Tight(p.Pages[0]);
@@ -397,12 +413,14 @@ TEST_F(Ledgers, DecisionStatementListsLocatesAndPrintsTwoToASheet)
     EXPECT_TRUE(first.contains(QStringLiteral("3.결론:")));
     // District 1: no sub-number and no station plus; district 2 has both.
     const TRow &d1 = all[0], &d2 = all[1];
-    EXPECT_TRUE(first.contains(Tight((DongNames(d1.value("DCODE_S")) + d1.value("DCODE_S_S")).trimmed() +
-                                     d1.value("JIBUN_S1") + QStringLiteral("(NO.") + d1.value("ST_S1") + u')')))
+    EXPECT_TRUE(first.contains(
+        Tight((DongNames(d1.value("DCODE_S")) + d1.value("DCODE_S_S")).trimmed() +
+              d1.value("JIBUN_S1") + QStringLiteral("(NO.") + d1.value("ST_S1") + u')')))
         << S(p.Pages[0]);
-    EXPECT_TRUE(first.contains(Tight((DongNames(d2.value("DCODE_S")) + d2.value("DCODE_S_S")).trimmed() +
-                                     d2.value("JIBUN_S1") + u'-' + d2.value("JIBUN_S2") + QStringLiteral("(NO.") +
-                                     d2.value("ST_S1") + u'+' + d2.value("ST_S2") + u')')));
+    EXPECT_TRUE(first.contains(
+        Tight((DongNames(d2.value("DCODE_S")) + d2.value("DCODE_S_S")).trimmed() +
+              d2.value("JIBUN_S1") + u'-' + d2.value("JIBUN_S2") + QStringLiteral("(NO.") +
+              d2.value("ST_S1") + u'+' + d2.value("ST_S2") + u')')));
     // Two columns side by side: the first district's name stands left of
     // the second's on the same line of the sheet.
     for (const QString &line : p.Pages[0].split(u'\n'))
@@ -413,8 +431,11 @@ TEST_F(Ledgers, DecisionStatementListsLocatesAndPrintsTwoToASheet)
     // Three districts print on two sheets; an area without a DONG row
     // prints only the row's own text.
     Exec(db, QStringLiteral("DELETE FROM DECISION WHERE CAST(S_CODE AS INTEGER) > 3"));
-    Exec(db, QStringLiteral("UPDATE DECISION SET DCODE_S = '0000000000', DCODE_S_S = '둔치' WHERE S_CODE = '3'"));
-    p = Printed([w] { QTest::mouseClick(w->PrintButton(), Qt::LeftButton); }, QStringLiteral("frmQR_BK3-3"));
+    Exec(db,
+         QStringLiteral(
+             "UPDATE DECISION SET DCODE_S = '0000000000', DCODE_S_S = '둔치' WHERE S_CODE = '3'"));
+    p = Printed([w] { QTest::mouseClick(w->PrintButton(), Qt::LeftButton); },
+                QStringLiteral("frmQR_BK3-3"));
     ASSERT_EQ(p.Pages.size(), 2);
     EXPECT_TRUE(Tight(p.Pages[1]).contains(QStringLiteral("둔치102(NO.10+40)"))) << S(p.Pages[1]);
 }
@@ -424,9 +445,10 @@ TEST_F(Ledgers, DecisionStatementListsLocatesAndPrintsTwoToASheet)
 TEST_F(Ledgers, ParcelRegisterSearchesEveryParcelAndHandsTheSheetOver)
 {
     // A parcel whose area has no DONG row and one without a sub-number.
-    Exec(db, QStringLiteral("INSERT INTO JIBUN (R_STREAM, S_CODE, DCODE, BON, BN, CLASS_CODE, NAME, OWNER, "
-                            "SORT_CODE, MAP_CODE, SAN_CODE, GONG_BU, PART_AREA) VALUES ('300100000', '17', "
-                            "'9999999999', '47', '2', '01', '지-17', '무소속', 'H01', '2', 'M00', 10, 5)"));
+    Exec(db, QStringLiteral(
+                 "INSERT INTO JIBUN (R_STREAM, S_CODE, DCODE, BON, BN, CLASS_CODE, NAME, OWNER, "
+                 "SORT_CODE, MAP_CODE, SAN_CODE, GONG_BU, PART_AREA) VALUES ('300100000', '17', "
+                 "'9999999999', '47', '2', '01', '지-17', '무소속', 'H01', '2', 'M00', 10, 5)"));
     auto *w = Open<TfrmBK4>(QStringLiteral("frmBK4"));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("구역의 지번조서"));
@@ -438,28 +460,35 @@ TEST_F(Ledgers, ParcelRegisterSearchesEveryParcelAndHandsTheSheetOver)
 
     // The expected rows: ordinary parcels of the river by main and sub-number.
     const auto expected = [&](const std::function<bool(const TRow &)> &keep) {
-        auto rows = Rows(db, QStringLiteral("SELECT * FROM JIBUN WHERE R_STREAM = '%1'").arg(w->RiverCodes()[river - 1]));
+        auto rows = Rows(db, QStringLiteral("SELECT * FROM JIBUN WHERE R_STREAM = '%1'")
+                                 .arg(w->RiverCodes()[river - 1]));
         std::vector<TRow> kept;
         for (const TRow &r : rows)
             if (keep(r)) kept.push_back(r);
         std::stable_sort(kept.begin(), kept.end(), [](const TRow &a, const TRow &b) {
             const int ab = a.value("BON").trimmed().toInt(), bb = b.value("BON").trimmed().toInt();
-            return ab != bb ? ab < bb : a.value("BN").trimmed().toInt() < b.value("BN").trimmed().toInt();
+            return ab != bb ? ab < bb
+                            : a.value("BN").trimmed().toInt() < b.value("BN").trimmed().toInt();
         });
         QStringList out;
         for (const TRow &r : kept) out << r.value("S_CODE");
         return out;
     };
-    const auto ordinary = [](const TRow &r) { return r.value("SAN_CODE").toUpper() == QStringLiteral("M00"); };
+    const auto ordinary = [](const TRow &r) {
+        return r.value("SAN_CODE").toUpper() == QStringLiteral("M00");
+    };
     QTest::mouseClick(w->SearchButton(), Qt::LeftButton);
     const QStringList firstSearch = expected(ordinary);
     EXPECT_EQ(Column(m, QStringLiteral("S_CODE")), firstSearch);
-    ASSERT_TRUE(firstSearch.contains(QStringLiteral("16")) && firstSearch.contains(QStringLiteral("17")));
-    const int noSub = firstSearch.indexOf(QStringLiteral("16")), noDong = firstSearch.indexOf(QStringLiteral("17"));
+    ASSERT_TRUE(firstSearch.contains(QStringLiteral("16")) &&
+                firstSearch.contains(QStringLiteral("17")));
+    const int noSub = firstSearch.indexOf(QStringLiteral("16")),
+              noDong = firstSearch.indexOf(QStringLiteral("17"));
     EXPECT_EQ(S(m.Text(noSub, QStringLiteral("번지"))), "46");
     EXPECT_EQ(S(m.Text(noDong, QStringLiteral("SGG_NAME"))), "");
     EXPECT_EQ(S(m.Text(noDong, QStringLiteral("주소"))), "47-2");
-    EXPECT_EQ(S(m.Text(firstSearch.indexOf(QStringLiteral("9999999999")), QStringLiteral("번지"))), "77-1");
+    EXPECT_EQ(S(m.Text(firstSearch.indexOf(QStringLiteral("9999999999")), QStringLiteral("번지"))),
+              "77-1");
 
     // Typed criteria, through the keyboard.
     const auto type = [](QLineEdit *e, const QString &t) {
@@ -485,8 +514,9 @@ TEST_F(Ledgers, ParcelRegisterSearchesEveryParcelAndHandsTheSheetOver)
     QTest::mouseClick(w->MountainBox(), Qt::LeftButton);
     Choose(w->KindCombo(), 2);  // "답": code 02
     QTest::mouseClick(w->SearchButton(), Qt::LeftButton);
-    EXPECT_EQ(Column(m, QStringLiteral("S_CODE")),
-              expected([&](const TRow &r) { return ordinary(r) && r.value("CLASS_CODE") == QStringLiteral("02"); }));
+    EXPECT_EQ(Column(m, QStringLiteral("S_CODE")), expected([&](const TRow &r) {
+                  return ordinary(r) && r.value("CLASS_CODE") == QStringLiteral("02");
+              }));
     Choose(w->KindCombo(), 0);
 
     // The address cascade: province, district, town, village; the village
@@ -499,8 +529,9 @@ TEST_F(Ledgers, ParcelRegisterSearchesEveryParcelAndHandsTheSheetOver)
     Choose(w->AreaCombo(3), w->AreaCombo(3)->findText(QStringLiteral("중리")));
     EXPECT_EQ(w->AreaCombo(2)->currentText(), QStringLiteral("이인면"));
     QTest::mouseClick(w->SearchButton(), Qt::LeftButton);
-    EXPECT_EQ(Column(m, QStringLiteral("S_CODE")),
-              expected([&](const TRow &r) { return ordinary(r) && r.value("DCODE") == QStringLiteral("3402003122"); }));
+    EXPECT_EQ(Column(m, QStringLiteral("S_CODE")), expected([&](const TRow &r) {
+                  return ordinary(r) && r.value("DCODE") == QStringLiteral("3402003122");
+              }));
     Choose(w->AreaCombo(0), 0);
     EXPECT_FALSE(w->AreaCombo(1)->isEnabled());
     QTest::mouseClick(w->SearchButton(), Qt::LeftButton);
@@ -508,7 +539,8 @@ TEST_F(Ledgers, ParcelRegisterSearchesEveryParcelAndHandsTheSheetOver)
     SaveScreenshot(*w, QStringLiteral("ledger-frmBK4-") + QGuiApplication::platformName() + ".png");
 
     // Print: the rows as shown, the heads on the first page.
-    TPrinted p = Printed([w] { QTest::mouseClick(w->PrintButton(), Qt::LeftButton); }, QStringLiteral("frmQR_BK4"));
+    TPrinted p = Printed([w] { QTest::mouseClick(w->PrintButton(), Qt::LeftButton); },
+                         QStringLiteral("frmQR_BK4"));
     ASSERT_TRUE(p.Previewed);
     const QString all = Tight(p.Pages.join(QString()));
     EXPECT_TRUE(Tight(p.Pages[0]).contains(QStringLiteral("구역의지번외조서")));
@@ -549,8 +581,9 @@ TEST_F(Ledgers, ParcelRegisterSearchesEveryParcelAndHandsTheSheetOver)
 TEST_F(Ledgers, LeveeDetailOpenedWithTheLeveeKeysPrintsAndShowsDrawings)
 {
     const auto levee = Rows(db, QStringLiteral("SELECT * FROM BANK WHERE S_CODE = '3'"))[0];
-    QWidget *opened = OpenWindowWithKeys(WorkContext(), QStringLiteral("frmBK7"),
-                                         {levee.value("R_STREAM"), levee.value("F_CODE"), levee.value("S_CODE")});
+    QWidget *opened =
+        OpenWindowWithKeys(WorkContext(), QStringLiteral("frmBK7"),
+                           {levee.value("R_STREAM"), levee.value("F_CODE"), levee.value("S_CODE")});
     auto *w = dynamic_cast<TfrmBK7 *>(opened);
     ASSERT_TRUE(w);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -580,22 +613,27 @@ TEST_F(Ledgers, LeveeDetailOpenedWithTheLeveeKeysPrintsAndShowsDrawings)
     EXPECT_EQ(S(Messages()), "");
 
     // The works record: the selected work, then every work of the river.
-    TPrinted p = Printed([w] { QTest::mouseClick(w->PrintButton(), Qt::LeftButton); }, QStringLiteral("frmQR_BK7"));
+    TPrinted p = Printed([w] { QTest::mouseClick(w->PrintButton(), Qt::LeftButton); },
+                         QStringLiteral("frmQR_BK7"));
     ASSERT_TRUE(p.Previewed);
     ASSERT_EQ(p.Pages.size(), 1);
     const QString page = Tight(p.Pages[0]);
-    for (const QString &t : {QStringLiteral("제방공사기록대장"), Tight(works[0].value("WORK_NAME")), levee.value("NAME"),
-                             QStringLiteral("금강"), QStringLiteral("주민등록번호"), works[0].value("WORKER_ID"),
-                             QStringLiteral("1,200,000,000원")})
+    for (const QString &t :
+         {QStringLiteral("제방공사기록대장"), Tight(works[0].value("WORK_NAME")),
+          levee.value("NAME"), QStringLiteral("금강"), QStringLiteral("주민등록번호"),
+          works[0].value("WORKER_ID"), QStringLiteral("1,200,000,000원")})
         EXPECT_TRUE(page.contains(t)) << S(t) << "\n" << S(p.Pages[0]);
     w->AllAction()->trigger();
-    p = Printed([w] { QTest::mouseClick(w->PrintButton(), Qt::LeftButton); }, QStringLiteral("frmQR_BK7-all"));
-    EXPECT_EQ(p.Pages.size(), int(Rows(db, QStringLiteral("SELECT * FROM BANK_DETAIL WHERE R_STREAM = '%1'")
-                                               .arg(levee.value("R_STREAM")))
-                                      .size()));
+    p = Printed([w] { QTest::mouseClick(w->PrintButton(), Qt::LeftButton); },
+                QStringLiteral("frmQR_BK7-all"));
+    EXPECT_EQ(p.Pages.size(),
+              int(Rows(db, QStringLiteral("SELECT * FROM BANK_DETAIL WHERE R_STREAM = '%1'")
+                               .arg(levee.value("R_STREAM")))
+                      .size()));
 
     // The location sketch: the levee's start and end with their areas.
-    p = Printed([w] { QTest::mouseClick(w->SketchButton(), Qt::LeftButton); }, QStringLiteral("frmQR_BK7_1"));
+    p = Printed([w] { QTest::mouseClick(w->SketchButton(), Qt::LeftButton); },
+                QStringLiteral("frmQR_BK7_1"));
     ASSERT_TRUE(p.Previewed);
     const QString sketch = Tight(p.Pages.value(0));
     EXPECT_TRUE(sketch.contains(QStringLiteral("하천제방위치도")));
@@ -607,25 +645,30 @@ TEST_F(Ledgers, LeveeDetailOpenedWithTheLeveeKeysPrintsAndShowsDrawings)
     QTest::mouseClick(w->SectionButton(), Qt::LeftButton);
     TLeveeDrawingWindow *section = nullptr;
     for (QWidget *t : QApplication::topLevelWidgets())
-        if (auto *d = dynamic_cast<TLeveeDrawingWindow *>(t); d && d->objectName() == QStringLiteral("frmBK7_IMG1"))
+        if (auto *d = dynamic_cast<TLeveeDrawingWindow *>(t);
+            d && d->objectName() == QStringLiteral("frmBK7_IMG1"))
             section = d;
     ASSERT_TRUE(section);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(section));
-    EXPECT_EQ(Column(*section->Model(), QStringLiteral("FILENAME")), QStringList{QStringLiteral("B3C1")});
+    EXPECT_EQ(Column(*section->Model(), QStringLiteral("FILENAME")),
+              QStringList{QStringLiteral("B3C1")});
     ASSERT_TRUE(section->View()->HasDrawing());
     const QImage shot = section->View()->grab().toImage();
     int ink = 0;
     for (int y = 0; y < shot.height(); y += 2)
         for (int x = 0; x < shot.width(); x += 2) ink += qGray(shot.pixel(x, y)) > 60;
     EXPECT_GT(ink, 20);
-    SaveScreenshot(*section, QStringLiteral("ledger-frmBK7_IMG1-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*section, QStringLiteral("ledger-frmBK7_IMG1-") +
+                                 QGuiApplication::platformName() + ".png");
     QTest::mouseClick(w->SitePlanButton(), Qt::LeftButton);
     TLeveeDrawingWindow *site = nullptr;
     for (QWidget *t : QApplication::topLevelWidgets())
-        if (auto *d = dynamic_cast<TLeveeDrawingWindow *>(t); d && d->objectName() == QStringLiteral("frmBK7_IMG2"))
+        if (auto *d = dynamic_cast<TLeveeDrawingWindow *>(t);
+            d && d->objectName() == QStringLiteral("frmBK7_IMG2"))
             site = d;
     ASSERT_TRUE(site);
-    EXPECT_EQ(Column(*site->Model(), QStringLiteral("FILENAME")), QStringList{QStringLiteral("B3B1")});
+    EXPECT_EQ(Column(*site->Model(), QStringLiteral("FILENAME")),
+              QStringList{QStringLiteral("B3B1")});
     EXPECT_TRUE(site->View()->HasDrawing());
     EXPECT_EQ(S(Messages()), "");
 
@@ -633,7 +676,8 @@ TEST_F(Ledgers, LeveeDetailOpenedWithTheLeveeKeysPrintsAndShowsDrawings)
     QFile::remove(mapDir + QStringLiteral("/Image/제방상세/B3C1.DXF"));
     QTest::mouseClick(section->ShowButton(), Qt::LeftButton);
     EXPECT_EQ(S(Messages()), S(QStringLiteral("도면이 없거나 서버 연결에 문제가 있습니다.!")));
-    Exec(db, QStringLiteral("UPDATE BANK_DRAW SET FILENAME = '../../금강B%C' WHERE FILENAME = 'B3C1'"));
+    Exec(db,
+         QStringLiteral("UPDATE BANK_DRAW SET FILENAME = '../../금강B%C' WHERE FILENAME = 'B3C1'"));
     QTest::mouseClick(w->SectionButton(), Qt::LeftButton);
     EXPECT_TRUE(Messages().contains(QStringLiteral("../../금강B%C")));
     // A work without drawings.
@@ -654,8 +698,9 @@ TEST_F(Ledgers, PermitUseStatusPrintsAndShowsCheckedPictures)
     EXPECT_NE(w->RiverCombo()->itemText(0), QStringLiteral("전체"));  // the rivers only
     Choose(w->RiverCombo(), w->RiverCombo()->findText(QStringLiteral("금강")));
     const TQueryTableModel &m = *w->Page(0)->Model();
-    const auto permits = Rows(db, QStringLiteral("SELECT * FROM APPROVAL WHERE R_STREAM = '300100000' "
-                                                 "ORDER BY CAST(S_CODE AS INTEGER)"));
+    const auto permits =
+        Rows(db, QStringLiteral("SELECT * FROM APPROVAL WHERE R_STREAM = '300100000' "
+                                "ORDER BY CAST(S_CODE AS INTEGER)"));
     QStringList works;
     for (const TRow &r : permits) works << r.value("WORK_CODE");
     EXPECT_EQ(Column(m, QStringLiteral("WORK_CODE")), works);
@@ -667,19 +712,22 @@ TEST_F(Ledgers, PermitUseStatusPrintsAndShowsCheckedPictures)
     Messages();
 
     w->Page(0)->Model()->SetCurrentRow(2);
-    TPrinted p = Printed([w] { QTest::mouseClick(w->PrintButton(), Qt::LeftButton); }, QStringLiteral("frmQR_CA2_1"));
+    TPrinted p = Printed([w] { QTest::mouseClick(w->PrintButton(), Qt::LeftButton); },
+                         QStringLiteral("frmQR_CA2_1"));
     ASSERT_TRUE(p.Previewed);
     ASSERT_EQ(p.Pages.size(), 1);
     const QString page = Tight(p.Pages[0]);
-    for (const QString &t : {QStringLiteral("인허가사용현황"), permits[2].value("APP_NO"), permits[2].value("APP_PERSON"),
-                             Tight(permits[2].value("APP_ADDRESS")), QStringLiteral("금강수계"),
-                             QStringLiteral("영구점용")})
+    for (const QString &t : {QStringLiteral("인허가사용현황"), permits[2].value("APP_NO"),
+                             permits[2].value("APP_PERSON"), Tight(permits[2].value("APP_ADDRESS")),
+                             QStringLiteral("금강수계"), QStringLiteral("영구점용")})
         EXPECT_TRUE(page.contains(t)) << S(t) << "\n" << S(p.Pages[0]);
     w->AllAction()->trigger();
-    p = Printed([w] { QTest::mouseClick(w->PrintButton(), Qt::LeftButton); }, QStringLiteral("frmQR_CA2_1-all"));
+    p = Printed([w] { QTest::mouseClick(w->PrintButton(), Qt::LeftButton); },
+                QStringLiteral("frmQR_CA2_1-all"));
     EXPECT_EQ(p.Pages.size(), int(permits.size()));
 
-    p = Printed([w] { QTest::mouseClick(w->SketchButton(), Qt::LeftButton); }, QStringLiteral("frmQR_CA2"));
+    p = Printed([w] { QTest::mouseClick(w->SketchButton(), Qt::LeftButton); },
+                QStringLiteral("frmQR_CA2"));
     ASSERT_TRUE(p.Previewed);
     EXPECT_TRUE(Tight(p.Pages.value(0)).contains(QStringLiteral("인허가위치도")));
     EXPECT_TRUE(Tight(p.Pages.value(0)).contains(permits[2].value("APP_NO")));
@@ -688,16 +736,19 @@ TEST_F(Ledgers, PermitUseStatusPrintsAndShowsCheckedPictures)
     QTest::mouseClick(w->PictureButton(1), Qt::LeftButton);
     TPermitPictureWindow *young = nullptr;
     for (QWidget *t : QApplication::topLevelWidgets())
-        if (auto *d = dynamic_cast<TPermitPictureWindow *>(t); d && d->objectName() == QStringLiteral("frmCA2_IMG1"))
+        if (auto *d = dynamic_cast<TPermitPictureWindow *>(t);
+            d && d->objectName() == QStringLiteral("frmCA2_IMG1"))
             young = d;
     ASSERT_TRUE(young);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(young));
     EXPECT_EQ(young->windowTitle(), QStringLiteral("인허가대장 - 영구점용용지조서"));
-    EXPECT_EQ(Column(*young->Model(), QStringLiteral("FILENAME")), QStringList{QStringLiteral("H3P1")});
+    EXPECT_EQ(Column(*young->Model(), QStringLiteral("FILENAME")),
+              QStringList{QStringLiteral("H3P1")});
     QTest::mouseClick(young->ShowButton(), Qt::LeftButton);
     EXPECT_EQ(young->Picture().size(), QSize(160, 120));
     EXPECT_EQ(S(Messages()), "");
-    SaveScreenshot(*young, QStringLiteral("ledger-frmCA2_IMG1-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*young, QStringLiteral("ledger-frmCA2_IMG1-") + QGuiApplication::platformName() +
+                               ".png");
 
     // A picture that is no JPEG: an empty frame and the reason.
     {
@@ -715,7 +766,8 @@ TEST_F(Ledgers, PermitUseStatusPrintsAndShowsCheckedPictures)
     // (each name holds "H" then "P", so the permanent-occupation list shows it)
     for (const char *name : {"../../../HP", "/HP/etc/passwd", "H3P9"}) {
         Exec(db, QStringLiteral("DELETE FROM APPROVAL_DRAW WHERE S_SCODE = '3'"));
-        Exec(db, QStringLiteral("INSERT INTO APPROVAL_DRAW VALUES ('300100000', '%1', 'x', '1', 'H08', '3')")
+        Exec(db, QStringLiteral(
+                     "INSERT INTO APPROVAL_DRAW VALUES ('300100000', '%1', 'x', '1', 'H08', '3')")
                      .arg(QString::fromUtf8(name)));
         QTest::mouseClick(w->PictureButton(1), Qt::LeftButton);
         ASSERT_EQ(young->Model()->RowCount(), 1) << name;
