@@ -506,6 +506,12 @@ TEST_F(Ledgers, ParcelRegisterSearchesEveryParcelAndHandsTheSheetOver)
     type(w->MainNumberEdit(), QStringLiteral("' OR '1'='1"));
     QTest::mouseClick(w->SearchButton(), Qt::LeftButton);
     EXPECT_EQ(m.RowCount(), 0);
+    // With no rows the list still prints its page with the heads.
+    const TPrinted none = Printed([w] { QTest::mouseClick(w->PrintButton(), Qt::LeftButton); },
+                                  QStringLiteral("frmQR_BK4-empty"));
+    ASSERT_EQ(none.Pages.size(), 1);
+    EXPECT_TRUE(Tight(none.Pages[0]).contains(QStringLiteral("구역의지번외조서")));
+    EXPECT_TRUE(Tight(none.Pages[0]).contains(QStringLiteral("편입면적")));
     type(w->MainNumberEdit(), QString());
     type(w->SubNumberEdit(), QString());
     QTest::mouseClick(w->MountainBox(), Qt::LeftButton);
