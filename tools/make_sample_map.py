@@ -364,6 +364,12 @@ class Builder:
                 self.insert("APPROVAL_DRAW", {"R_STREAM": MAIN, "FILENAME": "A%d%s" % (k + 1, kind),
                                               "DISCRIPT": "허가 %d 도면" % (k + 1), "SEQ": "1", "F_SCODE": "H08",
                                               "S_SCODE": str(k + 1)})
+            # The permit register's scanned documents: permanent and
+            # temporary occupation statements and the site plan.
+            for kind, what in (("P", "영구점용용지조서"), ("T", "일시점용용지조서"), ("J", "용지도")):
+                self.insert("APPROVAL_DRAW", {"R_STREAM": MAIN, "FILENAME": "H%d%s1" % (k + 1, kind),
+                                              "DISCRIPT": "허가 %d %s" % (k + 1, what), "SEQ": "1",
+                                              "F_SCODE": "H08", "S_SCODE": str(k + 1)})
 
         # Old registers.
         self.insert("HAGA", {"R_STREAM": MAIN, "F_CODE": "G01", "S_CODE": "1", "NUMBER": "1", "R_NO": "1",
@@ -474,9 +480,18 @@ def main():
     for k in range(5):
         for kind in ("Y", "T", "U"):
             pictures.append((os.path.join("Image", "인허가"), "A%d%s" % (k + 1, kind)))
+    for k in range(5):
+        for kind in ("P", "T", "J"):
+            pictures.append((os.path.join("Image", "인허가"), "H%d%s1" % (k + 1, kind)))
     for k, (folder, name) in enumerate(pictures):
         os.makedirs(os.path.join(mapdir, folder), exist_ok=True)
         write_jpeg(os.path.join(mapdir, folder, name + ".jpg"), name, (37 * k) % 200)
+
+    # The levee works' drawings: standard cross-sections and site plans.
+    for k in range(8):
+        for kind, shape in (("C", "cross"), ("B", "plan")):
+            write_dxf(os.path.join(mapdir, "Image", "제방상세", "B%d%s1.DXF" % (k + 1, kind)),
+                      "제방상세 B%d%s1" % (k + 1, kind), shape, k)
 
     first = os.path.join(mapdir, pictures[0][0], pictures[0][1] + ".jpg")
     with open(first, "rb") as f:
