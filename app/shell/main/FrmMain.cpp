@@ -121,6 +121,10 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
         if (OnMainZoomChange) OnMainZoomChange();
     };
     VyCmdLine1->OnActionChange = [this](void *) { ActionChange(); };
+    VyDrawBox1->OnMouseUp2D = [this](void *, Qt::MouseButton button, Qt::KeyboardModifiers, int,
+                                     int, double wx, double wy) {
+        if (button == Qt::LeftButton) MapClick(wx, wy);
+    };
     VyDrawBox1->installEventFilter(this);
 
     ConfirmClose = [this] { return TfrmClose::Ask(this); };
