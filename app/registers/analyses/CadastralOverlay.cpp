@@ -5,11 +5,13 @@
 
 #include "app/registers/analyses/StructureTally.h"
 #include "framework/model/core/VyErrors.h"
+#include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/map/VyBaseGIS.h"
+#include "framework/model/spatial/VyBoxClip.h"
 
 namespace {
 
@@ -29,7 +31,29 @@ QString Grouped(double Whole)
     return negative ? QLatin1Char('-') + digits : digits;
 }
 
+// Areas with fewer vertices are intersected whole.
+constexpr int kWindowFrom = 64;
+
 }  // namespace
+
+double AreaInside(TVyBaseGIS &Map, TVyEntity &Shape, TVyEntity &Area)
+{
+    const TVyVector &ring = Area.DrawPoints();
+    std::unique_ptr<TVyPolygon> part;
+    if (ring.PartCount() == 1 && ring.Count() >= kWindowFrom && Shape.IsClosed() &&
+        !Area.HasTransform()) {
+        Shape.UpdateExtension();
+        const TVyRect e = Shape.Extent();
+        const double m = 0.01 * std::max(e.X2 - e.X1, e.Y2 - e.Y1) + 0.01;
+        TVyPolygon window(4, true);
+        window.Points().AddPoints(ClipRingToBox(ring.ToArray(), {e.X1 - m, e.Y1 - m, e.X2 + m, e.Y2 + m}));
+        window.UpdateExtension();
+        part = Map.PolygonIntersect(Shape, window);
+    } else {
+        part = Map.PolygonIntersect(Shape, Area);
+    }
+    return part ? part->Area() : NAN;
+}
 
 double RoundHalfEven(double Value)
 {
@@ -66,15 +90,14 @@ TOverlayResult ComputeOverlay(TVyBaseGIS &Map, TVyEntity &Area, const QString &P
             advance();
             continue;
         }
-        std::unique_ptr<TVyPolygon> part;
+        double inside = NAN;
         try {
-            part = Map.PolygonIntersect(*parcel, Area);
+            inside = AreaInside(Map, *parcel, Area);
         } catch (const EVyError &e) {
             result.Error = QString::fromUtf8(e.what());
             return result;
         }
         const double whole = parcel->Area();
-        const double inside = part ? part->Area() : NAN;
         if (!std::isfinite(whole) || !std::isfinite(inside)) {
             ++result.Skipped;
             advance();

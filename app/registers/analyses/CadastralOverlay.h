@@ -43,6 +43,13 @@ QString ParcelText(const QString &MainNumber, const QString &SubNumber, const QS
 TOverlayResult ComputeOverlay(TVyBaseGIS &Map, TVyEntity &Area, const QString &ParcelLayer,
                               const std::function<void(int, int)> &Progress = {});
 
+// The area of the part of Shape inside Area, through the map's polygon
+// intersection (which raises for a shape or area it refuses). A large
+// single-part area is first cut down to a box a little larger than Shape,
+// which leaves the part the same and spares the intersection the area's
+// far vertices. NaN when the intersection yields nothing.
+double AreaInside(TVyBaseGIS &Map, TVyEntity &Shape, TVyEntity &Area);
+
 // Rounded to the nearest whole number, halves to even.
 double RoundHalfEven(double Value);
 

@@ -262,8 +262,7 @@ void TfrmCA1_2::ComputeDrawnArea(const QString &LayerName)
             std::unique_ptr<TVyEntity> e = layer->LoadEntityWithRecno(n);
             if (!e) continue;
             try {
-                std::unique_ptr<TVyPolygon> part = map->PolygonIntersect(*e, *area);
-                const double a = part ? part->Area() : NAN;
+                const double a = AreaInside(*map, *e, *area);
                 if (std::isfinite(a)) total += a;
             } catch (const EVyError &) {
                 // A polygon the intersection refuses adds nothing.

@@ -29,6 +29,7 @@
 #include "app/shell/state/AppState.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/tests/support/WorkWindowFixture.h"
+#include "framework/model/entities/VyPolygon.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/storage/map/VyGIS.h"
@@ -202,6 +203,42 @@ TEST_F(Overlay, RunWithoutAreaAsks)
     QTest::mouseClick(Button("btnRun"), Qt::LeftButton);
     ASSERT_EQ(Dialogs.Shown.size(), 1u);
     EXPECT_EQ(S(Dialogs.Shown[0].Text), "해당지역을 선택하거나 입력하세요!");
+}
+
+TEST_F(Overlay, AreaInsideALongZoneEqualsGeos)
+{
+    // A winding band of 800 vertices (cut down to a box round each parcel
+    // before the intersection) and jittered parcels across it.
+    const double x0 = 200000, y0 = 450000;
+    TVyPolygon zone(4, true);
+    std::vector<TVyPoint> top, bottom;
+    for (int k = 0; k < 400; ++k) {
+        const double x = x0 - 100 + 2200.0 * k / 399;
+        const double y = y0 + 500 + 300 * std::sin(k * 0.04) + 60 * std::sin(k * 0.31);
+        top.push_back({x, y + 150});
+        bottom.push_back({x, y - 150});
+    }
+    for (const TVyPoint &p : top) zone.Points().AddPoint(p);
+    for (auto it = bottom.rbegin(); it != bottom.rend(); ++it) zone.Points().AddPoint(*it);
+    zone.UpdateExtension();
+    GEOSGeometry *zoneG = geos.Of(zone);
+    int partly = 0;
+    for (int j = 0; j < 25; ++j)
+        for (int i = 0; i < 50; ++i) {
+            const double x = x0 + 40 * i + (i * 7 % 5), y = y0 + 40 * j + (j * 3 % 4);
+            TVyPolygon parcel(4, true);
+            for (const TVyPoint &p : {TVyPoint{x, y}, TVyPoint{x + 41, y + 2}, TVyPoint{x + 39, y + 43},
+                                      TVyPoint{x - 1, y + 40}})
+                parcel.Points().AddPoint(p);
+            parcel.UpdateExtension();
+            GEOSGeometry *p = geos.Of(parcel);
+            if (!geos.Intersects(p, zoneG)) continue;
+            const double want = geos.IntersectionArea(p, zoneG);
+            const double got = AreaInside(*WorkContext().Map, parcel, zone);
+            EXPECT_NEAR(got, want, 1e-6 * geos.Area(p)) << i << "," << j;
+            if (want > 1 && want < geos.Area(p) - 1) ++partly;
+        }
+    EXPECT_GT(partly, 50);
 }
 
 TEST(OverlayTexts, ParcelNumbers)
