@@ -3,11 +3,14 @@
 // says so, and the main map's SELTEMP reached through the map links.
 #pragma once
 
+#include <memory>
+
 #include "app/shell/kit/WorkWindowBase.h"
+#include "framework/model/core/VyTypes.h"
 
 class QLabel;
-class QGridLayout;
 class TVyBaseLayer;
+class TVyEntity;
 
 class TAnalysisWindow : public TWorkWindowBase {
 public:
@@ -27,6 +30,19 @@ protected:
     TVyBaseLayer *MapLayer(const QString &Name) const;
     // Makes the layer the map's current one, unlocked.
     void MakeCurrentUnlocked(TVyBaseLayer &Layer) const;
+    // Starts drawing an area on SELTEMP: the view's selection cleared,
+    // SELTEMP prepared (else NoLayer is shown and the answer is false) and
+    // made the only selectable layer, unlocked and current, and "POLYGON"
+    // started under the action identifier in the map mode. When the polygon
+    // is finished the window is restored and SELTEMP's record 1 selected
+    // and shown. The window minimises itself.
+    bool StartAreaDrawing(int MapMode, const QString &ActionId, const QString &NoLayer);
+    // Record 1 of the named layer as the area of a computation: SELTEMP
+    // made when missing, unlocked and current; the layer unlocked and
+    // selectable. None when the layer holds no record.
+    std::unique_ptr<TVyEntity> AreaRecord(const QString &LayerName);
+    // The view's selection extent grown by 4 pixels (EmptyRect for none).
+    TVyRect SelectionExtent() const;
 };
 
 // A right-aligned, sunken read-only cell (the analyses' result panels).

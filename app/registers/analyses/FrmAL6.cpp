@@ -69,22 +69,16 @@ TfrmAL6::TfrmAL6(TWorkContext &Context)
     panel_ = new TStructureCountPanel(body);
     layout->addWidget(panel_);
 
-    auto *result = new QHBoxLayout;
-    result->addWidget(new QLabel(QStringLiteral("결과항목"), body));
-    cbxResult = new QComboBox(body);
-    cbxResult->setObjectName(QStringLiteral("cbxResult"));
-    result->addWidget(cbxResult, 1);
-    auto *btnResult = new QToolButton(body);
-    btnResult->setObjectName(QStringLiteral("btnResult"));
-    btnResult->setText(QStringLiteral("확인"));
-    btnResult->setToolTip(QStringLiteral("확인"));
-    result->addWidget(btnResult);
-    layout->addLayout(result);
     SetBody(body);
     AddCloseButton(QStringLiteral("btnClose"), QStringLiteral("종료"));
 
     connect(btnSelect, &QToolButton::clicked, this, [this] { SelectClick(); });
-    connect(btnResult, &QToolButton::clicked, this, [this] { ResultClick(); });
+    panel_->OnResult = [this](const QString &kind) {
+        if (kind.isEmpty())
+            Info(QStringLiteral("결과항목을 선택하세요!"));
+        else
+            ShowStructureResult(this->Context(), kind, QStringLiteral("부속물 위치현황 결과 조회"));
+    };
     resize(300, 520);
 }
 
@@ -174,15 +168,11 @@ bool TfrmAL6::SelectCircle(double X, double Y)
         for (int32_t n : RecordsMeeting(*map, *shape, name))
             if (std::unique_ptr<TVyEntity> e = layer->LoadEntityWithRecno(n)) group.Add(std::move(e));
     }
-    panel_->Show(tally_, cbxResult);
+    panel_->Show(tally_);
 
     if (view) {
-        TVyRect box;
-        view->Selection().GetExtension(0, true, box);
+        const TVyRect box = SelectionExtent();
         if (!(box == EmptyRect)) {
-            const double dx = view->Grapher().ScreenDistToWorldX(4);
-            const double dy = view->Grapher().ScreenDistToWorldY(4);
-            box = {box.X1 - dx, box.Y1 - dy, box.X2 + dx, box.Y2 + dy};
             const double m = std::round(std::max(box.X2 - box.X1, box.Y2 - box.Y1));
             view->SetViewTo({box.X1 - m, box.Y1 - m, box.X2 + m, box.Y2 + m});
         }
@@ -197,16 +187,6 @@ bool TfrmAL6::SelectCircle(double X, double Y)
     }
     AppState().MapMode = mmIdle;
     return true;
-}
-
-void TfrmAL6::ResultClick()
-{
-    if (cbxResult->currentIndex() < 0 || cbxResult->currentText().isEmpty()) {
-        Info(QStringLiteral("결과항목을 선택하세요!"));
-        return;
-    }
-    ShowStructureResult(Context(), cbxResult->currentText(),
-                        QStringLiteral("부속물 위치현황 결과 조회"));
 }
 
 void TfrmAL6::closeEvent(QCloseEvent *Event)

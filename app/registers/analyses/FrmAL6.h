@@ -28,13 +28,11 @@ protected:
 
 private:
     void SelectClick();
-    void ResultClick();
 
     QLineEdit *edtDist = nullptr;
     QLabel *txtX = nullptr;
     QLabel *txtY = nullptr;
     QLabel *aniCircle = nullptr;
     TStructureCountPanel *panel_ = nullptr;
-    QComboBox *cbxResult = nullptr;
     TStructureTally tally_;
 };

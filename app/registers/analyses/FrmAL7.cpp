@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QProgressBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -200,34 +199,9 @@ void TfrmAL7::LineClick()
         Info(QStringLiteral("지도가 열려있지 않습니다. 지도를 연후 다시시작해 주세요"));
         return;
     }
-    TMapLinks *links = Context().Links;
-    if (!links) return;
-    if (Context().View) Context().View->Selection().ClearAndRepaint();
-    if (!links->PrepareSelTemp()) {
-        Info(QStringLiteral("임시레이어가 생성되지않았습니다. 관리자에게 문의하세요!"));
-        return;
-    }
-    links->SetAllLayersSelectable(false);
-    TVyBaseLayer *seltemp = SelTemp();
-    if (!seltemp) return;
-    if (seltemp->LayerInfo()) seltemp->LayerInfo()->SetSelectable(true);
-    MakeCurrentUnlocked(*seltemp);
-    if (Context().Pick) {
-        QPointer<TfrmAL7> self(this);
-        Context().Pick->Start(kOverlayDrawMode, QStringLiteral("POLYGON"), QStringLiteral("지적도연산"),
-                              [self] {
-                                  if (!self) return;
-                                  self->showNormal();
-                                  TVyDrawBox *view = self->Context().View;
-                                  TVyBaseLayer *area = self->SelTemp();
-                                  if (!view || !area || area->GetRecordCount() < 1) return;
-                                  view->Selection().Clear();
-                                  view->Selection().Add(area, 1);
-                                  view->ZoomToLayerRecord(area->Name(), 1, true, true);
-                              });
-    }
-    showMinimized();
-    ClearResult();
+    if (StartAreaDrawing(kOverlayDrawMode, QStringLiteral("지적도연산"),
+                         QStringLiteral("임시레이어가 생성되지않았습니다. 관리자에게 문의하세요!")))
+        ClearResult();
 }
 
 void TfrmAL7::ChooseZone(int Row)
@@ -283,22 +257,15 @@ void TfrmAL7::RunClick()
 
 void TfrmAL7::RunOverlay(const QString &LayerName)
 {
-    TMapLinks *links = Context().Links;
     TVyGIS *map = Context().Map;
-    if (!links || !map) return;
-    if (!SelTemp() && !links->PrepareSelTemp()) return;
-    if (TVyBaseLayer *s = SelTemp()) MakeCurrentUnlocked(*s);
+    if (!map) return;
+    std::unique_ptr<TVyEntity> area = AreaRecord(LayerName);
     TVyBaseLayer *areaLayer = MapLayer(LayerName);
     if (!areaLayer || areaLayer->GetRecordCount() < 1) return;
-    if (areaLayer->LayerInfo()) {
-        areaLayer->LayerInfo()->SetLocked(false);
-        areaLayer->LayerInfo()->SetSelectable(true);
-    }
     if (!MapLayer(kParcels)) {
         Info(QStringLiteral("지적도 레이어가 없습니다!"));
         return;
     }
-    std::unique_ptr<TVyEntity> area = areaLayer->LoadEntityWithRecno(1);
     if (!area || !area->IsClosed()) {
         Info(QStringLiteral("선택영역이 올바르게 그려지지 않았습니다.!"));
         AppState().MapMode = mmIdle;

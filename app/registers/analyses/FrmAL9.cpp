@@ -79,23 +79,17 @@ TfrmAL9::TfrmAL9(TWorkContext &Context)
     panel_ = new TStructureCountPanel(body);
     layout->addWidget(panel_);
 
-    auto *result = new QHBoxLayout;
-    result->addWidget(new QLabel(QStringLiteral("결과항목"), body));
-    cbxResult = new QComboBox(body);
-    cbxResult->setObjectName(QStringLiteral("cbxResult"));
-    result->addWidget(cbxResult, 1);
-    auto *btnResult = new QToolButton(body);
-    btnResult->setObjectName(QStringLiteral("btnResult"));
-    btnResult->setText(QStringLiteral("확인"));
-    btnResult->setToolTip(QStringLiteral("확인"));
-    result->addWidget(btnResult);
-    layout->addLayout(result);
     SetBody(body);
     AddCloseButton(QStringLiteral("BitBtn1"), QStringLiteral("종료"));
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { DirectSelectClick(); });
     connect(btnBuffer, &QToolButton::clicked, this, [this] { BufferClick(); });
-    connect(btnResult, &QToolButton::clicked, this, [this] { ResultClick(); });
+    panel_->OnResult = [this](const QString &kind) {
+        if (kind.isEmpty())
+            Info(QStringLiteral("결과항목을 선택하세요!"));
+        else
+            ShowStructureResult(this->Context(), kind, QString());
+    };
     FillBanks();
     resize(320, 540);
 }
@@ -281,26 +275,10 @@ void TfrmAL9::BufferClick()
     } catch (const EVyError &e) {
         Error(QString::fromUtf8(e.what()));
     }
-    panel_->Show(tally_, cbxResult);
-    if (view) {
-        TVyRect box;
-        view->Selection().GetExtension(0, true, box);
-        if (!(box == EmptyRect)) {
-            const double dx = view->Grapher().ScreenDistToWorldX(4);
-            const double dy = view->Grapher().ScreenDistToWorldY(4);
-            view->SetViewTo({box.X1 - dx, box.Y1 - dy, box.X2 + dx, box.Y2 + dy});
-        }
-    }
+    panel_->Show(tally_);
+    const TVyRect box = SelectionExtent();
+    if (view && !(box == EmptyRect)) view->SetViewTo(box);
     aniBuffer->clear();
-}
-
-void TfrmAL9::ResultClick()
-{
-    if (cbxResult->currentIndex() < 0 || cbxResult->currentText().isEmpty()) {
-        Info(QStringLiteral("결과항목을 선택하세요!"));
-        return;
-    }
-    ShowStructureResult(Context(), cbxResult->currentText());
 }
 
 void TfrmAL9::closeEvent(QCloseEvent *Event)

@@ -31,7 +31,6 @@ protected:
 
 private:
     void DirectSelectClick();
-    void ResultClick();
     void FillBanks();
 
     QComboBox *cbxBank = nullptr;
@@ -39,6 +38,5 @@ private:
     QLineEdit *edtDist = nullptr;
     QLabel *aniBuffer = nullptr;
     TStructureCountPanel *panel_ = nullptr;
-    QComboBox *cbxResult = nullptr;
     TStructureTally tally_;
 };

@@ -2,7 +2,10 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "app/registers/analyses/AnalysisWindow.h"
 #include "app/registers/analyses/StructureTally.h"
@@ -21,8 +24,10 @@ QString RowCaption(const TStructureKind &Kind)
 
 TStructureCountPanel::TStructureCountPanel(QWidget *Parent) : QWidget(Parent)
 {
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *grid = new QGridLayout;
+    layout->addLayout(grid);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
     grid->addWidget(new QLabel(QStringLiteral("구  분"), this), 0, 0, Qt::AlignCenter);
@@ -41,20 +46,32 @@ TStructureCountPanel::TStructureCountPanel(QWidget *Parent) : QWidget(Parent)
         grid->addWidget(codes_.back(), row, 2);
         ++row;
     }
+    auto *result = new QHBoxLayout;
+    result->addWidget(new QLabel(QStringLiteral("결과항목"), this));
+    choice_ = new QComboBox(this);
+    choice_->setObjectName(QStringLiteral("cbxResult"));
+    result->addWidget(choice_, 1);
+    auto *button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("btnResult"));
+    button->setText(QStringLiteral("확인"));
+    button->setToolTip(QStringLiteral("확인"));
+    result->addWidget(button);
+    layout->addLayout(result);
+    connect(button, &QToolButton::clicked, this, [this] {
+        if (OnResult) OnResult(choice_->currentIndex() < 0 ? QString() : choice_->currentText());
+    });
 }
 
-void TStructureCountPanel::Show(const TStructureTally &Tally, QComboBox *Choice)
+void TStructureCountPanel::Show(const TStructureTally &Tally)
 {
     const auto &kinds = StructureKinds();
     for (size_t i = 0; i < kinds.size(); ++i) {
         counts_[i]->setText(QString::number(Tally.Count(kinds[i].Code)));
         codes_[i]->setText(kinds[i].Code);
     }
-    if (Choice) {
-        Choice->clear();
-        Choice->addItems(Tally.FoundKindNames());
-        Choice->setCurrentIndex(-1);
-    }
+    choice_->clear();
+    choice_->addItems(Tally.FoundKindNames());
+    choice_->setCurrentIndex(-1);
 }
 
 void TStructureCountPanel::Clear()

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -203,34 +202,7 @@ void TfrmCA1_2::LineClick()
         Info(QStringLiteral("지도가 열려있지 않습니다. 지도를 연후 다시 시작해 주세요"));
         return;
     }
-    TMapLinks *links = Context().Links;
-    if (!links) return;
-    if (Context().View) Context().View->Selection().ClearAndRepaint();
-    if (!links->PrepareSelTemp()) {
-        Error(links->LastMessage());
-        return;
-    }
-    links->SetAllLayersSelectable(false);
-    TVyBaseLayer *seltemp = SelTemp();
-    if (!seltemp) return;
-    if (seltemp->LayerInfo()) seltemp->LayerInfo()->SetSelectable(true);
-    MakeCurrentUnlocked(*seltemp);
-    links->ClearSelTemp();
-    if (Context().Pick) {
-        QPointer<TfrmCA1_2> self(this);
-        Context().Pick->Start(kPermitDrawMode, QStringLiteral("POLYGON"),
-                              QStringLiteral("인허가 면적연산"), [self] {
-                                  if (!self) return;
-                                  self->showNormal();
-                                  TVyDrawBox *view = self->Context().View;
-                                  TVyBaseLayer *area = self->SelTemp();
-                                  if (!view || !area || area->GetRecordCount() < 1) return;
-                                  view->Selection().Clear();
-                                  view->Selection().Add(area, 1);
-                                  view->ZoomToLayerRecord(area->Name(), 1, true, true);
-                              });
-    }
-    showMinimized();
+    StartAreaDrawing(kPermitDrawMode, QStringLiteral("인허가 면적연산"), QString());
 }
 
 void TfrmCA1_2::ComputeDrawnArea(const QString &LayerName)
@@ -238,15 +210,9 @@ void TfrmCA1_2::ComputeDrawnArea(const QString &LayerName)
     TMapLinks *links = Context().Links;
     TVyGIS *map = Context().Map;
     if (!links || !map) return;
-    if (!SelTemp()) links->PrepareSelTemp();
-    if (TVyBaseLayer *s = SelTemp()) MakeCurrentUnlocked(*s);
+    std::unique_ptr<TVyEntity> area = AreaRecord(LayerName);
     TVyBaseLayer *areaLayer = MapLayer(LayerName);
     if (!areaLayer || areaLayer->GetRecordCount() < 1) return;
-    if (areaLayer->LayerInfo()) {
-        areaLayer->LayerInfo()->SetLocked(false);
-        areaLayer->LayerInfo()->SetSelectable(true);
-    }
-    std::unique_ptr<TVyEntity> area = areaLayer->LoadEntityWithRecno(1);
     if (!area || !area->IsClosed()) {
         Info(QStringLiteral("선택영역이 올바르게 그려지지 않았습니다.!"));
         AppState().MapMode = mmIdle;

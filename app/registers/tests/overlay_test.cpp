@@ -21,6 +21,7 @@
 #include "app/registers/analyses/FrmAL7.h"
 #include "app/registers/analyses/StructureTally.h"
 #include "app/registers/tests/GeosPeer.h"
+#include "app/registers/tests/MapInput.h"
 #include "app/shell/kit/DataGrid.h"
 #include "app/shell/kit/QueryTableModel.h"
 #include "app/shell/kit/WorkContext.h"
@@ -168,14 +169,7 @@ TEST_F(Overlay, PolygonDrawnOnTheMapAgainstGeos)
     QTest::mouseClick(Button("btnLine"), Qt::LeftButton);
     EXPECT_EQ(AppState().MapMode, kOverlayDrawMode);
     EXPECT_TRUE(w->isMinimized());
-    for (const TVyPoint &p : corners) {
-        const TPoint d = view->Grapher().WorldToScreen(p);
-        const QPoint at = QPoint(d.X, d.Y) + view->ClientRect().topLeft();
-        QTest::mouseMove(view, at);
-        QTest::mouseClick(view, Qt::LeftButton, {}, at);
-    }
-    QTest::keyClick(view, Qt::Key_Return);
-    QApplication::processEvents();
+    DrawPolygonOnMap(*view, {std::begin(corners), std::end(corners)});
     EXPECT_FALSE(w->isMinimized());
     ASSERT_EQ(Layer(QString::fromLatin1(SSelTemp))->GetRecordCount(), 1);
     QTest::mouseClick(Button("btnRun"), Qt::LeftButton);

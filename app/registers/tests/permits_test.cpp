@@ -28,6 +28,7 @@
 #include "app/registers/permits/PermitSearchMap.h"
 #include "app/registers/permits/PermitSearchSql.h"
 #include "app/registers/tests/GeosPeer.h"
+#include "app/registers/tests/MapInput.h"
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/DataGrid.h"
 #include "app/shell/kit/QueryTableModel.h"
@@ -36,7 +37,6 @@
 #include "app/shell/maplinks/MapLinks.h"
 #include "app/shell/state/AppState.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
-#include "app/shell/tests/support/TypeText.h"
 #include "app/shell/tests/support/WorkWindowFixture.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayerInfo.h"
@@ -89,13 +89,6 @@ protected:
         return rows;
     }
     static QDate Date(const QString &t) { return QDate::fromString(t, QStringLiteral("yyyy-MM-dd")); }
-    static void SetText(QLineEdit *edit, const QString &text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        TypeText(edit, text);
-    }
     static void ShowPage(QTabWidget *pages, int page)
     {
         QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
@@ -121,18 +114,7 @@ protected:
         for (const TRow &r : kept) s << r.value(QStringLiteral("S_CODE"));
         return s;
     }
-    void DrawPolygon(const std::vector<TVyPoint> &corners)
-    {
-        TVyDrawBox *view = Main->VyDrawBox1;
-        for (const TVyPoint &p : corners) {
-            const TPoint d = view->Grapher().WorldToScreen(p);
-            const QPoint at = QPoint(d.X, d.Y) + view->ClientRect().topLeft();
-            QTest::mouseMove(view, at);
-            QTest::mouseClick(view, Qt::LeftButton, {}, at);
-        }
-        QTest::keyClick(view, Qt::Key_Return);
-        QApplication::processEvents();
-    }
+    void DrawPolygon(const std::vector<TVyPoint> &corners) { DrawPolygonOnMap(*Main->VyDrawBox1, corners); }
     TGeosPeer geos;
 };
 
@@ -161,10 +143,10 @@ TEST_F(Permits, PeriodAndExpirySearchesEqualTheRawRows)
                          " table " + std::to_string(t));
             const QDate from = Date(QString::fromLatin1(p.from)), to = Date(QString::fromLatin1(p.to));
             QTest::mouseClick(Child<QRadioButton>(w, p.works ? "rbtnCon" : "rbtnPer"), Qt::LeftButton);
-            SetText(Child<QLineEdit>(w, "edtYearSP"), QString::number(from.year()));
+            ReplaceText(Child<QLineEdit>(w, "edtYearSP"), QString::number(from.year()));
             Child<QComboBox>(w, "cbxMonthSP")->setCurrentIndex(from.month() - 1);
             Child<QComboBox>(w, "cbxDaySP")->setCurrentIndex(from.day() - 1);
-            SetText(Child<QLineEdit>(w, "edtYearEP"), QString::number(to.year()));
+            ReplaceText(Child<QLineEdit>(w, "edtYearEP"), QString::number(to.year()));
             Child<QComboBox>(w, "cbxMonthEP")->setCurrentIndex(to.month() - 1);
             Child<QComboBox>(w, "cbxDayEP")->setCurrentIndex(to.day() - 1);
             Dialogs.Shown.clear();
@@ -182,7 +164,7 @@ TEST_F(Permits, PeriodAndExpirySearchesEqualTheRawRows)
 
     // A three-digit year stops the period search; the expiry review takes it.
     table->setCurrentIndex(0);
-    SetText(Child<QLineEdit>(w, "edtYearSP"), QStringLiteral("201"));
+    ReplaceText(Child<QLineEdit>(w, "edtYearSP"), QStringLiteral("201"));
     Dialogs.Shown.clear();
     QTest::mouseClick(search, Qt::LeftButton);
     ASSERT_EQ(Dialogs.Shown.size(), 1u);
@@ -202,7 +184,7 @@ TEST_F(Permits, PeriodAndExpirySearchesEqualTheRawRows)
         SCOPED_TRACE(std::string(x.ref) + " item " + std::to_string(x.item));
         const QDate ref = Date(QString::fromLatin1(x.ref));
         QTest::mouseClick(Child<QRadioButton>(w, x.works ? "rbtnConE" : "rbtnPerE"), Qt::LeftButton);
-        SetText(Child<QLineEdit>(w, "edtYearC"), QString::number(ref.year()));
+        ReplaceText(Child<QLineEdit>(w, "edtYearC"), QString::number(ref.year()));
         Child<QComboBox>(w, "cbxMonthC")->setCurrentIndex(ref.month() - 1);
         Child<QComboBox>(w, "cbxDayC")->setCurrentIndex(ref.day() - 1);
         Child<QComboBox>(w, "cbxMonthCP")->setCurrentIndex(x.item);

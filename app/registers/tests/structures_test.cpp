@@ -23,6 +23,7 @@
 #include "app/registers/analyses/StructureResult.h"
 #include "app/registers/analyses/StructureTally.h"
 #include "app/registers/tests/GeosPeer.h"
+#include "app/registers/tests/MapInput.h"
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/QueryTableModel.h"
 #include "app/shell/kit/WorkContext.h"
@@ -30,7 +31,6 @@
 #include "app/shell/maplinks/MapLinks.h"
 #include "app/shell/state/AppState.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
-#include "app/shell/tests/support/TypeText.h"
 #include "app/shell/tests/support/WorkWindowFixture.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayers.h"
@@ -89,20 +89,10 @@ protected:
     void ClickMap(double x, double y)
     {
         TVyDrawBox *view = Main->VyDrawBox1;
-        const TPoint d = view->Grapher().WorldToScreen({x, y});
-        const QPoint at = QPoint(d.X, d.Y) + view->ClientRect().topLeft();
-        QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        view->SetViewTo({x - 3000, y - 3000, x + 3000, y + 3000});
+        QTest::mouseClick(view, Qt::LeftButton, {}, ViewPixel(*view, {x, y}));
         QTest::qWait(20);
         QApplication::processEvents();
-    }
-
-    static void SetText(QLineEdit *edit, const QString &text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        TypeText(edit, text);
-        ASSERT_EQ(S(edit->text()), S(text));
     }
 
     TGeosPeer geos;
@@ -147,7 +137,7 @@ TEST_F(Structures, CircleCountsEqualGeosDistances)
     bool sawLowerCase = false;
     for (const Case &c : cases) {
         SCOPED_TRACE(S(c.centreCode) + " r=" + std::to_string(c.radius));
-        SetText(Child<QLineEdit>(w, "edtDist"), QString::number(c.radius));
+        ReplaceText(Child<QLineEdit>(w, "edtDist"), QString::number(c.radius));
         QTest::mouseClick(Child<QToolButton>(w, "btnSelect"), Qt::LeftButton);
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(AppState().MapMode, kCirclePickMode);
@@ -231,7 +221,7 @@ TEST_F(Structures, BufferCountsEveryStructureOnceAlongEveryLevee)
             const QString name = banks.AsString(QStringLiteral("NAME"));
             SCOPED_TRACE(S(name) + " d=" + std::to_string(d));
             names->setCurrentIndex(names->findText(name));
-            SetText(Child<QLineEdit>(w, "edtDist"), QString::number(d));
+            ReplaceText(Child<QLineEdit>(w, "edtDist"), QString::number(d));
             QTest::mouseClick(Child<QToolButton>(w, "btnBuffer"), Qt::LeftButton);
 
             std::vector<GEOSGeometry *> pieces;
@@ -289,7 +279,7 @@ TEST_F(Structures, ResultListHoldsTheRowsOfTheKindFound)
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     // A radius that takes in the whole sample reach.
-    SetText(Child<QLineEdit>(w, "edtDist"), QStringLiteral("60000"));
+    ReplaceText(Child<QLineEdit>(w, "edtDist"), QStringLiteral("60000"));
     QTest::mouseClick(Child<QToolButton>(w, "btnSelect"), Qt::LeftButton);
     auto *bridges = Layer(QStringLiteral("STV014"));
     auto first = bridges->LoadEntityWithRecno(1);
