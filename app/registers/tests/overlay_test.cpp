@@ -55,6 +55,10 @@ protected:
         w = dynamic_cast<TfrmAL7 *>(OpenRegistered(QStringLiteral("frmAL7")));
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        // The river of the sample's zones and parcels.
+        auto *river = w->findChild<QComboBox *>(QStringLiteral("cmbRiverName"));
+        river->setCurrentIndex(river->findText(QStringLiteral("금강")));
+        ASSERT_GE(river->currentIndex(), 0);
     }
     TVyBaseLayer *Layer(const QString &name) { return WorkContext().Map->Layers()->LayerByName(name); }
     QTableWidget *Grid() { return w->findChild<QTableWidget *>(QStringLiteral("sgrdResult")); }

@@ -89,6 +89,13 @@ protected:
         return rows;
     }
     static QDate Date(const QString &t) { return QDate::fromString(t, QStringLiteral("yyyy-MM-dd")); }
+    // Chooses the river the permits belong to.
+    static void ChooseMainRiver(TfrmCA1_1 *w)
+    {
+        auto *combo = w->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+        combo->setCurrentIndex(combo->findText(QStringLiteral("금강")));
+        EXPECT_EQ(S(w->RiverCode()), "300100000");
+    }
     static void ShowPage(QTabWidget *pages, int page)
     {
         QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
@@ -123,6 +130,7 @@ TEST_F(Permits, PeriodAndExpirySearchesEqualTheRawRows)
     auto *w = dynamic_cast<TfrmCA1_1 *>(OpenRegistered(QStringLiteral("frmCA1_1")));
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ChooseMainRiver(w);
     const QString river = w->RiverCode();
     ASSERT_FALSE(river.isEmpty());
     QComboBox *table = Child<QComboBox>(w, "cbxTable");
@@ -209,6 +217,7 @@ TEST_F(Permits, FlagFilterFollowsWhatTheWindowShows)
     auto *w = dynamic_cast<TfrmCA1_1 *>(OpenRegistered(QStringLiteral("frmCA1_1")));
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ChooseMainRiver(w);
     // Flags as the sample holds them ("O"/"X"), plus the values "0" and "1".
     TVyQuery set(&Data->dBase);
     set.SetSQL(QStringLiteral("UPDATE APPROVAL SET ENDLESS_OX = :E, OFFICE_OX = :O WHERE S_CODE = :S"));
@@ -270,6 +279,7 @@ TEST_F(Permits, LocateFindsThePermitArea)
     auto *w = dynamic_cast<TfrmCA1_1 *>(OpenRegistered(QStringLiteral("frmCA1_1")));
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ChooseMainRiver(w);
     ShowPage(w->Pages(), 2);
     QTest::mouseClick(Child<QToolButton>(w, "btnSearch"), Qt::LeftButton);
     ASSERT_GT(w->PageModel(2)->RowCount(), 0);

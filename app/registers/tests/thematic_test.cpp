@@ -54,12 +54,16 @@ protected:
         }
         return w;
     }
-    QString FirstRiver()
+    // Chooses the river that has zones and parcels; its code.
+    QString ChooseMainRiver(TfrmAL8 *w)
     {
         QStringList codes, names;
         Data->LoadRiverLists(codes, names);
-        EXPECT_FALSE(codes.isEmpty());
-        return codes.value(0);
+        const int at = int(names.indexOf(QStringLiteral("금강")));
+        EXPECT_GE(at, 0);
+        auto *combo = w->findChild<QComboBox *>(QStringLiteral("cmbRiverName"));
+        combo->setCurrentIndex(combo->findText(QStringLiteral("금강")));
+        return codes.value(at);
     }
     static void Run(TfrmAL8 *w)
     {
@@ -94,7 +98,7 @@ TEST_F(Thematic, ZoneThemeCopiesTheRiversZonesInTheirColours)
     for (const auto &[layer, kv] : kinds) IniWriteInteger(QStringLiteral("하천자원"), kv.first, kv.second);
     TfrmAL8 *w = Open();
     ASSERT_NE(w, nullptr);
-    const QString firstRiver = FirstRiver();
+    const QString firstRiver = ChooseMainRiver(w);
     for (int build = 0; build < 2; ++build) {
         Run(w);
         TVyBaseLayer *theme = Layer(QString::fromLatin1(STempTheme));
@@ -154,7 +158,7 @@ TEST_F(Thematic, LandCategoryColoursPerParcel)
     ASSERT_EQ(b.ThematicRanges().Count(), 24);
     ASSERT_TRUE(b.Prepared());
     TVyBaseLayer *parcels = Layer(QStringLiteral("STV023"));
-    const QString firstRiver = FirstRiver();
+    const QString firstRiver = ChooseMainRiver(w);
     int coloured = 0;
     for (int32_t n = 1; n <= parcels->GetRecordCount(); ++n) {
         auto e = parcels->LoadEntityWithRecno(n);
