@@ -1,5 +1,6 @@
 #include "app/registers/analyses/AnalysisWindow.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -118,6 +119,15 @@ TVyRect TAnalysisWindow::SelectionExtent() const
     const double dx = view->Grapher().ScreenDistToWorldX(4);
     const double dy = view->Grapher().ScreenDistToWorldY(4);
     return {box.X1 - dx, box.Y1 - dy, box.X2 + dx, box.Y2 + dy};
+}
+
+QList<QAction *> TAnalysisWindow::HostActions(const QString &Caption) const
+{
+    QList<QAction *> found;
+    if (Context().Host)
+        for (QAction *a : Context().Host->findChildren<QAction *>())
+            if (a->text() == Caption) found << a;
+    return found;
 }
 
 QLabel *PanelLabel(QWidget *Parent, const QString &Name, int Width)

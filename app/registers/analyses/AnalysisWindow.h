@@ -8,6 +8,7 @@
 #include "app/shell/kit/WorkWindowBase.h"
 #include "framework/model/core/VyTypes.h"
 
+class QAction;
 class QLabel;
 class TVyBaseLayer;
 class TVyEntity;
@@ -43,6 +44,8 @@ protected:
     std::unique_ptr<TVyEntity> AreaRecord(const QString &LayerName);
     // The view's selection extent grown by 4 pixels (EmptyRect for none).
     TVyRect SelectionExtent() const;
+    // The main window's menu items of a caption.
+    QList<QAction *> HostActions(const QString &Caption) const;
 };
 
 // A right-aligned, sunken read-only cell (the analyses' result panels).

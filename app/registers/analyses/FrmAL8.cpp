@@ -1,5 +1,6 @@
 #include "app/registers/analyses/FrmAL8.h"
 
+#include <QAction>
 #include <QColorDialog>
 #include <QEvent>
 #include <QFrame>
@@ -264,6 +265,7 @@ bool TfrmAL8::eventFilter(QObject *Watched, QEvent *Event)
 
 void TfrmAL8::Build()
 {
+    for (QAction *a : HostActions(QStringLiteral("지도초기화"))) a->setVisible(true);
     if (!MapOpen()) {
         Info(QStringLiteral("지도가 열려있지 않습니다. 지도를 연후 다시시작해 주세요"));
         return;

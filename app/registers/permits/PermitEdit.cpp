@@ -86,11 +86,8 @@ void TfrmCA3::InputClick()
 
 void TfrmCA3::EnableObjectCommands(bool Enabled)
 {
-    if (!Context().Host) return;
-    for (QAction *a : Context().Host->findChildren<QAction *>()) {
-        const QString t = a->text();
-        if (t == QStringLiteral("객체속성보기") || t == QStringLiteral("객체편집")) a->setEnabled(Enabled);
-    }
+    for (const QString &caption : {QStringLiteral("객체속성보기"), QStringLiteral("객체편집")})
+        for (QAction *a : HostActions(caption)) a->setEnabled(Enabled);
 }
 
 void TfrmCA3::SelectClick()
