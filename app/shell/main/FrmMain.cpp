@@ -122,6 +122,10 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     };
     VyCmdLine1->OnActionChange = [this](void *) { ActionChange(); };
     VyCmdLine1->OnStatusMessage = [this](void *, const QString &text) { SetMessagePanel(text); };
+    VyDrawBox1->OnMouseUp2D = [this](void *, Qt::MouseButton button, Qt::KeyboardModifiers, int,
+                                     int, double wx, double wy) {
+        if (button == Qt::LeftButton) MapClick(wx, wy);
+    };
     VyDrawBox1->installEventFilter(this);
 
     ConfirmClose = [this] { return TfrmClose::Ask(this); };

@@ -114,6 +114,7 @@ private:
     void MapWheel(int delta, const QPoint &at);
     void AfterSelect(TVyBaseLayer *layer, int recno);
     void ActionChange();
+    void MapClick(double wx, double wy);
     void ToggleReshape(bool checked);
     void SyncReshapeMark();
     void SaveDockLayout();

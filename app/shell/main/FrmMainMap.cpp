@@ -120,6 +120,15 @@ void TfrmMain::AfterSelect(TVyBaseLayer *layer, int recno)
     }
 }
 
+void TfrmMain::MapClick(double wx, double wy)
+{
+    try {
+        pick_->Clicked(wx, wy);
+    } catch (const std::exception &e) {
+        ShowErrorBox(e);
+    }
+}
+
 void TfrmMain::ActionChange()
 {
     try {
