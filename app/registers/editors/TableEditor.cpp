@@ -37,6 +37,14 @@ bool Confirm(TWorkContext &Context, const QString &Text)
     return ShowMessageBox(Text, QStringLiteral("확인"), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+// River and district codes: ten digits.
+bool WideColumn(const QString &Field)
+{
+    return Field == QLatin1String("R_STREAM") ||
+           (Field.startsWith(QLatin1String("DCODE")) && !Field.endsWith(QLatin1String("_S")) &&
+            !Field.endsWith(QLatin1String("SAN")));
+}
+
 // The river code, kind code and serial (and any other key) are never edited.
 bool InPanel(const TEditorDecl &D, const TEditorColumn &C)
 {
@@ -78,7 +86,7 @@ TTableEditor::TTableEditor(TWorkContext &Context, const TEditorDecl &Decl, QWidg
     QStringList editable;
     for (const TEditorColumn &c : decl_.Columns) {
         if (c.CodeList.isEmpty()) {
-            columns.emplace_back(c.Field, c.Caption, 80);
+            columns.emplace_back(c.Field, c.Caption, WideColumn(c.Field) ? 96 : 80);
         } else {
             lookUps.emplace_back(LookUpName(c), c.Field, c.CodeList);
             columns.emplace_back(LookUpName(c), c.Caption, 80);

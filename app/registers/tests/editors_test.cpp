@@ -398,6 +398,35 @@ TEST_P(EditorsTest, RefusedWriteLeavesEveryRowAndSaysSo)
     EXPECT_EQ(S(LastBox()), "저장 되었습니다!");
 }
 
+// A coded column is edited through its code list's names and stores the code.
+TEST_P(EditorsTest, CodeComboStoresTheChosenCode)
+{
+    if (QString::fromUtf8(c.Editor) != QStringLiteral("frmSurvey")) GTEST_SKIP();
+    TTableEditor *w = OpenEditor();
+    ASSERT_NE(w, nullptr);
+    const QStringList before = ReadTable(db, table);
+    ClickRow(*w, EditedRow(*w->Model()));
+    QTest::mouseClick(w->EditButton(), Qt::LeftButton);
+    auto *combo = w->EditPanel()->findChild<QComboBox *>(QStringLiteral("LR_CODE"));
+    ASSERT_NE(combo, nullptr);
+    const int right = combo->findText(QStringLiteral("우안"));
+    ASSERT_GT(right, 0);
+    const QString was = w->Model()->CurrentValue(QStringLiteral("LR_CODE")).toString();
+    const int target = was.compare(QStringLiteral("D02"), Qt::CaseInsensitive) == 0
+                           ? combo->findText(QStringLiteral("좌안"))
+                           : right;
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = 0; i < target; ++i) QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentIndex(), target);
+    QTest::mouseClick(w->SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(S(LastBox()), "저장 되었습니다!");
+    const QStringList diff = Diff(before, ReadTable(db, table));
+    ASSERT_EQ(diff.size(), 2);
+    const int at = Columns(db, table).indexOf(QStringLiteral("LR_CODE"));
+    EXPECT_EQ(S(diff[1].mid(1).split(u'|')[at]), target == right ? "T:D02" : "T:D01");
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryEditor, EditorsTest, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<TCase> &i) {
                              return std::string(i.param.Editor + 3);
