@@ -69,6 +69,9 @@ struct TWorkContext {
     TUserReporter *Reporter = nullptr;
     // Writes the main window's message panel of the status bar.
     std::function<void(const QString &)> SetStatusText;
+    // Rebuilds the layer panel from the map's layers (after a window changed
+    // their flags or the current layer).
+    std::function<void()> RefreshLayerPanel;
     // Opens another registered work window by name (the fixed hand-overs).
     std::function<QWidget *(const QString &Name)> OpenWindow;
 };
