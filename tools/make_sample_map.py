@@ -64,6 +64,9 @@ LAYERS = [
 CODES = {
     "01": [("01", "전"), ("02", "답"), ("03", "과수원"), ("05", "임야"), ("08", "대"), ("14", "도로"),
            ("17", "하천"), ("18", "구거"), ("19", "유지"), ("28", "잡종지")],
+    "02": [("S01", "교량"), ("S02", "소교량"), ("S03", "댐"), ("S04", "소댐"), ("S05", "보"), ("S06", "소보"),
+           ("S08", "배수문"), ("S09", "수문"), ("S10", "선착장"), ("S11", "취수장"), ("S12", "양수장"),
+           ("S13", "수위표"), ("S98", "미지정"), ("S99", "기타")],
     "03": [("R01", "하천법 제7조"), ("R02", "하천법 제8조"), ("R03", "하천법 제10조")],
     "04": [("H01", "하천구역"), ("H02", "연안구역"), ("H03", "하천예정지"), ("H04", "기존폐천부지"),
            ("H05", "신생폐천부지"), ("H06", "기존고수부지"), ("H07", "신생고수부지"), ("H08", "인허가지역"),
@@ -404,10 +407,18 @@ class Builder:
 def write_dxf(path, title, kind, k):
     import ezdxf
     doc = ezdxf.new("R2000")
+    doc.encoding = "cp949"  # texts in CP949 ($DWGCODEPAGE ANSI_949), as the office's drawings hold them
     doc.layers.add("FRAME", color=7)
     doc.layers.add("SECTION", color=1)
     doc.layers.add("TEXT", color=3)
     msp = doc.modelspace()
+    if kind == "sheet":  # cadastral sheets stand upright
+        msp.add_lwpolyline([(0, 0), (100, 0), (100, 200), (0, 200)], close=True, dxfattribs={"layer": "FRAME"})
+        msp.add_lwpolyline([(20, 20), (80, 20), (80, 120), (50, 180), (20, 120), (20, 20)],
+                           dxfattribs={"layer": "SECTION"})
+        msp.add_text(title, dxfattribs={"layer": "TEXT", "height": 4}).set_placement((10, 190))
+        doc.saveas(path)
+        return
     msp.add_lwpolyline([(0, 0), (200, 0), (200, 100), (0, 100)], close=True, dxfattribs={"layer": "FRAME"})
     if kind == "cross":
         pts = [(10, 80), (40, 78), (60, 40), (100, 30 - k % 5), (140, 40), (160, 78), (190, 80)]
@@ -454,7 +465,7 @@ def main():
 
     cad = os.path.join(mapdir, "CadData")
     folders = {"종단도": [("V001", "long")], "횡단도": [("H%03d" % k, "cross") for k in range(21)],
-               "무제부지적도": [("J%03d" % k, "plan") for k in range(1, 4)],
+               "무제부지적도": [("J%03d" % k, "sheet") for k in range(1, 4)],
                "구조물도": [("S%03d" % k, "plan") for k in range(1, 12)]}
     for folder, files in folders.items():
         os.makedirs(os.path.join(cad, folder))
