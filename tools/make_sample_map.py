@@ -414,10 +414,18 @@ class Builder:
 def write_dxf(path, title, kind, k):
     import ezdxf
     doc = ezdxf.new("R2000")
+    doc.encoding = "cp949"  # texts in CP949 ($DWGCODEPAGE ANSI_949), as the office's drawings hold them
     doc.layers.add("FRAME", color=7)
     doc.layers.add("SECTION", color=1)
     doc.layers.add("TEXT", color=3)
     msp = doc.modelspace()
+    if kind == "sheet":  # cadastral sheets stand upright
+        msp.add_lwpolyline([(0, 0), (100, 0), (100, 200), (0, 200)], close=True, dxfattribs={"layer": "FRAME"})
+        msp.add_lwpolyline([(20, 20), (80, 20), (80, 120), (50, 180), (20, 120), (20, 20)],
+                           dxfattribs={"layer": "SECTION"})
+        msp.add_text(title, dxfattribs={"layer": "TEXT", "height": 4}).set_placement((10, 190))
+        doc.saveas(path)
+        return
     msp.add_lwpolyline([(0, 0), (200, 0), (200, 100), (0, 100)], close=True, dxfattribs={"layer": "FRAME"})
     if kind == "cross":
         pts = [(10, 80), (40, 78), (60, 40), (100, 30 - k % 5), (140, 40), (160, 78), (190, 80)]
@@ -464,7 +472,7 @@ def main():
 
     cad = os.path.join(mapdir, "CadData")
     folders = {"종단도": [("V001", "long")], "횡단도": [("H%03d" % k, "cross") for k in range(21)],
-               "무제부지적도": [("J%03d" % k, "plan") for k in range(1, 4)],
+               "무제부지적도": [("J%03d" % k, "sheet") for k in range(1, 4)],
                "구조물도": [("S%03d" % k, "plan") for k in range(1, 12)]}
     for folder, files in folders.items():
         os.makedirs(os.path.join(cad, folder))
