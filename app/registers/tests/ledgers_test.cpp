@@ -7,6 +7,7 @@
 // hostile names and bytes.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -44,6 +45,7 @@
 #include "app/shell/kit/RegisterWindow.h"
 #include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/kit/WorkContext.h"
+#include "app/shell/main/FrmMain.h"
 #include "app/shell/maplinks/MapLinks.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/tests/support/TypeText.h"
@@ -363,6 +365,40 @@ TEST(RegisterDates, FebruaryTheTwentyNinthOnlyInLeapYears)
         const QString stored = QString::fromUtf8(c.Stored);
         EXPECT_EQ(S(FormatValue(stored, DateFormat())), c.Shown);
         EXPECT_EQ(S(VyFormatReportValue(stored, QStringLiteral("yyyy년 mm월 dd일"))), c.Printed);
+    }
+}
+
+// ---------------------------------------------------------------- menu entries
+
+TEST_F(Ledgers, MenuEntriesOpenTheirRegisters)
+{
+    struct {
+        const char *Item;
+        const char *Window;
+        const char *Caption;
+    } entries[] = {{"구역결정조서", "frmBK3", "구역결정조서 조회"},
+                   {"지번조서", "frmBK4", "구역의 지번조서"},
+                   {"사용현황", "frmCA2", "인허가 사용현황"}};
+    for (const auto &e : entries) {
+        QAction *item = nullptr;
+        for (QAction *a : Main->findChildren<QAction *>())
+            if (a->text().remove(u'&') == QString::fromUtf8(e.Item)) item = a;
+        ASSERT_TRUE(item) << e.Item;
+        // (the permit menu is one of the hidden groups)
+        EXPECT_TRUE(item->isEnabled() || FindWindowEntry(QString::fromLatin1(e.Window))->Hidden)
+            << e.Item;
+        item->setEnabled(true);
+        item->trigger();
+        QApplication::processEvents();
+        QWidget *w = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->objectName() == QString::fromLatin1(e.Window) && t->isVisible()) w = t;
+        ASSERT_TRUE(w) << e.Window;
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(e.Caption));
+        // Listed on show (the first river holds no parcel or permit in the sample).
+        EXPECT_TRUE(dynamic_cast<TRegisterWindow *>(w)->Page(0)->Model()->Active()) << e.Window;
+        w->close();
+        FreeClosedWindows();
     }
 }
 
