@@ -601,6 +601,10 @@ TEST_F(Ledgers, ParcelRegisterSearchesEveryParcelAndHandsTheSheetOver)
             return true;
         }
     };
+    // (the viewer's own factory, when the program has one, comes back afterwards)
+    const TWindowEntry *viewer = FindWindowEntry(QStringLiteral("frmBK5_2"));
+    ASSERT_TRUE(viewer);
+    const TWindowFactory own = viewer->Factory;
     ASSERT_TRUE(RegisterWindow(QStringLiteral("frmBK5_2"), [&keys](TWorkContext &) -> QWidget * {
         auto *s = new TStandIn;
         s->setObjectName(QStringLiteral("frmBK5_2"));
@@ -610,7 +614,7 @@ TEST_F(Ledgers, ParcelRegisterSearchesEveryParcelAndHandsTheSheetOver)
     }));
     w->Page(0)->Model()->SetCurrentRow(noDong);
     QTest::mouseClick(w->DrawingButton(), Qt::LeftButton);
-    RegisterWindow(QStringLiteral("frmBK5_2"), TWindowFactory());
+    RegisterWindow(QStringLiteral("frmBK5_2"), own);
     EXPECT_EQ(keys, (QStringList{QStringLiteral("금강"), QStringLiteral("2")}));
     // Locate: a parcel of the layer blinks.
     blinks = 0;
