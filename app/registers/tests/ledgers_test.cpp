@@ -7,6 +7,7 @@
 // hostile names and bytes.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -44,6 +45,7 @@
 #include "app/shell/kit/RegisterWindow.h"
 #include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/kit/WorkContext.h"
+#include "app/shell/main/FrmMain.h"
 #include "app/shell/maplinks/MapLinks.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/tests/support/TypeText.h"
@@ -366,6 +368,40 @@ TEST(RegisterDates, FebruaryTheTwentyNinthOnlyInLeapYears)
     }
 }
 
+// ---------------------------------------------------------------- menu entries
+
+TEST_F(Ledgers, MenuEntriesOpenTheirRegisters)
+{
+    struct {
+        const char *Item;
+        const char *Window;
+        const char *Caption;
+    } entries[] = {{"구역결정조서", "frmBK3", "구역결정조서 조회"},
+                   {"지번조서", "frmBK4", "구역의 지번조서"},
+                   {"사용현황", "frmCA2", "인허가 사용현황"}};
+    for (const auto &e : entries) {
+        QAction *item = nullptr;
+        for (QAction *a : Main->findChildren<QAction *>())
+            if (a->text().remove(u'&') == QString::fromUtf8(e.Item)) item = a;
+        ASSERT_TRUE(item) << e.Item;
+        // (the permit menu is one of the hidden groups)
+        EXPECT_TRUE(item->isEnabled() || FindWindowEntry(QString::fromLatin1(e.Window))->Hidden)
+            << e.Item;
+        item->setEnabled(true);
+        item->trigger();
+        QApplication::processEvents();
+        QWidget *w = nullptr;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->objectName() == QString::fromLatin1(e.Window) && t->isVisible()) w = t;
+        ASSERT_TRUE(w) << e.Window;
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(e.Caption));
+        // Listed on show (the first river holds no parcel or permit in the sample).
+        EXPECT_TRUE(dynamic_cast<TRegisterWindow *>(w)->Page(0)->Model()->Active()) << e.Window;
+        w->close();
+        FreeClosedWindows();
+    }
+}
+
 // ---------------------------------------------------------------- decision statement
 
 TEST_F(Ledgers, DecisionStatementListsLocatesAndPrintsTwoToASheet)
@@ -565,6 +601,10 @@ TEST_F(Ledgers, ParcelRegisterSearchesEveryParcelAndHandsTheSheetOver)
             return true;
         }
     };
+    // (the viewer's own factory, when the program has one, comes back afterwards)
+    const TWindowEntry *viewer = FindWindowEntry(QStringLiteral("frmBK5_2"));
+    ASSERT_TRUE(viewer);
+    const TWindowFactory own = viewer->Factory;
     ASSERT_TRUE(RegisterWindow(QStringLiteral("frmBK5_2"), [&keys](TWorkContext &) -> QWidget * {
         auto *s = new TStandIn;
         s->setObjectName(QStringLiteral("frmBK5_2"));
@@ -574,7 +614,7 @@ TEST_F(Ledgers, ParcelRegisterSearchesEveryParcelAndHandsTheSheetOver)
     }));
     w->Page(0)->Model()->SetCurrentRow(noDong);
     QTest::mouseClick(w->DrawingButton(), Qt::LeftButton);
-    RegisterWindow(QStringLiteral("frmBK5_2"), TWindowFactory());
+    RegisterWindow(QStringLiteral("frmBK5_2"), own);
     EXPECT_EQ(keys, (QStringList{QStringLiteral("금강"), QStringLiteral("2")}));
     // Locate: a parcel of the layer blinks.
     blinks = 0;
