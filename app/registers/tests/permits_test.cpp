@@ -419,12 +419,18 @@ TEST_F(Permits, DrawnPermitAreaIsStoredWithItsRowAndDeletionUndoes)
     ASSERT_EQ(Dialogs.Shown.size(), 1u);
     EXPECT_EQ(S(Dialogs.Shown[0].Text), "정말 삭제하시겠습니까?");
     EXPECT_EQ(S(Dialogs.Shown[0].Caption), "확인");
-    EXPECT_NE(permits->LoadEntityWithRecno(before + 1), nullptr);
+    const auto gone = [&] {
+        TVyBaseTable *t = permits->GetDBTable();
+        t->SetRecNo(before + 1);
+        return !permits->LoadEntityWithRecno(before + 1) || t->Deleted();
+    };
+    EXPECT_FALSE(gone());
     Dialogs.Answers = {IDOK};
     QTest::mouseClick(Child<QToolButton>(w, "SpeedButton3"), Qt::LeftButton);
-    EXPECT_EQ(permits->LoadEntityWithRecno(before + 1), nullptr);
+    EXPECT_TRUE(gone());
     ASSERT_TRUE(view->UndoPool().CanUndo());
     view->UndoPool().Undo();
+    EXPECT_FALSE(gone());
     auto back = permits->LoadEntityWithRecno(before + 1);
     ASSERT_NE(back, nullptr);
     EXPECT_DOUBLE_EQ(back->Area(), added->Area());
