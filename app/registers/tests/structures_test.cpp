@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <sqlite3.h>
+
 #include <map>
 #include <set>
 
@@ -116,9 +118,10 @@ TEST_F(Structures, CircleCountsEqualGeosDistances)
 
     // Centres: the middle of the first bridge and of the lower-case weir,
     // and a point off the river.
+    // A code as stored picks the structure (the lower-case "s05" is a weir).
     auto centreOf = [&](const QString &code) {
         for (const TStructure &s : all)
-            if (s.Code == code) {
+            if (LayerText(*Layer(s.Layer), s.Recno, QStringLiteral("F_CODE")).trimmed() == code) {
                 auto e = Layer(s.Layer)->LoadEntityWithRecno(s.Recno);
                 e->UpdateExtension();
                 const TVyRect r = e->Extent();
@@ -132,7 +135,7 @@ TEST_F(Structures, CircleCountsEqualGeosDistances)
         int radius;
     };
     const Case cases[] = {{QStringLiteral("S01"), 50},  {QStringLiteral("S01"), 400},
-                          {QStringLiteral("S01"), 1500}, {QStringLiteral("S05"), 120},
+                          {QStringLiteral("S01"), 1500}, {QStringLiteral("s05"), 120},
                           {QStringLiteral("S10"), 300},  {QStringLiteral("S13"), 2500}};
     bool sawLowerCase = false;
     for (const Case &c : cases) {
@@ -338,20 +341,18 @@ TEST(StructureRows, KeysAreBoundNotPasted)
     QTemporaryDir dir;
     TVyDatabase db;
     db.Open(dir.filePath(QStringLiteral("keys.db")), true);
-    TVyQuery make(&db);
-    make.SetSQL(QStringLiteral("CREATE TABLE STRUCTURE (R_STREAM TEXT, S_CODE TEXT, F_CODE TEXT, NAME TEXT)"));
-    make.ExecSQL();
-    const QStringList rows[] = {{"1001", "1", "S01", "a"}, {"1001", "2", "s01", "b"},
-                                {"100", "11", "S01", "c"}, {"1001", "3", "S02", "d"},
-                                {"x' OR '1'='1", "9", "S01", "e"}};
-    for (const QStringList &r : rows) {
-        TVyQuery ins(&db);
-        ins.SetSQL(QStringLiteral("INSERT INTO STRUCTURE VALUES (:R, :S, :F, :N)"));
-        ins.SetParam(QStringLiteral("R"), r[0]);
-        ins.SetParam(QStringLiteral("S"), r[1]);
-        ins.SetParam(QStringLiteral("F"), r[2]);
-        ins.SetParam(QStringLiteral("N"), r[3]);
-        ins.ExecSQL();
+    ASSERT_EQ(sqlite3_exec(db.Handle(), "CREATE TABLE STRUCTURE (R_STREAM TEXT, S_CODE TEXT, F_CODE TEXT, NAME TEXT)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const char *rows[][4] = {{"1001", "1", "S01", "a"}, {"1001", "2", "s01", "b"}, {"100", "11", "S01", "c"},
+                             {"1001", "3", "S02", "d"}, {"x' OR '1'='1", "9", "S01", "e"}};
+    for (const auto &r : rows) {
+        sqlite3_stmt *st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), "INSERT INTO STRUCTURE VALUES (?, ?, ?, ?)", -1, &st, nullptr),
+                  SQLITE_OK);
+        for (int c = 0; c < 4; ++c) sqlite3_bind_text(st, c + 1, r[c], -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
     }
     struct Case {
         std::vector<TStructureKey> keys;

@@ -151,6 +151,7 @@ TEST_F(Thematic, LandCategoryColoursPerParcel)
     ASSERT_FALSE(colourOfCode.empty());
     TfrmAL8 *w = Open();
     ASSERT_NE(w, nullptr);
+    const QString firstRiver = ChooseMainRiver(w);
     ShowPage(w, 1);
     Run(w);
     EXPECT_TRUE(w->findChild<QRadioButton *>(QStringLiteral("RdbtnShowTrueJi"))->isChecked());
@@ -158,7 +159,6 @@ TEST_F(Thematic, LandCategoryColoursPerParcel)
     ASSERT_EQ(b.ThematicRanges().Count(), 24);
     ASSERT_TRUE(b.Prepared());
     TVyBaseLayer *parcels = Layer(QStringLiteral("STV023"));
-    const QString firstRiver = ChooseMainRiver(w);
     int coloured = 0;
     for (int32_t n = 1; n <= parcels->GetRecordCount(); ++n) {
         auto e = parcels->LoadEntityWithRecno(n);
@@ -178,7 +178,7 @@ TEST_F(Thematic, LandCategoryColoursPerParcel)
     SaveScreenshot(*Main, QStringLiteral("analysis-frmAL8-parcels-") + QGuiApplication::platformName() + ".png");
 
     // 끄기 empties the ranges: nothing is coloured any more.
-    QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("RdbtnShowFalseJi")), Qt::LeftButton);
+    w->findChild<QRadioButton *>(QStringLiteral("RdbtnShowFalseJi"))->click();
     EXPECT_EQ(b.ThematicRanges().Count(), 0);
     auto e = parcels->LoadEntityWithRecno(1);
     EXPECT_FALSE(b.StyleEntity(*parcels, 1, *e));
