@@ -19,6 +19,8 @@
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/DataGrid.h"
 #include "app/shell/kit/QueryTableModel.h"
+#include "app/shell/kit/WindowRegistry.h"
+#include "app/shell/state/AppState.h"
 #include "app/shell/kit/WorkContext.h"
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/maplinks/MapLinks.h"
@@ -195,6 +197,33 @@ TEST_F(HydrologyEmpty, StationSearchFindsTheStationOrSaysItIsMissing)
     QTest::mouseClick(w->LocateButton(), Qt::LeftButton);
     ASSERT_FALSE(Dialogs.Shown.empty());
     EXPECT_EQ(S(Dialogs.Shown.back().Text), "해당 측점이 없습니다!");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HydrologyEmpty, BasicInformationOfTheRiverOrSaysThereIsNone)
+{
+    const TWindowEntry *entry = FindWindowEntry(QStringLiteral("frmVN_INDEX"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->Modal);
+    AppState().CurrentRiverCode = QStringLiteral("300120000");
+    std::unique_ptr<QWidget> w(entry->Factory(WorkContext()));
+    ASSERT_NE(w, nullptr);
+    const std::pair<const char *, const char *> shown[] = {{"NAME", "갑천"}, {"SNO", "0+0"}};
+    for (const auto &[field, text] : shown) {
+        auto *edit = w->findChild<QLineEdit *>(QString::fromUtf8(field));
+        ASSERT_NE(edit, nullptr) << field;
+        EXPECT_EQ(S(edit->text()), text) << field;
+    }
+    w.reset();
+
+    AppState().CurrentRiverCode = QStringLiteral("999999999");
+    const size_t boxes = Dialogs.Shown.size();
+    EXPECT_EQ(entry->Factory(WorkContext()), nullptr);
+    ASSERT_GT(Dialogs.Shown.size(), boxes);
+    EXPECT_EQ(S(Dialogs.Shown.back().Text), "해당 하천에 기본정보가 없습니다.!");
 }
 
 }  // namespace
