@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/shell/kit/GridColumn.h"
@@ -24,6 +25,9 @@ class TVyReportDocument;
 struct TVyReportForm;
 
 struct THydrologyField {
+    THydrologyField(QString Caption_, QString Field_, int Page_ = -1)
+        : Caption(std::move(Caption_)), Field(std::move(Field_)), Page(Page_)
+    {}
     QString Caption;
     QString Field;
     int Page = -1;  // -1: beside the grid, else the page's index
@@ -32,6 +36,10 @@ struct THydrologyField {
 // A column of the report's detail band under its heading; a group heading
 // stands over the columns that follow it until the next group.
 struct THydrologyReportColumn {
+    THydrologyReportColumn(QString Heading_, QString Field_, double WidthMm_ = 14, QString Group_ = {})
+        : Heading(std::move(Heading_)), Field(std::move(Field_)), WidthMm(WidthMm_),
+          Group(std::move(Group_))
+    {}
     QString Heading;
     QString Field;
     double WidthMm = 14;

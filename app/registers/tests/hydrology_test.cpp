@@ -112,7 +112,9 @@ TEST_P(HydrologyViews, ListValuesAndReportAsWrittenByHand)
             got << m->data(m->index(int(r), col), Qt::DisplayRole).toString();
         EXPECT_EQ(S(got.join(u'|')), c.FirstRows[r]) << r;
     }
-    if (c.FirstPage) EXPECT_EQ(S(w->Pages()->currentWidget()->objectName()), c.FirstPage);
+    if (c.FirstPage) {
+        EXPECT_EQ(S(w->Pages()->currentWidget()->objectName()), c.FirstPage);
+    }
 
     TDataGrid *g = w->Grid();
     const QModelIndex at = g->model()->index(c.Row, 0);
