@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 // Which rows an editor lists.
@@ -20,6 +21,10 @@ enum class TEditorRows {
 };
 
 struct TEditorColumn {
+    TEditorColumn(QString Field_, QString Caption_, QString CodeList_ = {}, QString Page_ = {})
+        : Field(std::move(Field_)), Caption(std::move(Caption_)), CodeList(std::move(CodeList_)),
+          Page(std::move(Page_))
+    {}
     QString Field;
     QString Caption;
     QString CodeList;  // the data module's code list of a coded column ("qryLR_CODE"), else empty
@@ -27,6 +32,10 @@ struct TEditorColumn {
 };
 
 struct TEditorDecl {
+    TEditorDecl(QString Name_, QString Caption_, QString Table_, QStringList Key_)
+        : Name(std::move(Name_)), Caption(std::move(Caption_)), Table(std::move(Table_)),
+          Key(std::move(Key_))
+    {}
     QString Name;     // window name, "frmBank"
     QString Caption;  // "개수현황(제방) 수정"
     QString Table;

@@ -399,9 +399,10 @@ TEST_P(EditorsTest, RefusedWriteLeavesEveryRowAndSaysSo)
 }
 
 // A coded column is edited through its code list's names and stores the code.
-TEST_P(EditorsTest, CodeComboStoresTheChosenCode)
+class CodeComboTest : public EditorsTest {};
+
+TEST_P(CodeComboTest, CodeComboStoresTheChosenCode)
 {
-    if (QString::fromUtf8(c.Editor) != QStringLiteral("frmSurvey")) GTEST_SKIP();
     TTableEditor *w = OpenEditor();
     ASSERT_NE(w, nullptr);
     const QStringList before = ReadTable(db, table);
@@ -428,6 +429,16 @@ TEST_P(EditorsTest, CodeComboStoresTheChosenCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEditor, EditorsTest, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<TCase> &i) {
+                             return std::string(i.param.Editor + 3);
+                         });
+
+// The side of a survey point, edited through the side code list.
+const TCase CodedCases[] = {
+    {"frmSurvey", 202, nullptr, "S_CODE=2", "LR_CODE", -1, "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(CodedColumn, CodeComboTest, ::testing::ValuesIn(CodedCases),
                          [](const ::testing::TestParamInfo<TCase> &i) {
                              return std::string(i.param.Editor + 3);
                          });
