@@ -60,6 +60,12 @@ TProgramWiring::TProgramWiring(TfrmMain &Main, TDModule *Data)
     c.Reporter = &Reporter;
     c.SetStatusText = [](const QString &Text) { SetStatusText(Text); };
     c.OpenWindow = [](const QString &Name) { return ::OpenWindow(Name); };
+    if (panels && panels->LayerPanel) {
+        QPointer<TfrmLayerControl> panel = panels->LayerPanel;
+        c.RefreshLayerPanel = [panel] {
+            if (panel) panel->RefreshLayers();
+        };
+    }
 }
 
 TProgramWiring::~TProgramWiring()

@@ -68,6 +68,8 @@ struct TWorkContext {
     TUserReporter *Reporter = nullptr;
     // Writes the main window's message panel of the status bar.
     std::function<void(const QString &)> SetStatusText;
+    // Rebuilds the layer panel (after a window changed layer flags).
+    std::function<void()> RefreshLayerPanel;
     // Opens another registered work window by name (the fixed hand-overs).
     std::function<QWidget *(const QString &Name)> OpenWindow;
 };
