@@ -416,7 +416,8 @@ TEST_F(InfoTool, ParcelsOutsideTheRegisterAndWithoutParcelNumbers)
 
     Exec(db, "UPDATE JIBUN SET BON = NULL WHERE S_CODE = '14'");
     Dialogs.Answers.push_back(IDNO);
-    ASSERT_TRUE(mapclicks::ClickRecord(*view, *Layer("STV023"), zero));
+    // The parcel selected before shows its grips: the click keeps off them.
+    ASSERT_TRUE(mapclicks::ClickRecord(*view, *Layer("STV023"), zero, 0.3));
     ASSERT_EQ(Dialogs.Shown.size(), 1u);
     EXPECT_EQ(Dialogs.Shown[0].Text, QStringLiteral("데이터가 구축되지 않았습니다. 지금 입력하시겠습니까?"));
     EXPECT_EQ(FindForm(QStringLiteral("frmInsertJibun")), nullptr);

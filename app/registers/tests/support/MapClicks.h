@@ -34,8 +34,10 @@ inline bool Inside(const TVyVector &p, double x, double y)
     return in;
 }
 
-// A world point of the record to click on.
-inline std::optional<TVyPoint> PointOf(TVyBaseLayer &Layer, int32_t RecNo)
+// A world point of the record to click on. In an area the point aims at
+// Aim of the way across its box (the middle by default; elsewhere, the
+// click keeps away from the grips of a selected area).
+inline std::optional<TVyPoint> PointOf(TVyBaseLayer &Layer, int32_t RecNo, double Aim = 0.5)
 {
     std::unique_ptr<TVyEntity> e = Layer.LoadEntityWithRecno(RecNo);
     if (!e || e->Points().Count() == 0) return std::nullopt;
@@ -44,7 +46,7 @@ inline std::optional<TVyPoint> PointOf(TVyBaseLayer &Layer, int32_t RecNo)
         if (p.Count() == 1) return p[0];
         return TVyPoint{(p[0].X + p[1].X) / 2, (p[0].Y + p[1].Y) / 2};
     }
-    // The inner grid point nearest the middle that no other area covers.
+    // The inner grid point nearest the aim that no other area covers.
     double x1 = p[0].X, x2 = p[0].X, y1 = p[0].Y, y2 = p[0].Y;
     for (int32_t i = 1; i < p.Count(); ++i) {
         x1 = std::min(x1, p[i].X), x2 = std::max(x2, p[i].X);
@@ -57,7 +59,7 @@ inline std::optional<TVyPoint> PointOf(TVyBaseLayer &Layer, int32_t RecNo)
                 others.push_back(std::move(o));
     std::optional<TVyPoint> best;
     double bestD = 0;
-    const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+    const double cx = x1 + (x2 - x1) * Aim, cy = y1 + (y2 - y1) * Aim;
     constexpr int kSteps = 40;
     for (int i = 1; i < kSteps; ++i)
         for (int j = 1; j < kSteps; ++j) {
@@ -83,9 +85,9 @@ inline QPoint ShowAndLocate(TVyDrawBox &View, TVyBaseLayer &Layer, int32_t RecNo
 
 // Clicks the record on the view (nothing selected before); false when no
 // point of it was found.
-inline bool ClickRecord(TVyDrawBox &View, TVyBaseLayer &Layer, int32_t RecNo)
+inline bool ClickRecord(TVyDrawBox &View, TVyBaseLayer &Layer, int32_t RecNo, double Aim = 0.5)
 {
-    const std::optional<TVyPoint> at = PointOf(Layer, RecNo);
+    const std::optional<TVyPoint> at = PointOf(Layer, RecNo, Aim);
     if (!at) return false;
     const QPoint p = ShowAndLocate(View, Layer, RecNo, *at);
     // A click on an object already selected selects nothing new, and a
