@@ -21,6 +21,7 @@
 #include "app/registers/infotool/FrmSelMap.h"
 #include "app/registers/infotool/InfoWindows.h"
 #include "app/registers/tests/support/MapClicks.h"
+#include "app/registers/tests/support/MapRecordsFixture.h"
 #include "app/shell/common/CommonFunctions.h"
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/HandOver.h"
@@ -87,13 +88,8 @@ struct TStandInViewer : QWidget, TKeyedWindow {
     }
 };
 
-class InfoTool : public TWorkWindowFixture {
+class InfoTool : public TMapRecordsFixture {
 protected:
-    void SetUp() override
-    {
-        TWorkWindowFixture::SetUp();
-        db = Data->dBase.Handle();
-    }
     void TearDown() override
     {
         for (const QString &n : InfoWindowNames())
@@ -105,23 +101,6 @@ protected:
         TWorkWindowFixture::TearDown();
     }
 
-    TVyBaseLayer *Layer(const char *name) const
-    {
-        return Main->VyGIS1->Layers()->LayerByName(QString::fromLatin1(name));
-    }
-    QString Field(const char *layer, int recno, const char *field) const
-    {
-        TVyBaseTable *t = Layer(layer)->GetDBTable();
-        t->SetRecNo(recno);
-        return t->FieldGet(QString::fromLatin1(field)).trimmed();
-    }
-    // The first record of the layer whose field holds the value.
-    int Record(const char *layer, const char *field, const QString &value) const
-    {
-        for (int n = 1; n <= Layer(layer)->GetRecordCount(); ++n)
-            if (Field(layer, n, field) == value) return n;
-        return 0;
-    }
 
     TfrmSelMap *OpenChooser()
     {
@@ -166,7 +145,6 @@ protected:
         return main + (sub.isEmpty() ? QString() : u'-' + sub);
     }
 
-    sqlite3 *db = nullptr;
 };
 
 TEST_F(InfoTool, TheChooserListsTheFiveKindsAndChoosingOneLeavesOnlyItsLayerSelectable)

@@ -27,6 +27,7 @@
 #include "app/registers/navigation/FrmSelObjectList.h"
 #include "app/registers/navigation/RiverTrees.h"
 #include "app/registers/tests/support/MapClicks.h"
+#include "app/registers/tests/support/MapRecordsFixture.h"
 #include "app/shell/common/CommonFunctions.h"
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/WorkContext.h"
@@ -83,29 +84,8 @@ std::vector<TImageRow> ImageRows(sqlite3 *db)
     return rows;
 }
 
-class MapWindows : public TWorkWindowFixture {
+class MapWindows : public TMapRecordsFixture {
 protected:
-    void SetUp() override
-    {
-        TWorkWindowFixture::SetUp();
-        db = Data->dBase.Handle();
-    }
-    TVyBaseLayer *Layer(const char *name) const
-    {
-        return Main->VyGIS1->Layers()->LayerByName(QString::fromLatin1(name));
-    }
-    QString Field(const char *layer, int recno, const char *field) const
-    {
-        TVyBaseTable *t = Layer(layer)->GetDBTable();
-        t->SetRecNo(recno);
-        return t->FieldGet(QString::fromLatin1(field)).trimmed();
-    }
-    int Record(const char *layer, const char *field, const QString &value) const
-    {
-        for (int n = 1; n <= Layer(layer)->GetRecordCount(); ++n)
-            if (Field(layer, n, field) == value) return n;
-        return 0;
-    }
     // The hidden menu item "제방이력저장".
     void StartPick()
     {
@@ -154,7 +134,6 @@ protected:
         ASSERT_TRUE(mapclicks::WaitFor([] { return AppState().MapMode != mmLeveeHistory; }));
     }
 
-    sqlite3 *db = nullptr;
     bool windowRan = false;
     QString shownFCode, shownSerial, shownRiver, shownFileName;
 };
