@@ -125,6 +125,7 @@ TWindowEntry LeveeHistoryEntry()
     e.Name = QStringLiteral("mnuMapSave");
     e.Menus = {QStringLiteral("입력/편집|제방이력저장")};
     e.Hidden = true;
+    e.Command = true;
     e.Factory = [](TWorkContext &c) -> QWidget * {
         StartLeveeHistoryPick(c);
         return nullptr;
