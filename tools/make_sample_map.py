@@ -182,7 +182,9 @@ class Builder:
                                      "CON_LENGTH": 100.0 - i, "SNO_BON": "0", "SNO_BU": "0",
                                      "ENO_BON": "100", "ENO_BU": "0"})
             if index:
-                self.insert("INDEX_HACODE", dict(zip(["R_STREAM", "R_SYSTEM", "NAME"], index)))
+                # R_NAME: the river's name, as the navigation window looks it up.
+                self.insert("INDEX_HACODE", dict(zip(["R_STREAM", "R_SYSTEM", "NAME", "R_NAME"],
+                                                     index + (index[2],))))
             self.insert("HACODE", {"R_STREAM": code, "F_CODE": "H01", "S_CODE": str(i + 1), "NAME": name,
                                    "MAINSTREAM": "금강", "R_NO": str(i), "R_0": "금강", "APP_DATE": "1964-04-01",
                                    "RAW_CODE": "R01", "GOSI_NM": "건설부고시 제%d호" % (100 + i),

@@ -47,6 +47,9 @@ struct TWindowEntry {
     bool Modal = false;           // a dialog run modally
     bool NeedsSelection = false;  // nothing opens while the main view selects nothing
     bool WaitCursor = false;      // the hourglass while the window is made
+    // The factory runs a command (a pick on the map, say) and makes no
+    // window; the command writes its own status text.
+    bool Command = false;
     TWindowFactory Factory;       // none: the entry is disabled
 };
 

@@ -172,11 +172,16 @@ void TWorkWindowBase::closeEvent(QCloseEvent *Event)
     QWidget::closeEvent(Event);
 }
 
+void PlaceOverMap(TWorkContext &Context, QWidget &Window)
+{
+    if (!Context.Host || !Context.View) return;
+    const QPoint view = Context.View->mapTo(Context.Host, QPoint(0, 0));
+    Window.move(Context.Host->x() + view.x() + 5, Context.Host->y() + view.y() + 45);
+}
+
 void TWorkWindowBase::PlaceOverMap()
 {
-    if (!context_.Host || !context_.View) return;
-    const QPoint view = context_.View->mapTo(context_.Host, QPoint(0, 0));
-    move(context_.Host->x() + view.x() + 5, context_.Host->y() + view.y() + 45);
+    ::PlaceOverMap(context_, *this);
 }
 
 void TWorkWindowBase::SetStayOnTop(bool OnTop, const QStringList &Others)

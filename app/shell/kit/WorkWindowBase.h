@@ -25,6 +25,10 @@ using TPrintHook = std::function<void(const TPrintRequest &)>;
 // nothing was found (or the map links are not there).
 bool LocateThroughContext(TWorkContext &Context, const TLocateRequest &Request);
 
+// Moves a tool window over the context's map view, below the main
+// window's tool bars (nothing without a host and a view).
+void PlaceOverMap(TWorkContext &Context, QWidget &Window);
+
 class TWorkWindowBase : public QWidget {
 public:
     TWorkWindowBase(TWorkContext &Context, const QString &Name, const QString &Caption,

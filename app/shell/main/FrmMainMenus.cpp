@@ -239,9 +239,7 @@ void TfrmMain::BuildMenus()
 
     // 입력/편집 (hidden)
     QMenu *editing = topMenu(QStringLiteral("입력/편집"), true);
-    AddWorkEntries(editing, QStringLiteral("입력/편집"));
-    QAction *levee = Plain(editing, QStringLiteral("제방이력저장"), true);
-    levee->setEnabled(false);  // the levee-history pick comes with its window
+    AddWorkEntries(editing, QStringLiteral("입력/편집"));  // 제방이력저장 comes with its pick
 
     // 하천환경 (hidden, disabled)
     QMenu *environment = topMenu(QStringLiteral("하천환경"), true);

@@ -73,6 +73,7 @@ TEST_F(WindowRegistry, EveryRegisteredWindowOpensOnTheSampleMap)
         Dialogs.Shown.clear();
         const TWindowEntry *entry = FindWindowEntry(name);
         ASSERT_NE(entry, nullptr);
+        if (entry->Command) continue;  // a command of the menus, not a window
         QWidget *w = OpenRegistered(name);
         if (entry->Modal) {
             EXPECT_TRUE(ModalRan);
