@@ -1,5 +1,6 @@
 #include "app/registers/analyses/AnalysisChart.h"
 
+#include <QLinearGradient>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSet>
@@ -7,7 +8,6 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
-#include <QtCharts/QScatterSeries>
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 
@@ -88,12 +88,14 @@ void TAnalysisChart::SetSeriesTitle(const QString &Title)
 
 void TAnalysisChart::Rebuild()
 {
-    QChart *c = chart();
-    c->removeAllSeries();
-    for (QAbstractAxis *a : c->axes()) {
-        c->removeAxis(a);
-        delete a;
-    }
+    // A new chart each time: no series or axis of the earlier kind stays.
+    auto *c = new QChart;
+    c->setAnimationOptions(QChart::NoAnimation);
+    c->setBackgroundRoundness(0);
+    c->setMargins(QMargins(4, 4, 4, 4));
+    QChart *old = chart();
+    setChart(c);
+    delete old;
     QStringList labels;
     double top = 0, bottom = 0;
     for (const TChartPoint &p : points_) {
@@ -132,16 +134,22 @@ void TAnalysisChart::Rebuild()
         upper->setPointsVisible(true);
         ColourPoints(*upper, points_, 12);
         auto *s = new QAreaSeries(upper);
-        s->setColor(QColor(192, 192, 192));
+        // Each point's colour under it, blending towards the next.
+        QLinearGradient fill(QPointF(0, 0), QPointF(1, 0));
+        fill.setCoordinateMode(QGradient::ObjectBoundingMode);
+        const size_t n = points_.size();
+        for (size_t i = 0; i < n; ++i)
+            fill.setColorAt(n > 1 ? qreal(i) / qreal(n - 1) : 0.0, Colour(points_[i]));
+        s->setBrush(fill);
         s->setBorderColor(Qt::darkGray);
-        s->setPointsVisible(true);
         series = s;
         break;
     }
     case TChartKind::Point: {
-        auto *s = new QScatterSeries;
-        s->setMarkerSize(14);
-        s->setBorderColor(Qt::transparent);
+        // Points alone: a line series that draws its coloured points only.
+        auto *s = new QLineSeries;
+        s->setPen(QPen(Qt::transparent, 0));
+        s->setPointsVisible(true);
         ColourPoints(*s, points_, 14);
         series = s;
         break;

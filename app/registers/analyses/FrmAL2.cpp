@@ -57,7 +57,7 @@ public:
         kind_->setObjectName(QStringLiteral("cbxKind"));
         kind_->addItem(QStringLiteral("전체"));
         for (const QString &name : CodeNames(QStringLiteral("07")))
-            if (name != QLatin1String("미지정")) kind_->addItem(name);
+            if (name != QStringLiteral("미지정")) kind_->addItem(name);
         CriteriaRow()->addWidget(kind_);
         CriteriaRow()->addWidget(new QLabel(QStringLiteral("좌우안"), this));
         show_ = new QComboBox(this);

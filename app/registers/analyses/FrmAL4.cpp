@@ -237,7 +237,7 @@ private:
                 auto *item = new QTableWidgetItem(text);
                 if (v.typeId() == QMetaType::Double || c == 8 || c == 9)
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                if (c >= 11) item->setForeground(text == QLatin1String(SNoData) ? Qt::blue : Qt::black);
+                if (c >= 11) item->setForeground(text == QString::fromUtf8(SNoData) ? Qt::blue : Qt::black);
                 grid_->setItem(r, c, item);
             }
         }

@@ -35,9 +35,9 @@ double Distance(const TVyPoint &A, const TVyPoint &B)
 
 TColor ResultColour(const QString &Result)
 {
-    if (Result == QLatin1String(SFreeboardShort)) return 0x00FF00;  // lime
-    if (Result == QLatin1String(SOverflowRisk)) return 0x0000FF;    // red
-    if (Result == QLatin1String(SFreeboardEnough)) return 0xFFFF00; // aqua
+    if (Result == QString::fromUtf8(SFreeboardShort)) return 0x00FF00;  // lime
+    if (Result == QString::fromUtf8(SOverflowRisk)) return 0x0000FF;    // red
+    if (Result == QString::fromUtf8(SFreeboardEnough)) return 0xFFFF00; // aqua
     return 0xFF0000;                                                // blue
 }
 

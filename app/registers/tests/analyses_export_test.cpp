@@ -5,6 +5,7 @@
 // computed levee list through the window's "Excel" button on the sample map.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -20,6 +21,7 @@
 
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/SpreadsheetExport.h"
+#include "app/shell/kit/WorkWindowBase.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/tests/support/TypeText.h"
 #include "app/shell/tests/support/WorkWindowFixture.h"
@@ -47,6 +49,16 @@ for k, d in ws.column_dimensions.items():
     out["widths"][k] = d.width
 print(json.dumps(out, ensure_ascii=False))
 )";
+
+// Chooses the sample's surveyed river in a window's river combo.
+void ChooseMainRiver(QWidget *w)
+{
+    auto *base = dynamic_cast<TWorkWindowBase *>(w);
+    ASSERT_NE(base, nullptr);
+    const int i = int(base->RiverCodes().indexOf(QStringLiteral("300100000")));
+    ASSERT_GE(i, 0);
+    base->RiverCombo()->setCurrentIndex(i);
+}
 
 bool HavePeer()
 {
@@ -202,6 +214,7 @@ TEST_F(AnalysesExport, LeveeComputationExportedFromItsButton)
     };
     QWidget *w = OpenRegistered(QStringLiteral("frmAL1"));
     ASSERT_NE(w, nullptr);
+    ChooseMainRiver(w);
     TypeText(w->findChild<QLineEdit *>(QStringLiteral("edtStart")), QStringLiteral("0"));
     TypeText(w->findChild<QLineEdit *>(QStringLiteral("edtEnd")), QStringLiteral("20"));
     QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btnCal")), Qt::LeftButton);

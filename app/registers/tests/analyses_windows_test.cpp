@@ -33,6 +33,7 @@
 #include "app/registers/analyses/AnalysisChart.h"
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/WorkContext.h"
+#include "app/shell/kit/WorkWindowBase.h"
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/maplinks/MapLinks.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
@@ -53,6 +54,16 @@ const auto *const environment =
     ::testing::AddGlobalTestEnvironment(new TShellTestEnvironment("registers_analyses_windows_test"));
 
 const QString kRiver = QStringLiteral("300100000");
+
+// Chooses the sample's surveyed river in a window's river combo.
+void ChooseMainRiver(QWidget *w)
+{
+    auto *base = dynamic_cast<TWorkWindowBase *>(w);
+    ASSERT_NE(base, nullptr);
+    const int i = int(base->RiverCodes().indexOf(QStringLiteral("300100000")));
+    ASSERT_GE(i, 0);
+    base->RiverCombo()->setCurrentIndex(i);
+}
 
 QString Fixed2(double v)
 {
@@ -99,6 +110,7 @@ protected:
         QWidget *w = OpenRegistered(name);
         EXPECT_NE(w, nullptr);
         if (w) EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        if (w) ChooseMainRiver(w);
         return w;
     }
     static void Type(QWidget *w, const char *edit, const QString &text)
@@ -351,10 +363,10 @@ TEST_F(AnalysesWindows, FreeboardPerStationEqualsHandComputation)
         EXPECT_EQ(grid->item(row, 9)->text(), Fixed2(fr)) << row;
         EXPECT_EQ(grid->item(row, 11)->text(), verdict(hasLeft, fl, q)) << row;
         EXPECT_EQ(grid->item(row, 12)->text(), verdict(true, fr, q)) << row;
-        EXPECT_NE(grid->item(row, 11)->text() == QLatin1String("여유고충분") && !hasLeft, true);
+        EXPECT_NE(grid->item(row, 11)->text() == QStringLiteral("여유고충분") && !hasLeft, true);
         noData += !hasLeft;
-        enough += grid->item(row, 12)->text() == QLatin1String("여유고충분");
-        shortOf += grid->item(row, 12)->text() == QLatin1String("여유고부족");
+        enough += grid->item(row, 12)->text() == QStringLiteral("여유고충분");
+        shortOf += grid->item(row, 12)->text() == QStringLiteral("여유고부족");
         ++row;
     }
     sqlite3_finalize(st);
