@@ -198,7 +198,9 @@ class Builder:
                                      "L_DIST": 0.0 if k == 0 else 500.0, "SUM_DIST": 500.0 * k,
                                      "BOTTOM_H": 30.0 - k * 0.8, "M_H": 31.0 - k * 0.8, "C_FLOOD": 9000.0,
                                      "WIDTH": 420.0 + 10 * k, "C_WIDTH": 450.0 + 10 * k,
-                                     "L_BANK_H": 42.0 - 0.7 * k, "R_BANK_H": 41.5 - 0.7 * k,
+                                     # station 7 has no surveyed left bank height
+                                     "L_BANK_H": None if k == 7 else 42.0 - 0.7 * k,
+                                     "R_BANK_H": 41.5 - 0.7 * k,
                                      "SAME_H": 33.0 - 0.8 * k, "C_EL": 40.0 - 0.75 * k,
                                      "B_100EL": 40.2 - 0.75 * k, "A_100EL": 39.8 - 0.75 * k})
             self.insert("CROSS", {"R_STREAM": MAIN, "S_CODE": str(k + 1), "FILENAME": "H%03d" % k,

@@ -280,14 +280,16 @@ def build(geo, db, municipalities, provinces):
     L.append(layer("STV012", KEYS + ["STV012_NAM;C;40;0"], recs))
 
     # Bank lines (E02 left, E03 right) and the centre line, one piece per
-    # station interval; the rest of the course and the tributaries whole.
+    # station interval, keyed by the station that ends it (interval k runs
+    # from station k - 1 to k); the rest of the course and the tributaries
+    # whole.
     recs = []
     for st in range(STATIONS - 1):
         for side, code in ((1.0, "E02"), (-1.0, "E03")):
-            recs.append(rec("line", [rv.offset(st, st + 1, 0, side)], [MAIN, code, str(st)],
+            recs.append(rec("line", [rv.offset(st, st + 1, 0, side)], [MAIN, code, str(st + 1)],
                             pen=(1, rgb(30, 80, 170), 0.0)))
     L.append(layer("STV030", F("R_STREAM;C;10;0", "F_CODE;C;3;0", "ST_BON;C;6;0"), recs))
-    recs = [rec("line", [rv.offset(st, st + 1, 0)], [MAIN, str(st)], pen=(-2, rgb(20, 60, 160), 0.0))
+    recs = [rec("line", [rv.offset(st, st + 1, 0)], [MAIN, str(st + 1)], pen=(-2, rgb(20, 60, 160), 0.0))
             for st in range(STATIONS - 1)]
     up = [p for p, s in zip(course.p, course.s) if s < s0] + [rv.point(0, 0)]
     down = [rv.point(STATIONS - 1, 0)] + [p for p, s in zip(course.p, course.s) if s > s1]

@@ -209,7 +209,7 @@ TEST_F(SampleLayers, EveryLayerOpensInOrderWithItsRecordsAndFields)
     TVyBaseLayer *banks = Layer("STV030");
     EXPECT_EQ(Field(banks, 1, "F_CODE"), "E02");
     EXPECT_EQ(Field(banks, 2, "F_CODE"), "E03");
-    EXPECT_EQ(Field(banks, 40, "ST_BON"), "19");
+    EXPECT_EQ(Field(banks, 40, "ST_BON"), "20");
     EXPECT_EQ(Field(Layer("STV029"), 1, "ST_BU"), "");
     EXPECT_FALSE(Layer("STV001")->LayerInfo()->GetVisible());
     EXPECT_TRUE(Layer("STV017")->LayerInfo()->GetVisible());

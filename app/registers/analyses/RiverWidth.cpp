@@ -1,0 +1,16 @@
+#include "app/registers/analyses/RiverWidth.h"
+
+#include <cmath>
+
+int MeasuredWidth(const TVyPoint &A, const TVyPoint &B)
+{
+    return int(std::trunc(std::hypot(B.X - A.X, B.Y - A.Y)));
+}
+
+QString WidthVerdict(int Measured, int Planned)
+{
+    if (Measured == Planned) return QStringLiteral("하폭이 일치합니다");
+    if (Measured > Planned) return QStringLiteral("계획 하폭을 초과 하였습니다.");
+    return QStringLiteral("계획하폭이 실하폭보다 ") + QString::number(Planned - Measured) +
+           QStringLiteral("m 넓습니다.");
+}
