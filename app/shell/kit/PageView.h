@@ -55,6 +55,8 @@ public:
     QList<QPair<QString, QString>> ParamValues(const QString &River, const QString &FirstKey,
                                                const QString &SecondKey) const;
 
+    // The value of a parameter declared with TParamSource::Window ("%" when unset).
+    std::function<QString(const QString &Name)> WindowParam;
     // "재조회" was pressed.
     std::function<void()> OnResearch;
     // A detail query failed while following the current row.
