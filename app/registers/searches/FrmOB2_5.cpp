@@ -111,8 +111,8 @@ TfrmOB2_5::TfrmOB2_5(TWorkContext &Context)
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setHeaderLabels({QStringLiteral("상태"), QStringLiteral("도곽명"), QStringLiteral("하천코드")});
-    list_->header()->resizeSection(0, 36);
-    list_->header()->resizeSection(1, 90);
+    list_->header()->resizeSection(0, 32);
+    list_->header()->resizeSection(1, 100);
     layout->addWidget(list_, 1);
     connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { Choose(item); });
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
