@@ -3,6 +3,7 @@
 
 #include "app/registers/searches/FacilitySearch.h"
 #include "app/registers/searches/SearchAddress.h"
+#include "app/shell/kit/HandOver.h"
 #include "app/shell/kit/QueryTableModel.h"
 #include "app/shell/kit/WindowRegistry.h"
 
@@ -114,21 +115,19 @@ protected:
     }
 
 private:
+    // The structure drawing viewer with the row's keys: the river name
+    // ("하천명"), F_CODE and S_CODE.
     void StructureDrawing()
     {
         if (Model()->RowCount() == 0) {
             Info(QStringLiteral("연결 데이터가 없습니다.!"));
             return;
         }
-        if (StructureDrawingHook()) StructureDrawingHook()(*this);
-    }
-
-public:
-    // The structure drawing viewer's hand-over (empty until the viewer is there).
-    static std::function<void(TSearchWindow &)> &StructureDrawingHook()
-    {
-        static std::function<void(TSearchWindow &)> hook;
-        return hook;
+        const int row = Model()->CurrentRow() < 0 ? 0 : Model()->CurrentRow();
+        OpenWindowWithKeys(Context(), QStringLiteral("frmBK5_3"),
+                           {Model()->Text(row, QStringLiteral("하천명")),
+                            Model()->StoredValue(row, QStringLiteral("F_CODE")).toString(),
+                            Model()->StoredValue(row, QStringLiteral("S_CODE")).toString()});
     }
 };
 

@@ -59,7 +59,8 @@ enum class TLocateMethod {
     FlashEntityByKeys,
     SelectByThreeKeys,
     FlashEntityByTwoKeys,
-    SelectByTwoKeys
+    SelectByTwoKeys,
+    LocateLot  // keys R_STREAM, D_CODE, BON_BUN, BU_BUN, SAN_CODE, compared as stored
 };
 
 struct TLocateDecl {
@@ -148,6 +149,7 @@ struct TSearchDecl {
     QString SearchButton = QStringLiteral("검색");
     TPageDecl Page;  // the query, grid, criteria (Filters) and locate
     bool FocusGridOnShow = true;
+    bool SearchOnShow = true;
 };
 
 // A locate through the map links: the layer, the map operation and the

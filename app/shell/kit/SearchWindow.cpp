@@ -29,6 +29,7 @@ TSearchWindow::TSearchWindow(TWorkContext &Context, TSearchDecl Decl, QWidget *P
 
     page_ = new TPageView(decl_.Page, Context.Data, true, body);
     auto *criteria = new QHBoxLayout;
+    criteria_ = criteria;
     if (page_->FilterGroup()) criteria->addWidget(page_->FilterGroup(), 1);
     search_ = new QPushButton(decl_.SearchButton, body);
     search_->setObjectName(QStringLiteral("btnSearch"));
@@ -68,6 +69,11 @@ TSearchWindow::TSearchWindow(TWorkContext &Context, TSearchDecl Decl, QWidget *P
 
 TSearchWindow::~TSearchWindow() = default;
 
+void TSearchWindow::SetCriteria(QWidget *Criteria)
+{
+    criteria_->insertWidget(0, Criteria, 1);
+}
+
 TQueryTableModel *TSearchWindow::Model() const
 {
     return page_->Model();
@@ -105,7 +111,7 @@ void TSearchWindow::showEvent(QShowEvent *Event)
     if (shown_) return;
     shown_ = true;
     if (decl_.FocusGridOnShow) Grid()->setFocus();
-    Search();
+    if (decl_.SearchOnShow) Search();
 }
 
 void TSearchWindow::CloseQueries()

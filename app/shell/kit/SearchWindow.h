@@ -10,6 +10,7 @@
 
 #include "app/shell/kit/WorkWindowBase.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -31,6 +32,8 @@ public:
     // Set while a location map is made; searches wait.
     void SetBusy(bool Busy) { busy_ = Busy; }
     bool Busy() const { return busy_; }
+    // The flag itself, for a print that sets and clears it on every path.
+    bool &BusyFlag() { return busy_; }
 
     std::function<void(TSearchWindow &)> OnRegister;
     std::function<void(TSearchWindow &)> OnLocationMap;
@@ -46,12 +49,16 @@ public:
     QToolButton *CloseButton() const { return close_; }
 
 protected:
+    // Puts a window's own criteria before the declared filters (left of
+    // the search button).
+    void SetCriteria(QWidget *Criteria);
     void showEvent(QShowEvent *Event) override;
     void CloseQueries() override;
 
 private:
     TSearchDecl decl_;
     TPageView *page_ = nullptr;
+    QHBoxLayout *criteria_ = nullptr;
     QPushButton *search_ = nullptr;
     QToolButton *register_ = nullptr;
     QToolButton *map_ = nullptr;

@@ -20,6 +20,7 @@ struct TRow {
     const char *StatusText;
     bool Hidden;
     int Flags = 0;
+    const char *PanelButton = "";
 };
 
 enum : int { kModal = 1, kWaitCursor = 2, kNeedsSelection = 4 };
@@ -28,7 +29,8 @@ enum : int { kModal = 1, kWaitCursor = 2, kNeedsSelection = 4 };
 // placed in this order too): name, menu entries, shortcut, tool button and
 // its object name, status text, hidden, flags. The folder dialog runs
 // modally, the river list is made under the hourglass and the attribute
-// window needs a selected entity.
+// window needs a selected entity. The last column is the button of the
+// map view's search and analysis panel.
 std::vector<TWindowEntry> DeliveredRows()
 {
     const TRow rows[] = {
@@ -42,7 +44,7 @@ std::vector<TWindowEntry> DeliveredRows()
         {"frmOB2_4", {"정보검색|정보검색|표석위치검색"}, "", "", "", "", false},
         {"frmOB2_5", {"정보검색|정보검색|도곽보기"}, "", "", "", "도곽보기", false},
         {"frmOB2_6", {"정보검색|정보검색|지번검색"}, "", "지번검색", "tbParcel", "지번검색", false},
-        {"frmOB2_7", {}, "", "", "", "하천자원검색", true},
+        {"frmOB2_7", {}, "", "", "", "하천자원검색", true, 0, "검 색|하천자원검색"},
         {"frmBK1_1", {"대장관리|신대장|하천현황대장"}, "", "", "", "", false},
         {"frmBK1_2", {"대장관리|신대장|수리대장"}, "", "", "", "", false},
         {"frmBK2_1", {"대장관리|구대장|하천현황대장"}, "", "", "", "", true},
@@ -57,15 +59,15 @@ std::vector<TWindowEntry> DeliveredRows()
         {"frmVN2", {"수리/수문/환경|수문정보"}, "", "", "", "수문 정보", false},
         {"frmVN3_1", {"수리/수문/환경|하천계획제원|하천제원"}, "", "", "", "측점별 하천제원", false},
         {"frmVN3_2", {"수리/수문/환경|하천계획제원|홍수위"}, "", "", "", "측점별 홍수위", false},
-        {"frmAL1", {"공간분석|제방연산"}, "", "", "", "제방 연산", true},
-        {"frmAL2", {"공간분석|제방종류별검토"}, "", "", "", "제방 Type별 검토", true},
-        {"frmAL3", {"공간분석|호안연산"}, "", "", "", "호안 분석", true},
-        {"frmAL4", {"공간분석|홍수위연산"}, "", "", "", "홍수위 연산", true},
-        {"frmAL5", {"공간분석|하폭연산"}, "", "", "", "하폭 연산", true},
-        {"frmAL6", {"공간분석|부속물위치현황"}, "", "", "", "부속물 위치현황", true},
-        {"frmAL9", {"공간분석|버퍼링"}, "", "", "", "버퍼링", true},
-        {"frmAL7", {"공간분석|지적도연산"}, "", "", "", "지적도 연산", true},
-        {"frmAL8", {"공간분석|주제도작성"}, "", "", "", "주제도 작성", true},
+        {"frmAL1", {"공간분석|제방연산"}, "", "", "", "제방 연산", true, 0, "분 석|제방연산"},
+        {"frmAL2", {"공간분석|제방종류별검토"}, "", "", "", "제방 Type별 검토", true, 0, "분 석|제방종류별검토"},
+        {"frmAL3", {"공간분석|호안연산"}, "", "", "", "호안 분석", true, 0, "분 석|호안연산"},
+        {"frmAL4", {"공간분석|홍수위연산"}, "", "", "", "홍수위 연산", true, 0, "분 석|홍수위연산"},
+        {"frmAL5", {"공간분석|하폭연산"}, "", "", "", "하폭 연산", true, 0, "분 석|하폭연산"},
+        {"frmAL6", {"공간분석|부속물위치현황"}, "", "", "", "부속물 위치현황", true, 0, "분 석|부속물위치현황"},
+        {"frmAL9", {"공간분석|버퍼링"}, "", "", "", "버퍼링", true, 0, "분 석|버퍼링"},
+        {"frmAL7", {"공간분석|지적도연산"}, "", "", "", "지적도 연산", true, 0, "분 석|지적도연산"},
+        {"frmAL8", {"공간분석|주제도작성"}, "", "", "", "주제도 작성", true, 0, "분 석|주제도작성"},
         {"frmCA1_1", {"인허가관리|분석|속성검색"}, "", "", "", "인허가 속성 검색", true},
         {"frmCA1_2", {"인허가관리|분석|부도검색"}, "", "", "", "인허가 부도 검색", true},
         {"frmCA2", {"인허가관리|사용현황"}, "", "", "", "인허가 사용현황", true},
@@ -85,6 +87,7 @@ std::vector<TWindowEntry> DeliveredRows()
         e.ToolButton = QString::fromUtf8(r.ToolButton);
         e.ToolButtonName = QString::fromLatin1(r.ToolButtonName);
         e.StatusText = QString::fromUtf8(r.StatusText);
+        e.PanelButton = QString::fromUtf8(r.PanelButton);
         e.Hidden = r.Hidden;
         e.Modal = r.Flags & kModal;
         e.WaitCursor = r.Flags & kWaitCursor;

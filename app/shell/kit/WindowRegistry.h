@@ -42,6 +42,10 @@ struct TWindowEntry {
     // Caption and object name of the button on the map tool bar; none when empty.
     QString ToolButton;
     QString ToolButtonName;
+    // The button in the map view's search and analysis panel: the panel's
+    // caption and the button's, joined by "|" ("검 색|하천자원검색"); none
+    // when empty.
+    QString PanelButton;
     QString StatusText;
     bool Hidden = false;          // the menu entries are invisible
     bool Modal = false;           // a dialog run modally

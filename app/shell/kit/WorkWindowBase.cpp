@@ -39,6 +39,8 @@ bool LocateThroughContext(TWorkContext &Context, const TLocateRequest &Request)
         return links->FlashEntityByTwoKeys(Request.Layer, key(f, 0), key(f, 1), key(v, 0), key(v, 1));
     case TLocateMethod::SelectByTwoKeys:
         return links->SelectByTwoKeys(Request.Layer, key(f, 0), key(f, 1), key(v, 0), key(v, 1));
+    case TLocateMethod::LocateLot:
+        return links->LocateLot(Request.Layer, key(v, 0), key(v, 1), key(v, 2), key(v, 3), key(v, 4));
     }
     return false;
 }

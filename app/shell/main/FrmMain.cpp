@@ -110,6 +110,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     BuildMenus();
     BuildToolBars();
     BuildPopupMenu();
+    BuildSearchPanel();
 
     // Events of the view and the command line.
     VyDrawBox1->OnMouseMove2D = [this](void *, Qt::KeyboardModifiers, int, int, double wx,

@@ -67,6 +67,9 @@ public:
     QAction *ActionNamed(const QString &Name) const;
     QToolBar *MapToolBar() const { return mapToolBar_; }
     QToolBar *FileToolBar() const { return fileToolBar_; }
+    // The search and analysis button panel inside the map view (captions
+    // "검 색" and "분 석"); invisible in the delivered layout.
+    QWidget *SearchPanel() const { return searchPanel_; }
 
     // The two docks on the left (tabbed, layer panel first); their panels
     // are set with SetPanel.
@@ -101,6 +104,7 @@ private:
     void BuildMenus();       // FrmMainMenus.cpp
     void BuildToolBars();    // FrmMainMenus.cpp
     void BuildPopupMenu();   // FrmMainMenus.cpp
+    void BuildSearchPanel(); // FrmMainMenus.cpp
     void BuildMapActions();  // FrmMainMap.cpp
     // The work-window table's entries of the menu at that caption path
     // ("정보검색|정보검색"), in table order.
@@ -125,6 +129,7 @@ private:
     QMenu *pmnuMap_ = nullptr;
     QToolBar *fileToolBar_ = nullptr;
     QToolBar *mapToolBar_ = nullptr;
+    QWidget *searchPanel_ = nullptr;
     QDockWidget *layerDock_ = nullptr;
     QDockWidget *indexDock_ = nullptr;
     QAction *actPreview_ = nullptr;

@@ -8,11 +8,14 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "app/shell/common/CommonFunctions.h"
 #include "app/shell/main/FrmMain.h"
@@ -352,4 +355,55 @@ void TfrmMain::BuildPopupMenu()
         pmnuMap_->addAction(QString::fromUtf8(c));
     // The view shows it on the release of the right button (eventFilter).
     VyDrawBox1->setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void TfrmMain::BuildSearchPanel()
+{
+    searchPanel_ = new QWidget(VyDrawBox1);
+    searchPanel_->setObjectName(QStringLiteral("pnlSearch"));
+    auto *layout = new QVBoxLayout(searchPanel_);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto group = [&](const QString &caption, const char *name) {
+        auto *box = new QGroupBox(caption, searchPanel_);
+        box->setObjectName(QString::fromLatin1(name));
+        new QVBoxLayout(box);
+        layout->addWidget(box);
+        return box;
+    };
+    auto button = [](QGroupBox *box, const QString &caption) {
+        auto *b = new QToolButton(box);
+        b->setText(caption);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        box->layout()->addWidget(b);
+        return b;
+    };
+    QGroupBox *search = group(QStringLiteral("검 색"), "grpSearchButtons");
+    QGroupBox *analysis = group(QStringLiteral("분 석"), "grpAnalysisButtons");
+    // The search buttons of the windows the menus open carry no action here.
+    for (const char *c : {"정보보기", "위치찾기", "제방검색", "호안검색", "부속물 검색", "표석위치",
+                          "도각보기", "지번검색"})
+        button(search, QString::fromUtf8(c));
+    for (const TWindowEntry &e : WindowTable()) {
+        const int cut = e.PanelButton.indexOf(kPathSeparator);
+        if (cut < 0) continue;
+        const QString panel = e.PanelButton.left(cut);
+        QToolButton *b = button(panel == search->title() ? search : analysis, e.PanelButton.mid(cut + 1));
+        b->setObjectName(QStringLiteral("btn_") + e.Name);
+        b->setProperty(kWorkFormProperty, e.Name);
+        b->setEnabled(bool(e.Factory));
+        const QString name = e.Name;
+        connect(b, &QToolButton::clicked, this, [name] { OpenEntry(name); });
+    }
+    QToolButton *measure = button(analysis, QStringLiteral("거리계산"));
+    measure->setObjectName(QStringLiteral("btnMeasure"));
+    connect(measure, &QToolButton::clicked, this, [this] {
+        try {
+            VyCmdLine1->DoCommand(QStringLiteral("MEASURES"));
+        } catch (const std::exception &e) {
+            ShowErrorBox(e);
+        }
+    });
+    searchPanel_->adjustSize();
+    searchPanel_->setVisible(false);
 }
