@@ -29,3 +29,11 @@ void TEditableGrid::Cancel()
 {
     QueryModel()->ClearPending();
 }
+
+bool TEditableGrid::DeleteCurrent()
+{
+    const TRowWriteResult result = writer_.Delete(*QueryModel());
+    lastError_ = result.Error;
+    if (!result.Error.isEmpty()) ShowWindowError(context_, result.Error);
+    return result.Ok;
+}

@@ -19,6 +19,9 @@ public:
     bool Save();
     // Drops the current row's edits.
     void Cancel();
+    // Deletes the current row by the table's whole key (its edits dropped);
+    // false (after the message) on failure.
+    bool DeleteCurrent();
     const QString &LastError() const { return lastError_; }
 
 private:

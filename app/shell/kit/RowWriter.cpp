@@ -44,64 +44,54 @@ TRowWriter::TRowWriter(TVyDatabase *Database, QString Table, QStringList KeyFiel
     : database_(Database), table_(std::move(Table)), keys_(std::move(KeyFields))
 {}
 
-QString TRowWriter::UpdateSql(const QStringList &Fields, const QList<bool> &KeyIsNull) const
+QString TRowWriter::KeyWhere(const QList<bool> &KeyIsNull) const
 {
-    QStringList sets, where;
-    for (int i = 0; i < Fields.size(); ++i)
-        sets << QStringLiteral("%1 = :V%2").arg(Bracket(Fields[i])).arg(i);
+    QStringList where;
     for (int i = 0; i < keys_.size(); ++i)
         where << (KeyIsNull.value(i) ? QStringLiteral("%1 IS NULL").arg(Bracket(keys_[i]))
                                      : QStringLiteral("%1 = :K%2").arg(Bracket(keys_[i])).arg(i));
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-        .arg(Bracket(table_), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+    return where.join(QStringLiteral(" AND "));
 }
 
-TRowWriteResult TRowWriter::Save(TQueryTableModel &Model) const
+QString TRowWriter::UpdateSql(const QStringList &Fields, const QList<bool> &KeyIsNull) const
+{
+    QStringList sets;
+    for (int i = 0; i < Fields.size(); ++i)
+        sets << QStringLiteral("%1 = :V%2").arg(Bracket(Fields[i])).arg(i);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+        .arg(Bracket(table_), sets.join(QStringLiteral(", ")), KeyWhere(KeyIsNull));
+}
+
+QList<QVariant> TRowWriter::KeyValues(const TQueryTableModel &Model, int Row,
+                                      QList<bool> &KeyIsNull) const
+{
+    QList<QVariant> keyValues;
+    KeyIsNull.clear();
+    for (const QString &k : keys_) {
+        if (!Model.FieldNames().contains(k, Qt::CaseInsensitive))
+            throw EVyDatabaseError(QStringLiteral("Key field '%1' not found.").arg(k).toStdString());
+        const QVariant v = Model.StoredValue(Row, k);
+        KeyIsNull << v.isNull();
+        keyValues << v;
+    }
+    return keyValues;
+}
+
+TRowWriteResult TRowWriter::RunOne(TVyQuery &Query, const QString &Done) const
 {
     TRowWriteResult result;
-    const int row = Model.CurrentRow();
-    if (!Model.HasPending()) {
-        result.Ok = true;
-        return result;
-    }
-    if (row < 0 || !database_ || !database_->Connected() || keys_.isEmpty()) {
-        result.Error = QStringLiteral("There is no row to save.");
-        return result;
-    }
     bool inTransaction = false;
     try {
-        QStringList fields;
-        QList<QVariant> values;
-        const auto &pending = Model.Pending();
-        for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
-            fields << it.key();
-            values << StoredForm(it.value(), Model.StoredValue(row, it.key()), it.key());
-        }
-        QList<bool> keyIsNull;
-        QList<QVariant> keyValues;
-        for (const QString &k : keys_) {
-            if (!Model.FieldNames().contains(k, Qt::CaseInsensitive))
-                throw EVyDatabaseError(
-                    QStringLiteral("Key field '%1' not found.").arg(k).toStdString());
-            const QVariant v = Model.StoredValue(row, k);
-            keyIsNull << v.isNull();
-            keyValues << v;
-        }
-        TVyQuery q(database_);
-        q.SetSQL(UpdateSql(fields, keyIsNull));
-        for (int i = 0; i < values.size(); ++i) q.SetParam(QStringLiteral("V%1").arg(i), values[i]);
-        for (int i = 0; i < keyValues.size(); ++i)
-            if (!keyIsNull[i]) q.SetParam(QStringLiteral("K%1").arg(i), keyValues[i]);
         database_->ExecScript(QStringLiteral("BEGIN IMMEDIATE"));
         inTransaction = true;
-        const int changed = q.ExecSQL();
+        const int changed = Query.ExecSQL();
         if (changed != 1) {
             database_->ExecScript(QStringLiteral("ROLLBACK"));
             inTransaction = false;
             result.Error =
                 changed == 0
-                    ? QStringLiteral("The row was not found; nothing was saved.")
-                    : QStringLiteral("The key matches %1 rows; nothing was saved.").arg(changed);
+                    ? QStringLiteral("The row was not found; nothing was %1.").arg(Done)
+                    : QStringLiteral("The key matches %1 rows; nothing was %2.").arg(changed).arg(Done);
             return result;
         }
         database_->ExecScript(QStringLiteral("COMMIT"));
@@ -116,11 +106,77 @@ TRowWriteResult TRowWriter::Save(TQueryTableModel &Model) const
         return result;
     }
     result.Ok = true;
+    return result;
+}
+
+TRowWriteResult TRowWriter::Save(TQueryTableModel &Model) const
+{
+    TRowWriteResult result;
+    const int row = Model.CurrentRow();
+    if (!Model.HasPending()) {
+        result.Ok = true;
+        return result;
+    }
+    if (row < 0 || !database_ || !database_->Connected() || keys_.isEmpty()) {
+        result.Error = QStringLiteral("There is no row to save.");
+        return result;
+    }
+    TVyQuery q(database_);
+    try {
+        QStringList fields;
+        QList<QVariant> values;
+        const auto &pending = Model.Pending();
+        for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+            fields << it.key();
+            values << StoredForm(it.value(), Model.StoredValue(row, it.key()), it.key());
+        }
+        QList<bool> keyIsNull;
+        const QList<QVariant> keyValues = KeyValues(Model, row, keyIsNull);
+        q.SetSQL(UpdateSql(fields, keyIsNull));
+        for (int i = 0; i < values.size(); ++i) q.SetParam(QStringLiteral("V%1").arg(i), values[i]);
+        for (int i = 0; i < keyValues.size(); ++i)
+            if (!keyIsNull[i]) q.SetParam(QStringLiteral("K%1").arg(i), keyValues[i]);
+    } catch (const EVyError &e) {
+        result.Error = QString::fromUtf8(e.what());
+        return result;
+    }
+    result = RunOne(q, QStringLiteral("saved"));
+    if (!result.Ok) return result;
     Model.ClearPending();
     try {
         Model.Refresh();
     } catch (const EVyError &e) {
         result.Error = QString::fromUtf8(e.what());  // saved, but the rows could not be read again
+    }
+    return result;
+}
+
+TRowWriteResult TRowWriter::Delete(TQueryTableModel &Model) const
+{
+    TRowWriteResult result;
+    const int row = Model.CurrentRow();
+    if (row < 0 || !database_ || !database_->Connected() || keys_.isEmpty()) {
+        result.Error = QStringLiteral("There is no row to delete.");
+        return result;
+    }
+    TVyQuery q(database_);
+    try {
+        QList<bool> keyIsNull;
+        const QList<QVariant> keyValues = KeyValues(Model, row, keyIsNull);
+        q.SetSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Bracket(table_), KeyWhere(keyIsNull)));
+        for (int i = 0; i < keyValues.size(); ++i)
+            if (!keyIsNull[i]) q.SetParam(QStringLiteral("K%1").arg(i), keyValues[i]);
+    } catch (const EVyError &e) {
+        result.Error = QString::fromUtf8(e.what());
+        return result;
+    }
+    result = RunOne(q, QStringLiteral("deleted"));
+    if (!result.Ok) return result;
+    Model.ClearPending();
+    try {
+        Model.Refresh();
+    } catch (const EVyError &e) {
+        result.Error = QString::fromUtf8(e.what());
     }
     return result;
 }

@@ -11,6 +11,7 @@
 
 class TQueryTableModel;
 class TVyDatabase;
+class TVyQuery;
 
 struct TRowWriteResult {
     bool Ok = false;
@@ -26,10 +27,21 @@ public:
     // Writes the pending edits of the current row (none: nothing to do,
     // Ok). On failure the pending edits stay, so the user can try again.
     TRowWriteResult Save(TQueryTableModel &Model) const;
+    // Deletes the current row by the whole key, in one transaction; the
+    // statement must remove exactly that row, else nothing is deleted. The
+    // model is read again afterwards.
+    TRowWriteResult Delete(TQueryTableModel &Model) const;
     // The statement Save runs for these fields (for messages and tests).
     QString UpdateSql(const QStringList &Fields, const QList<bool> &KeyIsNull) const;
 
 private:
+    QString KeyWhere(const QList<bool> &KeyIsNull) const;
+    // The current row's key values (null flags beside); raises when the
+    // model lacks a key field.
+    QList<QVariant> KeyValues(const TQueryTableModel &Model, int Row, QList<bool> &KeyIsNull) const;
+    // Runs the statement as the one change of one transaction.
+    TRowWriteResult RunOne(TVyQuery &Query, const QString &Done) const;
+
     TVyDatabase *database_;
     QString table_;
     QStringList keys_;

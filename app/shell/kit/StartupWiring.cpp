@@ -49,6 +49,12 @@ TProgramWiring::TProgramWiring(TfrmMain &Main, TDModule *Data)
         };
     }
     TWorkContext &c = WorkContext();
+    if (panels && panels->LayerPanel) {
+        QPointer<TfrmLayerControl> panel = panels->LayerPanel;
+        c.RefreshLayerPanel = [panel] {
+            if (panel) panel->RefreshLayers();
+        };
+    }
     c.Host = &Main;
     c.View = Main.VyDrawBox1;
     c.CmdLine = Main.VyCmdLine1;

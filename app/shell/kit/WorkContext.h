@@ -44,6 +44,7 @@ public:
     virtual void Cancel() = 0;
     virtual bool Pending() const = 0;
     virtual void OnSelect(int MapMode, std::function<void(TVyBaseLayer *, int)> Handler) = 0;
+    virtual void OnClick(int MapMode, std::function<void(double X, double Y)> Handler) = 0;
 };
 
 // Reports a failure or a notice to the user; lower layers never show boxes.
@@ -68,6 +69,9 @@ struct TWorkContext {
     TUserReporter *Reporter = nullptr;
     // Writes the main window's message panel of the status bar.
     std::function<void(const QString &)> SetStatusText;
+    // Rebuilds the layer panel from the map's layers (after a window changed
+    // their flags or the current layer).
+    std::function<void()> RefreshLayerPanel;
     // Opens another registered work window by name (the fixed hand-overs).
     std::function<QWidget *(const QString &Name)> OpenWindow;
 };
