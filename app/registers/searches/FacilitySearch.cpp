@@ -16,10 +16,10 @@ void HandOverThroughContext(TWorkContext &Context, const TRegisterHandOver &Requ
     if (!Request.LinkMode.isEmpty()) reg->setProperty("LinkMode", Request.LinkMode);
     reg->SetRecordKeys(Request.FirstKey, Request.SecondKey, Request.River);
     const int page = reg->PageIndex(Request.Page);
-    if (page >= 0) {
-        reg->SearchPage(page, true);
-        reg->SetCurrentPage(page);
-    }
+    if (page >= 0)
+        reg->SearchAndShowPage(page);
+    else
+        reg->SearchPresetKeys();
     reg->showNormal();
     reg->raise();
 }

@@ -52,6 +52,13 @@ struct TEditDecl {
     TDisplayFormat Format;
     bool Memo = false;
     QString Suffix;  // unit shown after the edit, e.g. "(Km)"
+    // Edits that name the same group stand together in a group box of that
+    // caption; edits (and details) that name a sub-page stand on that tab of
+    // the page's inner tab control (none: above it).
+    QString Group;
+    QString SubPage;
+    TEditDecl &InGroup(const QString &G) { Group = G; return *this; }
+    TEditDecl &OnSubPage(const QString &T) { SubPage = T; return *this; }
 };
 
 // The map operations a row is found with.
@@ -76,6 +83,9 @@ struct TLocateDecl {
                              QStringLiteral("S_CODE")};
     QHash<QString, QString>
         FixedKeys;     // key field -> value instead of the row's ("F_CODE" -> "H01")
+    // key field -> the row's field holding its value, where the names
+    // differ ("F_CODE" -> "CF_CODE" of a linked row)
+    QHash<QString, QString> RowFieldOf;
     QString NotFound;  // the message when nothing is found
 };
 
@@ -112,6 +122,7 @@ struct TDetailDecl {
     std::vector<TLookUpField> LookUps;
     std::vector<TGridColumn> Columns;  // none: the detail has no grid
     std::vector<TEditDecl> Edits;
+    QString SubPage;  // the tab of the page's inner tab control (none: below the edits)
 };
 
 struct TPageDecl {

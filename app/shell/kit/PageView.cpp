@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/shell/database/DM.h"
@@ -64,7 +65,36 @@ TPageView::TPageView(const TPageDecl &Decl, TDModule *Data, bool FiltersApart, Q
     auto *right = new QWidget;
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    if (!Decl.Edits.empty()) rightLayout->addWidget(EditsFor(model_, Decl.Edits, right));
+
+    // The inner tabs, in order of first naming.
+    QStringList subPages;
+    for (const TEditDecl &e : Decl.Edits)
+        if (!e.SubPage.isEmpty() && !subPages.contains(e.SubPage)) subPages << e.SubPage;
+    for (const TDetailDecl &d : Decl.Details)
+        if (!d.SubPage.isEmpty() && !subPages.contains(d.SubPage)) subPages << d.SubPage;
+    const auto editsOn = [](const std::vector<TEditDecl> &all, const QString &tab) {
+        std::vector<TEditDecl> some;
+        for (const TEditDecl &e : all)
+            if (e.SubPage == tab) some.push_back(e);
+        return some;
+    };
+    const std::vector<TEditDecl> topEdits = editsOn(Decl.Edits, QString());
+    if (!topEdits.empty()) rightLayout->addWidget(EditsFor(model_, topEdits, right));
+    QTabWidget *inner = nullptr;
+    std::vector<QVBoxLayout *> tabLayouts;
+    if (!subPages.isEmpty()) {
+        inner = new QTabWidget(right);
+        inner->setObjectName(Decl.Name + QStringLiteral("Tabs"));
+        for (const QString &tab : subPages) {
+            auto *w = new QWidget(inner);
+            auto *l = new QVBoxLayout(w);
+            const std::vector<TEditDecl> edits = editsOn(Decl.Edits, tab);
+            if (!edits.empty()) l->addWidget(EditsFor(model_, edits, w));
+            tabLayouts.push_back(l);
+            inner->addTab(w, tab);
+        }
+        rightLayout->addWidget(inner);
+    }
 
     for (const TDetailDecl &d : Decl.Details) {
         auto detail = std::make_unique<Detail>();
@@ -80,17 +110,27 @@ TPageView::TPageView(const TPageDecl &Decl, TDModule *Data, bool FiltersApart, Q
         detail->Link->OnError = [this](const QString &text) {
             if (OnDetailError) OnDetailError(text);
         };
-        auto *group = new QGroupBox(d.Caption, right);
-        auto *groupLayout = new QVBoxLayout(group);
-        if (!d.Columns.empty()) {
-            detail->Grid = MakeGrid(detail->Model, d.Name + QStringLiteral("Grid"), 0, group);
-            detail->Grid->setMinimumHeight(90);
-            groupLayout->addWidget(detail->Grid);
+        QWidget *holder = right;
+        QVBoxLayout *holderLayout = rightLayout;
+        if (!d.SubPage.isEmpty()) {
+            const qsizetype at = subPages.indexOf(d.SubPage);
+            holderLayout = tabLayouts[size_t(at)];
+            holder = inner->widget(int(at));
         }
-        if (!d.Edits.empty()) groupLayout->addWidget(EditsFor(detail->Model, d.Edits, group));
-        rightLayout->addWidget(group);
+        if (!d.Columns.empty() || !d.Edits.empty()) {
+            auto *group = new QGroupBox(d.Caption, holder);
+            auto *groupLayout = new QVBoxLayout(group);
+            if (!d.Columns.empty()) {
+                detail->Grid = MakeGrid(detail->Model, d.Name + QStringLiteral("Grid"), 0, group);
+                detail->Grid->setMinimumHeight(90);
+                groupLayout->addWidget(detail->Grid);
+            }
+            if (!d.Edits.empty()) groupLayout->addWidget(EditsFor(detail->Model, d.Edits, group));
+            holderLayout->addWidget(group);
+        }
         details_.push_back(std::move(detail));
     }
+    for (QVBoxLayout *l : tabLayouts) l->addStretch(1);
 
     rightLayout->addStretch(1);
 
@@ -141,16 +181,33 @@ QWidget *TPageView::EditsFor(TQueryTableModel *Model, const std::vector<TEditDec
                              QWidget *Parent)
 {
     auto *box = new QWidget(Parent);
-    auto *form = new QFormLayout(box);
-    form->setContentsMargins(0, 0, 0, 0);
+    auto *outer = new QVBoxLayout(box);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QFormLayout *form = nullptr;
+    QString group;
     for (const TEditDecl &e : Edits) {
-        QWidget *edit = e.Memo ? static_cast<QWidget *>(new TDbMemo(Model, e.Field, box))
-                               : static_cast<QWidget *>(new TDbEdit(Model, e.Field, e.Format, box));
+        if (!form || e.Group != group) {
+            group = e.Group;
+            QWidget *holder = box;
+            if (!group.isEmpty()) {
+                auto *g = new QGroupBox(group, box);
+                holder = g;
+                outer->addWidget(g);
+            } else {
+                holder = new QWidget(box);
+                outer->addWidget(holder);
+            }
+            form = new QFormLayout(holder);
+            if (group.isEmpty()) form->setContentsMargins(0, 0, 0, 0);
+        }
+        QWidget *parent = form->parentWidget();
+        QWidget *edit = e.Memo ? static_cast<QWidget *>(new TDbMemo(Model, e.Field, parent))
+                               : static_cast<QWidget *>(new TDbEdit(Model, e.Field, e.Format, parent));
         if (e.Memo) edit->setMaximumHeight(60);
         if (e.Suffix.isEmpty()) {
             form->addRow(e.Caption, edit);
         } else {
-            auto *row = new QWidget(box);
+            auto *row = new QWidget(parent);
             auto *h = new QHBoxLayout(row);
             h->setContentsMargins(0, 0, 0, 0);
             h->addWidget(edit, 1);
@@ -171,6 +228,16 @@ TFilterBox *TPageView::Filter(const QString &Name) const
 TQueryTableModel *TPageView::DetailModel(int Index) const
 {
     return Index >= 0 && Index < DetailCount() ? details_[size_t(Index)]->Model : nullptr;
+}
+
+TMasterDetailLink *TPageView::DetailLink(int Index) const
+{
+    return Index >= 0 && Index < DetailCount() ? details_[size_t(Index)]->Link : nullptr;
+}
+
+QTabWidget *TPageView::SubPages() const
+{
+    return findChild<QTabWidget *>(decl_.Name + QStringLiteral("Tabs"));
 }
 
 TDataGrid *TPageView::DetailGrid(int Index) const

@@ -16,6 +16,7 @@
 
 class QGroupBox;
 class QPushButton;
+class QTabWidget;
 class TDataGrid;
 class TFilterBox;
 class TMasterDetailLink;
@@ -41,6 +42,11 @@ public:
     int DetailCount() const { return int(details_.size()); }
     TQueryTableModel *DetailModel(int Index) const;
     TDataGrid *DetailGrid(int Index) const;
+    // The link that reopens a detail from the current row (a window may stop
+    // it while it puts other rows into the detail).
+    TMasterDetailLink *DetailLink(int Index) const;
+    // The inner tab control of the sub-pages (none when the page has none).
+    QTabWidget *SubPages() const;
 
     // Refills the list filters from their item queries; raises
     // EVyDatabaseError (the lists keep what they got).

@@ -78,7 +78,7 @@ TRegisterWindow::TRegisterWindow(TWorkContext &Context, TRegisterDecl Decl, QWid
     connect(RiverCombo(), &QComboBox::currentIndexChanged, this,
             [this] { SearchPage(CurrentPage(), true); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
-        if (shown_) SearchPage(index, true);
+        if (shown_ && !switching_) SearchPage(index, true);
     });
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &TRegisterWindow::FocusMoved);
     resize(900, 560);
@@ -111,12 +111,17 @@ int TRegisterWindow::CurrentPage() const
     return tabs_->currentIndex();
 }
 
-void TRegisterWindow::SetCurrentPage(int Index)
+void TRegisterWindow::SetCurrentPage(int Index, bool Search)
 {
-    if (Index == CurrentPage())
-        SearchPage(Index, true);
-    else
+    if (!Search) {
+        switching_ = true;
         tabs_->setCurrentIndex(Index);
+        switching_ = false;
+    } else if (Index == CurrentPage()) {
+        SearchPage(Index, true);
+    } else {
+        tabs_->setCurrentIndex(Index);
+    }
 }
 
 void TRegisterWindow::SetRecordKeys(const QString &FirstKey, const QString &SecondKey,
@@ -125,6 +130,13 @@ void TRegisterWindow::SetRecordKeys(const QString &FirstKey, const QString &Seco
     firstKey_ = FirstKey;
     secondKey_ = SecondKey;
     riverKey_ = River;
+}
+
+void TRegisterWindow::SearchAndShowPage(int Index)
+{
+    if (!Page(Index)) return;
+    SetCurrentPage(Index, false);
+    SearchPage(Index, true);
 }
 
 QString TRegisterWindow::RiverValue() const
@@ -151,6 +163,7 @@ void TRegisterWindow::SearchPage(int Index, bool Open)
     const QString first = firstKey_.isEmpty() ? QStringLiteral("%") : firstKey_;
     const QString second = secondKey_.isEmpty() ? QStringLiteral("%") : secondKey_;
     locate_->setEnabled(page->Decl().Locate.has_value());
+    searched_ = true;
     try {
         if (Open) {
             page->setUpdatesEnabled(false);
@@ -224,7 +237,8 @@ void TRegisterWindow::showEvent(QShowEvent *Event)
     TWorkWindowBase::showEvent(Event);
     if (shown_) return;
     shown_ = true;
-    SearchPage(CurrentPage(), true);
+    // A hand-over searched its page before the window was first shown.
+    if (!searched_) SearchPage(CurrentPage(), true);
 }
 
 void TRegisterWindow::FocusMoved(QWidget *Old, QWidget *Now)

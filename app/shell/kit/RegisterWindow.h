@@ -36,13 +36,22 @@ public:
     int PageIndex(const QString &Name) const;
     TPageView *Page(int Index) const;
     int CurrentPage() const;
-    // Makes the page active (which queries it).
-    void SetCurrentPage(int Index);
+    // Makes the page active (which queries it, unless Search is false).
+    void SetCurrentPage(int Index, bool Search = true);
 
     // The keys a search window presets: kind (or the page's first key),
     // serial, river; an empty key means "%". A preset river wins over the
     // combo until the window closes.
     void SetRecordKeys(const QString &FirstKey, const QString &SecondKey, const QString &River);
+    const QString &FirstKey() const { return firstKey_; }
+    const QString &SecondKey() const { return secondKey_; }
+    const QString &RiverKey() const { return riverKey_; }
+    // A search window's hand-over: makes the page active and searches it
+    // once, with the preset keys (making it active does not search it again).
+    void SearchAndShowPage(int Index);
+    // A hand-over that names no page: the register shows what the preset
+    // keys name (default: nothing).
+    virtual void SearchPresetKeys() {}
     // (Re)opens the page's query; with Open false only closes it.
     void SearchPage(int Index, bool Open);
     void LocatePage(int Index);
@@ -91,6 +100,8 @@ private:
     bool printAll_ = false;
     bool printing_ = false;
     bool shown_ = false;
+    bool searched_ = false;   // a page was searched (before the first showing: a hand-over)
+    bool switching_ = false;  // the page changes without being searched
     bool closing_ = false;
     QMetaObject::Connection focusWatch_;
 };

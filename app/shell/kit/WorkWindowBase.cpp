@@ -118,7 +118,8 @@ TLocateRequest TWorkWindowBase::LocateRequestFor(const TQueryTableModel &Model, 
     r.Fields = Decl.KeyFields;
     for (const QString &f : Decl.KeyFields)
         r.Values << (Decl.FixedKeys.contains(f) ? Decl.FixedKeys.value(f)
-                                                : Model.StoredValue(Row, f).toString());
+                                                : Model.StoredValue(Row, Decl.RowFieldOf.value(f, f))
+                                                      .toString());
     return r;
 }
 
