@@ -142,6 +142,7 @@ void TfrmBK1_1::OpenBankDetail()
     if (row < 0) return;
     OpenWindowWithKeys(Context(), QStringLiteral("frmBK7"),
                        {m->StoredValue(row, QStringLiteral("R_STREAM")).toString(),
+                        m->StoredValue(row, QStringLiteral("F_CODE")).toString(),
                         m->StoredValue(row, QStringLiteral("S_CODE")).toString()});
 }
 

@@ -4,8 +4,9 @@
 // forms of RiverStatusForms.h.
 //
 // The levee detail is opened as the registered window "frmBK7" through
-// OpenWindowWithKeys with the keys of the selected levee, in this order:
-//   { BANK.R_STREAM (river code), BANK.S_CODE (levee code) }.
+// OpenWindowWithKeys with the key of the selected levee's BANK row, in this
+// order: { R_STREAM (river code), F_CODE (levee kind), S_CODE (levee code,
+// BANK_DETAIL.BANK_CODE) }.
 //
 // Search windows hand over through TRegisterWindow::SetRecordKeys and
 // SearchAndShowPage; a hand-over with the link property "LinkMode" set on a

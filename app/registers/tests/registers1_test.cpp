@@ -396,10 +396,13 @@ TEST_F(Registers, SearchHandOversOpenTheirPageWithTheirKeys)
     FreeClosedWindows();
 }
 
-TEST_F(Registers, LeveeDetailTakesRiverThenLeveeCode)
+TEST_F(Registers, LeveeDetailTakesRiverKindAndLeveeCode)
 {
-    TWindowEntry standIn;
-    standIn.Name = QStringLiteral("frmBK7");
+    // The keys as a window taking them sees them.
+    const TWindowEntry *real = FindWindowEntry(QStringLiteral("frmBK7"));
+    ASSERT_TRUE(real);
+    const TWindowEntry saved = *real;
+    TWindowEntry standIn = saved;
     standIn.Factory = [](TWorkContext &) -> QWidget * { return new TLeveeStandIn; };
     RegisterWindow(standIn);
     auto *w = Open<TfrmBK1_1>("frmBK1_1");
@@ -410,9 +413,18 @@ TEST_F(Registers, LeveeDetailTakesRiverThenLeveeCode)
     ClickRow(w->Page(2)->Grid(), 1);  // 곰나루제, levee 3
     gLeveeKeys.clear();
     QTest::mouseClick(w->BankDetailButton(), Qt::LeftButton);
-    EXPECT_EQ(S(gLeveeKeys.join(u',')), "300100000,3");
+    EXPECT_EQ(S(gLeveeKeys.join(u',')), "300100000,B01,3");
     if (QWidget *bk7 = FindForm(QStringLiteral("frmBK7"))) bk7->close();
-    RegisterWindow(QStringLiteral("frmBK7"), {});
+    FreeClosedWindows();
+    RegisterWindow(saved);
+
+    // The levee detail itself lists the works of that levee.
+    QTest::mouseClick(w->BankDetailButton(), Qt::LeftButton);
+    auto *bk7 = dynamic_cast<TRegisterWindow *>(FindForm(QStringLiteral("frmBK7")));
+    ASSERT_TRUE(bk7);
+    QApplication::processEvents();
+    EXPECT_EQ(S(Column(bk7->Page(0)->Model(), "WORK_NAME")), "곰나루제 보강공사");
+    bk7->close();
     w->close();
     FreeClosedWindows();
 }
