@@ -64,6 +64,10 @@ LAYERS = [
 CODES = {
     "01": [("01", "전"), ("02", "답"), ("03", "과수원"), ("05", "임야"), ("08", "대"), ("14", "도로"),
            ("17", "하천"), ("18", "구거"), ("19", "유지"), ("28", "잡종지")],
+    # Structure kinds (the structure analyses name them).
+    "02": [("S01", "교량"), ("S02", "계획교량"), ("S03", "저수지"), ("S04", "댐"), ("S05", "기존보"),
+           ("S06", "계획보"), ("S07", "기타구조물"), ("S08", "기존수문"), ("S09", "계획수문"), ("S10", "양배수장"),
+           ("S11", "취수시설물"), ("S12", "빗물펌프장"), ("S13", "기타하천시설"), ("S99", "기타")],
     "03": [("R01", "하천법 제7조"), ("R02", "하천법 제8조"), ("R03", "하천법 제10조")],
     "04": [("H01", "하천구역"), ("H02", "연안구역"), ("H03", "하천예정지"), ("H04", "기존폐천부지"),
            ("H05", "신생폐천부지"), ("H06", "기존고수부지"), ("H07", "신생고수부지"), ("H08", "인허가지역"),
@@ -364,6 +368,12 @@ class Builder:
                 self.insert("APPROVAL_DRAW", {"R_STREAM": MAIN, "FILENAME": "A%d%s" % (k + 1, kind),
                                               "DISCRIPT": "허가 %d 도면" % (k + 1), "SEQ": "1", "F_SCODE": "H08",
                                               "S_SCODE": str(k + 1)})
+            # The permit register's scanned documents: permanent and
+            # temporary occupation statements and the site plan.
+            for kind, what in (("P", "영구점용용지조서"), ("T", "일시점용용지조서"), ("J", "용지도")):
+                self.insert("APPROVAL_DRAW", {"R_STREAM": MAIN, "FILENAME": "H%d%s1" % (k + 1, kind),
+                                              "DISCRIPT": "허가 %d %s" % (k + 1, what), "SEQ": "1",
+                                              "F_SCODE": "H08", "S_SCODE": str(k + 1)})
 
         # Old registers.
         self.insert("HAGA", {"R_STREAM": MAIN, "F_CODE": "G01", "S_CODE": "1", "NUMBER": "1", "R_NO": "1",
@@ -404,10 +414,18 @@ class Builder:
 def write_dxf(path, title, kind, k):
     import ezdxf
     doc = ezdxf.new("R2000")
+    doc.encoding = "cp949"  # texts in CP949 ($DWGCODEPAGE ANSI_949), as the office's drawings hold them
     doc.layers.add("FRAME", color=7)
     doc.layers.add("SECTION", color=1)
     doc.layers.add("TEXT", color=3)
     msp = doc.modelspace()
+    if kind == "sheet":  # cadastral sheets stand upright
+        msp.add_lwpolyline([(0, 0), (100, 0), (100, 200), (0, 200)], close=True, dxfattribs={"layer": "FRAME"})
+        msp.add_lwpolyline([(20, 20), (80, 20), (80, 120), (50, 180), (20, 120), (20, 20)],
+                           dxfattribs={"layer": "SECTION"})
+        msp.add_text(title, dxfattribs={"layer": "TEXT", "height": 4}).set_placement((10, 190))
+        doc.saveas(path)
+        return
     msp.add_lwpolyline([(0, 0), (200, 0), (200, 100), (0, 100)], close=True, dxfattribs={"layer": "FRAME"})
     if kind == "cross":
         pts = [(10, 80), (40, 78), (60, 40), (100, 30 - k % 5), (140, 40), (160, 78), (190, 80)]
@@ -454,7 +472,7 @@ def main():
 
     cad = os.path.join(mapdir, "CadData")
     folders = {"종단도": [("V001", "long")], "횡단도": [("H%03d" % k, "cross") for k in range(21)],
-               "무제부지적도": [("J%03d" % k, "plan") for k in range(1, 4)],
+               "무제부지적도": [("J%03d" % k, "sheet") for k in range(1, 4)],
                "구조물도": [("S%03d" % k, "plan") for k in range(1, 12)]}
     for folder, files in folders.items():
         os.makedirs(os.path.join(cad, folder))
@@ -474,9 +492,18 @@ def main():
     for k in range(5):
         for kind in ("Y", "T", "U"):
             pictures.append((os.path.join("Image", "인허가"), "A%d%s" % (k + 1, kind)))
+    for k in range(5):
+        for kind in ("P", "T", "J"):
+            pictures.append((os.path.join("Image", "인허가"), "H%d%s1" % (k + 1, kind)))
     for k, (folder, name) in enumerate(pictures):
         os.makedirs(os.path.join(mapdir, folder), exist_ok=True)
         write_jpeg(os.path.join(mapdir, folder, name + ".jpg"), name, (37 * k) % 200)
+
+    # The levee works' drawings: standard cross-sections and site plans.
+    for k in range(8):
+        for kind, shape in (("C", "cross"), ("B", "plan")):
+            write_dxf(os.path.join(mapdir, "Image", "제방상세", "B%d%s1.DXF" % (k + 1, kind)),
+                      "제방상세 B%d%s1" % (k + 1, kind), shape, k)
 
     first = os.path.join(mapdir, pictures[0][0], pictures[0][1] + ".jpg")
     with open(first, "rb") as f:

@@ -26,6 +26,7 @@ enum class TParamSource {
     FirstKey,   // the first preset key ("%" when none)
     SecondKey,  // the second preset key ("%" when none)
     Fixed,      // the declared value
+    Window,     // asked of the window by name (TPageView::WindowParam; "%" when it has none)
 };
 
 struct TParamDecl {

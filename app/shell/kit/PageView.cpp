@@ -207,6 +207,9 @@ QList<QPair<QString, QString>> TPageView::ParamValues(const QString &River, cons
         case TParamSource::FirstKey: values.append({p.Name, FirstKey}); break;
         case TParamSource::SecondKey: values.append({p.Name, SecondKey}); break;
         case TParamSource::Fixed: values.append({p.Name, p.Value}); break;
+        case TParamSource::Window:
+            values.append({p.Name, WindowParam ? WindowParam(p.Name) : QStringLiteral("%")});
+            break;
         }
     }
     for (const TFilterBox *f : filters_) {

@@ -55,6 +55,9 @@ public:
     QList<QPair<QString, QString>> ParamValues(const QString &River, const QString &FirstKey,
                                                const QString &SecondKey) const;
 
+    // The values of the parameters declared with TParamSource::Window
+    // (criteria the window keeps itself), by parameter name.
+    std::function<QString(const QString &Name)> WindowParam;
     // "재조회" was pressed.
     std::function<void()> OnResearch;
     // A detail query failed while following the current row.

@@ -50,3 +50,19 @@ void TMapPickService::EntitySelected(TVyBaseLayer *Layer, int Recno)
     const auto handler = it->second;
     handler(Layer, Recno);
 }
+
+void TMapPickService::OnClick(int MapMode, std::function<void(double X, double Y)> Handler)
+{
+    if (Handler)
+        clickHandlers_[MapMode] = std::move(Handler);
+    else
+        clickHandlers_.erase(MapMode);
+}
+
+void TMapPickService::Clicked(double X, double Y)
+{
+    const auto it = clickHandlers_.find(AppState().MapMode);
+    if (it == clickHandlers_.end()) return;
+    const auto handler = it->second;
+    handler(X, Y);
+}

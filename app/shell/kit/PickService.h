@@ -21,12 +21,15 @@ public:
     void Cancel() override;
     bool Pending() const override { return bool(finished_); }
     void OnSelect(int MapMode, std::function<void(TVyBaseLayer *, int)> Handler) override;
+    void OnClick(int MapMode, std::function<void(double X, double Y)> Handler) override;
 
     // The command line's action changed: finishes the pending pick when
     // the last action identifier is its own (its failures propagate).
     void ActionChanged();
     // The main view selected an entity: the handler of the map mode, if any.
     void EntitySelected(TVyBaseLayer *Layer, int Recno);
+    // A left click on the main view at a world point: the handler of the map mode, if any.
+    void Clicked(double X, double Y);
 
 private:
     TVyCmdLine *cmdLine_;
@@ -35,4 +38,5 @@ private:
     int modeBefore_ = -1;
     std::function<void()> finished_;
     std::map<int, std::function<void(TVyBaseLayer *, int)>> selectHandlers_;
+    std::map<int, std::function<void(double, double)>> clickHandlers_;
 };

@@ -44,6 +44,7 @@ public:
     virtual void Cancel() = 0;
     virtual bool Pending() const = 0;
     virtual void OnSelect(int MapMode, std::function<void(TVyBaseLayer *, int)> Handler) = 0;
+    virtual void OnClick(int MapMode, std::function<void(double X, double Y)> Handler) = 0;
 };
 
 // Reports a failure or a notice to the user; lower layers never show boxes.

@@ -101,20 +101,28 @@ TVyReportForm FilledLocationForm(TLocationKind kind, const TLocationRow &row,
 void PrintLocationMap(TLocationKind kind, QWidget *searchWindow, bool &busy,
                       const TLocationRow &row)
 {
+    PrintLocationForm(searchWindow, busy, [kind, &row](const QString &image) {
+        return FilledLocationForm(kind, row, image);
+    });
+}
+
+void PrintLocationForm(QWidget *window, bool &busy,
+                       const std::function<TVyReportForm(const QString &imageFile)> &FormFor)
+{
     const TWorkContext &context = WorkContext();
     if (!context.State || !context.State->MapOpened) {
         ShowInfo(QStringLiteral("지도를 먼저 여십시요!"));
         return;
     }
-    TPrintingWindow printing(searchWindow, busy);
+    TPrintingWindow printing(window, busy);
     try {
         if (!context.View) throw std::runtime_error("no map view");
         const QString image = LocationScratchImage();
         if (image.isEmpty()) throw std::runtime_error("no temporary folder");
         context.View->SaveAsJPEG(image);
         auto doc = std::make_shared<TVyReportDocument>(
-            TVyReportDocument::Build(FilledLocationForm(kind, row, image), nullptr));
-        VyShowReportPreview(doc, searchWindow ? searchWindow : context.Host);
+            TVyReportDocument::Build(FormFor(image), nullptr));
+        VyShowReportPreview(doc, window ? window : context.Host);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));
     }

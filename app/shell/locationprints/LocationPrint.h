@@ -45,3 +45,8 @@ TVyReportForm FilledLocationForm(TLocationKind kind, const TLocationRow &row,
 // window busy or below other windows.
 void PrintLocationMap(TLocationKind kind, QWidget *searchWindow, bool &busy,
                       const TLocationRow &row);
+
+// The same steps for a form of the caller's: FormFor gets the saved
+// picture's path and returns the filled form.
+void PrintLocationForm(QWidget *window, bool &busy,
+                       const std::function<TVyReportForm(const QString &imageFile)> &FormFor);

@@ -121,6 +121,11 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
         if (OnMainZoomChange) OnMainZoomChange();
     };
     VyCmdLine1->OnActionChange = [this](void *) { ActionChange(); };
+    VyCmdLine1->OnStatusMessage = [this](void *, const QString &text) { SetMessagePanel(text); };
+    VyDrawBox1->OnMouseUp2D = [this](void *, Qt::MouseButton button, Qt::KeyboardModifiers, int,
+                                     int, double wx, double wy) {
+        if (button == Qt::LeftButton) MapClick(wx, wy);
+    };
     VyDrawBox1->installEventFilter(this);
 
     ConfirmClose = [this] { return TfrmClose::Ask(this); };
@@ -265,11 +270,29 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         wheel->accept();
         return true;
     }
+    // The map's pop-up opens on a right click that no action took: a right
+    // click that ends the running action (a measure, a line being drawn)
+    // opens nothing, and an action with a pop-up of its own (the reshape
+    // action's vertex menu) keeps it open.
+    if (watched == VyDrawBox1 && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        rightPressStack_ = VyCmdLine1->StackCount();
+        rightPressAction_ = VyCmdLine1->StackCount() > 0 ? VyCmdLine1->CurrentAction() : nullptr;
+    }
     if (watched == VyDrawBox1 && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton) {
             const QPoint at = VyDrawBox1->mapToGlobal(mouse->position().toPoint());
-            QTimer::singleShot(0, pmnuMap_, [this, at] { pmnuMap_->popup(at); });
+            QTimer::singleShot(0, pmnuMap_, [this, at] {
+                const bool ended = VyCmdLine1->StackCount() < rightPressStack_ ||
+                                   (rightPressAction_ && VyCmdLine1->StackCount() > 0 &&
+                                    VyCmdLine1->CurrentAction() != rightPressAction_);
+                const bool ownMenu = QApplication::activePopupWidget() != nullptr;
+                rightPressStack_ = 0;
+                rightPressAction_ = nullptr;
+                if (ended || ownMenu) return;
+                pmnuMap_->popup(at);
+            });
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -114,7 +114,9 @@ private:
     void MapWheel(int delta, const QPoint &at);
     void AfterSelect(TVyBaseLayer *layer, int recno);
     void ActionChange();
+    void MapClick(double wx, double wy);
     void ToggleReshape(bool checked);
+    void SyncReshapeMark();
     void SaveDockLayout();
 
     QLabel *panels_[3] = {};
@@ -132,6 +134,10 @@ private:
     QAction *actDeleteVertex_ = nullptr;
     QTimer *dockSaveTimer_ = nullptr;
     std::unique_ptr<TMapPickService> pick_;  // the layout is written once a resize settles
+    // The action stack when the right button went down (the pop-up opens
+    // only when the click ended no action).
+    int rightPressStack_ = 0;
+    const void *rightPressAction_ = nullptr;
     bool shown_ = false;
     bool closing_ = false;
 };

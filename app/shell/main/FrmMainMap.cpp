@@ -3,6 +3,7 @@
 // image saving, preview and printing.
 #include <QAction>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include "framework/model/system/VyDialogs.h"
 #include "framework/storage/map/VyGIS.h"
 #include "framework/view/cmdline/VyCmdLine.h"
+#include "framework/view/reshape/VyReshapeEntityAction.h"
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {
@@ -118,12 +120,39 @@ void TfrmMain::AfterSelect(TVyBaseLayer *layer, int recno)
     }
 }
 
+void TfrmMain::MapClick(double wx, double wy)
+{
+    try {
+        pick_->Clicked(wx, wy);
+    } catch (const std::exception &e) {
+        ShowErrorBox(e);
+    }
+}
+
 void TfrmMain::ActionChange()
 {
     try {
         pick_->ActionChanged();
     } catch (const std::exception &e) {
         ShowErrorBox(e);
+    }
+    SyncReshapeMark();
+}
+
+void TfrmMain::SyncReshapeMark()
+{
+    // "꼭지점수정" stays checked only while the reshape action runs: another
+    // action, Esc or a finished edit that ended it takes the mark off.
+    if (actReshape_->isChecked()) {
+        bool reshaping = false;
+        for (int i = 0; i < VyCmdLine1->StackCount(); ++i)
+            if (dynamic_cast<TReshapeEntityAction *>(VyCmdLine1->StackAction(i))) reshaping = true;
+        if (!reshaping) {
+            const QSignalBlocker quiet(actReshape_);
+            actReshape_->setChecked(false);
+            actInsertVertex_->setEnabled(false);
+            actDeleteVertex_->setEnabled(false);
+        }
     }
 }
 

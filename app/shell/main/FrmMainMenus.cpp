@@ -16,11 +16,14 @@
 
 #include "app/shell/common/CommonFunctions.h"
 #include "app/shell/main/FrmMain.h"
+#include "app/shell/main/ToolBarIcons.h"
 #include "app/shell/kit/WindowRegistry.h"
+#include "app/shell/settings/RecentFiles.h"
 #include "app/shell/settings/ShellSettings.h"
 #include "app/shell/state/AppState.h"
 #include "framework/model/layers/VySelection.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/storage/map/VyGIS.h"
 #include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/views/VyDrawBox.h"
 
@@ -81,7 +84,10 @@ void TfrmMain::AddWorkEntries(QMenu *menu, const QString &path)
 
 void TfrmMain::OpenCommand()
 {
-    const QString path = Dialogs().OpenFileName(QStringLiteral("지도열기"), QDir::rootPath(),
+    // The dialog starts in the open map's folder, else the last map's.
+    QString folder = VyGIS1->FileName().isEmpty() ? QString() : QFileInfo(VyGIS1->FileName()).absolutePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = LastMapFolder();
+    const QString path = Dialogs().OpenFileName(QStringLiteral("지도열기"), folder,
                                                 QStringLiteral("TERAVO Map Files(*.VM2)|*.VM2"));
     if (path.isEmpty()) {
         SetStatusText(QString());
@@ -299,12 +305,15 @@ void TfrmMain::BuildToolBars()
         const QString name = e.Name;
         connect(a, &QAction::triggered, this, [name] { OpenEntry(name); });
     }
+    ApplyToolBarIcons(*fileToolBar_);
+    ApplyToolBarIcons(*mapToolBar_);
 }
 
 void TfrmMain::BuildPopupMenu()
 {
     pmnuMap_ = new QMenu(this);
     pmnuMap_->setObjectName(QStringLiteral("pmnuMap"));
+    connect(pmnuMap_, &QMenu::aboutToShow, this, [this] { SyncReshapeMark(); });
     auto clearCmd = [this] {
         try {
             VyCmdLine1->Clear();

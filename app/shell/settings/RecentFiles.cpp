@@ -1,6 +1,7 @@
 #include "app/shell/settings/RecentFiles.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -30,7 +31,42 @@ QString FilePart(const QString &path)
     return QFileInfo(p).fileName();
 }
 
+// Items whose file name another item shares also show their folder, so
+// two maps of one name in two folders can be told apart.
+void LabelItems(QMenu &RecentItem)
+{
+    QList<QAction *> items;
+    for (QAction *a : RecentItem.actions())
+        if (!a->isSeparator() && !a->menu()) items << a;
+    for (QAction *a : items) {
+        const QString name = FilePart(a->statusTip()).trimmed();
+        bool shared = false;
+        for (QAction *b : items)
+            if (b != a && FilePart(b->statusTip()).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                shared = true;
+        QString folder = a->statusTip();
+        folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        folder = QFileInfo(folder).path();
+        a->setText(shared ? QStringLiteral("%1  (%2)").arg(name, folder) : name);
+        a->setToolTip(a->statusTip());
+    }
+    RecentItem.setToolTipsVisible(true);
+}
+
 }  // namespace
+
+QString LastMapFolder()
+{
+    const int count = StoredCount();
+    for (int n = 1; n <= count; ++n) {
+        QString path = IniReadString(kSection, EntryKey(n), QString());
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (path.isEmpty()) continue;
+        const QFileInfo folder(QFileInfo(path).path());
+        if (folder.isDir()) return folder.absoluteFilePath();
+    }
+    return QDir::homePath();
+}
 
 void AddRecentMenuItem(QMenu &RecentItem, const QString &Path, const TRecentOpenEvent &OnOpen)
 {
@@ -49,6 +85,7 @@ void LoadRecentFiles(QMenu &RecentItem, const TRecentOpenEvent &OnOpen)
     const int count = StoredCount();
     for (int n = 1; n <= count; ++n)
         AddRecentMenuItem(RecentItem, IniReadString(kSection, EntryKey(n), QString()), OnOpen);
+    LabelItems(RecentItem);
 }
 
 void ShiftRecentFiles(QMenu &RecentItem, int N, const QString &Path)
@@ -64,6 +101,7 @@ void ShiftRecentFiles(QMenu &RecentItem, int N, const QString &Path)
             break;
         }
     }
+    LabelItems(RecentItem);
 }
 
 void AddRecentFile(QMenu &RecentItem, const QString &Path, const TRecentOpenEvent &OnOpen)
@@ -73,6 +111,7 @@ void AddRecentFile(QMenu &RecentItem, const QString &Path, const TRecentOpenEven
         IniWriteInteger(kSection, QStringLiteral("Count"), 1);
         AddRecentMenuItem(RecentItem, Path, OnOpen);
         IniWriteString(kSection, EntryKey(1), Path);
+        LabelItems(RecentItem);
         return;
     }
     for (int i = 1; i <= count; ++i)

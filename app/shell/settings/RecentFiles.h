@@ -27,3 +27,7 @@ void AddRecentFile(QMenu &RecentItem, const QString &Path, const TRecentOpenEven
 // Moves entries 1..N-1 down by one and writes Path as the first entry,
 // rotating the items' hints and captions alike.
 void ShiftRecentFiles(QMenu &RecentItem, int N, const QString &Path);
+
+// The folder of the most recent map that still exists, else the user's home
+// folder: where the open dialog starts.
+QString LastMapFolder();

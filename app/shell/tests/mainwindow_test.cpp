@@ -14,6 +14,8 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFont>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,12 +34,17 @@
 #include "app/shell/database/DM.h"
 #include "app/shell/main/FrmClose.h"
 #include "app/shell/main/FrmMain.h"
+#include "app/shell/main/ToolBarIcons.h"
 #include "app/shell/kit/PickService.h"
 #include "app/shell/kit/StartupWiring.h"
 #include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/settings/ShellSettings.h"
 #include "app/shell/state/AppState.h"
 #include "framework/languages/expr/VectorText.h"
+#include "framework/model/core/VyVector.h"
+#include "framework/model/entities/VyEntity.h"
+#include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/layers/VyBaseLayerInfo.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/system/VyIniFile.h"
@@ -87,6 +94,12 @@ QString SaveScreenshot(QWidget &w, const QString &name)
     QDir().mkpath(dir);
     w.grab().save(dir + name);
     return dir + name;
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class MainWindow : public ::testing::Test {
@@ -577,6 +590,133 @@ TEST_F(MainWindow, VertexItemsFollowTheReshapeCheck)
     reshape->trigger();
     EXPECT_FALSE(insert->isEnabled());
     EXPECT_FALSE(remove->isEnabled());
+}
+
+TEST_F(MainWindow, TheReshapeMarkGoesOffWhenItsActionEnds)
+{
+    OpenSample();
+    QAction *reshape = main->ActionNamed(QStringLiteral("pmnuReshape"));
+    QAction *insert = main->ActionNamed(QStringLiteral("pmnuInsertVertex"));
+    ASSERT_TRUE(reshape && insert);
+    // Esc ends it; so does another tool.
+    for (const char *ender : {"Esc", "actZoomWin"}) {
+        reshape->trigger();
+        ASSERT_TRUE(reshape->isChecked()) << ender;
+        ASSERT_GT(main->VyCmdLine1->StackCount(), 0) << ender;
+        if (QByteArray(ender) == "Esc") {
+            main->VyDrawBox1->setFocus();
+            QTest::keyClick(main->VyDrawBox1, Qt::Key_Escape);
+        } else {
+            ClickTool(ender);
+        }
+        EXPECT_FALSE(reshape->isChecked()) << ender;
+        EXPECT_FALSE(insert->isEnabled()) << ender;
+        main->VyCmdLine1->Clear();
+    }
+    // A zoom run in passing during the reshape leaves the mark on.
+    reshape->trigger();
+    main->VyCmdLine1->DoCommand(QStringLiteral("'ZOOMIN"));
+    EXPECT_TRUE(reshape->isChecked());
+    // Cleared from code (no action change is told): the mark is right when
+    // the pop-up shows.
+    main->VyCmdLine1->Clear();
+    emit main->MapPopupMenu()->aboutToShow();
+    EXPECT_FALSE(reshape->isChecked());
+}
+
+TEST_F(MainWindow, ARightClickThatEndsAMeasureOpensNoPopup)
+{
+    OpenSample();
+    QMenu *popup = main->MapPopupMenu();
+    const QPoint c = MapCentre();
+    ClickTool("actMeasure");
+    ASSERT_GT(main->VyCmdLine1->StackCount(), 0);
+    QTest::mouseClick(main->VyDrawBox1, Qt::LeftButton, {}, c);
+    QTest::mouseMove(main->VyDrawBox1, c + QPoint(60, 20));
+    QTest::mouseClick(main->VyDrawBox1, Qt::LeftButton, {}, c + QPoint(60, 20));
+    QTest::mouseClick(main->VyDrawBox1, Qt::RightButton, {}, c + QPoint(60, 20));
+    QTest::qWait(150);
+    EXPECT_EQ(main->VyCmdLine1->StackCount(), 0);
+    EXPECT_FALSE(popup->isVisible());
+    // With nothing running the right click opens the map's pop-up.
+    QTest::mouseClick(main->VyDrawBox1, Qt::RightButton, {}, c);
+    EXPECT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 3000));
+    popup->close();
+}
+
+TEST_F(MainWindow, ToolBarButtonsShowIconsWithTheirCaptionsAsTips)
+{
+    QStringList names;
+    for (QToolBar *bar : {main->FileToolBar(), main->MapToolBar()}) {
+        EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        for (QAction *a : bar->actions()) {
+            if (a->isSeparator()) continue;
+            names << a->objectName();
+            EXPECT_FALSE(a->icon().pixmap(24).isNull()) << a->objectName().toStdString();
+            EXPECT_EQ(a->toolTip(), a->text()) << a->objectName().toStdString();
+        }
+    }
+    EXPECT_GE(names.size(), 12);
+    // Without any icon theme the program's own drawings stand in.
+    const QString theme = QIcon::themeName();
+    const QStringList paths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({});
+    QIcon::setThemeName(QStringLiteral("none-such"));
+    for (const QString &name : names) {
+        const QImage image = ToolBarIcon(name).pixmap(24).toImage();
+        ASSERT_FALSE(image.isNull()) << name.toStdString();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_GT(inked, 20) << name.toStdString();
+    }
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(theme);
+    SaveScreenshot(*main, QStringLiteral("toolbar-icons.png"));
+}
+
+TEST_F(MainWindow, TheOpenDialogStartsInTheLastMapsFolder)
+{
+    // Nothing opened yet: the home folder.
+    ClickTool("actOpen");
+    ASSERT_FALSE(dialogs.Folders.empty());
+    EXPECT_EQ(dialogs.Folders.back(), QDir::homePath());
+    OpenSample();
+    ClickTool("actOpen");
+    EXPECT_EQ(QDir(dialogs.Folders.back()).canonicalPath(), QDir(mapDir).canonicalPath());
+}
+
+TEST_F(MainWindow, DraggingAVertexOfALockedLayerSaysWhyNothingMoved)
+{
+    OpenSample();
+    // The first line of a visible layer with a vertex inside the view.
+    TVyBaseLayers *layers = main->VyGIS1->Layers();
+    TVyBaseLayer *layer = nullptr;
+    QPoint vertex;
+    const QRect area(QPoint(0, 0), main->VyDrawBox1->ClientRect().size());
+    for (int i = layers->Count() - 1; i >= 0 && !layer; --i) {
+        TVyBaseLayer *l = layers->Items(i);
+        if (!l->LayerInfo() || !l->LayerInfo()->GetLocked() || l->GetRecordCount() < 1) continue;
+        std::unique_ptr<TVyEntity> e = l->LoadEntityWithRecno(1);
+        if (!e || e->Points().Count() < 2) continue;
+        const TPoint d = main->VyDrawBox1->Grapher().WorldToScreen(e->Points()[0]);
+        if (!area.adjusted(40, 40, -40, -40).contains(QPoint(d.X, d.Y))) continue;
+        layer = l;
+        vertex = MapPoint(QPoint(d.X, d.Y));
+    }
+    ASSERT_NE(layer, nullptr) << "no line of a locked layer in view";
+    const QByteArray before = FileBytes(layer->FileName());
+    main->ActionNamed(QStringLiteral("pmnuReshape"))->trigger();
+    // A click picks the line, a click on its vertex takes the vertex, a
+    // click elsewhere sets it down.
+    QTest::mouseClick(main->VyDrawBox1, Qt::LeftButton, {}, vertex);
+    QTest::mouseClick(main->VyDrawBox1, Qt::LeftButton, {}, vertex);
+    for (int k = 1; k <= 6; ++k) QTest::mouseMove(main->VyDrawBox1, vertex + QPoint(5 * k, 4 * k));
+    QTest::mouseClick(main->VyDrawBox1, Qt::LeftButton, {}, vertex + QPoint(30, 24));
+    EXPECT_TRUE(main->StatusPanel(2)->text().contains(QStringLiteral("is locked")))
+        << main->StatusPanel(2)->text().toStdString();
+    main->VyCmdLine1->Clear();
+    EXPECT_EQ(FileBytes(layer->FileName()), before);
 }
 
 TEST_F(MainWindow, ClosesOnlyAfterTheQuestionIsAnswered)

@@ -135,7 +135,7 @@ TEST_F(SampleMap, PicturesAreJpegs)
             EXPECT_EQ(image.size(), QSize(160, 120)) << name.toStdString();
             ++count;
         }
-    EXPECT_EQ(count, 31);
+    EXPECT_EQ(count, 46);
     TVyQuery q(&db);
     q.SetSQL(QStringLiteral("SELECT IMAGE FROM IMAGE_"));
     q.Open();

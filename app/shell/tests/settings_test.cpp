@@ -166,6 +166,18 @@ protected:
     QStringList opened;
 };
 
+TEST_F(Recent, MapsOfOneNameInTwoFoldersShowTheirFolders)
+{
+    const QString a = QStringLiteral("/maps/가/금강.VM2"), b = QStringLiteral("/maps/나/금강.VM2");
+    AddRecentFile(menu, a, {});
+    EXPECT_EQ(Items(), (QStringList{QStringLiteral("금강.VM2|") + a}));
+    AddRecentFile(menu, b, {});
+    EXPECT_EQ(Items(), (QStringList{QStringLiteral("금강.VM2  (/maps/나)|") + b,
+                                    QStringLiteral("금강.VM2  (/maps/가)|") + a}));
+    // Each item's tip names the whole path.
+    for (QAction *item : menu.actions()) EXPECT_EQ(item->toolTip(), item->statusTip());
+}
+
 TEST_F(Recent, GrowsToFiveAndDropsTheOldest)
 {
     for (int n = 1; n <= 5; ++n) Open(n);

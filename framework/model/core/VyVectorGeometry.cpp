@@ -1,5 +1,6 @@
 #include "framework/model/core/VyVectorGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -101,8 +102,29 @@ bool VectIntersect(const TVyVector &A, const TVyVector &B, TVyVector &Result, bo
     bool found = false;
     constexpr uint16_t kOnP = siInsideP | siAtP1 | siAtP2;
     constexpr uint16_t kOnQ = siInsideQ | siAtQ1 | siAtQ2;
+    // A strict meeting lies on both segments (within the coordinate
+    // tolerance), so pairs whose boxes stay apart by more than a margin
+    // above it cannot meet and are passed over without the exact test.
+    double margin = 1e-6;
+    TVyRect bBox{1e300, 1e300, -1e300, -1e300};
+    for (int32_t j = 0; j < B.Count(); ++j) {
+        const TVyPoint &q = B[j];
+        bBox = {std::min(bBox.X1, q.X), std::min(bBox.Y1, q.Y), std::max(bBox.X2, q.X),
+                std::max(bBox.Y2, q.Y)};
+        margin = std::max(margin, 1e-9 * std::max(std::fabs(q.X), std::fabs(q.Y)));
+    }
+    const auto apart = [&margin](const TVyPoint &p1, const TVyPoint &p2, double x1, double y1,
+                                 double x2, double y2) {
+        return std::max(p1.X, p2.X) < x1 - margin || std::min(p1.X, p2.X) > x2 + margin ||
+               std::max(p1.Y, p2.Y) < y1 - margin || std::min(p1.Y, p2.Y) > y2 + margin;
+    };
     for (int32_t i = 0; i + 1 < A.Count(); ++i) {
+        if (Strict && apart(A[i], A[i + 1], bBox.X1, bBox.Y1, bBox.X2, bBox.Y2)) continue;
         for (int32_t j = 0; j + 1 < B.Count(); ++j) {
+            if (Strict && apart(A[i], A[i + 1], std::min(B[j].X, B[j + 1].X),
+                                std::min(B[j].Y, B[j + 1].Y), std::max(B[j].X, B[j + 1].X),
+                                std::max(B[j].Y, B[j + 1].Y)))
+                continue;
             TVyPoint at;
             const uint16_t code = SegmentIntersection2D(A[i], A[i + 1], B[j], B[j + 1], at);
             bool counts;

@@ -6,12 +6,14 @@
 std::vector<TVyPointArray> PartArrays(const TVyVector &v, const TVyMatrix &m)
 {
     std::vector<TVyPointArray> out;
+    const bool identity = m == IdentityMatrix;
     for (int32_t k = 0; k < v.PartCount(); ++k) {
         int32_t first = 0, last = 0;
         v.PartRange(k, first, last);
         TVyPointArray pts;
         pts.reserve(size_t(std::max(0, last - first)));
-        for (int32_t i = first; i < last; ++i) pts.push_back(TransformPoint2D(v.GetPoint(i), m));
+        for (int32_t i = first; i < last; ++i)
+            pts.push_back(identity ? v.GetPoint(i) : TransformPoint2D(v.GetPoint(i), m));
         out.push_back(std::move(pts));
     }
     return out;

@@ -84,8 +84,9 @@ int TVyRecordingDialogs::MessageBox(const QString &Text, const QString &Caption,
     return a;
 }
 
-QString TVyRecordingDialogs::OpenFileName(const QString &, const QString &, const QString &)
+QString TVyRecordingDialogs::OpenFileName(const QString &, const QString &Folder, const QString &)
 {
+    Folders.push_back(Folder);
     if (FileNames.empty()) return QString();
     QString f = FileNames.front();
     FileNames.pop_front();

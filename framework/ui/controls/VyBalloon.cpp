@@ -245,6 +245,13 @@ void TBalloonControl::RefreshAtControl()
     ShowAt(x, y, p, Control->window());
 }
 
+void TBalloonControl::RefreshInsideControl()
+{
+    if (!Control) return;
+    const QPoint corner = Control->mapToGlobal(QPoint(0, 0));
+    ShowAt(corner.x() + 24, corner.y() + 8, blnArrowBottomRight, Control->window());
+}
+
 void TBalloonControl::ShowAtPixel(bool hide)
 {
     if (balloon_ || hide) {

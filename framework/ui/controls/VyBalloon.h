@@ -73,6 +73,9 @@ public:
     void RefreshAtControl();
     void ShowAtPixel(bool hide);
     void RefreshAtPixel();
+    // Shows (or refreshes) the balloon inside the control, hanging from a
+    // point just inside its top-left corner, so it covers nothing around it.
+    void RefreshInsideControl();
 
     // The balloon shown now, or none.
     TBalloon *Balloon() const { return balloon_; }

@@ -19,7 +19,7 @@ public:
     {
         control_.Text = text.split(QStringLiteral("\r\n"));
         control_.Control = control;
-        control_.RefreshAtControl();
+        control_.RefreshInsideControl();
     }
     TBalloonControl &Control() { return control_; }
 

@@ -99,6 +99,11 @@ TEST(MeasureBalloon, ShowsAreaAndLengthOverTheView)
     EXPECT_TRUE(labels.contains(QString::fromUtf8("면적 = 10000.000 ㎡"))) << labels.toStdString();
     EXPECT_TRUE(labels.contains(QString::fromUtf8("거리 = 300.000 m"))) << labels.toStdString();
     QPointer<TBalloon> shown = control->Balloon();
+    // It hangs inside the view, never above it where the menu and the tool
+    // bars are.
+    const QRect viewArea(view->mapToGlobal(QPoint(0, 0)), view->size());
+    EXPECT_GE(shown->geometry().top(), viewArea.top());
+    EXPECT_GE(shown->geometry().left(), viewArea.left());
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_EQ(cmd->StackCount(), 0);
     QCoreApplication::processEvents();

@@ -375,6 +375,12 @@ TVyAction *TVyCmdLine::CurrentAction() const
     return stack_.empty() ? default_.get() : stack_.back().get();
 }
 
+TVyAction *TVyCmdLine::StackAction(int Index) const
+{
+    if (Index < 0 || Index >= int(stack_.size())) return nullptr;
+    return stack_[std::size_t(Index)].get();
+}
+
 QString TVyCmdLine::GetCurrentActionID() const
 {
     return CurrentAction()->ActionID;

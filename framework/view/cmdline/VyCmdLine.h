@@ -127,6 +127,8 @@ public:
     void Clear();
     TVyAction *CurrentAction() const;
     int StackCount() const { return int(stack_.size()); }
+    // The action at a place of the stack (0 the bottom); none outside it.
+    TVyAction *StackAction(int Index) const;
     TVyAction *DefaultAction() const { return default_.get(); }
     bool IsBusy() const { return !stack_.empty(); }
     QString GetCurrentActionID() const;

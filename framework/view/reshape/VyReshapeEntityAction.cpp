@@ -325,7 +325,12 @@ void TReshapeEntityAction::StoreDrag()
     e->SetSelectedVertices(nullptr);
     TVyBaseDrawBox *view = CmdLine ? CmdLine->ActiveDrawBox() : nullptr;
     if (!view || !layer_) return;
-    if (layer_->LayerInfo() && layer_->LayerInfo()->GetLocked()) return;
+    if (layer_->LayerInfo() && layer_->LayerInfo()->GetLocked()) {
+        // The vertex goes back where it was; the status line says why.
+        if (CmdLine)
+            CmdLine->StatusMessage(QString::fromLatin1(SLayerLockedForEdit).arg(layer_->Name()));
+        return;
+    }
     TVyBaseGIS *gis = view->GIS();
     if (gis && gis->OnBeforeTransform && selectedPoints_.Count() > 0) {
         const TVyControlPointType t = e->GetControlPointType(selectedPoints_[0]);
@@ -735,7 +740,11 @@ void TReshapeEntityAction::FollowActiveView()
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     popupConnection_ = QObject::connect(
         view, &QWidget::customContextMenuRequested, view,
-        [this, view](const QPoint &pos) { popupMenu_->popup(view->mapToGlobal(pos)); });
+        [this, view](const QPoint &pos) {
+            // Without a picked entity every item is disabled: the view's
+            // own pop-up (if any) is left to show instead.
+            if (entitySelected_) popupMenu_->popup(view->mapToGlobal(pos));
+        });
 }
 
 void TReshapeEntityAction::AllToCurve()

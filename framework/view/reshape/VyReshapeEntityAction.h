@@ -36,6 +36,10 @@ class TVyRectangle;
 // The vertex editor the reshape actions use when their own OnEditVertex is
 // not set (installed by the user interface; answers whether OK was pressed,
 // the entity then holding the edited vertex).
+// The status message of a drag on a locked layer (%1: the layer's name).
+inline constexpr const char *SLayerLockedForEdit =
+    "Layer \"%1\" is locked: unlock it in the layer options to edit its objects";
+
 using TVyEditVertexDialog = std::function<bool(TVyEntity &entity, int index)>;
 void SetEditVertexDialog(TVyEditVertexDialog dialog);
 

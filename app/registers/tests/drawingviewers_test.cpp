@@ -1,0 +1,672 @@
+// The drawing viewers on a fresh copy of the sample map, opened through
+// their menu rows and hand-overs and driven by real mouse and keys: the
+// sample's section and cadastral drawings open (texts stored in CP949,
+// upright and lying sheets), a missing and a damaged drawing give their
+// messages and leave the window usable, zoom and pan keep the point under
+// the cursor, file names from the database stay inside the drawing folder,
+// the layer dialog switches layers, and printing and the load progress.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+#include "app/registers/drawingviewers/DrawingFile.h"
+#include "app/registers/drawingviewers/DrawingView.h"
+#include "app/registers/drawingviewers/DxfLayerDialog.h"
+#include "app/registers/drawingviewers/FrmBK5_2.h"
+#include "app/registers/drawingviewers/FrmBK5_3.h"
+#include "app/registers/drawingviewers/FrmBK6_2.h"
+#include "app/registers/drawingviewers/ProgressDlg.h"
+#include "app/shell/database/DM.h"
+#include "app/shell/kit/DataGrid.h"
+#include "app/shell/kit/HandOver.h"
+#include "app/shell/kit/QueryTableModel.h"
+#include "app/shell/kit/WorkContext.h"
+#include "app/shell/kit/WorkWindowBase.h"
+#include "app/shell/maplinks/MapLinks.h"
+#include "app/shell/tests/support/ShellTestEnvironment.h"
+#include "app/shell/tests/support/WorkWindowFixture.h"
+#include "framework/model/core/VyCodec.h"
+#include "framework/model/layers/VySelection.h"
+#include "framework/storage/cad/VyDxfObject.h"
+#include "framework/view/views/VyDrawBox.h"
+
+namespace {
+
+const auto *const environment =
+    ::testing::AddGlobalTestEnvironment(new TShellTestEnvironment("registers_drawingviewers_test"));
+
+std::string S(const QString &t)
+{
+    return t.toStdString();
+}
+
+int CountPixels(const QImage &Image, QRgb Colour)
+{
+    int n = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            if ((Image.pixel(x, y) & 0xFFFFFF) == (Colour & 0xFFFFFF)) ++n;
+    return n;
+}
+
+// Pixels whose green stands out (smoothed text included).
+int CountGreenish(const QImage &Image)
+{
+    int n = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x) {
+            const QRgb p = Image.pixel(x, y);
+            if (qGreen(p) > 90 && qRed(p) < qGreen(p) / 2 && qBlue(p) < qGreen(p) / 2) ++n;
+        }
+    return n;
+}
+
+// A minimal R12 drawing of one line on layer "0".
+QByteArray LineDxf(double X1, double Y1, double X2, double Y2)
+{
+    return QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n%1\n20\n%2\n11\n%3\n21\n"
+                          "%4\n0\nENDSEC\n0\nEOF\n")
+        .arg(X1)
+        .arg(Y1)
+        .arg(X2)
+        .arg(Y2)
+        .toLatin1();
+}
+
+class DrawingViewers : public TWorkWindowFixture {
+protected:
+    void SetUp() override
+    {
+        TWorkWindowFixture::SetUp();
+        mapDir = QFileInfo(MapPath).absolutePath();
+        WorkContext().Links->BlinkRate = 1;
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TDrawingViewer *>(w)) w->close();
+        FreeClosedWindows();
+        TWorkWindowFixture::TearDown();
+    }
+
+    template <class T = TDrawingViewer>
+    T *Open(const QString &name)
+    {
+        QWidget *w = OpenRegistered(name);
+        auto *v = dynamic_cast<T *>(w);
+        if (v) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(v));
+        }
+        return v;
+    }
+
+    void Exec(const QString &sql, const QStringList &values = {})
+    {
+        sqlite3_stmt *st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(Data->dBase.Handle(), sql.toUtf8().constData(), -1, &st, nullptr),
+                  SQLITE_OK);
+        for (int i = 0; i < values.size(); ++i) {
+            const QByteArray v = values[i].toUtf8();
+            sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        }
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+    }
+
+    // Clicks the row of the grid whose field holds the value.
+    static bool ClickRow(TDrawingViewer &v, const QString &field, const QString &value)
+    {
+        TQueryTableModel *m = v.Model();
+        for (int row = 0; row < m->RowCount(); ++row) {
+            if (m->StoredValue(row, field).toString() != value) continue;
+            TDataGrid *g = v.Grid();
+            int column = 0;
+            while (g->isColumnHidden(column)) ++column;
+            g->scrollTo(m->index(row, column));
+            const QRect cell = g->visualRect(m->index(row, column));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+            return m->CurrentRow() == row;
+        }
+        return false;
+    }
+    static void Click(TDrawingViewer &v, const char *button)
+    {
+        auto *b = v.findChild<QAbstractButton *>(QString::fromLatin1(button));
+        ASSERT_TRUE(b) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Opens the row's drawing through "도면보기".
+    static void Show(TDrawingViewer &v, const QString &fileName)
+    {
+        ASSERT_TRUE(ClickRow(v, QStringLiteral("FILENAME"), fileName)) << S(fileName);
+        Click(v, "spbSrc");
+    }
+    QString LastBox() const { return Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text; }
+    static QImage Grab(TDrawingView &view)
+    {
+        view.repaint();
+        return view.grab().toImage();
+    }
+    static void Wheel(QWidget *target, QPoint at, int delta)
+    {
+        QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
+    }
+
+    QString mapDir;
+};
+
+// ---- the sample's drawings
+
+struct TSampleCase {
+    const char *Window;
+    const char *FileName;
+    const char *Folder;
+    bool Upright;
+};
+
+class SampleDrawings : public DrawingViewers, public testing::WithParamInterface<TSampleCase> {};
+
+TEST_P(SampleDrawings, OpenWithTheirTextsAndShape)
+{
+    const TSampleCase &c = GetParam();
+    const QString folder = QString::fromUtf8(c.Folder);
+    const QString name = QString::fromLatin1(c.FileName);
+    // The file holds its title in CP949 under the Korean code page.
+    QFile file(mapDir + QStringLiteral("/CadData/") + folder + u'/' + name + QStringLiteral(".DXF"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString title = folder + u' ' + name;
+    EXPECT_TRUE(bytes.contains("ANSI_949"));
+    EXPECT_TRUE(bytes.contains(StringToCp949(title)));
+
+    TDrawingViewer *v = Open(QString::fromLatin1(c.Window));
+    ASSERT_TRUE(v);
+    Dialogs.Shown.clear();
+    Show(*v, name);
+    const std::shared_ptr<TIDXFObject> &d = v->View()->Drawing();
+    ASSERT_TRUE(d && d->Handle() != 0) << S(LastBox());
+    QStringList texts;
+    for (const TVyCadEntity &e : d->Drawing()->ModelSpace)
+        if (e.Kind == TVyCadEntity::ekText) texts << e.Text;
+    EXPECT_EQ(texts, QStringList{title});
+    EXPECT_EQ(v->View()->DrawingHeight() > v->View()->DrawingWidth(), c.Upright);
+    // Centred at 100 percent, pan mode.
+    const QRect shown = v->View()->ShownRect();
+    EXPECT_EQ(v->View()->Scale(), 100);
+    EXPECT_TRUE(v->View()->PanMode());
+    EXPECT_LE(std::abs(shown.center().x() - v->View()->width() / 2), 1);
+    EXPECT_LE(std::abs(shown.center().y() - v->View()->height() / 2), 1);
+    const QImage image = Grab(*v->View());
+    EXPECT_GT(CountPixels(image, qRgb(255, 0, 0)), 30);  // SECTION, colour 1
+    EXPECT_GT(CountGreenish(image), 10);                 // TEXT, colour 3
+    SaveScreenshot(*v, QStringLiteral("drawingviewer_%1.png").arg(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viewers, SampleDrawings,
+    testing::Values(TSampleCase{"frmBK6_1", "V001", "종단도", false},
+                    TSampleCase{"frmBK6_2", "H000", "횡단도", false},
+                    TSampleCase{"frmBK5_2", "J001", "무제부지적도", true},
+                    TSampleCase{"frmBK5_3", "S001", "구조물도", false}),
+    [](const testing::TestParamInfo<TSampleCase> &i) { return std::string(i.param.Window); });
+
+// ---- missing and damaged drawings
+
+TEST_F(DrawingViewers, MissingAndDamagedDrawingsLeaveTheShownOne)
+{
+    auto *v = Open<TfrmBK6_2>(QStringLiteral("frmBK6_2"));
+    ASSERT_TRUE(v);
+    Show(*v, QStringLiteral("H000"));
+    const std::shared_ptr<TIDXFObject> first = v->View()->Drawing();
+    ASSERT_TRUE(first && first->Handle());
+    v->View()->ZoomIn();
+    const double scale = v->View()->Scale();
+
+    Dialogs.Shown.clear();
+    Show(*v, QStringLiteral("H004"));  // listed, not there
+    EXPECT_EQ(LastBox(), QStringLiteral("도면이 없거나 서버 연결에 문제가 있습니다.!"));
+    EXPECT_EQ(v->View()->Drawing(), first);
+
+    Dialogs.Shown.clear();
+    Show(*v, QStringLiteral("H003"));  // cut short
+    EXPECT_TRUE(LastBox().startsWith(QStringLiteral("도면 파일을 읽을 수 없습니다: H003.DXF")))
+        << S(LastBox());
+    EXPECT_EQ(v->View()->Drawing(), first);
+    EXPECT_EQ(v->View()->Scale(), scale);
+    EXPECT_FALSE(ProgressDlg() && ProgressDlg()->isVisible());
+    SaveScreenshot(*v, QStringLiteral("drawingviewer_after_damaged.png"));
+
+    // Still usable: the next drawing opens.
+    Show(*v, QStringLiteral("H001"));
+    ASSERT_NE(v->View()->Drawing(), first);
+    EXPECT_TRUE(v->View()->Drawing()->Handle());
+    EXPECT_EQ(v->View()->Scale(), 100);
+}
+
+TEST_F(DrawingViewers, CadastralViewerSaysItsOwnMissingText)
+{
+    Exec(QStringLiteral("UPDATE JIJUK_DRAWING SET FILENAME = 'J404' WHERE S_CODE = '2'"));
+    auto *v = Open<TfrmBK5_2>(QStringLiteral("frmBK5_2"));
+    ASSERT_TRUE(v);
+    Dialogs.Shown.clear();
+    Show(*v, QStringLiteral("J404"));
+    EXPECT_EQ(LastBox(), QStringLiteral("도면이 없거나 연결에 문제가 있습니다.!"));
+    EXPECT_FALSE(v->View()->Drawing());
+}
+
+// ---- zoom and pan
+
+TEST_F(DrawingViewers, ZoomAndPanKeepThePointUnderTheCursor)
+{
+    auto *v = Open<TfrmBK6_2>(QStringLiteral("frmBK6_2"));
+    ASSERT_TRUE(v);
+    Show(*v, QStringLiteral("H000"));
+    TDrawingView &view = *v->View();
+    ASSERT_TRUE(view.Drawing());
+    // The section's lowest point (100, 30) of H000.
+    const auto at = [&view] { return view.AreaPointOf(100, 30); };
+    const auto near = [](QPointF a, QPointF b, double tol) {
+        return std::abs(a.x() - b.x()) <= tol && std::abs(a.y() - b.y()) <= tol;
+    };
+    const QRect before = view.ShownRect();
+
+    // Wheel up over the area at the point, then down: it stays under the cursor.
+    QPointF p = at();
+    Wheel(&view, p.toPoint(), 120);
+    EXPECT_NEAR(view.Scale(), 110, 1e-9);
+    EXPECT_TRUE(near(at(), p, 1.5)) << at().x() << "," << at().y() << " vs " << p.x() << "," << p.y();
+    for (int i = 0; i < 5; ++i) Wheel(&view, p.toPoint(), 120);
+    EXPECT_TRUE(near(at(), p, 2.5));
+    Wheel(&view, p.toPoint(), -120);
+    EXPECT_TRUE(near(at(), p, 2.5));
+
+    // The list's wheel with the mouse outside the area zooms about the centre.
+    const QPointF centre(view.width() / 2, view.height() / 2);
+    view.Fit();
+    const QPointF mid = view.AreaPointOf(100, 50);
+    EXPECT_TRUE(near(mid, centre, 1.5));
+    Wheel(v->Grid()->viewport(), QPoint(5, 5), 120);
+    EXPECT_NEAR(view.Scale(), 110, 1e-9);
+    EXPECT_TRUE(near(view.AreaPointOf(100, 50), centre, 1.5));
+
+    // The buttons zoom about the centre.
+    Click(*v, "SpeedButton2");
+    EXPECT_NEAR(view.Scale(), 143, 1e-9);
+    EXPECT_TRUE(near(view.AreaPointOf(100, 50), centre, 2));
+    Click(*v, "SpeedButton1");
+    EXPECT_NEAR(view.Scale(), 100.1, 1e-9);
+
+    // A pan drag moves the drawing by the drag.
+    Click(*v, "SpeedButton9");
+    EXPECT_EQ(view.ShownRect(), before);
+    ASSERT_TRUE(view.PanMode());
+    p = at();
+    const QPoint from = p.toPoint(), to = from + QPoint(-40, 25);
+    QTest::mousePress(&view, Qt::LeftButton, {}, from);
+    // The first press keeps the drawing where it is shown.
+    EXPECT_TRUE(near(at(), p, 0.5));
+    QTest::mouseMove(&view, from + QPoint(-20, 10));
+    QTest::mouseMove(&view, to);
+    const QImage during = Grab(view);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+    EXPECT_TRUE(near(at(), p + QPointF(-40, 25), 0.5));
+    const QImage after = Grab(view);
+    // While dragging, the picture moved as far as the drawing then lies.
+    EXPECT_GT(CountPixels(during, qRgb(255, 0, 0)), 30);
+    EXPECT_EQ(during, after);
+
+    // A rubber rectangle in zoom mode brings its centre to the area's centre.
+    Click(*v, "SpeedButton7");
+    ASSERT_FALSE(view.PanMode());
+    p = at();
+    const double aspect = double(view.width()) / view.height();
+    const QPoint half(int(std::lround(20 * aspect)), 20);
+    const QPoint a = p.toPoint() - half, b = p.toPoint() + half;
+    QTest::mousePress(&view, Qt::LeftButton, {}, a);
+    QTest::mouseMove(&view, b);
+    SaveScreenshot(*v, QStringLiteral("drawingviewer_rubber.png"));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, b);
+    EXPECT_NEAR(view.Scale(), 100.0 * view.width() / (2 * half.x()), 3);
+    EXPECT_TRUE(near(at(), centre, 12)) << at().x() << "," << at().y();
+
+    // A click without movement zooms in about the centre.
+    const double s = view.Scale();
+    const QPointF c0 = at();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_NEAR(view.Scale(), s * 1.3, 1e-9);
+    EXPECT_TRUE(near(at(), centre + (c0 - centre) * 1.3, 2));
+}
+
+TEST_F(DrawingViewers, WheelDownStopsAboveAHundredthOfAPercent)
+{
+    auto *v = Open<TfrmBK6_2>(QStringLiteral("frmBK6_2"));
+    ASSERT_TRUE(v);
+    Show(*v, QStringLiteral("H000"));
+    TDrawingView &view = *v->View();
+    int turns = 0;
+    while (view.Wheel(false, QPoint(1, 1)) && turns < 1000) ++turns;
+    EXPECT_LT(turns, 1000);
+    EXPECT_GT(view.Scale(), 0.01);
+    EXPECT_LE(view.Scale() * 0.9, 0.01);
+    // Up has no limit and the view keeps working far in.
+    for (int i = 0; i < 400; ++i) view.Wheel(true, QPoint(1, 1));
+    Grab(view);
+    EXPECT_GT(view.Scale(), 1e10);
+}
+
+// ---- degenerate drawings
+
+TEST_F(DrawingViewers, ZeroWidthAndZeroHeightDrawingsShowWithoutDividingByZero)
+{
+    const QString folder = mapDir + QStringLiteral("/CadData/횡단도/");
+    struct {
+        const char *Name;
+        QByteArray Dxf;
+    } cases[] = {{"FLATV", LineDxf(50, 0, 50, 100)}, {"FLATH", LineDxf(0, 20, 200, 20)}};
+    auto *v = Open<TfrmBK6_2>(QStringLiteral("frmBK6_2"));
+    ASSERT_TRUE(v);
+    for (auto &c : cases) {
+        const QString name = QString::fromLatin1(c.Name);
+        QFile f(folder + name + QStringLiteral(".DXF"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.Dxf);
+        f.close();
+        Exec(QStringLiteral("UPDATE [CROSS] SET FILENAME = ? WHERE S_CODE = '2'"), {name});
+        v->List();
+        Dialogs.Shown.clear();
+        Show(*v, name);
+        TDrawingView &view = *v->View();
+        ASSERT_TRUE(view.Drawing() && view.Drawing()->Handle()) << S(LastBox());
+        EXPECT_TRUE(view.DrawingWidth() == 0 || view.DrawingHeight() == 0);
+        const QRect r = view.ShownRect();
+        EXPECT_EQ(r.width(), r.height()) << c.Name;  // shown square
+        const QImage image = Grab(view);
+        EXPECT_GT(CountPixels(image, qRgb(255, 0, 0)), 20) << c.Name;
+        view.ZoomIn();
+        view.Wheel(false, QPoint(3, 3));
+        Grab(view);
+        const QRect printed = TDrawingView::PrintRect(QSize(800, 600), view.DrawingWidth(),
+                                                      view.DrawingHeight(), 100);
+        EXPECT_EQ(printed, QRect(0, 0, 600, 600));
+    }
+}
+
+// ---- file names from the database
+
+struct TPathCase {
+    const char *Label;
+    const char *Stored;  // the FILENAME; "@LINK" is made a link out of the folder
+    bool Opens;
+};
+
+class ConfinedNames : public DrawingViewers, public testing::WithParamInterface<TPathCase> {};
+
+TEST_P(ConfinedNames, StayInsideTheDrawingFolder)
+{
+    const TPathCase &c = GetParam();
+    QString stored = QString::fromUtf8(c.Stored);
+    const QString folder = mapDir + QStringLiteral("/CadData/횡단도");
+    // A drawing outside the map's drawing folder that a name could reach.
+    const QString outside = Work.path() + QStringLiteral("/OUTSIDE.DXF");
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/H001.DXF"), outside));
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/H001.DXF"), mapDir + QStringLiteral("/MAPLEVEL.DXF")));
+    if (stored == QStringLiteral("@LINK")) {
+        ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/LINKED.DXF")));
+        stored = QStringLiteral("LINKED");
+    } else if (stored == QStringLiteral("@ABS")) {
+        stored = Work.path() + QStringLiteral("/OUTSIDE");
+    }
+    Exec(QStringLiteral("UPDATE [CROSS] SET FILENAME = ? WHERE S_CODE = '2'"), {stored});
+    auto *v = Open<TfrmBK6_2>(QStringLiteral("frmBK6_2"));
+    ASSERT_TRUE(v);
+    Dialogs.Shown.clear();
+    ASSERT_TRUE(ClickRow(*v, QStringLiteral("S_CODE"), QStringLiteral("2")));
+    Click(*v, "spbSrc");
+    if (c.Opens) {
+        ASSERT_TRUE(v->View()->Drawing()) << S(LastBox());
+        EXPECT_TRUE(v->View()->Drawing()->Handle());
+    } else {
+        EXPECT_FALSE(v->View()->Drawing());
+        ASSERT_FALSE(Dialogs.Shown.empty());
+        EXPECT_EQ(Dialogs.Shown.front().Text, DrawingOutsideFolderMessage(stored));
+        EXPECT_TRUE(Dialogs.Shown.front().Text.endsWith(stored));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ConfinedNames,
+    testing::Values(TPathCase{"Plain", "H001", true}, TPathCase{"AnyCase", "h001", true},
+                    TPathCase{"WindowsSeparatorsInside", "..\\횡단도\\H001", true},
+                    TPathCase{"ClimbsOut", "..\\..\\MAPLEVEL", false},
+                    TPathCase{"ClimbsFarOut", "../../../../OUTSIDE", false},
+                    TPathCase{"Absolute", "@ABS", false},
+                    TPathCase{"DriveLetter", "C:\\CadData\\횡단도\\H001", false},
+                    TPathCase{"Rooted", "\\CadData\\횡단도\\H001", false},
+                    TPathCase{"LinkOut", "@LINK", false}),
+    [](const testing::TestParamInfo<TPathCase> &i) { return std::string(i.param.Label); });
+
+// ---- hand-overs, the river combo and finding on the map
+
+TEST_F(DrawingViewers, StationHandOverOpensTheSectionWithoutSearchingTheMap)
+{
+    const QString river = QStringLiteral("300100000");
+    Dialogs.Shown.clear();
+    QWidget *w = OpenWindowWithKeys(WorkContext(), QStringLiteral("frmBK6_2"),
+                                    {river, QStringLiteral("5"), QStringLiteral("0")});
+    auto *v = dynamic_cast<TfrmBK6_2 *>(w);
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(v->View()->Drawing());
+    EXPECT_TRUE(v->View()->Drawing()->Handle());
+    EXPECT_EQ(v->Model()->CurrentValue(QStringLiteral("FILENAME")).toString(), QStringLiteral("H005"));
+    EXPECT_TRUE(Dialogs.Shown.empty()) << S(LastBox());
+
+    EXPECT_FALSE(v->OpenWithKeys({river, QStringLiteral("99"), QStringLiteral("0")}));
+    EXPECT_EQ(LastBox(), QStringLiteral("횡단도가 존재하지 않습니다."));
+    EXPECT_EQ(v->Model()->CurrentValue(QStringLiteral("FILENAME")).toString(), QStringLiteral("H005"));
+}
+
+TEST_F(DrawingViewers, StationSearchFindsTheStationOrSaysSo)
+{
+    // The sample's stations carry no plus number: a label "7" finds station 7.
+    Exec(QStringLiteral("UPDATE [CROSS] SET DISCRIPT = '7' WHERE FILENAME = 'H007'"));
+    auto *v = Open<TfrmBK6_2>(QStringLiteral("frmBK6_2"));
+    ASSERT_TRUE(v);
+    TMapLinks &links = *WorkContext().Links;
+    links.SetLayerVisible(QStringLiteral("STV029"), false);
+    Dialogs.Shown.clear();
+    Show(*v, QStringLiteral("H007"));  // loading searches the station
+    EXPECT_TRUE(Dialogs.Shown.empty()) << S(LastBox());
+    EXPECT_EQ(WorkContext().View->Selection().Count(), 1);
+
+    // "8+0" asks for the plus number 0, which no station has.
+    ASSERT_TRUE(ClickRow(*v, QStringLiteral("FILENAME"), QStringLiteral("H008")));
+    Click(*v, "spbLocation");
+    EXPECT_EQ(LastBox(), QStringLiteral("해당 측점이 없습니다!"));
+}
+
+TEST_F(DrawingViewers, CadastralSheetKeysListOnceAndUnknownRiverListsEveryRiver)
+{
+    QWidget *w = OpenWindowWithKeys(WorkContext(), QStringLiteral("frmBK5_2"),
+                                    {QStringLiteral("금강"), QStringLiteral("2")});
+    auto *v = dynamic_cast<TfrmBK5_2 *>(w);
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->Model()->RowCount(), 1);
+    EXPECT_EQ(v->Model()->Value(0, QStringLiteral("DISCRIPT")).toString(), QStringLiteral("지적도 2"));
+    EXPECT_EQ(v->RiverCombo()->currentText(), QStringLiteral("금강"));
+    // Changing the river lists every sheet of the new choice.
+    v->RiverCombo()->setCurrentIndex(0);
+    EXPECT_EQ(v->Model()->RowCount(), 3);
+    v->RiverCombo()->setCurrentIndex(1);
+    EXPECT_EQ(v->Model()->RowCount(), 3);
+
+    // A river the combo lacks leaves no chosen item: every river is listed.
+    v->OpenWithKeys({QStringLiteral("없는강"), QStringLiteral("3")});
+    EXPECT_EQ(v->RiverCombo()->currentIndex(), -1);
+    EXPECT_EQ(v->ComboRiver(), QStringLiteral("%"));
+    ASSERT_EQ(v->Model()->RowCount(), 1);
+    EXPECT_EQ(v->Model()->Value(0, QStringLiteral("S_CODE")).toString(), QStringLiteral("3"));
+
+    // Loading finds the sheet frame on STV003.
+    Dialogs.Shown.clear();
+    Show(*v, QStringLiteral("J003"));
+    EXPECT_TRUE(Dialogs.Shown.empty()) << S(LastBox());
+    EXPECT_EQ(WorkContext().View->Selection().Count(), 1);
+    SaveScreenshot(*v, QStringLiteral("drawingviewer_cadastral.png"));
+}
+
+TEST_F(DrawingViewers, StructureKeysListThatStructureThenTheKindList)
+{
+    auto *v = Open<TfrmBK5_3>(QStringLiteral("frmBK5_3"));
+    ASSERT_TRUE(v);
+    QComboBox *kinds = v->KindList();
+    // "전체" and the kinds of group 02 without "미지정".
+    ASSERT_EQ(kinds->count(), 14);
+    EXPECT_EQ(kinds->itemText(0), QStringLiteral("전체"));
+    EXPECT_EQ(kinds->itemText(5), QStringLiteral("보"));
+    EXPECT_EQ(kinds->findText(QStringLiteral("미지정")), -1);
+    EXPECT_EQ(v->Model()->RowCount(), 11);
+
+    ASSERT_TRUE(v->OpenWithKeys({QStringLiteral("금강"), QStringLiteral("S05"), QStringLiteral("4")}));
+    EXPECT_EQ(kinds->currentIndex(), 5);
+    ASSERT_EQ(v->Model()->RowCount(), 1);
+    EXPECT_EQ(v->Model()->Value(0, QStringLiteral("FILENAME")).toString(), QStringLiteral("S004"));
+    // "조     회" lists by the kind list again: S05 in either case.
+    auto *search = v->findChild<QPushButton *>(QStringLiteral("SBton_Search"));
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->text(), QStringLiteral("조     회"));
+    QTest::mouseClick(search, Qt::LeftButton);
+    EXPECT_EQ(v->Model()->RowCount(), 2);
+
+    // A kind code without a number keeps nothing.
+    Dialogs.Shown.clear();
+    EXPECT_FALSE(v->SetSearchKeys(QStringLiteral("금강"), QStringLiteral("SXY"), QStringLiteral("1")));
+    EXPECT_FALSE(Dialogs.Shown.empty());
+    QTest::mouseClick(search, Qt::LeftButton);
+    EXPECT_EQ(v->Model()->RowCount(), 2);
+
+    // The lower-case s05 is looked for on the area layer.
+    std::vector<TLocateRequest> asked;
+    v->Locate = [&asked](const TLocateRequest &r) {
+        asked.push_back(r);
+        return LocateThroughContext(WorkContext(), r);
+    };
+    Dialogs.Shown.clear();
+    Show(*v, QStringLiteral("S005"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Layer, QStringLiteral("STV014"));
+    EXPECT_EQ(asked[0].Values, (QStringList{QStringLiteral("300100000"), QStringLiteral("s05"),
+                                            QStringLiteral("5")}));
+    EXPECT_TRUE(Dialogs.Shown.empty()) << S(LastBox());
+    v->close();
+    FreeClosedWindows();
+    EXPECT_EQ(WorkContext().View->Selection().Count(), 0);
+}
+
+// ---- layer dialog, printing, progress
+
+TEST_F(DrawingViewers, LayerDialogSwitchesALayerOffAndOn)
+{
+    auto *v = Open<TfrmBK6_2>(QStringLiteral("frmBK6_2"));
+    ASSERT_TRUE(v);
+    // Before any drawing: the titles alone, presses do nothing.
+    Click(*v, "SpeedButton10");
+    TfrmDxfImport *dialog = v->LayerDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Layers Options"));
+    EXPECT_EQ(dialog->Grid()->rowCount(), 0);
+    EXPECT_EQ(dialog->Grid()->horizontalHeaderItem(0)->text(), QStringLiteral("Visible"));
+    EXPECT_EQ(dialog->Grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Layer Name"));
+    QTest::mouseClick(dialog->Grid()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+
+    Show(*v, QStringLiteral("H000"));
+    Click(*v, "SpeedButton10");
+    QTableWidget *grid = dialog->Grid();
+    QStringList names;
+    for (int r = 0; r < grid->rowCount(); ++r) names << grid->item(r, 1)->text();
+    TAdxfLayers &layers = v->View()->Drawing()->Layers();
+    ASSERT_EQ(grid->rowCount(), layers.Count());
+    const int section = names.indexOf(QStringLiteral("SECTION"));
+    ASSERT_GE(section, 0) << S(names.join(u','));
+    EXPECT_GT(CountPixels(Grab(*v->View()), qRgb(255, 0, 0)), 30);
+    SaveScreenshot(*dialog, QStringLiteral("drawingviewer_layers.png"));
+
+    // A press on the layer's name changes nothing; on its mark it switches.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, dialog->CellRect(section, 1).center());
+    EXPECT_TRUE(layers.GetLayer(section)->GetVisible());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, dialog->CellRect(section, 0).center());
+    EXPECT_FALSE(layers.GetLayer(section)->GetVisible());
+    EXPECT_EQ(CountPixels(Grab(*v->View()), qRgb(255, 0, 0)), 0);
+    // The mark shows the state.
+    const QImage marks = grid->viewport()->grab().toImage();
+    const QRect cell = dialog->CellRect(section, 0);
+    EXPECT_EQ(CountPixels(marks.copy(cell), qRgb(0x1E, 0x6F, 0xD0)), 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, dialog->CellRect(section, 0).center());
+    EXPECT_TRUE(layers.GetLayer(section)->GetVisible());
+    EXPECT_GT(CountPixels(Grab(*v->View()), qRgb(255, 0, 0)), 30);
+    EXPECT_GT(CountPixels(grid->viewport()->grab().toImage().copy(cell), qRgb(0x1E, 0x6F, 0xD0)), 0);
+}
+
+TEST_F(DrawingViewers, PrintsOnThePageShapeAtTheViewScale)
+{
+    // A drawing twice as wide as high on a landscape page: as high as the
+    // page times s / 100, twice that wide.
+    EXPECT_EQ(TDrawingView::PrintRect(QSize(1100, 800), 200, 100, 50), QRect(0, 0, 800, 400));
+    EXPECT_EQ(TDrawingView::PrintRect(QSize(800, 1100), 100, 200, 100), QRect(0, 0, 800, 1600));
+
+    auto *v = Open<TfrmBK5_2>(QStringLiteral("frmBK5_2"));
+    ASSERT_TRUE(v);
+    const QString pdf = Work.path() + QStringLiteral("/sheet.pdf");
+    QPageLayout::Orientation orientation = QPageLayout::Landscape;
+    int dialogs = 0;
+    v->RunPrintDialog = [&](QPrinter &p) {
+        ++dialogs;
+        orientation = p.pageLayout().orientation();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        return true;
+    };
+    Click(*v, "spbBook");  // nothing shown: nothing printed
+    EXPECT_EQ(dialogs, 0);
+    Show(*v, QStringLiteral("J001"));
+    Click(*v, "spbBook");
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(orientation, QPageLayout::Portrait);
+    EXPECT_GT(QFileInfo(pdf).size(), 500);
+}
+
+TEST(DrawingLoadProgress, ShowsThePercentAsAByte)
+{
+    EXPECT_EQ(TfrmProgressDlg::ShortPath(QStringLiteral("/a/b/c.DXF")), QStringLiteral("/a/b/c.DXF"));
+    TfrmProgressDlg &dialog = EnsureProgressDlg();
+    dialog.hide();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Operation Status"));
+    EXPECT_EQ(dialog.Label3()->text(), QStringLiteral("0 Objects Created"));
+    EXPECT_EQ(DxfLoadProgress(40), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.ProgressBar1()->value(), 40);
+    EXPECT_EQ(dialog.Label3()->text(), QStringLiteral("Loading... 40% done."));
+    DxfLoadProgress(300);  // 300 as a byte is 44
+    EXPECT_EQ(dialog.ProgressBar1()->value(), 44);
+    EXPECT_EQ(dialog.Label3()->text(), QStringLiteral("Loading... 44% done."));
+    dialog.hide();
+}
+
+}  // namespace

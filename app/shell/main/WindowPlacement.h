@@ -1,0 +1,9 @@
+// Where the main window shows: maximised the first time, then as the user
+// left it (the geometry "DockInfo.ini" keeps at every close).
+#pragma once
+
+class TfrmMain;
+
+// Shows the window at its remembered geometry, or maximised when none was
+// kept (or what was kept no longer fits a screen).
+void ShowAtRememberedPlace(TfrmMain &Main);
