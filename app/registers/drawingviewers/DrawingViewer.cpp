@@ -161,7 +161,7 @@ void TDrawingViewer::BuildTools()
             b->setAutoExclusive(true);
             modes << b;
         }
-        grid->addWidget(b, at / 4, at % 4);
+        grid->addWidget(b, at / 3, at % 3, 1, at == 6 ? 3 : 1);  // the last fills its row
         const std::function<void()> run = t.Run;
         connect(b, &QToolButton::clicked, this, [this, run] { Guarded(run); });
         ++at;
@@ -281,6 +281,8 @@ bool TDrawingViewer::LoadDrawing(const QString &FileName)
         return false;
     }
     view_->SetDrawing(std::move(drawing));
+    // Loading switches to pan mode: its button shows it.
+    if (auto *pan = findChild<QToolButton *>(QStringLiteral("SpeedButton8"))) pan->setChecked(true);
     view_->repaint();
     return true;
 }

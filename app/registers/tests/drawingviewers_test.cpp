@@ -226,6 +226,7 @@ TEST_P(SampleDrawings, OpenWithTheirTextsAndShape)
     const QRect shown = v->View()->ShownRect();
     EXPECT_EQ(v->View()->Scale(), 100);
     EXPECT_TRUE(v->View()->PanMode());
+    EXPECT_TRUE(v->findChild<QToolButton *>(QStringLiteral("SpeedButton8"))->isChecked());
     EXPECT_LE(std::abs(shown.center().x() - v->View()->width() / 2), 1);
     EXPECT_LE(std::abs(shown.center().y() - v->View()->height() / 2), 1);
     // An upright sheet is fitted to the width: zoom out to see all of it.
