@@ -6,8 +6,7 @@
 //     drawing_viewer_bench FILE PNG [WIDTH HEIGHT]     (default 1920 1080)
 //
 // The drawing is fitted to the image's width as the viewer's area fits it.
-#include "framework/storage/cad/VyDxfObject.h"
-
+#include <QColor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -15,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "framework/storage/cad/VyDxfObject.h"
 
 int main(int argc, char **argv)
 {

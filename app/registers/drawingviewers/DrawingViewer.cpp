@@ -1,5 +1,6 @@
 #include "app/registers/drawingviewers/DrawingViewer.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -99,7 +100,6 @@ TDrawingViewer::TDrawingViewer(TWorkContext &Context, TDrawingViewerDecl Decl)
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->OnError = [this](const QString &t) { Error(t); };
     grid_->OnRowDoubleClick = [this](int) { Guarded([this] { spbSrcClick(); }); };
-    grid_->viewport()->installEventFilter(this);
     panel_->addWidget(grid_, 1);
 
     bar_ = new QWidget(left);
@@ -122,10 +122,13 @@ TDrawingViewer::TDrawingViewer(TWorkContext &Context, TDrawingViewerDecl Decl)
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     InstallGridWheelHook(this);
+    // After the hook, so the list's wheel zooms before the hook moves the row.
+    qApp->installEventFilter(this);
 }
 
 TDrawingViewer::~TDrawingViewer()
 {
+    qApp->removeEventFilter(this);
     RemoveGridWheelHook(this);
 }
 
@@ -158,7 +161,7 @@ void TDrawingViewer::BuildTools()
             b->setAutoExclusive(true);
             modes << b;
         }
-        grid->addWidget(b, at / 4, at % 4);
+        grid->addWidget(b, at / 3, at % 3, 1, at == 6 ? 3 : 1);  // the last fills its row
         const std::function<void()> run = t.Run;
         connect(b, &QToolButton::clicked, this, [this, run] { Guarded(run); });
         ++at;
@@ -278,6 +281,8 @@ bool TDrawingViewer::LoadDrawing(const QString &FileName)
         return false;
     }
     view_->SetDrawing(std::move(drawing));
+    // Loading switches to pan mode: its button shows it.
+    if (auto *pan = findChild<QToolButton *>(QStringLiteral("SpeedButton8"))) pan->setChecked(true);
     view_->repaint();
     return true;
 }
@@ -315,11 +320,12 @@ void TDrawingViewer::closeEvent(QCloseEvent *Event)
 
 bool TDrawingViewer::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Watched == grid_->viewport() && Event->type() == QEvent::Wheel) {
-        auto *wheel = static_cast<QWheelEvent *>(Event);
-        const int delta = wheel->angleDelta().y();
-        const QPoint at = view_->mapFromGlobal(wheel->globalPosition().toPoint());
-        if (delta != 0 && view_->Wheel(delta > 0, at)) return true;
-    }
-    return QWidget::eventFilter(Watched, Event);
+    if (Event->type() != QEvent::Wheel || (Watched != grid_ && Watched != grid_->viewport()))
+        return QWidget::eventFilter(Watched, Event);
+    auto *wheel = static_cast<QWheelEvent *>(Event);
+    const int delta = wheel->angleDelta().y();
+    const QPoint at = view_->mapFromGlobal(wheel->globalPosition().toPoint());
+    if (delta == 0 || !view_->Wheel(delta > 0, at)) return false;
+    // Handled: the grid wheel hook still moves the row while the list has the focus.
+    return focusWidget() != grid_;
 }
