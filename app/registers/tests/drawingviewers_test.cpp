@@ -566,9 +566,9 @@ TEST_F(DrawingViewers, StructureKeysListThatStructureThenTheKindList)
     ASSERT_TRUE(v);
     QComboBox *kinds = v->KindList();
     // "전체" and the kinds of group 02 without "미지정".
-    ASSERT_EQ(kinds->count(), 14);
+    ASSERT_EQ(kinds->count(), 15);
     EXPECT_EQ(kinds->itemText(0), QStringLiteral("전체"));
-    EXPECT_EQ(kinds->itemText(5), QStringLiteral("보"));
+    EXPECT_EQ(kinds->itemText(5), QStringLiteral("기존보"));
     EXPECT_EQ(kinds->findText(QStringLiteral("미지정")), -1);
     EXPECT_EQ(v->Model()->RowCount(), 11);
 
