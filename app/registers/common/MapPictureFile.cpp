@@ -2,22 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringList>
+
+#include "framework/model/system/VyPathResolver.h"
 
 namespace {
-
-// The entry of the folder whose name equals Name without regard to case
-// (an exact match first); empty when none.
-QString EntryOf(const QString &Folder, const QString &Name)
-{
-    const QDir dir(Folder);
-    if (dir.exists(Name)) return dir.filePath(Name);
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &e : entries)
-        if (e.compare(Name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
-    return {};
-}
 
 bool PlainName(const QString &Name)
 {
@@ -49,22 +37,18 @@ TMapFileLookup FindMapFile(const QString &MapDocument, const QString &Folder, co
         r.Refused = Refusal(Name);
         return r;
     }
-    QString folder = MapFolderOf(MapDocument);
-    if (folder.isEmpty()) return r;
-    for (const QString &part :
-         QString(Folder).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts)) {
-        folder = EntryOf(folder, part);
-        if (folder.isEmpty()) return r;
-    }
-    const QString found = EntryOf(folder, file);
-    if (found.isEmpty()) return r;
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    const QString real = QFileInfo(found).canonicalFilePath();
-    if (root.isEmpty() || real.isEmpty()) return r;  // a dangling link: no file
-    if (!real.startsWith(root + u'/') || !QFileInfo(real).isFile()) {
+    const QString mapFolder = MapFolderOf(MapDocument);
+    if (mapFolder.isEmpty()) return r;
+    // Each part matched without regard to case, as the file server does.
+    const QString folder = ResolveStoredPath(Folder, mapFolder);
+    if (!QFileInfo(folder).isDir()) return r;
+    const QString found = ResolveStoredPath(file, folder);
+    if (!QFileInfo::exists(found)) return r;  // none, or a dangling link
+    const std::optional<QString> inside = ConfinePath(found, folder);
+    if (!inside || !QFileInfo(*inside).isFile()) {
         r.Refused = Refusal(Name);
         return r;
     }
-    r.Path = real;
+    r.Path = *inside;
     return r;
 }
