@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -63,8 +64,12 @@ void TWorkWindowFixture::SetUp()
 void TWorkWindowFixture::TearDown()
 {
     // Work windows close (and free themselves) before the main window goes.
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != Main.get() && w->isVisible() && FindWindowEntry(w->objectName())) w->close();
+    // Closing one window may free others (an editor host frees its editors),
+    // so each is looked at only while it still exists.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets()) windows << w;
+    for (const QPointer<QWidget> &w : windows)
+        if (w && w != Main.get() && w->isVisible() && FindWindowEntry(w->objectName())) w->close();
     FreeClosedWindows();
     Wiring.reset();
     if (Main) {
