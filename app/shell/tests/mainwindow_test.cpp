@@ -723,23 +723,34 @@ TEST_F(MainWindow, ClosesOnlyAfterTheQuestionIsAnswered)
 {
     OpenSample();
     // The exit window answers with its buttons, pressed like a user would.
-    auto answer = [](bool ok) {
-        QTimer::singleShot(50, [ok] {
+    // The answer is given once the window is up (on a loaded machine the
+    // menu clicks before it may take longer than any fixed delay).
+    int answered = 0;
+    auto answer = [&answered](bool ok) {
+        auto *poll = new QTimer;
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [ok, poll, &answered] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             auto *close = dynamic_cast<TfrmClose *>(dialog);
-            ASSERT_NE(close, nullptr);
+            if (!close) return;
+            poll->stop();
+            poll->deleteLater();
+            ++answered;
             EXPECT_EQ(close->windowTitle(), QString::fromUtf8(SCloseCaption));
             QTest::mouseClick(ok ? close->OkButton() : close->CancelButton(), Qt::LeftButton);
         });
+        poll->start();
     };
     answer(false);
     ClickMenu({QStringLiteral("파일"), QStringLiteral("종료")});
+    EXPECT_EQ(answered, 1);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(dm->dBase.Connected());
     EXPECT_TRUE(main->VyGIS1->Active());
 
     answer(true);
     ClickMenu({QStringLiteral("파일"), QStringLiteral("종료")});
+    EXPECT_EQ(answered, 2);
     EXPECT_FALSE(main->isVisible());
     EXPECT_FALSE(dm->dBase.Connected());
     EXPECT_TRUE(QFileInfo::exists(work.filePath(QStringLiteral("prog/DockInfo.ini"))));
