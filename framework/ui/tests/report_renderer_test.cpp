@@ -7,6 +7,7 @@
 #include "support/VyPdfProbe.h"
 #include "support/VyWidgetTestApp.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -396,6 +397,31 @@ TEST_F(ReportRenderer, UnderlinedTextWithBlanksMarksOnlyItsOwnLine)
         }
     EXPECT_GT(inside, 0);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(ReportRenderer, PicturesFromAColumnAreCheckedBeforeTheyAreDecoded)
+{
+    // One black JPEG whole, the same cut in half (a damaged database
+    // picture): the damaged one leaves its frame empty instead of printing a
+    // part picture over grey.
+    QImage black(80, 80, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(black.save(&buffer, "JPEG", 90));
+    TVyReportTable rows({QStringLiteral("PIC")});
+    rows.AddRow({jpeg});
+    rows.AddRow({jpeg.left(jpeg.size() / 2)});
+    TVyReportForm f;
+    f.Page.MarginsMm = {0, 0, 0, 0};
+    f.AddBand(TVyBandKind::Detail, 50).ImageColumn(10, 10, 40, 40, QStringLiteral("PIC"));
+    const QImage page =
+        PdfPageImage(Pdf(TVyReportDocument::Build(f, &rows, nullptr, kPrintedAt)), 0, 127);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_LT(qGray(page.pixel(5 * 30, 5 * 45)), 64);         // whole picture, lower half
+    EXPECT_EQ(qGray(page.pixel(5 * 30, 5 * (50 + 20))), 255);  // damaged: empty frame
+    EXPECT_EQ(qGray(page.pixel(5 * 30, 5 * (50 + 45))), 255);
 }
 
 TEST_F(ReportRenderer, UnwritablePdfIsAnError)
