@@ -138,7 +138,7 @@ TPageDecl Na1()
     TDetailDecl d;
     d.Name = Q("qryS_HaNa1");
     d.Caption = Q("유량");
-    d.SubPage = Q("tabHaNa1_2");
+    d.SubPage = Q("유  량");
     d.Sql = Q("SELECT * FROM S_HANA1 WHERE R_STREAM LIKE :R_STREAM ORDER BY INT(S_CODE)");
     d.Columns = {{Q("SD_POINT"), Q("기준지점"), 70}, {Q("YEAR"), Q("년도"), 45},
                  {Q("Q_MAX"), Q("최대CMS"), 60},     {Q("Q_FLOOD"), Q("풍수CMS"), 60},
@@ -155,7 +155,7 @@ TPageDecl Na2()
 {
     TPageDecl p = Section("tabHaNa2", "하천대장조서 나-2", "dgrdHaNa2", OldSectionSelectSql(TOldSection::Na2),
                           "BANK_NAME");
-    p.Columns = WithKeys({{Q("BANK_NAME"), Q("제방명"), 110}});
+    p.Columns = WithKeys({HiddenColumn(Q("S_CODE")), {Q("BANK_NAME"), Q("제방명"), 110}});
     const QString works = Q("개수구간/개수계획 홍수량");
     const QString levee = Q("계수계획 홍수위,하목,기타 / 개수제방단면");
     const QString revet = Q("호안및 수제공");

@@ -5,6 +5,7 @@
 #include "app/registers/common/ReportPreview.h"
 #include "app/registers/oldregisters/OldRiverForms.h"
 #include "app/registers/oldregisters/OldRiverPages.h"
+#include "app/registers/oldregisters/OldSheet.h"
 #include "app/registers/oldregisters/OldStationText.h"
 #include "framework/ui/reports/VyReportPreview.h"
 
@@ -136,6 +137,8 @@ std::optional<TOldFormJob> OldRiverStatusJob(const TPrintRequest &Request, const
     } else {
         return std::nullopt;
     }
+    const QHash<QString, QString> first = FirstRowValues(job.Form);
+    for (auto it = first.cbegin(); it != first.cend(); ++it) job.FirstRowLabels.insert(it.key(), it.value());
     return old;
 }
 

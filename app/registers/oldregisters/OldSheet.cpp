@@ -26,6 +26,27 @@ TVyReportForm OldSheet(const QString &Name, int Number, const QString &Title, do
     return f;
 }
 
+namespace {
+
+const QString kFirstRow = QStringLiteral("first:");
+
+}  // namespace
+
+TVyReportItem &FirstRowValue(TVyReportBand &Band, double X, double Y, double W, double H,
+                             const QString &Column)
+{
+    return Band.Text(X, Y, W, H, QString()).Named(kFirstRow + Column);
+}
+
+QHash<QString, QString> FirstRowValues(const TVyReportForm &Form)
+{
+    QHash<QString, QString> values;
+    for (const TVyReportBand &b : Form.Bands)
+        for (const TVyReportItem &i : b.Items)
+            if (i.Name.startsWith(kFirstRow)) values.insert(i.Name, i.Name.mid(kFirstRow.size()));
+    return values;
+}
+
 TVyReportBand &OldSheetHead(TVyReportForm &Form)
 {
     for (TVyReportBand &b : Form.Bands)

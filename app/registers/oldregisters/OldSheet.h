@@ -5,6 +5,7 @@
 // last-page footer with "작성년월일" and the date of the last row printed.
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include "framework/ui/reports/VyReportForm.h"
@@ -30,3 +31,10 @@ void OldRiverNameLabel(TVyReportBand &Band, double X, double Y);
 void CaptionAndField(TVyReportBand &Band, double X, double Y, double CaptionMm, double FieldMm,
                      double HeightMm, const QString &Caption, const QString &Column,
                      const QString &Mask = {});
+
+// A value of the first row in a header (a header prints before any row):
+// a label the print fills from that column.
+TVyReportItem &FirstRowValue(TVyReportBand &Band, double X, double Y, double W, double H,
+                             const QString &Column);
+// The form's first-row labels: label name -> column.
+QHash<QString, QString> FirstRowValues(const TVyReportForm &Form);

@@ -48,10 +48,10 @@ TVyReportForm HaNa1Form()
     TVyReportForm f = OldSheet(Q("frmQR_HANA1"), 2, Q("하 천 현 황 대 장 조 서 (나-1)"), 30, Q("W_DATE"));
     TVyReportBand &head = OldSheetHead(f);
     head.Text(95, 20, 22, 7, Q("하천번호 :")).Size(10);
-    head.Field(117, 20, 40, 7, Q("R_NO")).Size(10);
+    FirstRowValue(head, 117, 20, 40, 7, Q("R_NO")).Size(10);
     OldRiverNameLabel(head, 165, 20);
     head.Text(265, 20, 22, 7, Q("도면번호 :")).Size(10);
-    head.Field(287, 20, 60, 7, Q("MAP_NO1")).Size(10);
+    FirstRowValue(head, 287, 20, 60, 7, Q("MAP_NO1")).Size(10);
 
     // The two stretches: 5 the river, 6 the designated zone.
     TVyReportBand &row = f.AddBand(TVyBandKind::Detail, 62);

@@ -26,16 +26,32 @@ TVyReportForm Works(const char *name, int number, const char *title, const char 
     const double info = subtitle ? 27 : 20;
     TVyReportBand &head = OldSheetHead(f);
     head.Text(95, info, 22, 7, Q("하천번호 :")).Size(10);
-    head.Field(117, info, 40, 7, Q("R_STREAM")).Size(10);
+    FirstRowValue(head, 117, info, 40, 7, Q("R_STREAM")).Size(10);
     OldRiverNameLabel(head, 165, info);
     head.Text(265, info, 24, 7, Q("도 면 번 호 :")).Size(10);
-    head.Field(289, info, 60, 7, Q("MAP_NO1")).Size(10);
+    FirstRowValue(head, 289, info, 60, 7, Q("MAP_NO1")).Size(10);
     const double y = info + 9;
-    CellRow(head, 0, y, 8,
-            {HeadCell(25, Q("본지류별")), FieldCell(30, Q("MB")), HeadCell(25, Q("좌우안별")), FieldCell(25, Q("LR")),
-             HeadCell(30, Q("개수구역")), TextCell(10, Q("기")), FieldCell(50, Q("기점"), {}, 8),
-             TextCell(10, Q("종")), FieldCell(50, Q("종점"), {}, 8), HeadCell(25, Q("구간연장")),
-             FieldCell(25, Q("LENGTH1")), HeadCell(25, Q("제  방  명")), FieldCell(40, Q("BANK"))});
+    // The levee's line: heads and the first row's values in ruled cells.
+    struct TCell {
+        double Width;
+        const char *Head;    // a head, or
+        const char *Column;  // a value of the first row
+    };
+    const TCell line[] = {{25, "본지류별", nullptr}, {30, nullptr, "MB"},      {25, "좌우안별", nullptr},
+                          {25, nullptr, "LR"},       {30, "개수구역", nullptr}, {10, "기", nullptr},
+                          {50, nullptr, "기점"},     {10, "종", nullptr},       {50, nullptr, "종점"},
+                          {25, "구간연장", nullptr}, {25, nullptr, "LENGTH1"},  {25, "제  방  명", nullptr},
+                          {40, nullptr, "BANK"}};
+    double at = 0;
+    for (const TCell &c : line) {
+        if (c.Head) {
+            CellRow(head, at, y, 8, {HeadCell(c.Width, Q(c.Head))});
+        } else {
+            head.Frame(at, y, c.Width, 8);
+            FirstRowValue(head, at + 1, y, c.Width - 2, 8, Q(c.Column)).Size(8).Centred();
+        }
+        at += c.Width;
+    }
     // The column heads: the year, each group's stretch and description,
     // the cost and the remark.
     const double share = (kOldSheetWidth - 24 - 26 - 20) / double(groups.size());

@@ -57,7 +57,7 @@ TVyReportForm HaDa1Form()
                                {{Q("시점:"), Q("시점")}, {Q("종점:"), Q("종점")}, {{}, Q("DISCRIPT")}}, Q("####"));
     TVyReportBand &head = OldSheetHead(f);
     head.Text(195, 20, 22, 7, Q("도면번호 :")).Size(10);
-    head.Field(217, 20, 60, 7, Q("MAP_NO1")).Size(10);
+    FirstRowValue(head, 217, 20, 60, 7, Q("MAP_NO1")).Size(10);
     return f;
 }
 
@@ -127,9 +127,9 @@ TVyReportForm HaDa6Form()
     TVyReportBand &head = OldSheetHead(f);
     OldRiverNameLabel(head, 95, 27);
     head.Text(190, 27, 22, 7, Q("하천번호 :")).Size(10);
-    head.Field(212, 27, 40, 7, Q("R_NO")).Size(10);
+    FirstRowValue(head, 212, 27, 40, 7, Q("R_NO")).Size(10);
     head.Text(260, 27, 22, 7, Q("도면번호 :")).Size(10);
-    head.Field(282, 27, 60, 7, Q("MAP_NO1")).Size(10);
+    FirstRowValue(head, 282, 27, 60, 7, Q("MAP_NO1")).Size(10);
     CellRow(head, 0, 36, 26,
             {HeadCell(40, Q("기준점 번호")), HeadCell(90, Q("위 치\n좌,우안  도  군  면  리")),
              HeadCell(30, Q("표 고\n(EL. m)")), HeadCell(60, Q("좌 표\nX          Y")),

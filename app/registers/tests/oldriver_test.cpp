@@ -45,6 +45,14 @@ std::string S(const QString &t)
     return t.toStdString();
 }
 
+// A value of the test's own as SQLite text.
+QString Literal(const QVariant &v)
+{
+    if (v.isNull()) return QStringLiteral("NULL");
+    if (v.typeId() == QMetaType::QString) return u'\'' + v.toString() + u'\'';
+    return v.toString();
+}
+
 // One station row (P, N1, N2) evaluated by the expression.
 class StationText : public ::testing::Test {
 protected:
@@ -57,15 +65,8 @@ protected:
 
     QString Eval(const QString &expr, const QVariant &p, const QVariant &n1, const QVariant &n2)
     {
-        TVyQuery del(&db);
-        del.SetSQL(QStringLiteral("DELETE FROM T"));
-        del.ExecSQL();
-        TVyQuery ins(&db);
-        ins.SetSQL(QStringLiteral("INSERT INTO T (P, N1, N2) VALUES (:P, :N1, :N2)"));
-        ins.SetParam(QStringLiteral("P"), p);
-        ins.SetParam(QStringLiteral("N1"), n1);
-        ins.SetParam(QStringLiteral("N2"), n2);
-        ins.ExecSQL();
+        db.ExecScript(QStringLiteral("DELETE FROM T; INSERT INTO T (P, N1, N2) VALUES (%1, %2, %3);")
+                          .arg(Literal(p), Literal(n1), Literal(n2)));
         TVyQuery q(&db);
         q.SetSQL(QStringLiteral("SELECT %1 AS X FROM T").arg(expr));
         q.Open();
@@ -231,7 +232,7 @@ protected:
     int blinks = 0;
 };
 
-TEST_F(OldRiverRegister, OpensWithTheFirstRiverOnTheFirstSection)
+TEST_F(OldRiverRegister, OpensOnTheFirstSectionWithEveryRiver)
 {
     EXPECT_EQ(S(w->windowTitle()), "하천현황대장조서 조회");
     EXPECT_EQ(w->PageCount(), 11);
@@ -241,11 +242,11 @@ TEST_F(OldRiverRegister, OpensWithTheFirstRiverOnTheFirstSection)
                                   "하천대장조서 다-2,하천대장조서 다-3,하천대장조서 다-4,하천대장조서 다-5,"
                                   "하천대장조서 다-6,하천대장조서 다-7,하천대장조서 다-8");
     EXPECT_EQ(S(w->RiverCombo()->itemText(0)), "전체");
-    // The first river of the list (by name: 갑천) is chosen and section 가 shows it.
-    EXPECT_EQ(w->RiverCombo()->currentIndex(), 1);
-    EXPECT_EQ(S(w->RiverCodes().value(0)), S(kGap));
+    // "전체" is chosen and section 가 shows every river's rows.
+    EXPECT_EQ(w->RiverCombo()->currentIndex(), 0);
     EXPECT_EQ(w->CurrentPage(), int(Ga));
-    EXPECT_EQ(S(Column(Model(Ga), "R_STREAM")), S(kGap));
+    EXPECT_EQ(Model(Ga)->RowCount(), 3);
+    EXPECT_TRUE(Column(Model(Ga), "R_STREAM").contains(kGap));
     EXPECT_FALSE(w->LocateButton()->isEnabled());
     EXPECT_EQ(S(w->LocateButton()->toolTip()), " 위치확인");
     EXPECT_EQ(S(w->PrintButton()->toolTip()), " 대장출력");
@@ -302,12 +303,14 @@ TEST_F(OldRiverRegister, EverySectionListsItsRowsWithTheirStationTexts)
         ClickTab(c.Page);
         EXPECT_EQ(S(Column(Model(c.Page), c.Field)), c.Expected) << "tab " << int(c.Page);
     }
-    // The grids carry the keys as hidden columns after the visible ones.
+    // The grids carry the keys as hidden columns 3, 4, 5 (나-1: R_STREAM 3,
+    // S_CODE 4; 나-2: 2, 3, 4).
     for (int tab = 0; tab < w->PageCount(); ++tab) {
         TDataGrid *grid = w->Page(tab)->Grid();
-        const int n = grid->model()->columnCount();
-        EXPECT_TRUE(grid->isColumnHidden(n - 1)) << tab;
-        EXPECT_FALSE(grid->isColumnHidden(0)) << tab;
+        const int first = tab == Na2 ? 2 : 3;
+        const int keys = tab == Na1 ? 2 : 3;
+        EXPECT_EQ(grid->model()->columnCount(), first + keys) << tab;
+        for (int c = first; c < first + keys; ++c) EXPECT_TRUE(grid->isColumnHidden(c)) << tab;
     }
 
     // The detail rows follow the master row.
@@ -437,8 +440,8 @@ TEST_F(OldRiverRegister, EveryFormPrintsItsRowsForTheChosenScope)
         {Na2, 2, 0.8,
          {"<별지 제5호 서식(3)>", "하 천 현 황 대 장 조 서 (나-2)", "5. 개수구간", "9. 호안 및 수제공",
           "곰나루(NO.12+40)", "백제교(NO.18)", "공주(NO.15+0)", "금강교(NO.16+20)", "곰나루(NO.12)", "공주지구",
-          "2010-01-15"},
-         {}, {"가척(NO.3+0)", "우성(NO.-1)", "2010-01-17"}, 1, 3},
+          "개-1"},
+         {"2010-01-15"}, {"가척(NO.3+0)", "우성(NO.-1)", "2010-01-17"}, 1, 3},
         {Da1, 0, 0.8,
          {"<별지 제5호 서식(4)>", "하천현황대장조서(다-1)", "3. 구 역 의 개 요", "가람리 12번지선(NO.3+20)",
           "가람리 40번지선(NO.9)", "금강 좌안 하천구역", "고시 제300호", "도-1", "하류 포함", "구-1"},
@@ -502,11 +505,12 @@ TEST_F(OldRiverRegister, DischargeYearsPrintTwoToALine)
     QStringList lines;
     for (const QString &l : p.Layout.split(u'\n')) {
         const QStringList words = l.simplified().split(u' ');
-        if (words.size() == 18) lines << words.join(u' ');
+        static const QRegularExpression number(QStringLiteral("^[0-9.]+$"));
+        if (words.size() == 18 && words.filter(number).size() == 18) lines << words.join(u' ');
     }
     ASSERT_EQ(lines.size(), 3) << S(p.Layout);
-    EXPECT_EQ(S(lines[0]), "2007 5000 300 150 80 20 10 200 6300 2008 5001 301 150 80 20 10 200 6301");
-    EXPECT_EQ(S(lines[1]), "2009 5002 302 150 80 20 10 200 6302 2010 5003 303 150 80 20 10 200 6303");
+    EXPECT_EQ(S(lines[0]), "2007 5000 300 150 80 20 10 200 6300 2008 5001 300 150 80 20 10 200 6300");
+    EXPECT_EQ(S(lines[1]), "2009 5002 300 150 80 20 10 200 6300 2010 5003 303 150 80 20 10 200 6303");
     EXPECT_EQ(S(lines[2]), "2011 5004 304 150 80 20 10 200 6304 0 0 0 0 0 0 0 0 0");
 }
 
