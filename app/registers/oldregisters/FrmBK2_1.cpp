@@ -12,6 +12,7 @@ TfrmBK2_1::TfrmBK2_1(TWorkContext &Context) : TRegisterWindow(Context, OldRiverS
 {
     LocateButton()->setToolTip(QStringLiteral(" 위치확인"));
     CloseButton()->setObjectName(QStringLiteral("SBtn_Exit"));
+    resize(1040, 700);
     Locate = [this, found = Locate](const TLocateRequest &request) {
         showMinimized();
         return found(request);

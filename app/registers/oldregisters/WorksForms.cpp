@@ -21,9 +21,9 @@ struct TGroupHead {
 TVyReportForm Works(const char *name, int number, const char *title, const char *subtitle,
                     const std::vector<TGroupHead> &groups)
 {
-    TVyReportForm f = OldSheet(Q(name), number, Q(title), 72, Q("M_DATE"), {}, Q("작성년월일"),
-                               subtitle ? Q(subtitle) : QString());
     const double info = subtitle ? 27 : 20;
+    TVyReportForm f = OldSheet(Q(name), number, Q(title), info + 35, Q("M_DATE"), {}, Q("작성년월일"),
+                               subtitle ? Q(subtitle) : QString());
     TVyReportBand &head = OldSheetHead(f);
     head.Text(95, info, 22, 7, Q("하천번호 :")).Size(10);
     FirstRowValue(head, 117, info, 40, 7, Q("R_STREAM")).Size(10);
