@@ -92,7 +92,7 @@ TEditDecl E(const char *caption, const char *field)
 TPageDecl Ga()
 {
     TPageDecl p = Section("tabHaGa", "하천대장조서 가", "dgrdHaGa", OldSectionSelectSql(TOldSection::Ga));
-    p.Columns = WithKeys({Id(), {Q("NUMBER"), Q("구간번호"), 60}, {Q("APP_DATE"), Q("지정년월일"), 90}});
+    p.Columns = WithKeys({Id(), {Q("NUMBER"), Q("구간번호"), 60}, {Q("APP_DATE"), Q("지정년월일"), 100}});
     const QString names = Q("하천명");
     p.Edits = {E("본  류  명", "M_FLOW").InGroup(names), E("1 차 지류", "B_FLOW1").InGroup(names),
                E("2 차 지류", "B_FLOW2").InGroup(names), E("3 차 지류", "B_FLOW3").InGroup(names),
@@ -212,7 +212,7 @@ TPageDecl Na2()
 TPageDecl Da1()
 {
     TPageDecl p = Section("tabHaDa1", "하천대장조서 다-1", "dgrdHaDa1", OldSectionSelectSql(TOldSection::Da1));
-    p.Columns = WithKeys({Id(), {Q("MAP_NO1"), Q("도면번호"), 70}, {Q("M_DATE"), Q("작성일자"), 90}});
+    p.Columns = WithKeys({Id(), {Q("MAP_NO1"), Q("도면번호"), 70}, {Q("M_DATE"), Q("작성일자"), 100}});
     p.Edits = {E("지정연월일", "APP_DATE"), E("고시번호", "NO1"), E("구역시점", "시점"), E("구역종점", "종점"),
                E("도면번호", "MAP_NUM1"), E("작성연월일", "M_DATE"),
                TEditDecl(Q("구역설명"), Q("DISCRIPT"), {}, true), TEditDecl(Q("설명"), Q("REMARKS"), {}, true),
@@ -225,7 +225,7 @@ TPageDecl Da1()
 TPageDecl Da2()
 {
     TPageDecl p = Section("tabHaDa2", "하천대장조서 다-2", "dgrdHaDa2", OldSectionSelectSql(TOldSection::Da2));
-    p.Columns = WithKeys({Id(), {Q("MAP_NUM1"), Q("도면번호"), 70}, {Q("M_DATE"), Q("작성년월일"), 90}});
+    p.Columns = WithKeys({Id(), {Q("MAP_NUM1"), Q("도면번호"), 70}, {Q("M_DATE"), Q("작성년월일"), 100}});
     const QString coast = Q("연안구역"), near = Q("인접구역");
     p.Edits = {E("지정연월일", "APP_DATE"),
                E("시  점", "연안구역시점").InGroup(coast), E("종  점", "연안구역종점").InGroup(coast),
@@ -242,7 +242,7 @@ TPageDecl Da2()
 TPageDecl Da3()
 {
     TPageDecl p = Section("tabHaDa3", "하천대장조서 다-3", "dgrdHaDa3", OldSectionSelectSql(TOldSection::Da3));
-    p.Columns = WithKeys({Id(), {Q("MAP_NU1"), Q("도면번호"), 70}, {Q("M_DATE"), Q("작성년월일"), 90}});
+    p.Columns = WithKeys({Id(), {Q("MAP_NU1"), Q("도면번호"), 70}, {Q("M_DATE"), Q("작성년월일"), 100}});
     p.Edits = {E("지정연월일", "APP_DATE"), E("고시번호", "APP_NO"), E("도면번호", "MAP_NU1"),
                E("시 점", "예정지시점"), E("종 점", "예정지종점"), E("", "REMARK1"),
                TEditDecl(Q("비고"), Q("DISCRIPT1"), {}, true)};
@@ -254,7 +254,7 @@ TPageDecl Da3()
 TPageDecl Da4()
 {
     TPageDecl p = Section("tabHaDa4", "하천대장조서 다-4", "dgrdHaDa4", OldSectionSelectSql(TOldSection::Da4));
-    p.Columns = WithKeys({Id(), {Q("MAP_NU1"), Q("도면번호"), 70}, {Q("M_DATE"), Q("작성일자"), 90}});
+    p.Columns = WithKeys({Id(), {Q("MAP_NU1"), Q("도면번호"), 70}, {Q("M_DATE"), Q("작성일자"), 100}});
     p.Edits = {E("지정연월일", "APP_DATE"), E("고시번호", "APP_NO"), E("도면번호", "MAP_NU1"),
                E("시점1", "금지시점1"), E("종점1", "금지종점1"), E("시점2", "금지시점2"), E("종점2", "금지종점2"),
                E("", "REMARK1"), TEditDecl(Q("구역설명"), Q("DISCRIPT1"), {}, true)};
@@ -265,7 +265,7 @@ TPageDecl Da4()
 TPageDecl Da5()
 {
     TPageDecl p = Section("tabHaDa5", "하천대장조서 다-5", "dgrdHaDa5", OldSectionSelectSql(TOldSection::Da5));
-    p.Columns = WithKeys({Id(), {Q("MAP_NO2"), Q("도면명"), 70}, {Q("M_DATE"), Q("작성일자"), 90}});
+    p.Columns = WithKeys({Id(), {Q("MAP_NO2"), Q("도면명"), 70}, {Q("M_DATE"), Q("작성일자"), 100}});
     p.Edits = {E("명칭/종류", "NAME"), E("준공년도", "CP_DATE"), E("도면번호", "MAP_NO2"),
                TEditDecl(Q("구조 또는 능력"), Q("STRU_FA"), {}, true), E("시 점", "STA1"), E("종 점", "STA2"),
                TEditDecl(Q(""), Q("REMARKS"), {}, true), E("비고", "REMARK_1")};
@@ -311,9 +311,9 @@ TDetailDecl Works(const char *name, const char *table, const char *code, const c
     for (const auto &[g, caption] : groups) {
         const QString n = QString::number(g);
         const QString c = Q(caption);
-        d.Columns.push_back({Q("S_GU%1_NO1").arg(n), c + Q(" 시점"), 55});
+        d.Columns.push_back({Q("S_GU%1_NO1").arg(n), c + Q(" 시점"), 80});
         d.Columns.push_back({Q("S_GU%1_NO2").arg(n), Q("+"), 35});
-        d.Columns.push_back({Q("E_GU%1_NO1").arg(n), c + Q(" 종점"), 55});
+        d.Columns.push_back({Q("E_GU%1_NO1").arg(n), c + Q(" 종점"), 80});
         d.Columns.push_back({Q("E_GU%1_NO2").arg(n), Q("+"), 35});
         d.Columns.push_back({Q("DISC") + n, c + Q(" 내역"), 110});
     }
@@ -323,7 +323,7 @@ TDetailDecl Works(const char *name, const char *table, const char *code, const c
 TPageDecl Da7()
 {
     TPageDecl p = Section("tabHaDa7", "하천대장조서 다-7", "dgrdHaDa7", OldSectionSelectSql(TOldSection::Da7));
-    p.Columns = WithKeys({Id(), {Q("MAP_NO1"), Q("도면번호"), 70}, {Q("M_DATE"), Q("작성일자"), 90}});
+    p.Columns = WithKeys({Id(), {Q("MAP_NO1"), Q("도면번호"), 70}, {Q("M_DATE"), Q("작성일자"), 100}});
     p.Edits = {E("본류별", "MB"),  E("좌우안별", "LR"), E("제 방 명", "BANK"), E("구간연장", "LENGTH1"),
                E("", "LENGTH2"), E("(기)", "기점"),   E("(종)", "종점"),
                TEditDecl(Q("연 도"), Q("S_DATE"), {}, false, Q("부터")), E("", "E_DATE"), E("공사비", "COST"), E("비고", "REMARK1")};
@@ -338,7 +338,7 @@ TPageDecl Da7()
 TPageDecl Da8()
 {
     TPageDecl p = Section("tabHaDa8", "하천대장조서 다-8", "dgrdHaDa8", OldSectionSelectSql(TOldSection::Da8));
-    p.Columns = WithKeys({Id(), {Q("MAP_NO1"), Q("도면번호"), 70}, {Q("M_DATE"), Q("작성일자"), 90}});
+    p.Columns = WithKeys({Id(), {Q("MAP_NO1"), Q("도면번호"), 70}, {Q("M_DATE"), Q("작성일자"), 100}});
     p.Edits = {E("제방명", "BANK"),      E("하천번호", "R_STREAM"), E("도면번호", "MAP_NO1"),
                E("연도", "S_DATE"),      E("", "E_DATE"),           E("공사비", "COST"),
                E("유지보수횟수", "BANK_MAINT"), E("비고", "REMARK1"),  E("(기)", "기점"),

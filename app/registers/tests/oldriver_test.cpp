@@ -427,6 +427,7 @@ TEST_F(OldRiverRegister, EveryFormPrintsItsRowsForTheChosenScope)
         double Zoom;
         std::vector<const char *> Both, SelectedOnly, AllOnly;
         int SelectedPages, AllPages;
+        std::vector<const char *> Never = {};  // other rows' texts
     };
     const Case cases[] = {
         {Ga, 0, 0.6,
@@ -470,11 +471,11 @@ TEST_F(OldRiverRegister, EveryFormPrintsItsRowsForTheChosenScope)
          {"<별지 제5호 서식(10)>", "하 천 현 황 대 장 조 서 (다-7)", "(기성제대장)", "개수내역", "취,배수문",
           "가척(NO.3+0)", "가척제", "블록 호안", "4+20", "5+40", "용지 매수", "3,500,000,000", "120,000,000",
           "배수문 1개소", "산책로"},
-         {}, {}, 1, 1},
+         {}, {}, 1, 1, {"석성 축제", "석성(NO.19)"}},
         {Da8, 0, 0.8,
          {"<별지 제5호 서식(11)>", "하 천 현 황 대 장 조 서 (다-8)", "저수호안", "곰나루(NO.8+0)", "9+40", "8+50",
           "수제 3기", "900,000,000"},
-         {}, {}, 1, 1},
+         {}, {}, 1, 1, {"가척제", "석성제"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "tab " << int(c.Page));
@@ -489,6 +490,7 @@ TEST_F(OldRiverRegister, EveryFormPrintsItsRowsForTheChosenScope)
                 EXPECT_TRUE(p.Text.contains(NoBlanks(Q(t)))) << t << "\n" << S(p.Layout);
             for (const char *t : c.AllOnly) EXPECT_EQ(p.Text.contains(NoBlanks(Q(t))), all) << t;
             for (const char *t : c.SelectedOnly) EXPECT_EQ(p.Text.contains(NoBlanks(Q(t))), !all) << t;
+            for (const char *t : c.Never) EXPECT_FALSE(p.Text.contains(NoBlanks(Q(t)))) << t;
         }
     }
     EXPECT_TRUE(Dialogs.Shown.empty()) << S(LastMessage());
