@@ -528,3 +528,21 @@ TEST_F(OldRiverRegister, TheRevetmentEndPrintsWithTheConversionsBlank)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OldRiverRegister, ASectionWithoutRowsPrintsItsFormOnceEmpty)
+{
+    ChooseRiver(kGap);
+    ClickTab(Da8);
+    ASSERT_EQ(Model(Da8)->RowCount(), 0);
+    const TPrinted p = Print(false, QStringLiteral("oldriver-empty"));
+    ASSERT_TRUE(p.Previewed);
+    EXPECT_EQ(p.Pages, 1);
+    EXPECT_TRUE(p.Text.contains(NoBlanks(Q("<별지 제5호 서식(11)>"))));
+    EXPECT_FALSE(p.Text.contains(Q("곰나루")));
+    EXPECT_FALSE(p.Text.contains(Q("2010-01-15")));
+    EXPECT_TRUE(Dialogs.Shown.empty()) << S(LastMessage());
+}
+
+}  // namespace
