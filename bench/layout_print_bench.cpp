@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kSide = 317;  // 317 x 317 = 100,489 polygons
+constexpr int kSide = 317;    // 317 x 317 = 100,489 polygons
 constexpr double kCell = 10;  // metres
 constexpr double kFrame = 7;  // inches: the frame is 7 x 7 at (0.6, -0.6)
 
@@ -45,8 +45,8 @@ std::vector<Cell> Cells()
     cells.reserve(size_t(kSide) * kSide);
     for (int i = 0; i < kSide; ++i)
         for (int j = 0; j < kSide; ++j)
-            cells.push_back({i * kCell, j * kCell,
-                             qRgb((i * 37) % 256, (j * 53) % 256, ((i + j) * 29) % 256)});
+            cells.push_back(
+                {i * kCell, j * kCell, qRgb((i * 37) % 256, (j * 53) % 256, ((i + j) * 29) % 256)});
     return cells;
 }
 
@@ -82,8 +82,7 @@ double Ours(const std::vector<Cell> &cells, const QString &file)
     box.UpdatePaperShapes();
     box.ResetLayout();
     box.GISList().Add().GIS = &map;
-    box.AddMapPreview(0, false, 0.6, -0.6, kFrame, kFrame, kFrame, kSide * kCell, 0,
-                      kSide * kCell);
+    box.AddMapPreview(0, false, 0.6, -0.6, kFrame, kFrame, kFrame, kSide * kCell, 0, kSide * kCell);
     QElapsedTimer t;
     t.start();
     box.Print(printer);
@@ -106,11 +105,10 @@ double Limit(const std::vector<Cell> &cells, const QString &file)
     p.setClipRect(QRectF(left, top, kFrame * dpi, kFrame * dpi));
     for (const Cell &c : cells) {
         const double s = kCell * 0.8;
-        const QPointF pts[4] = {
-            {left + c.x * scale, top + (kSide * kCell - c.y) * scale},
-            {left + (c.x + s) * scale, top + (kSide * kCell - c.y) * scale},
-            {left + (c.x + s) * scale, top + (kSide * kCell - c.y - s) * scale},
-            {left + c.x * scale, top + (kSide * kCell - c.y - s) * scale}};
+        const QPointF pts[4] = {{left + c.x * scale, top + (kSide * kCell - c.y) * scale},
+                                {left + (c.x + s) * scale, top + (kSide * kCell - c.y) * scale},
+                                {left + (c.x + s) * scale, top + (kSide * kCell - c.y - s) * scale},
+                                {left + c.x * scale, top + (kSide * kCell - c.y - s) * scale}};
         p.setBrush(QColor(c.colour));
         p.drawPolygon(pts, 4);
     }
@@ -133,9 +131,10 @@ int main(int argc, char **argv)
         const double a = Ours(cells, ours);
         const double b = Limit(cells, limit);
         ratios.push_back(a / b);
-        std::printf("run %d: ours %.0f ms (%lld bytes), QPainter on QPdfWriter %.0f ms (%lld bytes), "
-                    "ours / limit %.2f\n",
-                    run, a, QFileInfo(ours).size(), b, QFileInfo(limit).size(), a / b);
+        std::printf(
+            "run %d: ours %.0f ms (%lld bytes), QPainter on QPdfWriter %.0f ms (%lld bytes), "
+            "ours / limit %.2f\n",
+            run, a, QFileInfo(ours).size(), b, QFileInfo(limit).size(), a / b);
     }
     std::sort(ratios.begin(), ratios.end());
     std::printf("ours / limit: min %.2f, median %.2f, max %.2f (%d polygons)\n", ratios[0],

@@ -22,9 +22,9 @@ namespace {
 // Pen styles by item index (the last, "InsideFrame", draws as solid).
 const Qt::PenStyle PenStyles[] = {Qt::SolidLine,      Qt::DashLine, Qt::DotLine,  Qt::DashDotLine,
                                   Qt::DashDotDotLine, Qt::NoPen,    Qt::SolidLine};
-const Qt::BrushStyle BrushStyles[] = {Qt::SolidPattern,  Qt::NoBrush,      Qt::HorPattern,
-                                      Qt::VerPattern,    Qt::FDiagPattern, Qt::BDiagPattern,
-                                      Qt::CrossPattern,  Qt::DiagCrossPattern};
+const Qt::BrushStyle BrushStyles[] = {Qt::SolidPattern, Qt::NoBrush,         Qt::HorPattern,
+                                      Qt::VerPattern,   Qt::FDiagPattern,    Qt::BDiagPattern,
+                                      Qt::CrossPattern, Qt::DiagCrossPattern};
 
 int PenIndex(Qt::PenStyle s)
 {
@@ -117,7 +117,8 @@ TfrmConfigSB::TfrmConfigSB(QWidget *parent) : QDialog(parent)
     VyNumEd4 = Number(this, x, 130, 2, 0);
     AddLabel(this, QStringLiteral("&Num Decimals :"), 256, 134, VyNumEd4);
     QStringList units;
-    for (const TVyCoordsUnitsRow &row : CoordsUnitsTable) units << QString::fromLatin1(row.LongName);
+    for (const TVyCoordsUnitsRow &row : CoordsUnitsTable)
+        units << QString::fromLatin1(row.LongName);
     cboUnits = Combo(this, 340, 160, 150, units);
     AddLabel(this, QStringLiteral("U&nits :"), 256, 163, cboUnits);
     CheckBox1 = new QCheckBox(QStringLiteral("&Show Trailing Zeros"), this);

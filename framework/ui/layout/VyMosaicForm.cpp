@@ -6,41 +6,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <exception>
-
-#include "framework/model/system/VyDialogs.h"
 #include "framework/ui/layout/VyLayoutPrinter.h"
+#include "framework/ui/layout/VyLayoutToolButton.h"
 #include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/layout/VyMosaicDefaultAction.h"
 #include "framework/view/layout/VyMosaicView.h"
 #include "framework/view/layout/VyPreviewBox.h"
 #include "framework/view/layout/VySheetPrinting.h"
-
-namespace {
-QToolButton *Button(QWidget *parent, const char *name, const QString &text, const QString &hint,
-                    QStyle::StandardPixmap icon)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    if (text.isEmpty())
-        b->setIcon(parent->style()->standardIcon(icon));
-    else
-        b->setText(text);
-    b->setAutoRaise(true);
-    b->setFixedSize(28, 26);
-    return b;
-}
-}  // namespace
-
-template <typename F> void TfrmMosaic::Guarded(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        ShowErrorBox(e);
-    }
-}
 
 TfrmMosaic::TfrmMosaic(QWidget *owner) : QWidget(owner, Qt::Tool)
 {
@@ -52,24 +24,28 @@ TfrmMosaic::TfrmMosaic(QWidget *owner) : QWidget(owner, Qt::Tool)
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(1);
     const QString resetZoom = QStringLiteral("Reset zoom extension");
-    btnRefresh = Button(bar, "btnRefresh", {}, QStringLiteral("Refresh"), QStyle::SP_BrowserReload);
-    btnLeft = Button(bar, "btnLeft", {}, QStringLiteral("Left page"), QStyle::SP_ArrowLeft);
-    btnRight = Button(bar, "btnRight", {}, QStringLiteral("Right page"), QStyle::SP_ArrowRight);
-    btnDown = Button(bar, "btnDown", {}, QStringLiteral("Up page"), QStyle::SP_ArrowUp);
-    btnUp = Button(bar, "btnUp", {}, QStringLiteral("Down page"), QStyle::SP_ArrowDown);
-    btnReset = Button(bar, "btnReset", {}, QStringLiteral("Reset print list"),
-                      QStyle::SP_DialogResetButton);
-    BtnPrint = Button(bar, "BtnPrint", {}, QStringLiteral("Print drawing"),
-                      QStyle::SP_DialogSaveButton);
-    btnResetZoom = Button(bar, "btnResetZoom", {}, resetZoom, QStyle::SP_DesktopIcon);
-    SpeedButton1 = Button(bar, "SpeedButton1", QStringLiteral("+"), resetZoom, {});
-    SpeedButton2 = Button(bar, "SpeedButton2", QStringLiteral("-"), resetZoom, {});
-    SpeedButton3 = Button(bar, "SpeedButton3", QStringLiteral("[ ]"), resetZoom, {});
-    SpeedButton4 = Button(bar, "SpeedButton4", QStringLiteral("±"), resetZoom, {});
-    BtnHand = Button(bar, "BtnHand", {}, QStringLiteral("Dynamic pan"), QStyle::SP_ArrowBack);
-    for (QToolButton *b : {btnRefresh, btnLeft, btnRight, btnDown, btnUp, btnReset, BtnPrint,
-                           btnResetZoom, SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4,
-                           BtnHand})
+    btnRefresh = VyLayoutToolButton(bar, "btnRefresh", {}, QStringLiteral("Refresh"),
+                                    QStyle::SP_BrowserReload);
+    btnLeft =
+        VyLayoutToolButton(bar, "btnLeft", {}, QStringLiteral("Left page"), QStyle::SP_ArrowLeft);
+    btnRight = VyLayoutToolButton(bar, "btnRight", {}, QStringLiteral("Right page"),
+                                  QStyle::SP_ArrowRight);
+    btnDown = VyLayoutToolButton(bar, "btnDown", {}, QStringLiteral("Up page"), QStyle::SP_ArrowUp);
+    btnUp = VyLayoutToolButton(bar, "btnUp", {}, QStringLiteral("Down page"), QStyle::SP_ArrowDown);
+    btnReset = VyLayoutToolButton(bar, "btnReset", {}, QStringLiteral("Reset print list"),
+                                  QStyle::SP_DialogResetButton);
+    BtnPrint = VyLayoutToolButton(bar, "BtnPrint", {}, QStringLiteral("Print drawing"),
+                                  QStyle::SP_DialogSaveButton);
+    btnResetZoom = VyLayoutToolButton(bar, "btnResetZoom", {}, resetZoom, QStyle::SP_DesktopIcon);
+    SpeedButton1 = VyLayoutToolButton(bar, "SpeedButton1", QStringLiteral("+"), resetZoom, {});
+    SpeedButton2 = VyLayoutToolButton(bar, "SpeedButton2", QStringLiteral("-"), resetZoom, {});
+    SpeedButton3 = VyLayoutToolButton(bar, "SpeedButton3", QStringLiteral("[ ]"), resetZoom, {});
+    SpeedButton4 = VyLayoutToolButton(bar, "SpeedButton4", QStringLiteral("±"), resetZoom, {});
+    BtnHand =
+        VyLayoutToolButton(bar, "BtnHand", {}, QStringLiteral("Dynamic pan"), QStyle::SP_ArrowBack);
+    for (QToolButton *b :
+         {btnRefresh, btnLeft, btnRight, btnDown, btnUp, btnReset, BtnPrint, btnResetZoom,
+          SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, BtnHand})
         row->addWidget(b);
     row->addStretch(1);
     MosaicView1 = new TVyMosaicView(this);
@@ -85,16 +61,18 @@ TfrmMosaic::TfrmMosaic(QWidget *owner) : QWidget(owner, Qt::Tool)
     CmdLine1->SetDefaultAction(std::make_unique<TMosaicDefaultAction>(CmdLine1, MosaicView1));
 
     connect(btnRefresh, &QToolButton::clicked, this,
-            [this] { Guarded([this] { MosaicView1->PaintNow(); }); });
-    auto move = [this](int direction) { Guarded([this, direction] { MosaicView1->MoveTile(direction); }); };
+            [this] { VyShowingFailures([this] { MosaicView1->PaintNow(); }); });
+    auto move = [this](int direction) {
+        VyShowingFailures([this, direction] { MosaicView1->MoveTile(direction); });
+    };
     connect(btnLeft, &QToolButton::clicked, this, [move] { move(tsLeft); });
     connect(btnRight, &QToolButton::clicked, this, [move] { move(tsRight); });
     connect(btnDown, &QToolButton::clicked, this, [move] { move(tsUp); });
     connect(btnUp, &QToolButton::clicked, this, [move] { move(tsDown); });
     connect(btnReset, &QToolButton::clicked, this,
-            [this] { Guarded([this] { MosaicView1->ResetPrinted(); }); });
+            [this] { VyShowingFailures([this] { MosaicView1->ResetPrinted(); }); });
     connect(BtnPrint, &QToolButton::clicked, this, [this] {
-        Guarded([this] {
+        VyShowingFailures([this] {
             TVyPreviewBox *sheet = MosaicView1->ParentView();
             if (!sheet || TVyPrintJob::Busy()) return;
             QPrinter printer(QPrinter::HighResolution);
@@ -104,10 +82,13 @@ TfrmMosaic::TfrmMosaic(QWidget *owner) : QWidget(owner, Qt::Tool)
         });
     });
     connect(btnResetZoom, &QToolButton::clicked, this,
-            [this] { Guarded([this] { MosaicView1->ZoomToExtension(); }); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Command(QStringLiteral("ZOOMIN")); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { Command(QStringLiteral("ZOOMOUT")); });
-    connect(SpeedButton3, &QToolButton::clicked, this, [this] { Command(QStringLiteral("ZOOMWIN")); });
+            [this] { VyShowingFailures([this] { MosaicView1->ZoomToExtension(); }); });
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { Command(QStringLiteral("ZOOMIN")); });
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            [this] { Command(QStringLiteral("ZOOMOUT")); });
+    connect(SpeedButton3, &QToolButton::clicked, this,
+            [this] { Command(QStringLiteral("ZOOMWIN")); });
     connect(SpeedButton4, &QToolButton::clicked, this,
             [this] { Command(QStringLiteral("REALTIMEZOOM")); });
     connect(BtnHand, &QToolButton::clicked, this, [this] { Command(QStringLiteral("SCROLL")); });
@@ -123,12 +104,12 @@ TfrmMosaic::~TfrmMosaic()
 
 void TfrmMosaic::SetParentView(TVyPreviewBox *view)
 {
-    Guarded([this, view] { MosaicView1->SetParentView(view); });
+    VyShowingFailures([this, view] { MosaicView1->SetParentView(view); });
 }
 
 void TfrmMosaic::Command(const QString &name)
 {
-    Guarded([this, &name] {
+    VyShowingFailures([this, &name] {
         CmdLine1->Clear();
         CmdLine1->DoCommand(name);
     });

@@ -44,6 +44,5 @@ public:
     QToolButton *BtnHand;       // SCROLL
 
 private:
-    template <typename F> void Guarded(F &&f);
     void Command(const QString &name);
 };

@@ -7,36 +7,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <exception>
-
 #include "framework/model/drawing/VyColor.h"
-#include "framework/model/system/VyDialogs.h"
 #include "framework/ui/layout/VyLayoutPrinter.h"
+#include "framework/ui/layout/VyLayoutToolButton.h"
 #include "framework/view/layout/VyActualPreviewBox.h"
 #include "framework/view/layout/VyPreviewBox.h"
-
-namespace {
-QToolButton *SpeedButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon,
-                         const QString &tip)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolTip(tip);
-    b->setAutoRaise(true);
-    b->setFixedSize(28, 26);
-    return b;
-}
-}  // namespace
-
-template <typename F> void TfrmPrintPreview::Guarded(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        ShowErrorBox(e);
-    }
-}
 
 TfrmPrintPreview::TfrmPrintPreview(QWidget *parent) : QDialog(parent)
 {
@@ -48,15 +23,22 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget *parent) : QDialog(parent)
     auto *row = new QHBoxLayout(top);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(2);
-    SpeedButton1 = SpeedButton(top, "SpeedButton1", QStyle::SP_DialogSaveButton, QString());
-    SpeedButton2 = SpeedButton(top, "SpeedButton2", QStyle::SP_FileDialogDetailedView, QString());
-    SpeedButton3 = SpeedButton(top, "SpeedButton3", QStyle::SP_FileDialogListView, QString());
-    SpeedButton4 = SpeedButton(top, "SpeedButton4", QStyle::SP_ArrowUp, QString());
-    SpeedButton5 = SpeedButton(top, "SpeedButton5", QStyle::SP_ArrowDown, QString());
-    btnFirst = SpeedButton(top, "btnFirst", QStyle::SP_MediaSkipBackward, QString());
-    BtnPrior = SpeedButton(top, "BtnPrior", QStyle::SP_MediaSeekBackward, QString());
-    BtnNext = SpeedButton(top, "BtnNext", QStyle::SP_MediaSeekForward, QString());
-    btnLast = SpeedButton(top, "btnLast", QStyle::SP_MediaSkipForward, QString());
+    SpeedButton1 =
+        VyLayoutToolButton(top, "SpeedButton1", QString(), QString(), QStyle::SP_DialogSaveButton);
+    SpeedButton2 = VyLayoutToolButton(top, "SpeedButton2", QString(), QString(),
+                                      QStyle::SP_FileDialogDetailedView);
+    SpeedButton3 = VyLayoutToolButton(top, "SpeedButton3", QString(), QString(),
+                                      QStyle::SP_FileDialogListView);
+    SpeedButton4 =
+        VyLayoutToolButton(top, "SpeedButton4", QString(), QString(), QStyle::SP_ArrowUp);
+    SpeedButton5 =
+        VyLayoutToolButton(top, "SpeedButton5", QString(), QString(), QStyle::SP_ArrowDown);
+    btnFirst =
+        VyLayoutToolButton(top, "btnFirst", QString(), QString(), QStyle::SP_MediaSkipBackward);
+    BtnPrior =
+        VyLayoutToolButton(top, "BtnPrior", QString(), QString(), QStyle::SP_MediaSeekBackward);
+    BtnNext = VyLayoutToolButton(top, "BtnNext", QString(), QString(), QStyle::SP_MediaSeekForward);
+    btnLast = VyLayoutToolButton(top, "btnLast", QString(), QString(), QStyle::SP_MediaSkipForward);
     BtnPrintAll = new QPushButton(QStringLiteral("Print &All Pages"), top);
     BtnPrintAll->setObjectName(QStringLiteral("BtnPrintAll"));
     btnClose = new QPushButton(QStringLiteral("Close"), top);
@@ -85,11 +67,11 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget *parent) : QDialog(parent)
     connect(SpeedButton1, &QToolButton::clicked, this,
             [this] { PrintWith([this](QPrinter &p) { DrawBox1->PrintCurrentPage(p); }); });
     connect(SpeedButton2, &QToolButton::clicked, this,
-            [this] { Guarded([this] { DrawBox1->ZoomToCurrentPage(); }); });
+            [this] { VyShowingFailures([this] { DrawBox1->ZoomToCurrentPage(); }); });
     connect(SpeedButton3, &QToolButton::clicked, this,
-            [this] { Guarded([this] { DrawBox1->FitPaper(); }); });
+            [this] { VyShowingFailures([this] { DrawBox1->FitPaper(); }); });
     auto zoom = [this](double factor) {
-        Guarded([this, factor] {
+        VyShowingFailures([this, factor] {
             DrawBox1->Grapher().Zoom(factor);
             DrawBox1->Repaint();
         });
@@ -108,21 +90,21 @@ TfrmPrintPreview::TfrmPrintPreview(QWidget *parent) : QDialog(parent)
         handled = true;
     };
     connect(btnFirst, &QToolButton::clicked, this, [this] {
-        Guarded([this] { DrawBox1->FirstPage(); });
+        VyShowingFailures([this] { DrawBox1->FirstPage(); });
         UpdatePageButtons();
     });
     connect(btnLast, &QToolButton::clicked, this, [this] {
-        Guarded([this] { DrawBox1->LastPage(); });
+        VyShowingFailures([this] { DrawBox1->LastPage(); });
         UpdatePageButtons();
     });
     connect(BtnNext, &QToolButton::clicked, this, [this] {
         if (DrawBox1->CurrentPage() >= DrawBox1->PageCount() - 1) return;
-        Guarded([this] { DrawBox1->GotoPage(DrawBox1->CurrentPage() + 1); });
+        VyShowingFailures([this] { DrawBox1->GotoPage(DrawBox1->CurrentPage() + 1); });
         UpdatePageButtons();
     });
     connect(BtnPrior, &QToolButton::clicked, this, [this] {
         if (DrawBox1->CurrentPage() <= 0) return;
-        Guarded([this] { DrawBox1->GotoPage(DrawBox1->CurrentPage() - 1); });
+        VyShowingFailures([this] { DrawBox1->GotoPage(DrawBox1->CurrentPage() - 1); });
         UpdatePageButtons();
     });
     connect(BtnPrintAll, &QPushButton::clicked, this,
@@ -135,7 +117,7 @@ TfrmPrintPreview::~TfrmPrintPreview() = default;
 
 void TfrmPrintPreview::PrintWith(const std::function<void(QPrinter &)> &print)
 {
-    Guarded([&] {
+    VyShowingFailures([&] {
         QPrinter printer(QPrinter::HighResolution);
         if (PreparePrinter && !PreparePrinter(printer)) return;
         print(printer);
@@ -157,7 +139,7 @@ void TfrmPrintPreview::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    Guarded([this] {
+    VyShowingFailures([this] {
         DrawBox1->CancelUpdate();
         DrawBox1->FitPaper();
     });

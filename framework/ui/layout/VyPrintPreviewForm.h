@@ -46,7 +46,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    template <typename F> void Guarded(F &&f);
     void PrintWith(const std::function<void(QPrinter &)> &print);
     bool shown_ = false;
 };

@@ -29,8 +29,9 @@
 
 namespace {
 
-// Colours of the map's 400 m columns, west to east.
-constexpr uint32_t Columns[4] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF};
+// Colours of the map's 400 m columns, west to east (Windows RGB: green,
+// blue, yellow, cyan; no red, the colour of the printed outlines).
+constexpr uint32_t Columns[4] = {0x00FF00, 0xFF0000, 0x00FFFF, 0xFFFF00};
 
 // A map of 1600 x 1600 m in four coloured columns 400 m wide; a sheet on
 // A4 paper with a 4 x 4 inch frame at (1, -1) at 1 inch = 100 m, whose
@@ -45,11 +46,7 @@ struct MosaicScene {
     {
         for (int c = 0; c < 4; ++c) map.Add({c * 400.0, 0, c * 400.0 + 400, 1600}, Columns[c]);
         map.UpdateExtension();
-        std::unique_ptr<QPrinter> a4 = VyPdfPrinter(dir.filePath("probe.pdf"), 8.27, 11.69);
-        box.UpdatePrinterPaper(*a4);
-        box.UpdatePaperShapes();
-        box.ResetLayout();
-        box.GISList().Add().GIS = &map.Map();
+        VySetUpSheet(box, map.Map(), dir.path());
         if (withFrame) box.AddMapPreview(0, false, 1, -1, 4, 4, 1, 100, 0, 1600);
         form.PreparePrinter = [this](QPrinter &p) {
             p.setOutputFormat(QPrinter::PdfFormat);
@@ -108,8 +105,10 @@ TEST(MosaicPrinting, ShiftedWindowKeepsTheLeftAndTopEdgesAndMovesOneTile)
         int direction;
         TVyRect window;
     };
-    const Case cases[] = {{tsNone, {0, 1200, 400, 1600}},  {tsLeft, {-400, 1200, 0, 1600}},
-                          {tsRight, {400, 1200, 800, 1600}}, {tsUp, {0, 1600, 400, 2000}},
+    const Case cases[] = {{tsNone, {0, 1200, 400, 1600}},
+                          {tsLeft, {-400, 1200, 0, 1600}},
+                          {tsRight, {400, 1200, 800, 1600}},
+                          {tsUp, {0, 1600, 400, 2000}},
                           {tsDown, {0, 800, 400, 1200}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.direction);
@@ -194,10 +193,10 @@ TEST(MosaicPrinting, DraggingTheTileAndDrawingANewOneStoreTheFrame)
     // Two clicks outside the tile draw a new one 800 m wide: the scale
     // halves and the square frame takes a square window.
     const QPoint a = s.Widget(0, 800), b = s.Widget(800, 100);
-    const TVyPoint wa = s.View().ToWorld(a.x() - s.View().ClientRect().left(),
-                                         a.y() - s.View().ClientRect().top());
-    const TVyPoint wb = s.View().ToWorld(b.x() - s.View().ClientRect().left(),
-                                         b.y() - s.View().ClientRect().top());
+    const TVyPoint wa =
+        s.View().ToWorld(a.x() - s.View().ClientRect().left(), a.y() - s.View().ClientRect().top());
+    const TVyPoint wb =
+        s.View().ToWorld(b.x() - s.View().ClientRect().left(), b.y() - s.View().ClientRect().top());
     QTest::mouseClick(&s.View(), Qt::LeftButton, {}, a);
     QTest::mouseMove(&s.View(), b);
     QTest::mouseClick(&s.View(), Qt::LeftButton, {}, b);

@@ -52,12 +52,7 @@ struct SheetScene {
         map.Add({827, 0, 1169, 485}, Yellow);
         map.Add({495, 0, 505, 1654}, Black);
         map.UpdateExtension();
-        std::unique_ptr<QPrinter> a4 = VyPdfPrinter(dir.filePath("probe.pdf"), 8.27, 11.69);
-        box.SetPaperSize(paper);
-        box.UpdatePrinterPaper(*a4);
-        box.UpdatePaperShapes();
-        box.ResetLayout();
-        box.GISList().Add().GIS = &map.Map();
+        VySetUpSheet(box, map.Map(), dir.path(), paper);
         const double w = box.GetPaperWidth(), h = box.GetPaperHeight();
         box.AddMapPreview(0, false, 0, 0, w, h, 1, 100, 0, 1654);
     }

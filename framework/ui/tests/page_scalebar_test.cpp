@@ -45,20 +45,14 @@ struct BarScene {
         map.Add({0, 1000, 1000, 1010}, 0x000000);
         map.Add({0, 0, 2000, 10}, 0x808080);
         map.UpdateExtension();
-        std::unique_ptr<QPrinter> a4 = VyPdfPrinter(dir.filePath("probe.pdf"), 8.27, 11.69);
-        box.UpdatePrinterPaper(*a4);
-        box.UpdatePaperShapes();
-        box.ResetLayout();
-        box.GISList().Add().GIS = &map.Map();
+        VySetUpSheet(box, map.Map(), dir.path());
         if (withFrame) box.AddMapPreview(0, false, 1, -1, 4, 4, 1, 500, 0, 2000);
         TVyCustomPicture picture({1, -6}, {5, -6.8});
         Page().AddEntity(&picture);
-        box.PageMap().OnBeforePaintEntity = [this](void *, TVyBaseLayer *, int32_t,
-                                                   TVyEntity *entity, TVyGrapher &grapher,
-                                                   QPainter &, const TVyRect &, TVyDrawMode,
-                                                   bool &, TVyEntityList *&, bool &) {
-            VyPaintScalebarPicture(box, bar, entity, grapher);
-        };
+        box.PageMap().OnBeforePaintEntity =
+            [this](void *, TVyBaseLayer *, int32_t, TVyEntity *entity, TVyGrapher &grapher,
+                   QPainter &, const TVyRect &, TVyDrawMode, bool &, TVyEntityList *&,
+                   bool &) { VyPaintScalebarPicture(box, bar, entity, grapher); };
     }
     TVyBaseLayer &Page() { return *box.PageMap().Layers()->Items(0); }
     // A screen grapher of exactly 100 pixels per inch over the sheet.
@@ -80,7 +74,8 @@ struct BarScene {
 QStringList Labels(const TVyPreviewScalebar &bar, const TVyScalebarLayout &m)
 {
     QStringList out;
-    for (int k = 0; k <= bar.IntervalNumber; ++k) out << bar.LabelText(m.Factor * k * m.SegmentLength);
+    for (int k = 0; k <= bar.IntervalNumber; ++k)
+        out << bar.LabelText(m.Factor * k * m.SegmentLength);
     out.last() += " " + m.UnitsText;
     return out;
 }
@@ -185,6 +180,8 @@ TEST(PageScalebar, ConfigureDialogWritesTheFieldsOnOkAndNothingOnCancel)
     };
     QTimer::singleShot(0, &dialog, [&] {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
         EXPECT_EQ(dialog.windowTitle(), "Configure Scalebar");
         EXPECT_EQ(dialog.cboApp->currentIndex(), 1);
         EXPECT_EQ(dialog.cboUnits->count(), 22);
@@ -220,6 +217,8 @@ TEST(PageScalebar, ConfigureDialogWritesTheFieldsOnOkAndNothingOnCancel)
     // Cancel leaves every field as it was.
     TfrmConfigSB again;
     QTimer::singleShot(0, &again, [&] {
+        again.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&again));
         again.VyNumEd1->setFocus();
         QApplication::processEvents();
         QTest::keyClicks(again.VyNumEd1, "7");

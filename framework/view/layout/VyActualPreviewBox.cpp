@@ -116,7 +116,8 @@ void TVyActualPreviewBox::RegenRect(const TVyRect &rect)
     c.Rect = drawn;
     c.GIS = &box_->PageMap();
     c.Selection = &box_->Selection();
-    StartDrawing(c, QRegion(printableBox.adjusted(0, 0, 1, 1)) & QRegion(DeviceBox(r).adjusted(0, 0, 1, 1)));
+    StartDrawing(c, QRegion(printableBox.adjusted(0, 0, 1, 1)) &
+                        QRegion(DeviceBox(r).adjusted(0, 0, 1, 1)));
 }
 
 void TVyActualPreviewBox::PrintAll(QPrinter &printer)

@@ -106,7 +106,7 @@ void TMosaicDefaultAction::MouseMove(double wx, double wy)
     } else {
         const TVyRect tile = CurrentTile();
         MosaicView->setCursor(!(tile == NullRect) && Inside(tile, wx, wy) ? Qt::PointingHandCursor
-                                                                            : Qt::CrossCursor);
+                                                                          : Qt::CrossCursor);
     }
 }
 
@@ -169,10 +169,9 @@ void TMosaicDefaultAction::Paint(QPainter &canvas)
         // The rubber rectangle between the first corner and the pointer.
         canvas.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         canvas.setPen(QPen(Qt::white, 0, Qt::DotLine));
-        canvas.drawRect(PixelBox({std::min(Corner[0].X, Corner[1].X),
-                                  std::min(Corner[0].Y, Corner[1].Y),
-                                  std::max(Corner[0].X, Corner[1].X),
-                                  std::max(Corner[0].Y, Corner[1].Y)}));
+        canvas.drawRect(
+            PixelBox({std::min(Corner[0].X, Corner[1].X), std::min(Corner[0].Y, Corner[1].Y),
+                      std::max(Corner[0].X, Corner[1].X), std::max(Corner[0].Y, Corner[1].Y)}));
     }
     canvas.restore();
 }

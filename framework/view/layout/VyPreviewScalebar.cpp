@@ -49,8 +49,8 @@ QRect WinRect(int l, int t, int r, int b)
 }
 }  // namespace
 
-void TVyPreviewScalebar::Draw(int labelHeight, int barHeight, const QString &unitsText,
-                              int segment, double segmentLength, double factor)
+void TVyPreviewScalebar::Draw(int labelHeight, int barHeight, const QString &unitsText, int segment,
+                              double segmentLength, double factor)
 {
     if (Picture.isNull()) return;
     QFont font = Font;

@@ -17,6 +17,7 @@
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/storage/map/VyLayers.h"
+#include "framework/view/layout/VyPreviewBox.h"
 
 TVyLayoutTestMap::TVyLayoutTestMap()
 {
@@ -48,6 +49,17 @@ void TVyLayoutTestMap::UpdateExtension()
     if (map_.MapInfo()) map_.MapInfo()->SetExtension(extent_);
 }
 
+void VySetUpSheet(TVyPreviewBox &box, TVyBaseGIS &map, const QString &folder,
+                  const QString &paper)
+{
+    std::unique_ptr<QPrinter> a4 = VyPdfPrinter(folder + QStringLiteral("/a4.pdf"), 8.27, 11.69);
+    box.SetPaperSize(paper);
+    box.UpdatePrinterPaper(*a4);
+    box.UpdatePaperShapes();
+    box.ResetLayout();
+    box.GISList().Add().GIS = &map;
+}
+
 std::unique_ptr<QPrinter> VyPdfPrinter(const QString &file, double width, double height,
                                        double border)
 {
@@ -55,8 +67,8 @@ std::unique_ptr<QPrinter> VyPdfPrinter(const QString &file, double width, double
     p->setOutputFormat(QPrinter::PdfFormat);
     p->setOutputFileName(file);
     const bool landscape = width > height;
-    p->setPageSize(QPageSize(QSizeF(std::min(width, height), std::max(width, height)),
-                             QPageSize::Inch));
+    p->setPageSize(
+        QPageSize(QSizeF(std::min(width, height), std::max(width, height)), QPageSize::Inch));
     p->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     p->setPageMargins(QMarginsF(border, border, border, border), QPageLayout::Inch);
     return p;
@@ -90,7 +102,7 @@ int VyPdfPageCount(const QString &pdf)
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {pdf});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return 0;
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }

@@ -14,6 +14,7 @@
 #include "framework/model/core/VyTypes.h"
 #include "framework/storage/map/VyCAD.h"
 
+class TVyBaseGIS;
 class TVyBaseLayer;
 class TVyPreviewBox;
 
@@ -32,6 +33,11 @@ private:
     TVyBaseLayer *layer_ = nullptr;
     TVyRect extent_ = NullRect;
 };
+
+// Readies box as an empty sheet of the named paper on A4 printer paper
+// (read from a PDF printer writing into folder), listing map as map 0.
+void VySetUpSheet(TVyPreviewBox &box, TVyBaseGIS &map, const QString &folder,
+                  const QString &paper = QStringLiteral("Printer"));
 
 // A PDF printer writing file on paper of width x height inches with the
 // given unprintable border (inches) on every side.
