@@ -50,6 +50,7 @@ TfrmMosaic::TfrmMosaic(QWidget *owner) : QWidget(owner, Qt::Tool)
     row->addStretch(1);
     MosaicView1 = new TVyMosaicView(this);
     MosaicView1->setObjectName(QStringLiteral("MosaicView1"));
+    MosaicView1->SetColor(0xFFFFFF);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -329,10 +331,17 @@ TEST(PagePreview, WithoutAPrinterTheSheetIsA4AndPrintingOffersAPdfFile)
 TEST(PagePreview, PaintNowFromInsideALongDrawingShowsItAndTheDrawingFinishes)
 {
     TVyLayoutTestMap map;
-    for (int i = 0; i < 300; ++i)
-        for (int j = 0; j < 300; ++j)
-            map.Add({i * 10.0, j * 10.0, i * 10.0 + 8, j * 10.0 + 8}, 0x00FF00 + uint32_t(i % 200));
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 40; ++j)
+            map.Add({i * 75.0, j * 75.0, i * 75.0 + 60, j * 75.0 + 60}, 0x00FF00 + uint32_t(i));
     map.UpdateExtension();
+    // A slow map: its first 150 entities take a millisecond each.
+    int drawn = 0;
+    map.Map().OnBeforePaintEntity = [&](void *, TVyBaseLayer *, int32_t, TVyEntity *, TVyGrapher &,
+                                        QPainter &, const TVyRect &, TVyDrawMode, bool &,
+                                        TVyEntityList *&, bool &) {
+        if (++drawn <= 150) QThread::msleep(1);
+    };
     TVyPreviewBox box;
     box.GISList().Add().GIS = &map.Map();
     box.resize(500, 640);
@@ -353,4 +362,5 @@ TEST(PagePreview, PaintNowFromInsideALongDrawingShowsItAndTheDrawingFinishes)
     EXPECT_GT(calls, 0);
     EXPECT_EQ(deepest, 1);
     EXPECT_FALSE(box.Painting());
+    EXPECT_GE(drawn, 1600);
 }
