@@ -139,6 +139,18 @@ TEST(PageScalebar, WithoutAMapFrameThePictureIsLeftAlone)
     EXPECT_FALSE(s.Measure().Valid);
 }
 
+// A picture frame far larger than any sheet (a damaged record) gets no
+// bar of gigabytes: it is left alone.
+TEST(PageScalebar, HugePictureFrameIsLeftAlone)
+{
+    BarScene s;
+    TVyCustomPicture huge({0, 0}, {1000, -1000});
+    std::unique_ptr<TVyGrapher> g = s.Grapher();
+    VyPaintScalebarPicture(s.box, s.bar, &huge, *g);
+    EXPECT_EQ(huge.Picture(), nullptr);
+    EXPECT_TRUE(s.bar.Picture.isNull());
+}
+
 TEST(PageScalebar, PrintedBarAndTheMapsKilometreMeasureOneKilometreOverTheScale)
 {
     BarScene s;

@@ -41,6 +41,9 @@ QString TVyPreviewScalebar::LabelText(double value) const
 }
 
 namespace {
+// 200 MB of picture: far more than a bar across a large printed sheet.
+constexpr qint64 MaxScalebarPixels = 50'000'000;
+
 // The rectangle a Windows Rectangle(l, t, r, b) call covers: the outline
 // takes columns l..r-1 and rows t..b-1.
 QRect WinRect(int l, int t, int r, int b)
@@ -139,7 +142,8 @@ TVyScalebarLayout VyMeasureScalebar(TVyPreviewBox &box, const TVyPreviewScalebar
     m.BarHeight = int(std::lround(bar.BarHeight * perInch));
     m.LabelHeight = int(std::lround(bar.FontHeight * perInch));
     // A bar larger than a printed page is a damaged frame, not a picture.
-    m.Valid = m.Segment > 0 && m.Rect.width() + 1 <= 20000 && m.Rect.height() + 1 <= 20000;
+    const qint64 pixels = qint64(m.Rect.width() + 1) * qint64(m.Rect.height() + 1);
+    m.Valid = m.Segment > 0 && pixels <= MaxScalebarPixels;
     return m;
 }
 
