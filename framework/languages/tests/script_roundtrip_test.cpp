@@ -9,7 +9,10 @@
 #include "framework/model/entities/VyTrueTypeTextFX.h"
 #include "framework/model/pictures/VyBandsBitmap.h"
 #include "framework/model/pictures/VyCustomPicture.h"
+#include "framework/model/pictures/VyPersistBitmap.h"
 #include "framework/model/pictures/VyPictureRef.h"
+#include "framework/model/entities/VyEntityRegistry.h"
+#include "framework/model/system/VyPreferences.h"
 #include "framework/model/entities/VyBezierPointList.h"
 #include "framework/model/entities/VyEllipse.h"
 #include "framework/model/entities/VyFittedVectorText.h"
@@ -29,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <clocale>
 #include <cmath>
@@ -391,3 +396,28 @@ TEST(ScriptRoundTripLocale, NumbersReadTheSameUnderADecimalCommaLocale)
 }
 
 }  // namespace
+
+// A stored bitmap writes the rectangle's script line, so its own statement
+// is read from a hand-written text: the bitmap file comes from the common
+// folder into the record.
+TEST(ScriptPersistBitmap, StatementStoresTheCommonFoldersBitmap)
+{
+    QTemporaryDir common;
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(common.filePath("mark.bmp")));
+    const QString saved = GlobalPreferences().CommonFolder;
+    GlobalPreferences().CommonFolder = common.path();
+    TScriptRecorder rec;
+    const TVyScrRunResult r =
+        RunScript(QStringLiteral("PersistBitmap (1,2),(13,10),\"mark.bmp\""), &rec);
+    GlobalPreferences().CommonFolder = saved;
+    ASSERT_EQ(r.code, 0) << r.PositionedMessage().toStdString();
+    ASSERT_EQ(rec.added.size(), 1u);
+    EXPECT_EQ(rec.added[0].kind, idPersistBitmap);
+    TVyMemoryStream in(rec.added[0].record);
+    auto e = ReadEntityRecord(idPersistBitmap, in);
+    auto &bitmap = static_cast<TVyPersistBitmap &>(*e);
+    EXPECT_EQ(bitmap.Picture().size(), QSize(6, 4));
+    EXPECT_EQ(bitmap.Extent(), (TVyRect{1, 2, 13, 10}));
+}

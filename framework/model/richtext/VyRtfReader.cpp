@@ -29,6 +29,11 @@ struct TCharState {
     int halfPoints = 24;  // \fs
     bool bold = false, italic = false, underline = false, strike = false;
     int colour = 0;  // \cf, 0 automatic
+    // Double-byte (CJK) text may take a font and size of its own: \af and
+    // \afs after \dbch; -1 when not given.
+    bool dbch = false;
+    int dbFont = -1;
+    int dbHalfPoints = -1;
 };
 
 struct TParaState {
@@ -185,12 +190,32 @@ private:
         if (stack_.empty()) return;
         FlushBytes();
         if (text_.isEmpty()) return;
-        cursor_.insertText(text_, CharFormat(Top().chr));
+        const TCharState &c = Top().chr;
+        TCharState cjk = c;
+        if (c.dbFont >= 0) cjk.font = c.dbFont;
+        if (c.dbHalfPoints > 0) cjk.halfPoints = c.dbHalfPoints;
+        // Runs of double-byte characters take their own font and size.
+        qsizetype start = 0;
+        while (start < text_.size()) {
+            const bool wide = IsDoubleByte(text_[start]);
+            qsizetype end = start + 1;
+            while (end < text_.size() && IsDoubleByte(text_[end]) == wide) ++end;
+            cursor_.insertText(text_.mid(start, end - start), CharFormat(wide ? cjk : c));
+            start = end;
+        }
         text_.clear();
         endedWithPar_ = false;
     }
 
     // ---- formats
+    static bool IsDoubleByte(QChar ch)
+    {
+        const char16_t u = ch.unicode();
+        return (u >= 0x1100 && u <= 0x11FF) || (u >= 0x2E80 && u <= 0x9FFF) ||
+               (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xF900 && u <= 0xFAFF) ||
+               (u >= 0xFF00 && u <= 0xFFEF);
+    }
+
     const TFont *FontOf(int number) const
     {
         const int n = number < 0 ? defaultFont_ : number;
@@ -458,7 +483,13 @@ private:
         else if (w == "ul") c.underline = on;
         else if (w == "ulnone") c.underline = false;
         else if (w == "strike") c.strike = on;
-        else if (w == "f" && hasNumber) c.font = n;
+        else if (w == "dbch") c.dbch = true;
+        else if (w == "loch" || w == "hich") c.dbch = false;
+        else if (w == "af" && hasNumber) {
+            if (c.dbch) c.dbFont = n;
+        } else if (w == "afs" && hasNumber) {
+            if (c.dbch && n > 0 && n <= 3276) c.dbHalfPoints = n;
+        } else if (w == "f" && hasNumber) c.font = n;
         else if (w == "fs" && hasNumber) {
             if (n > 0 && n <= 3276) c.halfPoints = n;
         } else if (w == "cf" && hasNumber) {

@@ -117,10 +117,28 @@ private:
     QList<QRgb> colours_;
 };
 
-QByteArray CharControls(const QTextCharFormat &f, const QTextDocument &doc, TTables &tables)
+bool HasDoubleByte(const QString &text)
 {
-    QByteArray out = "\\f" + QByteArray::number(tables.Font(FamilyOf(f, doc)));
-    out += "\\fs" + QByteArray::number(qRound(PointsOf(f, doc) * 2));
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if ((u >= 0x1100 && u <= 0x11FF) || (u >= 0x2E80 && u <= 0x9FFF) ||
+            (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xF900 && u <= 0xFAFF) ||
+            (u >= 0xFF00 && u <= 0xFFEF))
+            return true;
+    }
+    return false;
+}
+
+// The character controls of a run; a run with double-byte text gives them
+// for that text as well (\dbch\af\afs), as word processors read them.
+QByteArray CharControls(const QTextCharFormat &f, const QTextDocument &doc, TTables &tables,
+                        bool doubleByte)
+{
+    const QByteArray font = QByteArray::number(tables.Font(FamilyOf(f, doc)));
+    const QByteArray size = QByteArray::number(qRound(PointsOf(f, doc) * 2));
+    QByteArray out;
+    if (doubleByte) out += "\\dbch\\af" + font + "\\afs" + size + "\\loch";
+    out += "\\f" + font + "\\fs" + size;
     if (f.fontWeight() > QFont::Medium) out += "\\b";
     if (f.fontItalic()) out += "\\i";
     if (f.fontUnderline()) out += "\\ul";
@@ -145,15 +163,12 @@ QByteArray Paragraph(const QTextBlock &block, const QTextDocument &doc, TTables 
     if (block.textList())
         out += "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pntxtb\\'b7}}\\fi-360\\li360"
                "{\\pntext\\f0\\'b7\\tab}";
-    bool any = false;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
         if (!frag.isValid()) continue;
-        out += '{' + CharControls(frag.charFormat(), doc, tables) + ' ' + Escaped(frag.text()) +
-               '}';
-        any = true;
+        out += '{' + CharControls(frag.charFormat(), doc, tables, HasDoubleByte(frag.text())) +
+               ' ' + Escaped(frag.text()) + '}';
     }
-    if (!any) out += '{' + CharControls(block.charFormat(), doc, tables) + ' ' + '}';
     return out + "\\par";
 }
 
