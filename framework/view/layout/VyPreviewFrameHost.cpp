@@ -72,7 +72,12 @@ public:
         if (!box) return false;
         width = box->PrintableWidth();
         height = box->PrintableHeight();
-        return true;
+        if (width <= 0 || height <= 0) {
+            // No printer answered: the page is the paper itself.
+            width = box->UnitsToInches(box->GetPaperWidth());
+            height = box->UnitsToInches(box->GetPaperHeight());
+        }
+        return width > 0 && height > 0;
     }
 };
 
