@@ -253,6 +253,7 @@ private:
             else
                 lastList_ = cursor_.createList(lf);
         } else if (!p.bullet && list) {
+            if (list == lastList_) lastList_ = nullptr;
             list->remove(cursor_.block());
             QTextBlockFormat plain = cursor_.blockFormat();
             plain.setIndent(0);
@@ -274,7 +275,25 @@ private:
         // The text after the last \par is a paragraph of its own only when
         // it holds something.
         if (endedWithPar_ && cursor_.block().length() <= 1 && doc_.blockCount() > 1) {
+            // Joining the empty block to the one before keeps that one's
+            // paragraph format and list.
+            const QTextBlock last = cursor_.block().previous();
+            const Qt::Alignment align = last.blockFormat().alignment();
+            const bool bullet = last.textList() != nullptr;
             cursor_.deletePreviousChar();
+            QTextBlockFormat bf;
+            bf.setAlignment(align);
+            cursor_.mergeBlockFormat(bf);
+            if (bullet && !cursor_.currentList()) {
+                const QTextBlock before = cursor_.block().previous();
+                if (before.isValid() && before.textList()) {
+                    before.textList()->add(cursor_.block());
+                } else {
+                    QTextListFormat lf;
+                    lf.setStyle(QTextListFormat::ListDisc);
+                    cursor_.createList(lf);
+                }
+            }
         } else {
             ApplyParagraph(lastPara_);
         }

@@ -74,8 +74,11 @@ double PointsOf(const QTextCharFormat &f, const QTextDocument &doc)
 
 class TTables {
 public:
-    int Font(const QString &name)
+    int Font(const QString &family)
     {
+        // Font names are written in the Korean code page: a name is kept
+        // as that code page holds it.
+        const QString name = IsAscii(family) ? family : Cp949ToString(StringToCp949(family));
         const int i = fonts_.indexOf(name);
         if (i >= 0) return i;
         fonts_ << name;
