@@ -15,6 +15,7 @@
 #include "framework/model/system/VyReporter.h"
 #include "framework/storage/tables/VyTableLibraryStartup.h"
 #include "framework/ui/dialogs/VyEditVertexInstall.h"
+#include "framework/ui/dialogs/VyRichTextEditor.h"
 #include "framework/ui/dialogs/VyTextEditorInstall.h"
 #include "framework/ui/dialogs/VyVectorialTextInstall.h"
 #include "framework/ui/hints/VyHintCommand.h"
@@ -35,6 +36,7 @@ void InstallProgramServices(const QString &TableLibraryFolder)
     InstallTextEditor();
     InstallMeasureBalloon();
     InstallEditVertexDialog();
+    InstallPictureAndRichTextDialogs();
 }
 
 TProgramWiring::TProgramWiring(TfrmMain &Main, TDModule *Data)
