@@ -10,6 +10,7 @@
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/entities/VySpline.h"
+#include "framework/model/pictures/VyCustomPicture.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/commandtable/VyAddEntityAction.h"
@@ -57,6 +58,11 @@ std::vector<std::pair<const char *, TVyCommandFactory>> CreationCommandFactories
                            r->SetCornerRadius(std::abs(
                                view->Grapher().ScreenDistToWorldY(view->Grapher().ScreenDpiY / 8)));
                        return r;
+                   }));
+    // The frame of a picture the application draws into it (the page
+    // scale bar).
+    f.emplace_back("CUSTOMPICTURE", Placed([](TVyCmdLine &) -> std::unique_ptr<TVyEntity> {
+                       return std::make_unique<TVyCustomPicture>(2, false);
                    }));
     f.emplace_back("ELLIPSE", Placed([](TVyCmdLine &) -> std::unique_ptr<TVyEntity> {
                        return std::make_unique<TVyEllipse>(2, false);
