@@ -49,6 +49,9 @@
 #include "framework/storage/map/VyCAD.h"
 #include "framework/storage/map/VyLayers.h"
 #include "framework/ui/controls/VyNumEd.h"
+#include "framework/ui/drawaids/VyAccuDrawForm.h"
+#include "framework/ui/snapping/VyAccuSnapToolbox.h"
+#include "framework/view/accudraw/VyAccuDraw.h"
 #include "framework/ui/layout/FrmAlignPalette.h"
 #include "framework/ui/layout/FrmDemoPreview.h"
 #include "framework/ui/layout/FrmNewLayout.h"
@@ -700,4 +703,45 @@ TEST(SizePosDialog, ShowsTheDistancesAndMovesTheEntity)
     EXPECT_NEAR(b.X2, 4, 1e-9);
     EXPECT_NEAR(b.Y1, -11.69 + 5, 1e-9);
     EXPECT_NEAR(b.Y2, -11.69 + 6, 1e-9);
+}
+
+// ---------------------------------------------------------------------------
+// The toolboxes of the command line
+
+TEST(LayoutEditor, HostsTheAccuDrawAndAccuSnapToolboxes)
+{
+    Editor e;
+    e.Enter();
+    QAction *drawShow = e.editor.ActionNamed(QStringLiteral("actAccuDrawShow"));
+    QAction *snapShow = e.editor.ActionNamed(QStringLiteral("actAccuSnapShow"));
+    // The command line's AccuDraw activation toggles the toolbox.
+    e.editor.CmdLine1->OnAccuDrawActivate(e.editor.CmdLine1);
+    EXPECT_TRUE(drawShow->isChecked());
+    TfrmAccuDraw *draw = e.editor.AccuDrawToolbox();
+    ASSERT_NE(draw, nullptr);
+    EXPECT_TRUE(draw->isVisible());
+    // AccuSnap's toolbox stands right below it.
+    snapShow->trigger();
+    TfrmAccuSnap *snap = e.editor.AccuSnapToolbox();
+    ASSERT_NE(snap, nullptr);
+    EXPECT_TRUE(snap->isVisible());
+    EXPECT_EQ(snap->x(), draw->x());
+    EXPECT_EQ(snap->y(), draw->y() + draw->frameGeometry().height());
+    // Rotating, unrotating.
+    TVyRecordingDialogs boxes;
+    boxes.Inputs.push_back(QStringLiteral("90"));
+    SetDialogs(&boxes);
+    e.editor.ActionNamed(QStringLiteral("actAccuDrawRotate"))->trigger();
+    SetDialogs(nullptr);
+    EXPECT_NEAR(e.editor.CmdLine1->AccuDraw().Rotation(), M_PI / 2, 1e-12);
+    e.editor.ActionNamed(QStringLiteral("actAccuDrawUnrotate"))->trigger();
+    EXPECT_EQ(e.editor.CmdLine1->AccuDraw().Rotation(), 0.0);
+    // Closing a toolbox unchecks its action.
+    draw->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(e.editor.AccuDrawToolbox(), nullptr);
+    EXPECT_FALSE(drawShow->isChecked());
+    snapShow->trigger();  // unchecked: freed
+    EXPECT_EQ(e.editor.AccuSnapToolbox(), nullptr);
 }
