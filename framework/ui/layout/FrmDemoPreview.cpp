@@ -50,6 +50,10 @@
 #include "framework/ui/layout/FrmNewLayout.h"
 #include "framework/ui/layout/FrmPageLayout.h"
 #include "framework/ui/layout/FrmSizePos.h"
+#include "framework/ui/layout/VyConfigScalebarForm.h"
+#include "framework/ui/layout/VyLayoutPrinter.h"
+#include "framework/ui/layout/VyMosaicForm.h"
+#include "framework/ui/layout/VyPrintPreviewForm.h"
 #include "framework/ui/layout/VyRulers.h"
 #include "framework/ui/snapping/VyAccuSnapSettings.h"
 #include "framework/ui/snapping/VyAccuSnapToolbox.h"
@@ -57,7 +61,11 @@
 #include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/commandtable/VyAddEntityAction.h"
 #include "framework/view/control/VyBaseDrawBox.h"
+#include "framework/view/layout/VyFirstMapFrame.h"
+#include "framework/view/layout/VyMosaicView.h"
 #include "framework/view/layout/VyPreviewBox.h"
+#include "framework/view/layout/VyPreviewScalebar.h"
+#include "framework/view/views/VyDrawBox.h"
 
 namespace {
 
@@ -129,6 +137,7 @@ const TActionDecl kActions[] = {
     {"actReshape", "&Reshape", "", "", false, false},
     {"actSelect", "Rectangle select", "", "", false, false},
     {"actHints", "&Show hints", "", "", false, false},
+    {"actMosaic", "&Mosaic View", "", "", false, false},
     {"actHelpHint", "Help Hint", "", "", false, false},
     {"actAddMap", "Add &Map", "", "", false, false},
     {"actPictureRef", "&Referenced image", "", "", false, false},
@@ -179,22 +188,6 @@ const TCommandDecl kCommands[] = {
     {"actArcFCS", "ARCFCS", true},
 };
 
-// The first map frame of the page layer (records in order, deleted ones
-// skipped) and its record number.
-std::unique_ptr<TVyPreviewEntity> FirstMapFrame(TVyBaseLayer &layer, int32_t &recno)
-{
-    layer.First();
-    while (!layer.Eof()) {
-        if (!layer.RecIsDeleted() && layer.RecEntityID() == idPreview) {
-            recno = layer.GetRecno();
-            std::unique_ptr<TVyEntity> e = layer.RecLoadEntity();
-            return std::unique_ptr<TVyPreviewEntity>(static_cast<TVyPreviewEntity *>(e.release()));
-        }
-        layer.Next();
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 TfrmDemoPreview *CurrentEditor()
@@ -211,6 +204,8 @@ std::function<bool(QPrinter &, QWidget *)> &TfrmDemoPreview::PrintDialog()
 {
     static std::function<bool(QPrinter &, QWidget *)> dialog = [](QPrinter &printer,
                                                                  QWidget *parent) {
+        if (!VyPrepareLayoutPrinter(printer)) return false;
+        if (printer.outputFormat() == QPrinter::PdfFormat) return true;
         QPrintDialog d(&printer, parent);
         return d.exec() == QDialog::Accepted;
     };
@@ -237,15 +232,6 @@ TfrmDemoPreview::TfrmDemoPreview(QWidget *parent) : QDialog(parent)
     PreviewBox1 = new TVyPreviewBox(this);
     PreviewBox1->setObjectName(QStringLiteral("PreviewBox1"));
     PreviewBox1->BeginUpdate();
-    // Without an installed printer the sheet takes an A4 paper, so that a
-    // layout can still be composed and printed to a file.
-    if (!(PreviewBox1->GetPaperWidth() > 0) || !(PreviewBox1->GetPaperHeight() > 0)) {
-        QPrinter a4(QPrinter::HighResolution);
-        a4.setOutputFormat(QPrinter::PdfFormat);
-        a4.setPageSize(QPageSize(QPageSize::A4));
-        a4.setPageOrientation(QPageLayout::Portrait);
-        PreviewBox1->UpdatePrinterPaper(a4);
-    }
     PreviewBox1->SetColor(clAppWorkSpace);
     PreviewBox1->SetPaperWidth(8.266666666666667);
     PreviewBox1->SetPaperHeight(11.69166666666667);
@@ -313,9 +299,13 @@ TfrmDemoPreview::~TfrmDemoPreview()
 {
     // The tool windows go first, in this order.
     delete alignPalette_.data();
+    delete mosaic_.data();
     delete accuDraw_.data();
     delete accuSnap_.data();
-    if (PreviewBox1) PreviewBox1->PageMap().OnGisTimer = nullptr;
+    if (PreviewBox1) {
+        PreviewBox1->PageMap().OnGisTimer = nullptr;
+        PreviewBox1->PageMap().OnBeforePaintEntity = nullptr;
+    }
     if (currentEditor == this) currentEditor = nullptr;
 }
 
@@ -337,6 +327,11 @@ TfrmAccuSnap *TfrmDemoPreview::AccuSnapToolbox() const
 TVyBaseDrawBox *TfrmDemoPreview::MainView() const
 {
     return mainView_;
+}
+
+TfrmMosaic *TfrmDemoPreview::MosaicWindow() const
+{
+    return mosaic_;
 }
 
 QAction *TfrmDemoPreview::ActionNamed(const QString &name) const
@@ -425,6 +420,9 @@ void TfrmDemoPreview::BuildActions()
                        QString(), MB_OK | MB_ICONINFORMATION);
     });
     on("actAddMap", [this](bool) { AddMap(); });
+    on("actPreview", [this](bool) { PageByPagePreview(); });
+    on("actMosaic", [this](bool) { ShowMosaic(); });
+    on("actConfigScalebar", [this](bool) { ConfigureScalebar(); });
     const QSignalBlocker quiet(ActionNamed(QStringLiteral("actShowGrid")));
     ActionNamed(QStringLiteral("actShowGrid"))->setChecked(PreviewBox1->GridInfo.ShowGrid);
     ActionNamed(QStringLiteral("actSnapToGrid"))->setChecked(PreviewBox1->GridInfo.SnapToGrid);
@@ -473,9 +471,6 @@ void TfrmDemoPreview::BuildMenus()
             ToolBar3->addAction(a);
         }
     }
-    // The preview of the sheet's printer pages comes with the page preview.
-    ActionNamed(QStringLiteral("actPreview"))->setEnabled(false);
-    ActionNamed(QStringLiteral("actConfigScalebar"))->setEnabled(false);
     ActionNamed(QStringLiteral("actPrint"))->setText(QStringLiteral("&Print only this page"));
     ActionNamed(QStringLiteral("actPrint"))->setIconText(QStringLiteral("&Print"));
     ActionNamed(QStringLiteral("actPortrait"))->setToolTip(QStringLiteral("&Full page"));
@@ -485,7 +480,10 @@ void TfrmDemoPreview::BuildMenus()
 void TfrmDemoPreview::HookPreviewBox()
 {
     CmdLine1->OnStatusMessage = [this](void *, const QString &text) { panels_[0]->setText(text); };
-    PreviewBox1->OnBeginRepaint = [this](void *) { panels_[0]->clear(); };
+    PreviewBox1->OnBeginRepaint = [this](void *) {
+        panels_[0]->clear();
+        if (mosaic_) mosaic_->MosaicView1->update();
+    };
     PreviewBox1->OnGridError = [this](void *) {
         panels_[0]->setText(QString::fromLatin1(SGridTooDense));
     };
@@ -549,6 +547,15 @@ void TfrmDemoPreview::EnterMode(TVyBaseDrawBox *mainView, bool print)
     PreviewBox1->ResetLayout();
     PreviewBox1->PageMap().OnGisTimer = [this](void *, bool &cancel) { CancelPaintingTest(cancel); };
     PlaceMainMap();
+    // The page scale bar, from the main view's bar when it has one.
+    scalebar_ = std::make_unique<TVyPreviewScalebar>();
+    PreviewBox1->PageMap().OnBeforePaintEntity =
+        [this](void *, TVyBaseLayer *, int32_t, TVyEntity *entity, TVyGrapher &grapher, QPainter &,
+               const TVyRect &, TVyDrawMode, bool &, TVyEntityList *&, bool &) {
+            if (scalebar_) VyPaintScalebarPicture(*PreviewBox1, *scalebar_, entity, grapher);
+        };
+    if (auto *view = dynamic_cast<TVyDrawBox *>(mainView))
+        if (TVyScaleBar *bar = view->ScaleBar()) scalebar_->CopyFrom(*bar);
 }
 
 void TfrmDemoPreview::PlaceMainMap()
@@ -585,6 +592,7 @@ void TfrmDemoPreview::EnterPrint(TVyBaseDrawBox *mainView)
     QPrinter printer(QPrinter::HighResolution);
     if (!PrintDialog() || !PrintDialog()(printer, parentWidget())) return;
     PreviewBox1->Print(printer);
+    Printed();
 }
 
 void TfrmDemoPreview::showEvent(QShowEvent *event)
@@ -606,6 +614,7 @@ void TfrmDemoPreview::FirstPaint()
 void TfrmDemoPreview::closeEvent(QCloseEvent *event)
 {
     delete alignPalette_.data();
+    delete mosaic_.data();
     delete accuDraw_.data();
     delete accuSnap_.data();
     QDialog::closeEvent(event);
@@ -709,6 +718,41 @@ void TfrmDemoPreview::PrintSheet()
     QPrinter printer(QPrinter::HighResolution);
     if (!PrintDialog() || !PrintDialog()(printer, this)) return;
     PreviewBox1->Print(printer);
+    Printed();
+}
+
+void TfrmDemoPreview::Printed()
+{
+    if (mosaic_) mosaic_->MosaicView1->MarkPrinted();
+}
+
+void TfrmDemoPreview::PageByPagePreview()
+{
+    TfrmPrintPreview preview(this);
+    preview.PreparePrinter = [this](QPrinter &printer) {
+        return PrintDialog() && PrintDialog()(printer, this);
+    };
+    preview.Enter(PreviewBox1);
+}
+
+void TfrmDemoPreview::ShowMosaic()
+{
+    if (!mosaic_) {
+        mosaic_ = new TfrmMosaic(this);
+        mosaic_->SetParentView(PreviewBox1);
+        mosaic_->PreparePrinter = [this](QPrinter &printer) {
+            return PrintDialog() && PrintDialog()(printer, this);
+        };
+    }
+    mosaic_->show();
+    mosaic_->raise();
+}
+
+void TfrmDemoPreview::ConfigureScalebar()
+{
+    if (!scalebar_) scalebar_ = std::make_unique<TVyPreviewScalebar>();
+    TfrmConfigSB d(this);
+    if (d.Enter(*scalebar_) == QDialog::Accepted) PreviewBox1->Repaint();
 }
 
 // ---------------------------------------------------------------- editing
@@ -788,7 +832,7 @@ void TfrmDemoPreview::ZoomAll()
     TVyBaseLayer *layer = PreviewBox1->PageMap().CurrentLayer();
     if (!layer) return;
     int32_t recno = 0;
-    std::unique_ptr<TVyPreviewEntity> frame = FirstMapFrame(*layer, recno);
+    std::unique_ptr<TVyPreviewEntity> frame = VyFirstMapFrame(*PreviewBox1, &recno);
     if (!frame) return;
     TVyGISItem *item = PreviewBox1->GISList().GetItem(frame->GISIndex());
     if (!item || !item->GIS || !item->GIS->MapInfo()) return;

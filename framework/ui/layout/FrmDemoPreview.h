@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "framework/view/views/VyScaleUnits.h"
 
@@ -29,6 +30,8 @@ class QToolBar;
 class TfrmAccuDraw;
 class TfrmAccuSnap;
 class TfrmAlignPalette;
+class TfrmMosaic;
+class TVyPreviewScalebar;
 class TVyBaseDrawBox;
 class TVyCmdLine;
 class TVyHRuler;
@@ -97,9 +100,13 @@ public:
     TfrmAccuDraw *AccuDrawToolbox() const;
     TfrmAccuSnap *AccuSnapToolbox() const;
     TVyBaseDrawBox *MainView() const;
+    TfrmMosaic *MosaicWindow() const;
+    // The page scale bar (made on entering a mode).
+    TVyPreviewScalebar *Scalebar() const { return scalebar_.get(); }
 
     // The print dialog: sets up the printer and answers true to print.
-    // The program's default asks with Qt's print dialog.
+    // The program's default takes the installed printer and asks with Qt's
+    // print dialog; without a printer it offers a PDF file.
     static std::function<bool(QPrinter &printer, QWidget *parent)> &PrintDialog();
 
 protected:
@@ -127,12 +134,19 @@ private:
     void ToggleAccuSnap(bool on);
     void RotateAccuDraw();
     void Command(const QString &name, bool clearing);
+    void PageByPagePreview();
+    void ShowMosaic();
+    void ConfigureScalebar();
+    // After a sheet was printed: the mosaic window marks its tile.
+    void Printed();
     template <typename F> void Guarded(F &&f);
 
     QPointer<TVyBaseDrawBox> mainView_;
     QPointer<TfrmAlignPalette> alignPalette_;
     QPointer<TfrmAccuDraw> accuDraw_;
     QPointer<TfrmAccuSnap> accuSnap_;
+    QPointer<TfrmMosaic> mosaic_;
+    std::unique_ptr<TVyPreviewScalebar> scalebar_;
     QLabel *panels_[3] = {};
     bool firstPaint_ = true;
     bool cancelWaiting_ = false;

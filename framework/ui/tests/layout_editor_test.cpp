@@ -57,6 +57,9 @@
 #include "framework/ui/layout/FrmNewLayout.h"
 #include "framework/ui/layout/FrmPageLayout.h"
 #include "framework/ui/layout/FrmSizePos.h"
+#include "framework/ui/layout/VyMosaicForm.h"
+#include "framework/ui/layout/VyPrintPreviewForm.h"
+#include "framework/view/layout/VyMosaicView.h"
 #include "framework/ui/layout/VyAlignment.h"
 #include "framework/ui/tests/support/VyPdfProbe.h"
 #include "framework/ui/tests/support/VyWidgetTestApp.h"
@@ -352,6 +355,13 @@ TEST(LayoutEditor, PrintsTheSheetToPdfWithTheFramesMapAtItsScale)
     e.box.AddMapPreview(0, true, 4.5, -7.5, 3, 3, 3, 1500, 500, 0);
     TVyTrueTypeText title({1, -1}, QStringLiteral("LAYOUT TITLE"), 0.3, 0);
     e.Add(title);
+    // The scale bar's frame: the bar of the first map frame is drawn in it.
+    TVyCustomPicture bar({0.5, -10.5}, {3.5, -11});
+    e.Add(bar);
+    // With the mosaic window open the printed tile is marked.
+    e.editor.ActionNamed(QStringLiteral("actMosaic"))->trigger();
+    ASSERT_NE(e.editor.MosaicWindow(), nullptr);
+    EXPECT_TRUE(e.editor.MosaicWindow()->isVisible());
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
     const auto savedDialog = TfrmDemoPreview::PrintDialog();
@@ -362,6 +372,7 @@ TEST(LayoutEditor, PrintsTheSheetToPdfWithTheFramesMapAtItsScale)
     e.editor.ActionNamed(QStringLiteral("actPrint"))->trigger();
     TfrmDemoPreview::PrintDialog() = savedDialog;
     ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(e.editor.MosaicWindow()->MosaicView1->PrintedTiles().size(), 1u);
     const int dpi = 200;
     const QImage page = PdfPageImage(pdf, 0, dpi);
     ASSERT_FALSE(page.isNull());
@@ -388,6 +399,12 @@ TEST(LayoutEditor, PrintsTheSheetToPdfWithTheFramesMapAtItsScale)
     EXPECT_NEAR(redRun(-paperH / 2), 1e6 / scale1, 0.5);
     // The small frame: 1 in = 500 m, so 1 km is 2 in (50.8 mm).
     EXPECT_NEAR(redRun(-9), 50.8, 0.5);
+    // The bar's outlines in its frame.
+    int dark = 0;
+    for (int y = int(10.5 * dpi); y < int(11 * dpi); ++y)
+        for (int x = int(0.5 * dpi); x < int(3.5 * dpi); ++x)
+            if (qGray(page.pixel(x, y)) < 80) ++dark;
+    EXPECT_GT(dark, 200);
     const QStringList text = PdfPagesText(pdf);
     ASSERT_EQ(text.size(), 1);
     // The title's two words as text (the writer's subset font may give the
@@ -744,4 +761,31 @@ TEST(LayoutEditor, HostsTheAccuDrawAndAccuSnapToolboxes)
     EXPECT_FALSE(drawShow->isChecked());
     snapShow->trigger();  // unchecked: freed
     EXPECT_EQ(e.editor.AccuSnapToolbox(), nullptr);
+}
+
+TEST(LayoutEditor, PreviewAndScaleBarDialogsOpenFromTheirMenuItems)
+{
+    Editor e;
+    e.Enter();
+    bool previewSeen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = dynamic_cast<TfrmPrintPreview *>(w); p && p->isVisible()) {
+                previewSeen = true;
+                SaveShot(*p, QStringLiteral("layout_page_preview.png"));
+                p->reject();
+            }
+    });
+    e.editor.ActionNamed(QStringLiteral("actPreview"))->trigger();
+    EXPECT_TRUE(previewSeen);
+    ASSERT_NE(e.editor.Scalebar(), nullptr);
+    bool configSeen = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            configSeen = w->windowTitle() == QStringLiteral("Configure Scalebar");
+            static_cast<QDialog *>(w)->reject();
+        }
+    });
+    e.editor.ActionNamed(QStringLiteral("actConfigScalebar"))->trigger();
+    EXPECT_TRUE(configSeen);
 }
