@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <memory>
@@ -788,4 +789,30 @@ TEST(LayoutEditor, PreviewAndScaleBarDialogsOpenFromTheirMenuItems)
     });
     e.editor.ActionNamed(QStringLiteral("actConfigScalebar"))->trigger();
     EXPECT_TRUE(configSeen);
+}
+
+// The wheel over the sheet: backward zooms in, forward zooms out, both
+// about the pointer.
+TEST(LayoutEditor, TheWheelZoomsAboutThePointer)
+{
+    Editor e;
+    e.Enter();
+    const QPoint at = e.box.ClientRect().topLeft() + QPoint(120, 150);
+    const TVyPoint under = e.box.ToWorld(120, 150);
+    auto wheel = [&](int delta) {
+        QWheelEvent ev(QPointF(at), QPointF(e.box.mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&e.box, &ev);
+        e.Settle();
+    };
+    const double width = e.box.VisibleWindow().X2 - e.box.VisibleWindow().X1;
+    wheel(-120);
+    const double zoomedIn = e.box.VisibleWindow().X2 - e.box.VisibleWindow().X1;
+    EXPECT_LT(zoomedIn, width);
+    EXPECT_NEAR(e.box.ToWorld(120, 150).X, under.X, 0.02);
+    EXPECT_NEAR(e.box.ToWorld(120, 150).Y, under.Y, 0.02);
+    wheel(120);
+    wheel(120);
+    EXPECT_GT(e.box.VisibleWindow().X2 - e.box.VisibleWindow().X1, width);
+    EXPECT_NEAR(e.box.ToWorld(120, 150).X, under.X, 0.03);
 }
