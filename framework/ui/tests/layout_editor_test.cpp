@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -815,4 +817,35 @@ TEST(LayoutEditor, TheWheelZoomsAboutThePointer)
     wheel(120);
     EXPECT_GT(e.box.VisibleWindow().X2 - e.box.VisibleWindow().X1, width);
     EXPECT_NEAR(e.box.ToWorld(120, 150).X, under.X, 0.03);
+}
+
+// Escape pressed while a long repaint of the sheet runs stops it.
+TEST(LayoutEditor, EscapeStopsALongRepaintOfTheSheet)
+{
+    Editor e;
+    e.Enter();
+    const int count = 400;
+    for (int i = 0; i < count; ++i) {
+        TVyRectangle r({0.2 + (i % 20) * 0.4, -0.5 - (i / 20) * 0.5},
+                       {0.4 + (i % 20) * 0.4, -0.7 - (i / 20) * 0.5});
+        e.Add(r);
+    }
+    int drawn = 0;
+    // Each entity takes a millisecond.
+    e.box.PageMap().OnBeforePaintEntity = [&](void *, TVyBaseLayer *, int32_t, TVyEntity *,
+                                             TVyGrapher &, QPainter &, const TVyRect &, TVyDrawMode,
+                                             bool &, TVyEntityList *&, bool &) {
+        ++drawn;
+        QThread::msleep(1);
+    };
+    e.box.PageMap().TimerFrequency = 51;
+    e.box.Repaint();
+    ASSERT_TRUE(e.box.Painting());
+    QTest::keyClick(&e.box, Qt::Key_Escape);
+    QElapsedTimer t;
+    t.start();
+    while (e.box.Painting() && t.elapsed() < 20000) QCoreApplication::processEvents();
+    EXPECT_FALSE(e.box.Painting());
+    EXPECT_LT(drawn, count);
+    e.box.PageMap().OnBeforePaintEntity = nullptr;
 }
