@@ -52,7 +52,7 @@ TEST_F(PaperLayout, ThePreviewEntryOpensTheEditorOnTheMainMap)
             return;
         }
         seen = true;
-        QTest::qWaitForWindowExposed(editor);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         TVyPreviewBox &box = *editor->PreviewBox1;
         box.WaitForPaint();

@@ -302,9 +302,21 @@ TfrmDemoPreview::~TfrmDemoPreview()
     delete mosaic_.data();
     delete accuDraw_.data();
     delete accuSnap_.data();
+    // The views outlive this body (they are children): their handlers
+    // into the editor go first.
     if (PreviewBox1) {
         PreviewBox1->PageMap().OnGisTimer = nullptr;
         PreviewBox1->PageMap().OnBeforePaintEntity = nullptr;
+        PreviewBox1->OnBeginRepaint = nullptr;
+        PreviewBox1->OnEndRepaint = nullptr;
+        PreviewBox1->OnGridError = nullptr;
+        PreviewBox1->OnMouseWheelUp = nullptr;
+        PreviewBox1->OnMouseWheelDown = nullptr;
+        PreviewBox1->removeEventFilter(this);
+    }
+    if (CmdLine1) {
+        CmdLine1->OnStatusMessage = nullptr;
+        CmdLine1->OnAccuDrawActivate = nullptr;
     }
     if (currentEditor == this) currentEditor = nullptr;
 }
