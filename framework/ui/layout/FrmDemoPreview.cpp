@@ -832,7 +832,9 @@ void TfrmDemoPreview::AddMap()
     TVyBaseGIS *gis = PreviewBox1->GISList().GetItem(0)->GIS;
     TVyRect window{0, 0, 1, 1};
     if (gis && gis->MapInfo()) gis->MapInfo()->GetLastView(window);
-    auto frame = std::make_unique<TVyPreviewEntity>(TVyPoint{0, 0}, TVyPoint{0, 0}, 0, 0);
+    // Two fixed corners, placed by the user.
+    auto frame = std::make_unique<TVyPreviewEntity>(2, false);
+    frame->SetGISIndex(0);
     frame->SetPaperUnits(uint8_t(PreviewBox1->PaperUnits()));
     frame->SetMapWindow(window);
     CmdLine1->Push(std::make_unique<TAddEntityAction>(CmdLine1, QPoint(), std::move(frame)), false,

@@ -45,6 +45,7 @@
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/layers/VySelection.h"
+#include "framework/model/map/VyBaseMapInfo.h"
 #include "framework/model/pictures/VyCustomPicture.h"
 #include "framework/model/pictures/VyPersistBitmap.h"
 #include "framework/model/system/VyDialogs.h"
@@ -848,4 +849,40 @@ TEST(LayoutEditor, EscapeStopsALongRepaintOfTheSheet)
     EXPECT_FALSE(e.box.Painting());
     EXPECT_LT(drawn, count);
     e.box.PageMap().OnBeforePaintEntity = nullptr;
+}
+
+// Add Map draws a new frame of the map's last view point by point; Zoom
+// All shows the whole map in the first frame.
+TEST(LayoutEditor, AddMapAndZoomAll)
+{
+    Editor e;
+    e.Enter();
+    e.map.gis.MapInfo()->SetLastView({100, -200, 700, 400});
+    e.map.gis.MapInfo()->SetExtension({0, -10, 1000, 10});
+    const int32_t records = e.Page().GetRecordCount();
+    e.editor.ActionNamed(QStringLiteral("actAddMap"))->trigger();
+    ASSERT_EQ(e.editor.CmdLine1->StackCount(), 1);
+    e.editor.CmdLine1->SendPoint({1, -1});
+    e.editor.CmdLine1->SendPoint({4, -3});
+    e.Settle();
+    ASSERT_EQ(e.Page().GetRecordCount(), records + 1);
+    std::unique_ptr<TVyEntity> added = e.Record(records + 1);
+    ASSERT_EQ(added->EntityID(), idPreview);
+    auto &frame = static_cast<TVyPreviewEntity &>(*added);
+    EXPECT_EQ(frame.GISIndex(), 0);
+    const TVyRect b = BoxOf(frame);
+    EXPECT_NEAR(b.X1, 1, 1e-9);
+    EXPECT_NEAR(b.Y2, -1, 1e-9);
+    EXPECT_NEAR(frame.MapWindow().X1, 100, 1e-6);
+
+    e.editor.ActionNamed(QStringLiteral("actZoomAll"))->trigger();
+    e.Settle();
+    auto first = std::unique_ptr<TVyPreviewEntity>(
+        static_cast<TVyPreviewEntity *>(e.Record(1).release()));
+    // The whole extent lies inside the frame's window now.
+    EXPECT_LE(first->MapWindow().X1, 0 + 1e-6);
+    EXPECT_GE(first->MapWindow().X2, 1000 - 1e-6);
+    EXPECT_LE(first->MapWindow().Y1, -10 + 1e-6);
+    EXPECT_GE(first->MapWindow().Y2, 10 - 1e-6);
+    EXPECT_LT(first->MapWindow().X2 - first->MapWindow().X1, 2900);  // no longer 3000 m wide
 }
