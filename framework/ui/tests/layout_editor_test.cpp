@@ -886,3 +886,22 @@ TEST(LayoutEditor, AddMapAndZoomAll)
     EXPECT_GE(first->MapWindow().Y2, 10 - 1e-6);
     EXPECT_LT(first->MapWindow().X2 - first->MapWindow().X1, 2900);  // no longer 3000 m wide
 }
+
+// The hint over an entity: its class name, for a map frame also its scale.
+TEST(LayoutEditor, HintsNameTheEntityAndTheFramesScale)
+{
+    Editor e;
+    e.Enter();
+    TVyRectangle rect({1, -1}, {2, -2});
+    const int32_t recno = e.Add(rect);
+    QString hint;
+    bool show = false;
+    ASSERT_TRUE(bool(e.box.OnShowHint));
+    e.box.OnShowHint(&e.box, &e.Page(), recno, hint, show);
+    EXPECT_TRUE(show);
+    EXPECT_EQ(hint, QStringLiteral("TVyRectangle"));
+    e.box.OnShowHint(&e.box, &e.Page(), 1, hint, show);
+    const double ratio = 3000.0 / std::min(e.box.GetPaperWidth(), e.box.GetPaperHeight());
+    EXPECT_EQ(hint, QStringLiteral("TVyPreview\nScale 1 Inch -> %1 drawing units")
+                        .arg(QString::number(ratio, 'f', 6)));
+}
