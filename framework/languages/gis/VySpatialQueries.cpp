@@ -1,5 +1,6 @@
 #include "framework/languages/gis/VySpatialQueries.h"
 
+#include "framework/languages/expr/ExprOperators.h"
 #include "framework/languages/expr/VectorExpr.h"
 #include "framework/languages/gis/VyRecordNodes.h"
 #include "framework/model/core/VyScopeExit.h"
@@ -71,6 +72,25 @@ std::vector<int32_t> TVyQueryExpr::Records() const
     for (size_t r = 1; r < state_.size(); ++r)
         if (state_[r] == kIn) records.push_back(static_cast<int32_t>(r));
     return records;
+}
+
+std::vector<int32_t> TVyQueryExpr::Candidates() const
+{
+    std::vector<int32_t> records;
+    for (size_t r = 1; r < state_.size(); ++r)
+        if (state_[r] != kOut) records.push_back(static_cast<int32_t>(r));
+    return records;
+}
+
+const TVyQueryExpr *RequiredQuery(const TExpression &condition, const TVyBaseLayer *layer)
+{
+    if (!layer) return nullptr;
+    if (auto *query = dynamic_cast<const TVyQueryExpr *>(&condition))
+        return query->QueriedLayer() == layer ? query : nullptr;
+    auto *op = dynamic_cast<const TBinaryOp *>(&condition);
+    if (!op || op->Op() != opAnd || op->ExprType() != ttBoolean) return nullptr;
+    const TVyQueryExpr *left = RequiredQuery(op->Left(), layer);
+    return left ? left : RequiredQuery(op->Right(), layer);
 }
 
 void TVyQueryExpr::Add(int32_t recno)
