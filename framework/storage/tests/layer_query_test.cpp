@@ -248,6 +248,8 @@ TEST_F(LayerQuery, ShapeFiltersMatchEveryRecordTestedOneByOne)
     line({{5, 20}, {12, 20}});   // 12 across the outer edge
     square(15, 15, 10);     // 13 the hole itself
     square(12, 12, 2);      // 14 deleted, in the ring
+    line({{31, 30}, {40, 25}});    // 15 just beyond the triangle's long side
+    square(29.5, 29.5, 0.4);       // 16 just inside it
     {
         gis.ReadOnly = false;
         TVyLayer tricky(gis.Layers(), base + ".VD2");
@@ -268,15 +270,33 @@ TEST_F(LayerQuery, ShapeFiltersMatchEveryRecordTestedOneByOne)
     gis.ReadOnly = true;
     TVyLayer layer(gis.Layers(), base);
     layer.Open();
-    TVyPolygon shape(12, true);
-    shape.Points().AddPoints({{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}, {15, 15},
-                              {25, 15}, {25, 25}, {15, 25}, {15, 15}});
-    shape.Points().Parts().Add(0);
-    shape.Points().Parts().Add(5);
-    shape.UpdateExtension();
-    const QString literal = QStringLiteral(
-        "POLYGON ([(10,10),(30,10),(30,30),(10,30),(10,10);(15,15),(25,15),(25,25),(15,25),"
-        "(15,15)])");
+    // Three shapes: a square with a square hole, a triangle whose box holds
+    // records lying apart from it, and an open line.
+    struct Shape {
+        QString literal;
+        std::unique_ptr<TVyEntity> entity;
+    };
+    std::vector<Shape> queried;
+    {
+        auto holed = std::make_unique<TVyPolygon>(12, true);
+        holed->Points().AddPoints({{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}, {15, 15},
+                                   {25, 15}, {25, 25}, {15, 25}, {15, 15}});
+        holed->Points().Parts().Add(0);
+        holed->Points().Parts().Add(5);
+        queried.push_back({QStringLiteral("POLYGON ([(10,10),(30,10),(30,30),(10,30),(10,10);"
+                                          "(15,15),(25,15),(25,25),(15,25),(15,15)])"),
+                           std::move(holed)});
+        auto triangle = std::make_unique<TVyPolygon>(4, true);
+        triangle->Points().AddPoints({{0, 0}, {60, 0}, {0, 60}, {0, 0}});
+        queried.push_back(
+            {QStringLiteral("POLYGON ([(0,0),(60,0),(0,60)])"), std::move(triangle)});
+        auto open = std::make_unique<TVyPolyLine>(3, true);
+        open->Points().AddPoints({{0, 31}, {31, 0}, {60, 29}});
+        queried.push_back(
+            {QStringLiteral("POLYLINE ([(0,31),(31,0),(60,29)])"), std::move(open)});
+        for (Shape &q : queried) q.entity->UpdateExtension();
+    }
+    const TVyEntity *shape = nullptr;
     auto code = [&](int32_t r) {
         layer.SetRecno(r);
         layer.Synchronize();
@@ -284,36 +304,43 @@ TEST_F(LayerQuery, ShapeFiltersMatchEveryRecordTestedOneByOne)
     };
     auto related = [&](int32_t r, int relation) {
         std::unique_ptr<TVyEntity> e = layer.LoadEntityWithRecno(r);
-        return e && e->SpatialRelation(shape, relation);
+        return e && e->SpatialRelation(*shape, relation);
     };
     // A query against a shape looks only at records whose boxes overlap the
     // shape's box in the R-tree's sense (search mode 0: a box sharing only
-    // an edge with it does not), so 4, 5, 7 and 10 are never found.
+    // an edge with it does not), so that against the holed square 4, 5, 7
+    // and 10 are never found.
     auto nearShape = [&](int32_t r) {
         layer.SetRecno(r);
         TVyRect e;
         layer.RecExtension(e);
-        const TVyRect q = shape.Extent();
+        const TVyRect q = shape->Extent();
         return e.X1 < q.X2 && q.X1 < e.X2 && e.Y1 < q.Y2 && q.Y1 < e.Y2;
     };
     struct Relation {
         const char *phrase;
         int code;
     };
-    for (const Relation rel : {Relation{"INTERSECTS", 4}, Relation{"WITHIN", 0},
-                               Relation{"ENTIRELY WITHIN", 1}, Relation{"CONTAINS", 2},
-                               Relation{"EDGE TOUCHED", 12}}) {
-        const QString query = QStringLiteral("TRICKY.ENT %1 %2").arg(rel.phrase, literal);
-        for (const bool either : {false, true}) {
-            std::vector<int32_t> want;
-            for (int32_t r = 1; r <= layer.GetRecordCount(); ++r)
-                if (r != 14 && (either ? code(r) == 7 || (nearShape(r) && related(r, rel.code))
-                                       : code(r) == 7 && nearShape(r) && related(r, rel.code)))
-                    want.push_back(r);
-            const char *join = either ? "OR" : "AND";
-            for (const QString &text :
-                 {QStringLiteral("CODE = 7 %1 %2").arg(join, query),
-                  QStringLiteral("%2 %1 CODE = 7").arg(join, query)}) {
+    for (const Shape &q : queried) {
+        shape = q.entity.get();
+        for (const Relation rel : {Relation{"INTERSECTS", 4}, Relation{"WITHIN", 0},
+                                   Relation{"ENTIRELY WITHIN", 1}, Relation{"CONTAINS", 2},
+                                   Relation{"EDGE TOUCHED", 12}}) {
+            const QString query = QStringLiteral("TRICKY.ENT %1 %2").arg(rel.phrase, q.literal);
+            std::vector<int32_t> alone, both, either;
+            for (int32_t r = 1; r <= layer.GetRecordCount(); ++r) {
+                if (r == 14) continue;
+                const bool inShape = nearShape(r) && related(r, rel.code);
+                const bool coded = code(r) == 7;
+                if (inShape) alone.push_back(r);
+                if (coded && inShape) both.push_back(r);
+                if (coded || inShape) either.push_back(r);
+            }
+            const std::vector<std::pair<QString, std::vector<int32_t>>> cases = {
+                {"CODE = 7 AND " + query, both}, {query + " AND CODE = 7", both},
+                {"CODE = 7 OR " + query, either}, {query + " OR CODE = 7", either},
+                {query, alone}};
+            for (const auto &[text, want] : cases) {
                 std::vector<int32_t> filtered;
                 if (layer.SetFilterExpression(text))
                     for (layer.First(); !layer.Eof(); layer.Next())
@@ -323,6 +350,8 @@ TEST_F(LayerQuery, ShapeFiltersMatchEveryRecordTestedOneByOne)
             }
         }
     }
+    shape = queried.front().entity.get();
+    const QString literal = queried.front().literal;
     // The plain cases, stated: apart and an area in the hole are out; in
     // the ring, along an edge, at a corner, holding the shape, crossing an
     // edge and tracing the hole's outline are in.
