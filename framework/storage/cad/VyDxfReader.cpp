@@ -3,6 +3,7 @@
 #include "framework/storage/cad/VyCadGeometry.h"
 #include "framework/storage/cad/VyCadText.h"
 
+#include <QTransform>
 #include <QFile>
 
 #include <dxflib/dl_creationadapter.h>

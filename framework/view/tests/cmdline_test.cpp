@@ -363,10 +363,9 @@ TEST(CmdLine, EveryCommandOfTheTableIsRegisteredAndDisabledOnesAreRefused)
     EXPECT_EQ(stacked, 13);
     EXPECT_EQ(atOnce, 2);
     // Known gaps: these start their actions once their entities exist (the
-    // picture, custom picture, block, table and rich-text entities).
+    // picture, custom picture, block and rich-text entities).
     static const QSet<QString> knownGaps{"PICTUREREF",    "PERSISTBITMAP", "BANDSBITMAP",
-                                         "CUSTOMPICTURE", "INSERT",        "TABLE",
-                                         "RICHTEXT"};
+                                         "CUSTOMPICTURE", "INSERT",        "RICHTEXT"};
     // Registered by the layers that bring them: the default action's
     // installation (SELECT, GRIDORIGIN, CUSTOMCLICK) and the user interface
     // (HINTS); this scene installs neither.
