@@ -18,6 +18,7 @@
 #include "framework/ui/dialogs/VyTextEditorInstall.h"
 #include "framework/ui/dialogs/VyVectorialTextInstall.h"
 #include "framework/ui/hints/VyHintCommand.h"
+#include "framework/ui/inspector/VyTableSamples.h"
 #include "framework/ui/measuring/VyMeasureBalloonInstall.h"
 #include "framework/ui/printing/UiPrinterQueries.h"
 #include "framework/view/actions/VyDefaultActionInstall.h"
@@ -35,6 +36,7 @@ void InstallProgramServices(const QString &TableLibraryFolder)
     InstallTextEditor();
     InstallMeasureBalloon();
     InstallEditVertexDialog();
+    InstallTableSamplePainters();
 }
 
 TProgramWiring::TProgramWiring(TfrmMain &Main, TDModule *Data)

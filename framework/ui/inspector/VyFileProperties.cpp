@@ -35,18 +35,13 @@ void TVyPointsProperty::Edit(TVyInspector &inspector)
     memo.SetText(QStringLiteral("\n") + points_->AsString() + QStringLiteral("\n"));
     QApplication::restoreOverrideCursor();
     if (memo.exec() != QDialog::Accepted || !memo.MemoModified()) return;
-    // Read into a copy first: text that is no point list leaves the row as
-    // it was.
-    TVyVector read(4);
-    read.CanGrow = true;
+    // Text that is no point list leaves the points as they were.
     try {
-        read.SetAsString(memo.Text());
-    } catch (const EVyError &e) {
+        points_->SetAsString(memo.Text());
+    } catch (const std::exception &e) {
         ShowErrorBox(e);
         return;
     }
-    points_->Assign(read);
-    points_->CanGrow = true;
     Changed();
 }
 

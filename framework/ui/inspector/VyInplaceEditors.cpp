@@ -69,8 +69,10 @@ protected:
         case QEvent::FocusIn: editor_->Entered = true; break;
         case QEvent::FocusOut: {
             const auto *focus = static_cast<QFocusEvent *>(event);
-            // A drop-down list or the colour grid takes the focus for a while.
-            if (focus->reason() == Qt::PopupFocusReason || !editor_->Entered ||
+            // A drop-down list, the colour grid or another window (a dialog
+            // of the row's button) takes the focus for a while.
+            if (focus->reason() == Qt::PopupFocusReason ||
+                focus->reason() == Qt::ActiveWindowFocusReason || !editor_->Entered ||
                 !editor_->self_->isVisible())
                 break;
             bool allow = true;

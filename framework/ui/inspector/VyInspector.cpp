@@ -87,7 +87,7 @@ TVyInspector::TVyInspector(QWidget *parent)
 
     button_ = new QToolButton(this);
     button_->setObjectName(QStringLiteral("InspectorEllipsis"));
-    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setFocusPolicy(Qt::ClickFocus);
     button_->hide();
     connect(button_, &QToolButton::clicked, this, [this] {
         TVyBaseProperty *row = VisibleRow(ItemIndex());
@@ -99,7 +99,13 @@ TVyInspector::TVyInspector(QWidget *parent)
         const TVyBaseProperty *row = VisibleRow(index);
         canSelect = row && !row->ReadOnly && !const_cast<TVyBaseProperty *>(row)->AsGroup();
     };
-    OnClick = [this](QObject *) { RowClick(); };
+    OnClick = [this](QObject *) {
+        // A press selects, then focuses the list: the editor opens after it.
+        if (pressing_)
+            clickPending_ = true;
+        else
+            RowClick();
+    };
     setMouseTracking(true);
     FontChanged();
 }
@@ -412,6 +418,9 @@ void TVyInspector::RowClick()
     EnsureSplit();
     const QRect value = ValueRect(index);
     if (!ReadOnly) row->ShowEditor(*this, value);
+    // A click on the button leaves the focus where it is (the open editor).
+    TVyInplaceEditor *editor = ActiveEditor();
+    button_->setFocusProxy(editor ? editor->Widget() : this);
     if (row->HasButton) {
         const QRect item = ItemRect(index);
         button_->setGeometry(value.right() + 2, item.top(), buttonWidth_, ItemHeight());
@@ -448,7 +457,14 @@ void TVyInspector::mousePressEvent(QMouseEvent *event)
     }
     const int index = ItemAtPos(p.x(), p.y());
     if (index >= 0) HideEditors();
+    pressing_ = true;
+    clickPending_ = false;
     TVyCustomFlatListBox::mousePressEvent(event);
+    pressing_ = false;
+    if (clickPending_) {
+        clickPending_ = false;
+        RowClick();
+    }
     TVyBaseProperty *row = VisibleRow(index);
     if (!row || event->button() != Qt::LeftButton) return;
     const QRect item = ItemRect(index);

@@ -140,6 +140,8 @@ private:
     int updating_ = 0;
     int split_ = -1;
     bool dragging_ = false;
+    bool pressing_ = false;
+    bool clickPending_ = false;
     int dragStartX_ = 0;
     int dragStartSplit_ = 0;
     int buttonWidth_ = 21;

@@ -36,6 +36,7 @@ void TfrmMemoEditor::SetText(const QString &text)
 {
     Memo1->setPlainText(text);
     Memo1->document()->setModified(false);
+    loaded_ = text;
     ShowLineCount();
 }
 
@@ -46,7 +47,7 @@ QString TfrmMemoEditor::Text() const
 
 bool TfrmMemoEditor::MemoModified() const
 {
-    return Memo1->document()->isModified();
+    return Memo1->document()->isModified() || Memo1->toPlainText() != loaded_;
 }
 
 void TfrmMemoEditor::ShowLineCount()

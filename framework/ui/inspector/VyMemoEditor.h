@@ -20,4 +20,5 @@ public:
 
 private:
     void ShowLineCount();
+    QString loaded_;
 };
