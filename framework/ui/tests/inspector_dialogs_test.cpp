@@ -23,6 +23,7 @@
 #include "framework/model/core/VyStream.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/drawing/VyStyleTools.h"
+#include "framework/model/entities/VyDims.h"
 #include "framework/model/entities/VyEntityRegistry.h"
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/entities/VyRectangle.h"
@@ -176,6 +177,10 @@ TEST(EntityRows, EveryEntityKindGetsItsRows)
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.kind));
         std::unique_ptr<TVyEntity> e = CreateEntityOfKind(uint8_t(c.kind));
+        // Dimensions need their measured points.
+        if (c.kind == idDimHorizontal) e = std::make_unique<TVyDimHorizontal>(TVyPoint{0, 0}, TVyPoint{10, 0}, 5);
+        if (c.kind == idDimVertical) e = std::make_unique<TVyDimVertical>(TVyPoint{0, 0}, TVyPoint{0, 10}, 5);
+        if (c.kind == idDimParallel) e = std::make_unique<TVyDimParallel>(TVyPoint{0, 0}, TVyPoint{10, 10}, 5);
         insp.ClearProperties();
         insp.BeginUpdate();
         AddEntityRows(insp, *e);
@@ -318,8 +323,11 @@ TEST(TableInLayer, EveryColumnTypeIsStoredRereadUnchangedAndDrawnWithItsSamples)
     Scene s;
     auto t = Table(20, 20, "t");
     t->Columns().Items(0)->Font.Name = VyTestFontFamily();
+    t->SetID(1);  // the identifier the layer gives its first record
     const QByteArray bytes = Record(*t);
     const int32_t recno = s.Add(std::move(t));
+    ASSERT_EQ(recno, 1);
+    EXPECT_EQ(s.Stored(recno), bytes);
     s.layer->SetActive(false);
     s.layer->SetActive(true);
     EXPECT_EQ(s.Stored(recno), bytes);
