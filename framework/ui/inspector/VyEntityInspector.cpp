@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,7 +65,10 @@ TfrmInspector::TfrmInspector(QWidget *owner) : QWidget(owner, Qt::Tool)
     layout->addLayout(panel1);
 
     PageControl1 = new QTabWidget(this);
-    auto *tab1 = new QSplitter(Qt::Vertical);
+    auto *tab1 = new QWidget;
+    auto *tab1Layout = new QVBoxLayout(tab1);
+    tab1Layout->setContentsMargins(0, 0, 0, 0);
+    tab1Layout->setSpacing(3);
     Inspector1 = new TVyInspector(tab1);
     Inspector1->setObjectName(QStringLiteral("Inspector1"));
     Inspector1->SetItemHeight(30);
@@ -92,9 +94,8 @@ TfrmInspector::TfrmInspector(QWidget *owner) : QWidget(owner, Qt::Tool)
     hint->addWidget(LblProperty);
     hint->addWidget(LblDesc, 1);
     Panel2->hide();
-    tab1->addWidget(Inspector1);
-    tab1->addWidget(Panel2);
-    tab1->setStretchFactor(0, 1);
+    tab1Layout->addWidget(Inspector1, 1);
+    tab1Layout->addWidget(Panel2);
     PageControl1->addTab(tab1, QStringLiteral("Inspector"));
     Memo1 = new QPlainTextEdit;
     Memo1->setReadOnly(true);

@@ -166,6 +166,12 @@ TEST(Inspector, TextAndNumbersAreEditedInPlaceByKeys)
     EXPECT_NEAR(angle->ValueFloat, M_PI / 4, 1e-12);
     EXPECT_TRUE(angle->Modified);
     EXPECT_TRUE(s.changes.contains("Angle"));
+    // The value cells: numbers right-aligned in the numeric edit's format.
+    TVyNumEd &f = s.insp.Formatter();
+    f.SetDigits(10);
+    f.SetDecimals(6);
+    f.SetNumericValue(2.5);
+    EXPECT_EQ(f.DisplayText(), "2.500000");
     SaveShot(s.insp, "inspector_values.png");
 }
 
