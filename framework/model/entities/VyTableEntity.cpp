@@ -1,6 +1,7 @@
 #include "framework/model/entities/VyTableEntity.h"
 
 #include "framework/model/core/VyCodec.h"
+#include "framework/model/core/VyCp949Cut.h"
 #include "framework/model/core/VyErrors.h"
 #include "framework/model/core/VyStream.h"
 #include "framework/model/core/VyStreamStrings.h"
@@ -24,17 +25,6 @@
 TVyTableFont::TVyTableFont() : Name(DefaultFontName()) {}
 
 namespace {
-
-QByteArray CutName(const QByteArray &bytes, int limit)
-{
-    int i = 0;
-    while (i < bytes.size()) {
-        const int step = IsCp949LeadByte(uint8_t(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
-        if (i + step > limit) break;
-        i += step;
-    }
-    return bytes.left(i);
-}
 
 TVyTableSamplePainters &Painters()
 {
@@ -91,7 +81,7 @@ QString ReadBlobText(TVyStream &s)
 
 void TVyTableFont::SaveToStream(TVyStream &s) const
 {
-    QByteArray name = CutName(StringToCp949(Name), MaxNameBytes);
+    QByteArray name = Cp949Left(StringToCp949(Name), MaxNameBytes);
     uint8_t buffer[1 + MaxNameBytes] = {};
     buffer[0] = uint8_t(name.size());
     std::copy(name.begin(), name.end(), buffer + 1);
@@ -108,7 +98,7 @@ void TVyTableFont::LoadFromStream(TVyStream &s)
     uint8_t buffer[1 + MaxNameBytes];
     s.ReadBuffer(buffer, sizeof buffer);
     const int n = std::min<int>(buffer[0], MaxNameBytes);
-    Name = Cp949ToString(CutName(QByteArray(reinterpret_cast<const char *>(buffer + 1), n), n));
+    Name = Cp949ToString(Cp949Left(QByteArray(reinterpret_cast<const char *>(buffer + 1), n), n));
     CharSet = s.ReadByte();
     Style = s.ReadByte();
     Color = s.ReadInt32();

@@ -46,14 +46,7 @@ class TRows {
 public:
     explicit TRows(TVyInspector &inspector) : insp_(inspector) {}
 
-    template <class T> T *Add(const QString &name, const char *hint)
-    {
-        auto row = std::make_unique<T>(name);
-        row->Hint = QLatin1String(hint);
-        T *raw = row.get();
-        return insp_.AddProperty(std::move(row)) >= 0 ? raw : nullptr;
-    }
-    template <class T> void Add(const QString &name, const char *hint, std::unique_ptr<T> row)
+    void Put(std::unique_ptr<TVyBaseProperty> row, const char *hint)
     {
         row->Hint = QLatin1String(hint);
         insp_.AddProperty(std::move(row));
@@ -62,25 +55,25 @@ public:
     {
         auto r = std::make_unique<TVyFloatProperty>(QLatin1String(name));
         r->ValueFloat = v;
-        Add(QString(), hint, std::move(r));
+        Put(std::move(r), hint);
     }
     void Angle(const char *name, double v, const char *hint)
     {
         auto r = std::make_unique<TVyAngleProperty>(QLatin1String(name));
         r->ValueFloat = v;
-        Add(QString(), hint, std::move(r));
+        Put(std::move(r), hint);
     }
     void Integer(const char *name, int v, const char *hint = "")
     {
         auto r = std::make_unique<TVyIntegerProperty>(QLatin1String(name));
         r->ValueInteger = v;
-        Add(QString(), hint, std::move(r));
+        Put(std::move(r), hint);
     }
     void Bool(const char *name, bool v, const char *hint = "")
     {
         auto r = std::make_unique<TVyBooleanProperty>(QLatin1String(name));
         r->ValueBoolean = v;
-        Add(QString(), hint, std::move(r));
+        Put(std::move(r), hint);
     }
     void Color(const char *name, TColor v, const char *hint, bool noneIsTransparent = false)
     {
@@ -90,44 +83,44 @@ public:
             r->NoneColorText = QStringLiteral("Transparent");
             r->ShowSystemColors = true;
         }
-        Add(QString(), hint, std::move(r));
+        Put(std::move(r), hint);
     }
     void Text(const char *name, const QString &v, const char *hint)
     {
         auto r = std::make_unique<TVyStringProperty>(QLatin1String(name));
         r->ValueString = v;
-        Add(QString(), hint, std::move(r));
+        Put(std::move(r), hint);
     }
     void LongText(const char *name, const QString &v, const char *hint)
     {
         auto r = std::make_unique<TVyLongTextProperty>(QLatin1String(name));
         r->ValueString = v;
-        Add(QString(), hint, std::move(r));
+        Put(std::move(r), hint);
     }
     void Enum(const char *name, const QStringList &items, int v, const char *hint = "")
     {
         auto r = std::make_unique<TVyEnumerationProperty>(QLatin1String(name), items);
         r->ValueInteger = v;
-        Add(QString(), hint, std::move(r));
+        Put(std::move(r), hint);
     }
     void FontName(const char *name, const QString &v, bool trueType, const char *hint = "")
     {
         auto r = std::make_unique<TVyFontNameProperty>(QLatin1String(name), trueType);
         r->ValueString = v;
-        Add(QString(), hint, std::move(r));
+        Put(std::move(r), hint);
     }
     void FontStyles(const char *name, uint8_t v, const char *hint)
     {
         auto r = std::make_unique<TVyFontStylesProperty>(QLatin1String(name));
         r->SetFontStyles(v);
-        Add(QString(), hint, std::move(r));
+        Put(std::move(r), hint);
     }
     template <class T> void Sample(const char *name, int v, const char *hint)
     {
         auto r = std::make_unique<T>(QLatin1String(name));
         r->ValueInteger = v;
         r->RowHeight = 2 * insp_.ItemHeight();
-        Add(QString(), hint, std::move(r));
+        Put(std::move(r), hint);
     }
     void Pen(TVyEntity &e)
     {
@@ -160,7 +153,7 @@ public:
         auto r = std::make_unique<TVyPointsProperty>(QStringLiteral("Points"));
         r->Points().Assign(e.Points());
         r->Points().CanGrow = e.Points().CanGrow;
-        Add(QString(), "Edit the points in text mode", std::move(r));
+        Put(std::move(r), "Edit the points in text mode");
     }
     TVyPoint At(TVyEntity &e, int i) const
     {
@@ -361,7 +354,7 @@ void AddEntityRows(TVyInspector &inspector, TVyEntity &e)
         r.Integer("AlphaChannel", p.Transparency(), "Define the transparency level (0-255)");
         auto row = std::make_unique<TVyDefineAnyLocalImageProperty>(QStringLiteral("FileName"));
         row->ValueString = p.FileName();
-        r.Add(QString(), "Define the picture file name", std::move(row));
+        r.Put(std::move(row), "Define the picture file name");
         r.Box(e);
         break;
     }
@@ -370,7 +363,7 @@ void AddEntityRows(TVyInspector &inspector, TVyEntity &e)
         r.Bool("Transparent", p.Transparent(), "Define if showed transparent");
         auto row = std::make_unique<TVyBitmapProperty>(QStringLiteral("Bitmap"));
         row->Bitmap = p.Picture();
-        r.Add(QString(), "Define the bitmap", std::move(row));
+        r.Put(std::move(row), "Define the bitmap");
         r.Box(e);
         break;
     }
@@ -379,7 +372,7 @@ void AddEntityRows(TVyInspector &inspector, TVyEntity &e)
         r.Integer("AlphaChannel", p.Transparency(), "Define the transparency level (0-255)");
         auto row = std::make_unique<TVyDefineLocalBitmapProperty>(QStringLiteral("FileName"));
         row->ValueString = p.FileName();
-        r.Add(QString(), "Define the picture file name", std::move(row));
+        r.Put(std::move(row), "Define the picture file name");
         r.Box(e);
         break;
     }
@@ -422,7 +415,7 @@ void AddEntityRows(TVyInspector &inspector, TVyEntity &e)
         auto row = std::make_unique<TVyTableColumnsProperty>(QStringLiteral("TableColumns"));
         row->Columns.Assign(t.Columns());
         row->RowCount = t.RowCount();
-        r.Add(QString(), "Define columns properties", std::move(row));
+        r.Put(std::move(row), "Define columns properties");
         r.Box(e);
         break;
     }

@@ -23,6 +23,9 @@
 
 #include "framework/languages/expr/VectorText.h"
 #include "framework/model/core/VyVector.h"
+#include "framework/model/entities/VyPolygon.h"
+#include "framework/model/symbols/VyBlock.h"
+#include "framework/model/symbols/VyBlockFiles.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/system/VyPreferences.h"
 #include "framework/model/system/VyStartup.h"
@@ -482,4 +485,53 @@ TEST(Inspector, RowsListNamesMarksHintsAndReplace)
     s.insp.ClearProperties();
     EXPECT_EQ(s.hints.back(), QString());
     EXPECT_EQ(s.insp.Count(), 0);
+}
+
+TEST(Inspector, BlockRowPaintsFromTheBlockCacheAndIsChosenInTheBox)
+{
+    Scene s;
+    QTemporaryDir dir;
+    const QString saved = GlobalPreferences().CommonFolder;
+    GlobalPreferences().CommonFolder = dir.path();
+    for (const char *name : {"door.vdb", "gate.vdb"}) {
+        TVyBlock block;
+        auto box = std::make_unique<TVyPolygon>(5, true);
+        box->Points().AddPoints({{0, 0}, {4, 0}, {4, 2}, {0, 2}, {0, 0}});
+        box->PenTool()->Style = 1;
+        box->UpdateExtension();
+        block.Add(std::move(box));
+        block.UpdateExtension();
+        block.SetBasePoint({0, 0});
+        block.SaveToFile(dir.filePath(QLatin1String(name)));
+    }
+    TVyInspector insp;  // lists the common folder's blocks when created
+    insp.resize(320, 200);
+    insp.BeginUpdate();
+    auto row = std::make_unique<TVyBlocksProperty>("BlockName");
+    row->ValueString = "door.vdb";
+    row->RowHeight = 44;
+    TVyBlocksProperty *block = row.get();
+    insp.AddProperty(std::move(row));
+    insp.EndUpdate();
+    insp.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&insp));
+    EXPECT_EQ(block->BlockFileName(), dir.filePath("door.vdb"));
+    // Painting the row many times reads its file once.
+    const int reads = BlockFileReadCount();
+    for (int k = 0; k < 5; ++k) insp.Render();
+    EXPECT_LE(BlockFileReadCount() - reads, 1);
+    SaveShot(insp, "inspector_block.png");
+
+    insp.EnsureSplit();
+    QTest::mouseClick(&insp, Qt::LeftButton, {},
+                      QPoint(insp.SplitPosition() + 20, insp.ItemRect(0).center().y()));
+    TInplaceBlocksBox &box = insp.BlocksEditor();
+    ASSERT_TRUE(box.isVisible());
+    EXPECT_EQ(box.currentText(), dir.filePath("door.vdb"));
+    static_cast<QComboBox &>(box).showPopup();
+    QTest::keyClick(box.view(), Qt::Key_Down);
+    QTest::keyClick(box.view(), Qt::Key_Return);
+    EXPECT_EQ(block->ValueString, dir.filePath("gate.vdb"));
+    EXPECT_TRUE(block->Modified);
+    GlobalPreferences().CommonFolder = saved;
 }
