@@ -102,6 +102,10 @@ struct Scene {
         insp.OnPropertyHint = [this](QObject *, const QString &n) { hints << n; };
         insp.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&insp));
+        // The editors take the focus of an active window (a real X server
+        // activates it on request only).
+        insp.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&insp));
     }
     QPoint ValuePoint(int index, int dx = 20) const
     {
