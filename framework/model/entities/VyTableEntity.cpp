@@ -219,7 +219,9 @@ TVyColumnList &TVyTableEntity::Columns()
 
 void TVyTableEntity::SetRowCount(int n)
 {
-    FRowCount = n;
+    // A negative count would make a record that cannot be read back.
+    FRowCount = std::max(0, n);
+    n = FRowCount;
     TVyColumnList &cols = Columns();
     for (int i = 0; i < cols.Count(); ++i) {
         TVyColumnItem *c = cols.Items(i);
@@ -471,7 +473,10 @@ void TVyTableEntity::DrawGrid(TVyGrapher &grapher, QPainter &canvas)
 {
     const TVyRect r = Box();
     const TRect s = grapher.WorldRectToScreen(r);
-    const int n = FRowCount + 1;
+    const int64_t n = int64_t(FRowCount) + 1;
+    // Rows under a pixel high draw nothing of their own: no more rows are
+    // drawn than the box has pixels.
+    const int64_t drawn = std::min<int64_t>(n, std::max(0, s.Bottom - s.Top) + 2);
     const int h = grapher.WorldDistToScreenY((r.Y2 - r.Y1) / n);
     const TVyPenTool *pen = PenTool();
     const double penWidth = pen ? std::abs(grapher.SizeToWorld(pen->Width)) : 0.0;
@@ -495,7 +500,7 @@ void TVyTableEntity::DrawGrid(TVyGrapher &grapher, QPainter &canvas)
             w = std::max(0, total - used);
         }
         int y = s.Top + ph / 2;
-        for (int row = 0; row < n; ++row) {
+        for (int row = 0; row < drawn && y <= s.Bottom; ++row) {
             const QRect cell(x, y, w, h);  // spans x .. x + w - 1
             QRect content;
             content.setLeft(cell.left() + (c == 0 ? mx : mx / 2));

@@ -156,7 +156,8 @@ public:
 
     TVyColumnList &Columns();
     int RowCount() const { return FRowCount; }
-    // Sets the row count and pads every column with empty texts.
+    // Sets the row count (at least 0) and pads every column with empty
+    // texts.
     void SetRowCount(int n);
 
     uint8_t LineOptions() const { return FLineOptions; }

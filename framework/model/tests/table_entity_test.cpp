@@ -223,6 +223,10 @@ TEST(TableEntity, RowCountPadsAndTheRecordHoldsOnlyRowCountTexts)
     auto back = Reread(Record(t));
     const TVyColumnItem &b = *static_cast<TVyTableEntity &>(*back).Columns().Items(0);
     EXPECT_EQ(b.Rows.size(), 1);
+    // A negative count (a script's) is 0: the record still reads back.
+    t.SetRowCount(-3);
+    EXPECT_EQ(t.RowCount(), 0);
+    EXPECT_EQ(static_cast<TVyTableEntity &>(*Reread(Record(t))).RowCount(), 0);
 }
 
 TEST(TableEntity, ColumnListMovesAndAssign)
@@ -318,6 +322,12 @@ TEST(TableDrawing, EmptyTableShowsItsFrameAndTheEmptyText)
     t.Columns().Add();
     const QImage noRows = Draw(t, {0, 0, 100, 50}, 200, 100);
     EXPECT_EQ(normal, noRows);
+    // A huge row count draws rows of no height and stops at the box.
+    TVyTableEntity huge({0, 0}, {100, 50});
+    huge.Columns().Add();
+    huge.SetRowCount(0);
+    huge.SetRowCount(2147483647 / 100000);
+    Draw(huge, {0, 0, 100, 50}, 200, 100);
     int dark = 0;
     for (int y = 35; y < 65; ++y)
         for (int x = 40; x < 160; ++x) dark += qGray(normal.pixel(x, y)) < 128;
