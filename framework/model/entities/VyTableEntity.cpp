@@ -286,7 +286,7 @@ void TVyTableEntity::LoadFromStream(TVyStream &s)
     // a stored count that the record cannot hold is a damaged record.
     constexpr int64_t fixedColumnBytes = 1 + 1 + 4 + 1 + TVyTableFont::RecordSize + 8 + 4 + 1 +
                                          4 + 1 + TVyTableFont::RecordSize;
-    s.CheckAvailable(rows);
+    if (rows < 0) throw EVyStreamError(SStreamReadError);
     s.CheckAvailable(count, fixedColumnBytes + 4 * int64_t(rows));
     FRowCount = rows;
     TVyColumnList &cols = Columns();

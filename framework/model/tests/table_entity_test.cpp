@@ -145,6 +145,14 @@ TEST(TableEntity, EveryColumnTypeRereadsByteIdentical)
     EXPECT_DOUBLE_EQ(b.BorderWidth(), 0.25);
 }
 
+TEST(TableEntity, EmptyTableRereads)
+{
+    EnsureGuiTestApp();
+    TVyTableEntity t({0, 0}, {10, 10});  // five rows, no columns
+    const QByteArray bytes = Record(t);
+    EXPECT_EQ(Record(*Reread(bytes)), bytes);
+}
+
 TEST(TableEntity, RecordLayoutAndStorageSize)
 {
     EnsureGuiTestApp();
