@@ -3,8 +3,8 @@
 #include "framework/storage/cad/VyCadGeometry.h"
 #include "framework/storage/cad/VyCadText.h"
 
-#include <QTransform>
 #include <QFile>
+#include <QTransform>
 
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
