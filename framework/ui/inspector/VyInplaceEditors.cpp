@@ -104,7 +104,11 @@ TVyInplaceEditor::TVyInplaceEditor(QWidget *self, TKeyMap keyMap)
     self->hide();
 }
 
-TVyInplaceEditor::~TVyInplaceEditor() = default;
+TVyInplaceEditor::~TVyInplaceEditor()
+{
+    // The widget outlives this part: its last events must not reach it.
+    self_->removeEventFilter(filter_);
+}
 
 void TVyInplaceEditor::HideEditor()
 {
