@@ -21,6 +21,7 @@
 #include "framework/ui/hints/VyHintCommand.h"
 #include "framework/ui/layout/FrmDemoPreview.h"
 #include "framework/view/views/VyDrawBox.h"
+#include "framework/ui/inspector/VyTableSamples.h"
 #include "framework/ui/measuring/VyMeasureBalloonInstall.h"
 #include "framework/ui/printing/UiPrinterQueries.h"
 #include "framework/view/actions/VyDefaultActionInstall.h"
@@ -39,6 +40,7 @@ void InstallProgramServices(const QString &TableLibraryFolder)
     InstallMeasureBalloon();
     InstallEditVertexDialog();
     InstallPictureAndRichTextDialogs();
+    InstallTableSamplePainters();
 }
 
 TProgramWiring::TProgramWiring(TfrmMain &Main, TDModule *Data)

@@ -30,6 +30,7 @@
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/entities/VyRectangle.h"
+#include "framework/model/entities/VyTableEntity.h"
 #include "framework/model/core/VyVector.h"
 
 #include <cmath>
@@ -200,6 +201,52 @@ std::unique_ptr<TVyEntity> JustifText(const TVyScrEntityArgs &a, TVyScrContext &
     return e;
 }
 
+// TABLE p1, p2, rows, columns, horizontal lines, vertical lines, grid
+// visible, grid byte, grid colour, grid width, border width, lowered colour,
+// then the COLUMN blocks: font, width, transparent, colour, alignment, type;
+// the title's font, caption, alignment, colour, transparent; the row texts.
+std::unique_ptr<TVyEntity> Table(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    auto e = std::make_unique<TVyTableEntity>(PointAt(a, 0), PointAt(a, 1));
+    e->SetLineOptions(static_cast<uint8_t>((a.Flag(2) ? 1 : 0) | (a.Flag(3) ? 2 : 0)));
+    e->SetGridVisible(a.Flag(4));
+    e->SetGridByte(static_cast<uint8_t>(a.Int(5)));
+    e->SetGridColor(TColor(a.Int(6)));
+    e->SetGridWidth(a.Float(7));
+    e->SetBorderWidth(a.Float(8));
+    e->SetLoweredColor(TColor(a.Int(9)));
+    const int declared = std::max(0, a.Int(1));
+    for (int i = 0; i < declared; ++i) {
+        TVyColumnItem *c = e->Columns().Add();
+        if (i >= static_cast<int>(a.columns.size())) continue;
+        const TVyScrTableColumn &from = a.columns[size_t(i)];
+        auto font = [](const TVyFontTool &f) {
+            TVyTableFont t;
+            t.Name = f.Name;
+            t.CharSet = f.CharSet;
+            t.Style = f.Style;
+            t.Color = f.Color;
+            t.Angle = f.Angle;
+            t.Height = f.Height;
+            return t;
+        };
+        c->Font = font(from.font);
+        c->Width = ScrToFloat(from.format.value(0));
+        c->Transparent = ScrToFlag(from.format.value(1));
+        c->Color = TColor(ScrToInt(from.format.value(2)));
+        c->Alignment = static_cast<uint8_t>(ScrToInt(from.format.value(3)));
+        c->ColumnType = static_cast<uint8_t>(ScrToInt(from.format.value(4)));
+        c->Title().Font = font(from.titleFont);
+        c->Title().Caption = from.title.value(0);
+        c->Title().Alignment = static_cast<uint8_t>(ScrToInt(from.title.value(1)));
+        c->Title().Color = TColor(ScrToInt(from.title.value(2)));
+        c->Title().Transparent = ScrToFlag(from.title.value(3));
+        c->Rows = from.rows;
+    }
+    e->SetRowCount(a.Int(0));
+    return e;
+}
+
 // INSERT p, block name, angle (degrees), scale X, scale Y, text.
 std::unique_ptr<TVyEntity> Insert(const TVyScrEntityArgs &a, TVyScrContext &)
 {
@@ -293,6 +340,7 @@ std::map<int, TVyScrEntityBuilder> &Registry()
         m[R::MTrueTypeTextEntity] = &MTrueTypeText;
         m[R::FittedTextEntity] = &FittedText;
         m[R::JustifTextEntity] = &JustifText;
+        m[R::TableEntity] = &Table;
         m[R::InsertEntity] = &Insert;
         m[R::TrueTypeTextFXEntity] = &TrueTypeTextFX;
         m[R::SplineTextEntity] = &SplineText;

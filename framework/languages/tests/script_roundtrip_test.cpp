@@ -22,6 +22,7 @@
 #include "framework/model/entities/VyPlace.h"
 #include "framework/model/entities/VyPointEntities.h"
 #include "framework/model/entities/VySpline.h"
+#include "framework/model/entities/VyTableEntity.h"
 #include "framework/model/entities/VyTrueTypeText.h"
 #include "framework/model/core/VyIntegerList.h"
 #include "framework/model/entities/VyPolyLine.h"
@@ -224,6 +225,44 @@ std::unique_ptr<TVyEntity> JustifKind()
     return e;
 }
 
+// A table with a column of every type, quotes and Korean in its texts.
+std::unique_ptr<TVyEntity> TableKind()
+{
+    auto e = std::make_unique<TVyTableEntity>(TVyPoint{0, 0}, TVyPoint{60, 25.5});
+    e->SetLineOptions(2);
+    e->SetGridVisible(false);
+    e->SetGridByte(3);
+    e->SetGridColor(0x00102030);
+    e->SetGridWidth(0.25);
+    e->SetBorderWidth(0.5);
+    e->SetLoweredColor(0x00C0C0C0);
+    for (int k = 0; k < 6; ++k) {
+        TVyColumnItem *c = e->Columns().Add();
+        c->ColumnType = uint8_t(k);
+        c->Width = 7.5 + k;
+        c->Alignment = uint8_t(k % 3);
+        c->Color = 0x00F0E0D0 + k;
+        c->Transparent = k % 2;
+        c->Font.Name = k ? QStringLiteral("Arial") : QString::fromUtf8("굴림");
+        c->Font.Style = uint8_t(k);
+        c->Font.Color = 0x000080;
+        c->Font.Height = 2.5;
+        c->Title().Caption = QString::fromUtf8("열 \"%1\"").arg(k);
+        c->Title().Alignment = uint8_t((k + 1) % 3);
+        c->Title().Color = 0x0000FF00;
+        c->Title().Transparent = !(k % 2);
+        c->Title().Font.Name = QStringLiteral("Arial");
+        c->Title().Font.Style = 9;
+        c->Title().Font.Height = 3.25;
+    }
+    e->SetRowCount(3);
+    for (int k = 0; k < 6; ++k)
+        for (int r = 0; r < 3; ++r)
+            e->Columns().Items(k)->SetRow(r, r == 1 ? QString::fromUtf8("제방 \"%1\"").arg(k)
+                                                    : QString::number(k * 10 + r));
+    return e;
+}
+
 std::unique_ptr<TVyEntity> InsertKind()
 {
     auto e = std::make_unique<TVyBlockInsert>(QString::fromUtf8("수문 \"A\""), TVyPoint{12.5, -7.25},
@@ -344,7 +383,8 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"None", &NoneKind}, KindCase{"Point", &PointKind}, KindCase{"Place", &PlaceKind},
         KindCase{"Spline", &SplineKind}, KindCase{"GroupOfGroups", &GroupKind},
         KindCase{"TrueTypeText", &TrueTypeKind, false},
-        KindCase{"MTrueTypeText", &BoxTextKind, false}, KindCase{"Insert", &InsertKind, false},
+        KindCase{"MTrueTypeText", &BoxTextKind, false}, KindCase{"Table", &TableKind},
+        KindCase{"Insert", &InsertKind, false},
         KindCase{"TrueTypeTextFX", &TrueTypeFXKind, false},
         KindCase{"SplineText", &SplineTextKind, false},
         KindCase{"PictureRef", &PictureRefKind}, KindCase{"BandsBitmap", &BandsBitmapKind},

@@ -1,6 +1,7 @@
 #include "framework/model/drawing/VyStyleTools.h"
 
 #include "framework/model/core/VyCodec.h"
+#include "framework/model/core/VyCp949Cut.h"
 #include "framework/model/drawing/VyMessageFont.h"
 #include "framework/model/core/VyStream.h"
 #include "framework/model/core/VyStreamStrings.h"
@@ -105,28 +106,11 @@ void TVySymbolTool::SaveToStream(TVyStream &stream) const
 
 TVyFontTool::TVyFontTool() : Name(DefaultFontName()) {}
 
-namespace {
-
-// The first bytes of a CP949 name up to the limit, never ending inside a
-// double-byte character.
-QByteArray CutName(const QByteArray &bytes, int limit)
-{
-    int i = 0;
-    while (i < bytes.size()) {
-        const int step = IsCp949LeadByte(uint8_t(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
-        if (i + step > limit) break;
-        i += step;
-    }
-    return bytes.left(i);
-}
-
-}  // namespace
-
 void TVyFontTool::LoadFromStream(TVyStream &stream)
 {
     const QByteArray name = ReadRawStrFromStream(stream);
     stream.CheckAvailable(1 + 1 + 4 + 4 + 8);
-    Name = Cp949ToString(CutName(name, MaxFontNameBytes));
+    Name = Cp949ToString(Cp949Left(name, MaxFontNameBytes));
     CharSet = stream.ReadByte();
     Style = stream.ReadByte();
     Color = stream.ReadInt32();

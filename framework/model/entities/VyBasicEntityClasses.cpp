@@ -20,6 +20,7 @@
 #include "framework/model/entities/VyPreviewEntity.h"
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/entities/VyRtfText.h"
+#include "framework/model/entities/VyTableEntity.h"
 #include "framework/model/entities/VyTrueTypeText.h"
 #include "framework/model/entities/VyTrueTypeTextFX.h"
 #include "framework/model/pictures/VyBandsBitmap.h"
@@ -48,6 +49,7 @@ void RegisterBasicEntityClasses()
     RegisterEntityClass(idRectangle, &Make<TVyRectangle>);
     RegisterEntityClass(idArc, &Make<TVyArc>);
     RegisterEntityClass(idEllipse, &Make<TVyEllipse>);
+    RegisterEntityClass(idTable, &Make<TVyTableEntity>);
     RegisterEntityClass(idTrueTypeText, &Make<TVyTrueTypeText>);
     RegisterEntityClass(idMTrueTypeText, &Make<TVyMTrueTypeText>);
     RegisterEntityClass(idJustifVectText, &Make<TVyJustifVectorText>);

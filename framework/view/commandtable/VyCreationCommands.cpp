@@ -10,6 +10,7 @@
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/entities/VySpline.h"
+#include "framework/model/entities/VyTableEntity.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/commandtable/VyAddEntityAction.h"
@@ -68,6 +69,9 @@ std::vector<std::pair<const char *, TVyCommandFactory>> CreationCommandFactories
                        auto s = std::make_unique<TVySpline>(1, true);
                        s->Points().Clear();
                        return s;
+                   }));
+    f.emplace_back("TABLE", Placed([](TVyCmdLine &) -> std::unique_ptr<TVyEntity> {
+                       return std::make_unique<TVyTableEntity>(2, false);
                    }));
     f.emplace_back("SYMBOL", Placed([](TVyCmdLine &) -> std::unique_ptr<TVyEntity> {
                        return std::make_unique<TVyPlace>();

@@ -368,8 +368,7 @@ TEST(CmdLine, EveryCommandOfTheTableIsRegisteredAndDisabledOnesAreRefused)
     EXPECT_EQ(names.size(), 80);
     EXPECT_EQ(stacked, 13);
     EXPECT_EQ(atOnce, 2);
-    // Known gap: the table entity's command starts once the entity exists.
-    static const QSet<QString> knownGaps{"TABLE"};
+    static const QSet<QString> knownGaps{};
     // The picture dialog and the rich text editor belong to the user
     // interface: stand-ins answer OK here; the block dialog gets a block of
     // the common folder.

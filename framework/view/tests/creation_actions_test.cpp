@@ -19,6 +19,7 @@
 #include "framework/model/entities/VyNetwork.h"
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyRectangle.h"
+#include "framework/model/entities/VyTableEntity.h"
 #include "framework/model/entities/VyTrueTypeText.h"
 #include "framework/model/entities/VyTrueTypeTextFX.h"
 #include "framework/model/layers/VyBaseLayer.h"
@@ -268,6 +269,27 @@ TEST(BoxActions, DefaultSizeKeepsItsAspect)
     const TVyVector &p = box->Points();
     ExpectPoint(p[0], 20, 50);
     ExpectPoint(p[1], 28, 44);
+}
+
+// The TABLE command places an empty table (five rows, no columns) by its
+// two corners; the stored record reads back as a table.
+TEST(BoxActions, TableByTwoCorners)
+{
+    Scene s;
+    const int before = s.Records();
+    s.Type("TABLE");
+    ASSERT_EQ(s.cmd->StackCount(), 1);
+    s.Send("10,10");
+    s.Send("60,40");
+    EXPECT_EQ(s.cmd->StackCount(), 0);
+    ASSERT_EQ(s.Records(), before + 1);
+    const auto table = s.Record(before + 1);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->EntityID(), idTable);
+    EXPECT_EQ(static_cast<TVyTableEntity &>(*table).RowCount(), 5);
+    table->UpdateExtension();
+    EXPECT_NEAR(table->Extent().X1, 10, 0.5);
+    EXPECT_NEAR(table->Extent().Y2, 40, 0.5);
 }
 
 // ---------------------------------------------------------------- arcs
