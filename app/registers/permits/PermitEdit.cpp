@@ -69,6 +69,7 @@ void TfrmCA3::PreparePermitLayer()
         info->SetLocked(false);
     }
     if (Context().Map) Context().Map->SetCurrentLayerByName(kPermits);
+    if (Context().RefreshLayerPanel) Context().RefreshLayerPanel();
     QApplication::restoreOverrideCursor();
 }
 
@@ -128,6 +129,7 @@ void TfrmCA3::closeEvent(QCloseEvent *Event)
                 info->SetLocked(true);
             }
         }
+        if (Context().RefreshLayerPanel) Context().RefreshLayerPanel();
     }
     if (Context().Pick && AppState().MapMode == kPermitInputMode) Context().Pick->Cancel();
     TAnalysisWindow::closeEvent(Event);
