@@ -107,6 +107,17 @@ protected:
         QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
         ASSERT_EQ(pages->currentIndex(), page);
     }
+    // Types a period search's dates and chooses the permit or works period.
+    static void EnterPeriod(TfrmCA1_1 *w, const QDate &from, const QDate &to, bool works)
+    {
+        QTest::mouseClick(Child<QRadioButton>(w, works ? "rbtnCon" : "rbtnPer"), Qt::LeftButton);
+        ReplaceText(Child<QLineEdit>(w, "edtYearSP"), QString::number(from.year()));
+        Child<QComboBox>(w, "cbxMonthSP")->setCurrentIndex(from.month() - 1);
+        Child<QComboBox>(w, "cbxDaySP")->setCurrentIndex(from.day() - 1);
+        ReplaceText(Child<QLineEdit>(w, "edtYearEP"), QString::number(to.year()));
+        Child<QComboBox>(w, "cbxMonthEP")->setCurrentIndex(to.month() - 1);
+        Child<QComboBox>(w, "cbxDayEP")->setCurrentIndex(to.day() - 1);
+    }
     // The serials the page's grid lists, in order.
     static QStringList Serials(TQueryTableModel *m)
     {
@@ -156,13 +167,7 @@ TEST_F(Permits, PeriodAndExpirySearchesEqualTheRawRows)
             SCOPED_TRACE(std::string(p.from) + ".." + p.to + (p.works ? " works" : " permit") +
                          " table " + std::to_string(t));
             const QDate from = Date(QString::fromLatin1(p.from)), to = Date(QString::fromLatin1(p.to));
-            QTest::mouseClick(Child<QRadioButton>(w, p.works ? "rbtnCon" : "rbtnPer"), Qt::LeftButton);
-            ReplaceText(Child<QLineEdit>(w, "edtYearSP"), QString::number(from.year()));
-            Child<QComboBox>(w, "cbxMonthSP")->setCurrentIndex(from.month() - 1);
-            Child<QComboBox>(w, "cbxDaySP")->setCurrentIndex(from.day() - 1);
-            ReplaceText(Child<QLineEdit>(w, "edtYearEP"), QString::number(to.year()));
-            Child<QComboBox>(w, "cbxMonthEP")->setCurrentIndex(to.month() - 1);
-            Child<QComboBox>(w, "cbxDayEP")->setCurrentIndex(to.day() - 1);
+            EnterPeriod(w, from, to, p.works);
             Dialogs.Shown.clear();
             QTest::mouseClick(search, Qt::LeftButton);
             EXPECT_TRUE(Dialogs.Shown.empty());
@@ -500,13 +505,7 @@ TEST_F(Permits, UnpaddedDatesCompareAsDates)
     for (const Period &p : periods) {
         SCOPED_TRACE(std::string(p.From) + ".." + p.To);
         const QDate from = Date(QString::fromLatin1(p.From)), to = Date(QString::fromLatin1(p.To));
-        QTest::mouseClick(Child<QRadioButton>(w, p.Works ? "rbtnCon" : "rbtnPer"), Qt::LeftButton);
-        ReplaceText(Child<QLineEdit>(w, "edtYearSP"), QString::number(from.year()));
-        Child<QComboBox>(w, "cbxMonthSP")->setCurrentIndex(from.month() - 1);
-        Child<QComboBox>(w, "cbxDaySP")->setCurrentIndex(from.day() - 1);
-        ReplaceText(Child<QLineEdit>(w, "edtYearEP"), QString::number(to.year()));
-        Child<QComboBox>(w, "cbxMonthEP")->setCurrentIndex(to.month() - 1);
-        Child<QComboBox>(w, "cbxDayEP")->setCurrentIndex(to.day() - 1);
+        EnterPeriod(w, from, to, p.Works);
         Dialogs.Shown.clear();
         QTest::mouseClick(search, Qt::LeftButton);
         EXPECT_TRUE(Dialogs.Shown.empty());
@@ -634,12 +633,7 @@ print(json.dumps({"sheet": ws.title, "merged": len(ws.merged_cells.ranges),
 
     // The period page: its own sheet and eleven columns.
     ShowPage(w->Pages(), 0);
-    ReplaceText(Child<QLineEdit>(w, "edtYearSP"), QStringLiteral("2000"));
-    Child<QComboBox>(w, "cbxMonthSP")->setCurrentIndex(0);
-    Child<QComboBox>(w, "cbxDaySP")->setCurrentIndex(0);
-    ReplaceText(Child<QLineEdit>(w, "edtYearEP"), QStringLiteral("2040"));
-    Child<QComboBox>(w, "cbxMonthEP")->setCurrentIndex(11);
-    Child<QComboBox>(w, "cbxDayEP")->setCurrentIndex(30);
+    EnterPeriod(w, QDate(2000, 1, 1), QDate(2040, 12, 31), false);
     QTest::mouseClick(Child<QToolButton>(w, "btnSearch"), Qt::LeftButton);
     m = w->PageModel(0);
     ASSERT_GT(m->RowCount(), 0);
