@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +25,8 @@
 
 #include <cmath>
 #include <functional>
+
+#include <sqlite3.h>
 
 #include "app/registers/analyses/CadastralOverlay.h"
 #include "app/registers/analyses/StructureTally.h"
@@ -318,7 +321,8 @@ TEST(PermitSql, TableFromAFixedListValuesBound)
     EXPECT_TRUE(q.Sql.contains(QStringLiteral(":VR_STREAM")));
     const TPermitSql item = ItemSearchSql(0, 0, 1, 9, hostile);
     EXPECT_FALSE(item.Sql.contains(hostile));
-    EXPECT_TRUE(item.Sql.contains(QStringLiteral("ORDER BY PER_DATE")));
+    // An unknown sort falls back to the permit date (sorted as a date).
+    EXPECT_TRUE(item.Sql.contains(QStringLiteral("ORDER BY (VAL(NZ(PER_DATE, ''))"))) << S(item.Sql);
     QString error;
     EXPECT_FALSE(EnteredDate(QStringLiteral("2005"), QStringLiteral("2"), QStringLiteral("30"), error).isValid());
     EXPECT_EQ(S(error), "'2005-02-30' is not a valid date");
@@ -467,18 +471,17 @@ TEST_F(Permits, DrawnPermitAreaIsStoredWithItsRowAndDeletionUndoes)
 // after "2004-12-31"), and the item search sorts by date.
 TEST_F(Permits, UnpaddedDatesCompareAsDates)
 {
-    TVyQuery add(&Data->dBase);
-    add.SetSQL(QStringLiteral("INSERT INTO APPROVAL (R_STREAM, S_CODE, R_NAME, PER_DATE, PER_START, PER_END, "
-                              "START_DATE, END_DATE, ENDLESS_OX, OFFICE_OX) VALUES ('300100000', :S, '금강', "
-                              ":D, :PS, :PE, :WS, :WE, '0', '0')"));
     const char *rows[][6] = {{"901", "2003-12-1", "2004-1-5", "2004-9-30", "2004-2-1", "2004-8-9"},
                              {"902", "2004-9-1", "2004-10-1", "2005-2-3", "2004-10-2", "2004-12-31"},
                              {"903", "2003-7-7", "2003-12-31", "2004-2-1", "2004-1-1", "2004-10-10"},
                              {"904", "2004-3-3", "2004-3-3", "no date", "2004-3-3", "2004-3-3"}};
     for (const auto &r : rows) {
-        const char *names[] = {"S", "D", "PS", "PE", "WS", "WE"};
-        for (int i = 0; i < 6; ++i) add.SetParam(QString::fromLatin1(names[i]), QString::fromUtf8(r[i]));
-        add.ExecSQL();
+        const QString sql = QStringLiteral("INSERT INTO APPROVAL (R_STREAM, S_CODE, R_NAME, PER_DATE, PER_START, "
+                                           "PER_END, START_DATE, END_DATE) VALUES ('300100000', '%1', '금강', "
+                                           "'%2', '%3', '%4', '%5', '%6')")
+                                .arg(r[0], r[1], r[2], r[3], r[4], r[5]);
+        ASSERT_EQ(sqlite3_exec(Data->dBase.Handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr),
+                  SQLITE_OK);
     }
     // A date text of year, month and day, padded or not; invalid otherwise.
     const auto dateOf = [](const QString &t) {
@@ -651,7 +654,7 @@ print(json.dumps({"sheet": ws.title, "merged": len(ws.merged_cells.ranges),
 // makes it unselectable again: the layer panel shows each state at once.
 TEST_F(Permits, PermitEditingRebuildsTheLayerPanel)
 {
-    auto *panel = Main->findChild<TfrmLayerControl *>();
+    auto *panel = dynamic_cast<TfrmLayerControl *>(Main->LayerControlDock()->widget());
     ASSERT_NE(panel, nullptr);
     panel->RefreshLayers();
     const auto row = [&] {
@@ -670,6 +673,8 @@ TEST_F(Permits, PermitEditingRebuildsTheLayerPanel)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     QTest::mouseClick(Child<QToolButton>(w, "SpeedButton2"), Qt::LeftButton);
     ASSERT_TRUE(permits->LayerInfo()->GetSelectable());
+    // The rebuild locks every layer; the permit layer stays open to drawing.
+    EXPECT_FALSE(permits->LayerInfo()->GetLocked());
     int selectable = 0;
     for (int r = 1; r < panel->RowCount(); ++r)
         if (panel->SelectableState(r) == 0) ++selectable;
