@@ -401,6 +401,7 @@ class Builder:
                                 "S_DATE": "2001", "E_DATE": "2003", "DISC1": "축제 1.2km", "COST": 3500000000.0})
         self.insert("S_HADA8", {"R_STREAM": MAIN, "F_CODE": "H01", "S_CODE": "1", "HADA8_CODE": "1",
                                 "S_DATE": "2004", "E_DATE": "2005", "DISC1": "저수호안 0.8km", "COST": 900000000.0})
+        self.old_river_status_rows(banks)
         self.insert("SUGA1", {"R_STREAM": MAIN, "F_CODE": "W01", "S_CODE": "1", "CLASS": "취수", "R_SORT": "국가",
                               "R_TITLE": "금강", "NAME": "가람취수장", "OBJECT": "생활용수", "NO1": "1", "NO2": "1",
                               "MAP_NO": "수-1", "OFFICE": "대전지방국토관리청", "USE_W": "4500㎥/일",
@@ -415,6 +416,113 @@ class Builder:
                               "AD_DATE": "1980-06-01", "WORKER": "가람건설"})
 
 
+    def old_river_status_rows(self, banks):
+        """The old river-status register's sections beyond the rows above:
+        station columns, more rows, a second river, kinds and serials of
+        objects on the map and keys that find none."""
+        def update(table, keys, values):
+            sets = ", ".join('"%s" = ?' % c for c in values)
+            where = " AND ".join('"%s" = ?' % c for c in keys)
+            self.db.execute('UPDATE "%s" SET %s WHERE %s' % (table, sets, where),
+                            list(values.values()) + list(keys.values()))
+
+        def st(prefix, point, no1, no2):
+            return {prefix + "_P": point, prefix + "_NO1": no1, prefix + "_NO2": no2}
+
+        key1 = {"R_STREAM": MAIN, "S_CODE": "1"}
+        update("HAGA", key1, {"B_FLOW1": "갑천", "OFFICE2": "대전지방국토관리청", "REMARK": "국가하천"})
+        self.insert("HAGA", {"R_STREAM": MAIN, "F_CODE": "G01", "S_CODE": "2", "NUMBER": "2", "R_NO": "2",
+                             "M_FLOW": "금강", "B_FLOW1": "미호천", "APP_DATE": "1971-08-20", "ORDERS": "고시",
+                             "O_NO": "제305호", "OFFICE1": "충청북도", "W_DATE": "20100116"})
+        self.insert("HAGA", {"R_STREAM": "300120000", "F_CODE": "G01", "S_CODE": "1", "NUMBER": "1", "R_NO": "3",
+                             "M_FLOW": "금강", "B_FLOW1": "갑천", "APP_DATE": "1987-03-02", "W_DATE": "20100117"})
+        update("HANA1", key1, {"S_POINT2": "공주시", "E_POINT2": "부여군", "L_LENGTH2": 12.5,
+                               "APP_DATE2": "1998-06-01", "ORDER1": "대통령령", "O_NO1": "제1774호",
+                               "REMARKS": "유량 관측"})
+        for k in (3, 4):
+            self.insert("S_HANA1", {"R_STREAM": MAIN, "F_CODE": "G02", "S_CODE": str(k + 1), "SD_POINT": "곰나루",
+                                    "YEAR": str(2007 + k), "Q_MAX": 5000.0 + k, "Q_FLOOD": 300.0 + k,
+                                    "Q_ALEVEL": 150.0, "Q_RESER": 80.0, "Q_SHORT": 20.0, "Q_MIN": 10.0,
+                                    "Q_MEAN": 200.0, "Q_TOTAL": 6300.0 + k})
+        update("HANA2", key1, {"R_NO": "1", "MAP_NO1": "개-1", "M_T1": "본류", "L_R1": "좌안", "DEV_ZOON": "공주지구",
+                               **st("DEV_S", " 곰나루 ", 12, 40), **st("DEV_E", "백제교", 18, None),
+                               "MONGRI_A": 120.0, "DIST": 1250.0, "M_T2": "본류", **st("FLOOD", "공주", 15, 0),
+                               "DIST_POINT": 2.5, "AREA": 7126.0, "FLOOD_DIS": 9000.0, "M_T3": "본류",
+                               **st("HWL", "금강교", 16, 20), "DIS_ESTC": 130.0, "SORT": "1구간",
+                               "BANK": banks[0]["NAME"], "M_T4": "본류좌안", "BANK_DIST": 1250.0, "BANK_H1": 9.5,
+                               "BANK_H2": 8.0, "M_T5": "본류좌안", "TYPE": "블록",
+                               **st("REVET_S", "곰나루", 12, None), **st("REVET_E", "백제교", 18, 20),
+                               "REVET_DIST1": 300.0, "REVET_SLOP1": "1:2", "SLOP_LENG1": 8.5, "A_V1": 2550.0})
+        self.insert("HANA2", {"R_STREAM": MAIN, "F_CODE": "B01", "S_CODE": "2", "BANK_NAME": banks[1]["NAME"],
+                              "R_NO": "1", "MAP_NO1": "개-2", **st("DEV_S", "가척", 3, 0), **st("DEV_E", "우성", 7, 15),
+                              **st("REVET_S", "가척", 3, 5), **st("REVET_E", "우성", -1, None),
+                              "DATE": "2010-01-16"})
+        self.insert("HANA2", {"R_STREAM": MAIN, "F_CODE": "B01", "S_CODE": "9", "BANK_NAME": "없는제",
+                              "R_NO": "1", "DATE": "2010-01-17"})
+
+        update("HADA1", key1, {"APP_DATE": "1998-06-01", "NO1": "고시 제300호", **st("S", "가람리 12", 3, 20),
+                               **st("E", "가람리 40", 9, None), "DISCRIPT": "금강 좌안 하천구역", "MAP_NO1": "구-1",
+                               "MAP_NUM1": "도-1", "REMARK1": "하류 포함"})
+        self.insert("HADA1", {"R_STREAM": MAIN, "F_CODE": "H01", "S_CODE": "9", "APP_DATE": "1998-06-09",
+                              "NO1": "고시 제309호", **st("S", "누리리 1", 1, None), **st("E", "누리리 2", 2, 5),
+                              "MAP_NO1": "구-9", "M_DATE": "2010-01-19"})
+        self.insert("HADA1", {"R_STREAM": "300120000", "F_CODE": "H01", "S_CODE": "1", "APP_DATE": "1999-01-01",
+                              "NO1": "고시 제401호", **st("S", "갑천리", 0, 0), **st("E", "갑천리", 4, None),
+                              "MAP_NO1": "갑-1", "M_DATE": "2010-01-20"})
+        update("HADA2", key1, {"F_CODE": "H02", "S_CODE": "3", "APP_DATE": "1998-06-03", "APP_NO": "고시 제302호",
+                               **st("CS", "연안 시점", 4, 0), **st("CE", "연안 종점", 9, None),
+                               **st("AS", "인접 시점", 4, 50), **st("AE", "인접 종점", 9, 50),
+                               "DISCRIPT1": "연안구역", "DISCRIPT2": "인접구역", "MAP_NUM1": "연-1",
+                               "MAP_NUM2": "인-1", "REMARK1": "우안", "REMARK2": "우안 인접"})
+        update("HADA3", key1, {"F_CODE": "H03", "S_CODE": "4", "APP_DATE": "1998-06-04", "APP_NO": "고시 제303호",
+                               "MAP_NU1": "예-1", **st("S", "우성리", 12, 0), **st("E", "우성리", 17, None),
+                               "REMARK1": "예정지", "DISCRIPT1": "우성 하천예정지"})
+        update("HADA4", key1, {"APP_DATE": "2001-02-03", "APP_NO": "고시 제501호", "MAP_NU1": "금-1",
+                               **st("S1", "가람리 7", 3, None), **st("E1", "가람리 9", 4, 10),
+                               **st("S2", "누리리 3", 6, 0), **st("E2", "누리리 5", 7, None),
+                               "DISCRIPT1": "취수장 상류 금지구역", "REMARK1": "굴착 금지"})
+        update("HADA5", key1, {"F_CODE": "S01", "NAME": "곰나루교", "STA1": "NO.0", "STA2": "NO.0+50",
+                               "CP_DATE": "1990", "STRU_FA": "PSC 거더교", "MAP_NO2": "부-1", "REMARK_1": "교량"})
+        self.insert("HADA5", {"R_STREAM": MAIN, "F_CODE": "s05", "S_CODE": "5", "NAME": "새솔보", "STA1": "NO.4",
+                              "CP_DATE": "1994", "STRU_FA": "고정보", "MAP_NO2": "부-5", "M_DATE": "2010-01-15"})
+        self.insert("HADA5", {"R_STREAM": MAIN, "F_CODE": "S08", "S_CODE": "7", "NAME": "우성배수문",
+                              "STA1": "NO.6", "CP_DATE": "1996", "STRU_FA": "철근콘크리트 수문", "MAP_NO2": "부-7",
+                              "M_DATE": "2010-01-15"})
+        self.insert("HADA5", {"R_STREAM": MAIN, "F_CODE": "S10", "S_CODE": "99", "NAME": "가상선착장",
+                              "M_DATE": "2010-01-15"})
+        update("HADA6", key1, {"F_CODE": "M01", "R_NO": "1", "MAP_NO1": "표-1", "DO": "충청남도", "GUN": "공주시",
+                               "MYUN": "웅진동", "RI": "상리", "SD_NO1": "BM", "SD_NO2": "1", "LR": "좌안",
+                               "EL": 35.125, "X": 212345.678, "Y": 0.0, "SUR_YEAR": "2005-10-10", "SURVEYOR": "김측량",
+                               "LAY_YEAR": "2005-10-10", "LAYER": "대전지방국토관리청", "REMARK1": "제방 위"})
+        self.insert("HADA6", {"R_STREAM": MAIN, "F_CODE": "M01", "S_CODE": "8", "SD_NO1": "BM", "SD_NO2": "8",
+                              "EL": 1234.5, "X": 0.0, "Y": 345678.9, "MD_DATE": "2010-01-15"})
+        update("HADA7", key1, {"F_CODE": "B01", "S_CODE": "2", "MB": "본류", "LR": "우안", "BANK": banks[1]["NAME"],
+                               "LENGTH1": 1250.0, "LENGTH2": 830.5, **st("S", "가척", 3, 0), **st("E", "우성", 7, None),
+                               "S_DATE": "2001", "E_DATE": "2003", "COST": 3500000000.0, "REMARK1": "1차 개수",
+                               "MAP_NO1": "기-2"})
+        update("S_HADA7", {"R_STREAM": MAIN, "HADA7_CODE": "1"},
+               {"F_CODE": "B01", "HADA7_CODE": "2", "S_GU1_NO1": 3, "S_GU1_NO2": 0, "E_GU1_NO1": 7, "E_GU1_NO2": None,
+                "S_GU2_NO1": 4, "S_GU2_NO2": 20, "E_GU2_NO1": 5, "E_GU2_NO2": 40, "DISC2": "블록 호안",
+                "S_GU5_NO1": 6, "E_GU5_NO1": 6, "E_GU5_NO2": 10, "DISC5": "용지 매수", "REMARK1": "준공"})
+        self.insert("S_HADA7", {"R_STREAM": MAIN, "F_CODE": "B01", "S_CODE": "2", "HADA7_CODE": "2",
+                                "S_DATE": "2006", "E_DATE": "2007", "S_GU3_NO1": 5, "E_GU3_NO1": 5,
+                                "DISC3": "배수문 1개소", "S_GU4_NO1": 1, "S_GU4_NO2": 15, "E_GU4_NO1": 2,
+                                "DISC4": "산책로", "COST": 120000000.0})
+        self.insert("HADA7", {"R_STREAM": MAIN, "F_CODE": "B02", "S_CODE": "8", "MB": "지류", "LR": "좌안",
+                              "BANK": banks[7]["NAME"], **st("S", "석성", 19, None), **st("E", "석성", 20, 0),
+                              "MAP_NO1": "기-8", "M_DATE": "2010-01-15"})
+        self.insert("S_HADA7", {"R_STREAM": MAIN, "F_CODE": "B02", "S_CODE": "3", "HADA7_CODE": "8",
+                                "S_DATE": "2009", "E_DATE": "2010", "S_GU1_NO1": 19, "E_GU1_NO1": 20,
+                                "DISC1": "석성 축제", "COST": 50000000.0})
+        self.insert("HADA7", {"R_STREAM": MAIN, "F_CODE": "B01", "S_CODE": "99", "MB": "본류", "BANK": "없는제",
+                              "M_DATE": "2010-01-15"})
+        update("HADA8", key1, {"F_CODE": "B01", "S_CODE": "3", "BANK": banks[2]["NAME"], "MB": "본류", "LR": "좌안",
+                               "LENGTH1": 400.0, **st("S", "곰나루", 8, 0), **st("E", "곰나루", 9, 40),
+                               "S_DATE": "2004", "E_DATE": "2005", "COST": 900000000.0, "BANK_MAINT": "2",
+                               "REMARK1": "저수호안", "MAP_NO1": "저-3"})
+        update("S_HADA8", {"R_STREAM": MAIN, "HADA8_CODE": "1"},
+               {"F_CODE": "B01", "HADA8_CODE": "3", "S_GU1_NO1": 8, "S_GU1_NO2": 0, "E_GU1_NO1": 9, "E_GU1_NO2": 40,
+                "S_GU2_NO1": 8, "S_GU2_NO2": 50, "E_GU2_NO1": 8, "DISC2": "수제 3기", "REMARK1": "완료"})
 def old_water_use(b):
     """More rows of the old water-use register: water-use permits on a weir
     (STV014) and a sluice (STV016) of the structures, one on another river,

@@ -4,7 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "app/registers/common/CheckedPicture.h"
+#include "framework/model/pictures/VyCheckedPicture.h"
 #include "app/shell/kit/WindowMessages.h"
 
 namespace {

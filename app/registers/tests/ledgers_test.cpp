@@ -28,7 +28,7 @@
 #include <functional>
 
 #include "app/registers/common/CadDrawingView.h"
-#include "app/registers/common/CheckedPicture.h"
+#include "framework/model/pictures/VyCheckedPicture.h"
 #include "app/registers/common/MapPictureFile.h"
 #include "app/registers/leveedetail/FrmBK7.h"
 #include "app/registers/leveedetail/LeveeDrawingWindow.h"

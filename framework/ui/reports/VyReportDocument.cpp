@@ -1,5 +1,6 @@
 #include "framework/ui/reports/VyReportDocument.h"
 
+#include "framework/model/pictures/VyCheckedPicture.h"
 #include "framework/ui/reports/VyReportFonts.h"
 #include "framework/ui/reports/VyReportFormat.h"
 
@@ -131,8 +132,9 @@ public:
 
     void Run(TVyReportRows *master, TVyReportRows *detail)
     {
-        StartPage();
         const int n = master ? master->Count() : 0;
+        if (n > 0) heading_ = std::make_shared<const TVyReportRecord>(master->Record(0));
+        StartPage();
         std::shared_ptr<const TVyReportRecord> previous;
         for (int i = 0; i < std::max(n, 1); ++i) {
             auto record = std::make_shared<const TVyReportRecord>(
@@ -202,10 +204,10 @@ private:
         const bool first = doc_.pages_.size() == 1;
         const TVyReportBand *header = first ? form_.Band(TVyBandKind::FirstPageHeader) : nullptr;
         if (!header) header = form_.Band(TVyBandKind::PageHeader);
-        if (header) PlaceAt(*header, current_, PageLeft(), header->HeightMm, nullptr);
+        if (header) PlaceAt(*header, heading_, PageLeft(), header->HeightMm, nullptr);
         if (first)
             if (const auto *title = form_.Band(TVyBandKind::Title))
-                PlaceAt(*title, current_, PageLeft(), title->HeightMm, nullptr);
+                PlaceAt(*title, heading_, PageLeft(), title->HeightMm, nullptr);
         columnTop_ = y_;
         column_ = 0;
         StartColumn();
@@ -215,7 +217,7 @@ private:
     {
         y_ = columnTop_;
         if (const auto *h = form_.Band(TVyBandKind::ColumnHeader))
-            PlaceAt(*h, current_, ColumnLeft(), h->HeightMm, nullptr);
+            PlaceAt(*h, heading_, ColumnLeft(), h->HeightMm, nullptr);
         freshY_ = y_;
     }
 
@@ -332,6 +334,8 @@ private:
 
     void Place(const TVyReportBand &band, const std::shared_ptr<const TVyReportRecord> &record)
     {
+        // A page or column this band opens heads with the band's row.
+        heading_ = record;
         auto content = Measure(band, *record);
         const double height = content ? content->HeightMm : band.HeightMm;
         const double x = SpansPage(band.Kind) ? PageLeft() : ColumnLeft();
@@ -401,6 +405,9 @@ private:
     double columnTop_ = 0;
     double freshY_ = 0;
     std::shared_ptr<const TVyReportRecord> current_;
+    // The row the page and column headers show: the one that opens the page
+    // or column (the first row on the first page).
+    std::shared_ptr<const TVyReportRecord> heading_;
 };
 
 TVyReportDocument TVyReportDocument::Build(const TVyReportForm &form, TVyReportRows *master,
@@ -465,10 +472,13 @@ QImage TVyReportDocument::ImageOf(const TVyReportItem &item, const TVyReportReco
         if (it == images_->end()) it = images_->emplace(item.Text, QImage(item.Text)).first;
         return it->second;
     }
+    // A column's picture comes from the data: checked before it is decoded.
     const QVariant v = record.Value(item.Column);
-    if (v.typeId() == QMetaType::QByteArray) return QImage::fromData(v.toByteArray());
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray().isEmpty() ? QImage()
+                                         : DecodeCheckedPicture(v.toByteArray(), TPictureFormat::Any);
     const QString path = v.toString();
-    return path.isEmpty() ? QImage() : QImage(path);
+    return path.isEmpty() ? QImage() : ReadCheckedPicture(path, TPictureFormat::Any);
 }
 
 void TVyReportDocument::PaintItem(QPainter &p, const TVyReportItem &item, const QRectF &rect,

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QLocale>
 #include <QScreen>
 #include <QTest>

@@ -7,6 +7,7 @@
 #include "support/VyPdfProbe.h"
 #include "support/VyWidgetTestApp.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -193,6 +194,40 @@ TEST_F(ReportRenderer, MultiColumnPagesRepeatTheColumnHeader)
     EXPECT_EQ(FindPdfWords(words, QStringLiteral("행0003"))[0].Page, 1);
 }
 
+TEST_F(ReportRenderer, HeadersShowTheRowThatOpensTheirPageOrColumn)
+{
+    // Page headers: 42 rows a page, so pages open with rows 1, 43 and 85.
+    TVyReportForm list = ListForm();
+    list.Bands[0].Field(100, 0, 60, 10, QStringLiteral("NAME")).Named(QStringLiteral("lblHead"));
+    auto rows = Rows(100);
+    auto words = PdfWords(Pdf(TVyReportDocument::Build(list, &rows, nullptr, kPrintedAt)));
+    const QStringList pageHeads = {QStringLiteral("행0001"), QStringLiteral("행0043"),
+                                   QStringLiteral("행0085")};
+    for (int p = 0; p < 3; ++p) {
+        QStringList inHeader;
+        for (const auto &w : words)
+            if (w.Page == p && w.Y1 < 10 + 15 && w.Text.startsWith(u'행')) inHeader << w.Text;
+        EXPECT_EQ(inHeader, QStringList{pageHeads[p]}) << p;
+    }
+
+    // Column headers: one statement a column, so each header names its own row.
+    TVyReportForm f;
+    f.Page.Size = QPageSize::A3;
+    f.Page.Orientation = QPageLayout::Landscape;
+    f.Page.MarginsMm = {30, 20, 20, 34};
+    f.Page.Columns = 2;
+    auto &head = f.AddBand(TVyBandKind::ColumnHeader, 42);
+    head.Field(0, 0, 60, 8, QStringLiteral("NAME"));
+    f.AddBand(TVyBandKind::Detail, 189.5).Text(5, 5, 100, 8, QStringLiteral("본문"));
+    auto three = Rows(3);
+    words = PdfWords(Pdf(TVyReportDocument::Build(f, &three, nullptr, kPrintedAt), QStringLiteral("c.pdf")));
+    QStringList heads;
+    for (const auto &w : words)
+        if (w.Text.startsWith(u'행')) heads << QStringLiteral("%1:%2").arg(w.Page).arg(w.Text);
+    EXPECT_EQ(heads, (QStringList{QStringLiteral("0:행0001"), QStringLiteral("0:행0002"),
+                                  QStringLiteral("1:행0003")}));
+}
+
 TEST_F(ReportRenderer, LongMemoGrowsItsBandAcrossPageBreaks)
 {
     TVyReportForm f;
@@ -336,6 +371,57 @@ TEST_F(ReportRenderer, PdfKeepsTheFormsPaperAndScale)
     EXPECT_EQ(qGray(page.pixel(497, 300)), 255);
     EXPECT_EQ(qGray(page.pixel(1003, 300)), 255);
     EXPECT_EQ(qGray(page.pixel(750, 353)), 255);
+}
+
+TEST_F(ReportRenderer, UnderlinedTextWithBlanksMarksOnlyItsOwnLine)
+{
+    // Blanks are left out of the drawn glyph runs; the underline must still
+    // be drawn under the text and nowhere else on the sheet.
+    TVyReportForm f;
+    f.Page.MarginsMm = {20, 20, 20, 20};
+    auto &title = f.AddBand(TVyBandKind::Title, 60);
+    title.Text(60, 20, 100, 10, QStringLiteral("하천 관리 대장")).Size(14).Underlined();
+    title.Memo(60, 40, 60, 10, QStringLiteral("NAME")).Underlined();
+    TVyReportTable rows({QStringLiteral("NAME")});
+    rows.AddRow({QStringLiteral("금강 본류 구간 첫째 줄 그리고 둘째 줄까지 이어지는 글")});
+    const QImage page =
+        PdfPageImage(Pdf(TVyReportDocument::Build(f, &rows, nullptr, kPrintedAt)), 0, 127);
+    ASSERT_FALSE(page.isNull());
+    // Ink only inside the band's frame on the sheet (x 80..200 mm, y 40..100 mm).
+    int outside = 0, inside = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) > 128) continue;
+            const bool in = x >= 5 * 80 && x < 5 * 200 && y >= 5 * 40 && y < 5 * 100;
+            (in ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(ReportRenderer, PicturesFromAColumnAreCheckedBeforeTheyAreDecoded)
+{
+    // One black JPEG whole, the same cut in half (a damaged database
+    // picture): the damaged one leaves its frame empty instead of printing a
+    // part picture over grey.
+    QImage black(80, 80, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(black.save(&buffer, "JPEG", 90));
+    TVyReportTable rows({QStringLiteral("PIC")});
+    rows.AddRow({jpeg});
+    rows.AddRow({jpeg.left(jpeg.size() / 2)});
+    TVyReportForm f;
+    f.Page.MarginsMm = {0, 0, 0, 0};
+    f.AddBand(TVyBandKind::Detail, 50).ImageColumn(10, 10, 40, 40, QStringLiteral("PIC"));
+    const QImage page =
+        PdfPageImage(Pdf(TVyReportDocument::Build(f, &rows, nullptr, kPrintedAt)), 0, 127);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_LT(qGray(page.pixel(5 * 30, 5 * 45)), 64);         // whole picture, lower half
+    EXPECT_EQ(qGray(page.pixel(5 * 30, 5 * (50 + 20))), 255);  // damaged: empty frame
+    EXPECT_EQ(qGray(page.pixel(5 * 30, 5 * (50 + 45))), 255);
 }
 
 TEST_F(ReportRenderer, UnwritablePdfIsAnError)

@@ -79,7 +79,12 @@ TVyBaseDrawBox::~TVyBaseDrawBox()
 
 struct TVyBaseDrawBox::TSliceGuard {
     TVyBaseDrawBox *view;
-    ~TSliceGuard() { view->LeaveDrawing(); }
+    explicit TSliceGuard(TVyBaseDrawBox *v) : view(v) { ++view->sliceDepth_; }
+    ~TSliceGuard()
+    {
+        --view->sliceDepth_;
+        view->LeaveDrawing();
+    }
 };
 
 template <typename F> void TVyBaseDrawBox::Guarded(F &&f)

@@ -293,7 +293,8 @@ public:
     // Blinks the entity of a record (nothing for a missing layer or record).
     void BlinkLayerRecord(const QString &layerName, int32_t recno);
     // Finishes the drawing under way and paints the window at once, unless
-    // painting is suspended (BeginUpdate).
+    // painting is suspended (BeginUpdate). From inside the drawing (the
+    // map's timer event) it shows what is painted so far and returns.
     void PaintNow();
     // Draws the entity inverted over the map, rubber-band style: a second
     // call with the same entity takes the first drawing away (as drawing
@@ -380,6 +381,7 @@ private:
     bool repainting_ = false;
     bool neverPainted_ = true;
     bool showingError_ = false;
+    int sliceDepth_ = 0;
     QString lastDrawingFailure_;
 
     std::unique_ptr<TVyPainterObject> painter_;

@@ -40,7 +40,9 @@ void TVyBaseDrawBox::BlinkLayerRecord(const QString &layerName, int32_t recno)
 void TVyBaseDrawBox::PaintNow()
 {
     if (updateLock_) return;
-    WaitForPaint();
+    // Called from inside a slice of the drawing (the map's timer event of
+    // a long paint): show what is painted so far; the drawing goes on.
+    if (sliceDepth_ == 0) WaitForPaint();
     repaint();
 }
 

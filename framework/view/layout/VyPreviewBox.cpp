@@ -1,4 +1,5 @@
 #include "framework/view/layout/VyPreviewBox.h"
+#include "framework/view/layout/VySheetPrinting.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -150,6 +151,13 @@ void TVyPreviewBox::ReadPrinterPaper(QPrinter *printer)
             const double m = *std::max_element(std::begin(margins_), std::end(margins_));
             std::fill(std::begin(margins_), std::end(margins_), m);
         }
+    }
+    // Without a printer (or with one that reports no paper) the sheet is
+    // an A4 paper, never a paper of no size.
+    if (!(printerWidth_ > 0) || !(printerHeight_ > 0)) {
+        const TVyCustomPaperItem *a4 = papers_.Find(QStringLiteral("A4"));
+        printerWidth_ = a4 ? double(a4->WidthInches) : 8.27;
+        printerHeight_ = a4 ? double(a4->HeightInches) : 11.69;
     }
     const TVyCustomPaperItem *row = papers_.Find(paperSize_);
     if (paperSize_.compare(QLatin1String("Printer"), Qt::CaseInsensitive) != 0 && row) {
@@ -405,31 +413,7 @@ void TVyPreviewBox::DrawGrid(const TVyRect &window, QPainter *canvas)
 
 void TVyPreviewBox::Print(QPrinter &printer)
 {
-    if (printing_) throw EVyError(SPrinterIsBusy);
-    printing_ = true;
-    try {
-        QPainter canvas;
-        if (!canvas.begin(&printer)) throw EVyError("Printing failed");
-        const double w = GetPaperWidth(), h = GetPaperHeight();
-        const double l = margins_[0], t = margins_[1], r = margins_[2], b = margins_[3];
-        const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-        TVyGrapher g(true);
-        g.PrinterDpiX = printer.logicalDpiX();
-        g.PrinterDpiY = printer.logicalDpiY();
-        g.SetViewport(0, 0, page.width() - 1, page.height() - 1);
-        g.SetWindow(l, w - r, -(h - b), -t);
-        TVyPaintContext c;
-        c.Rect = {0, -h, w, 0};
-        c.GIS = page_.get();
-        c.Canvas = &canvas;
-        c.Grapher = &g;
-        c.Selection = &Selection();
-        TVyPainterObject painter;
-        painter.DrawEntities(c);
-        canvas.end();
-    } catch (...) {
-        printing_ = false;
-        throw;
-    }
-    printing_ = false;
+    const double w = GetPaperWidth(), h = GetPaperHeight();
+    TVyPrintJob job(printer, w, h);
+    job.DrawPart(*page_, {0, -h, w, 0}, &Selection());
 }

@@ -81,8 +81,8 @@ public:
     void SetShadowBrush(const TVyLayoutBrush &value) { shadowBrush_ = value; }
     QString About() const { return QStringLiteral("VyGIS Preview 2.0"); }
 
-    // Reads the installed printer's paper (nothing without a printer) and
-    // resolves PaperSize.
+    // Reads the installed printer's paper and resolves PaperSize. Without
+    // a printer the printer paper keeps its size, A4 when it had none.
     void UpdatePrinterPaper();
     // The same with a given printer (a PDF printer in tests).
     void UpdatePrinterPaper(QPrinter &printer);
@@ -102,7 +102,9 @@ public:
                        double height, double paperLength, double mapLength, double cx, double cy);
 
     // ---- printing
-    // The sheet on one page of printer, scaled into its printable area.
+    // The sheet on one printer page at its nominal scale (VySheetPrinting.h):
+    // what lies in the printer's unprintable border is cut off. Raises
+    // "Printer is busy" while another print job of the program runs.
     void Print(QPrinter &printer);
     int PagesAcross() const;
     int PagesDown() const;
@@ -144,6 +146,5 @@ private:
     TVyRect shadowRect_ = NullRect;
     TVyRect marginLines_[4] = {NullRect, NullRect, NullRect, NullRect};
     double fittedWidth_ = 0;
-    bool printing_ = false;
     bool drawingGrid_ = false;
 };

@@ -1,9 +1,9 @@
 // Pictures from outside the program (scanned documents below the map's
-// folder, images stored in the map database's IMAGE_ table) are checked
-// before they are decoded: the size of the bytes, the format's signature
-// (and a JPEG's end marker), and the picture's dimensions as its header
-// gives them. A picture that
-// fails a check is not decoded; the caller shows an empty frame.
+// folder, images stored in a database table, pictures a report reads from
+// a column) are checked before they are decoded: the size of the bytes,
+// the format's signature (and a JPEG's end marker), and the picture's
+// dimensions as its header gives them. A picture that fails a check is not
+// decoded; the caller shows an empty frame.
 #pragma once
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "app/registers/common/CheckedPicture.h"
+#include "framework/model/pictures/VyCheckedPicture.h"
 
 #include <QBuffer>
 #include <QFile>
