@@ -8,7 +8,6 @@
 #include "app/registers/oldregisters/OldWaterUseReports.h"
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/HandOver.h"
-#include "app/shell/kit/LookUpSources.h"
 #include "app/shell/kit/PageView.h"
 #include "app/shell/kit/QueryTableModel.h"
 #include "app/shell/kit/WindowMessages.h"
@@ -57,16 +56,9 @@ TfrmBK2_2::TfrmBK2_2(TWorkContext &Context) : TRegisterWindow(Context, Declarati
     Print = [this](const TPrintRequest &request) {
         TDModule *module = this->Context().Data;
         if (!module) return;
-        TOldWaterUseLabels labels;
-        for (const auto &[name, value] : request.Params)
-            if (name == QStringLiteral("VR_STREAM"))
-                labels.StreamName = LookUpTable(*module, QStringLiteral("qryHa_Basic"), QStringLiteral("R_STREAM"),
-                                                QStringLiteral("R_SYSTEM"))
-                                        .value(value.toUpper())
-                                        .toString();
-        if (this->Context().State) labels.RiverName = this->Context().State->MapName;
-        std::optional<TFormJob> job = OldWaterUseJob(request, labels);
-        if (job) PreviewFormJob(std::move(*job), *module, this);
+        std::optional<TOldFormJob> job =
+            OldWaterUseJob(request, this->Context().State ? this->Context().State->MapName : QString());
+        if (job) PreviewOldFormJob(std::move(*job), *module, this);
     };
 }
 

@@ -1,5 +1,6 @@
 #include "app/registers/oldregisters/OldWaterUsePages.h"
 
+#include "app/registers/common/ReportPreview.h"
 #include "app/shell/kit/QueryTableModel.h"
 
 namespace {
@@ -48,7 +49,7 @@ TPageDecl PermitPage()
     p.GridName = Q("dgrdSuGa1");
     p.Sql = Q("SELECT * FROM SUGA1 WHERE R_STREAM LIKE :VR_STREAM ORDER BY INT(S_CODE)");
     p.Params = {{Q("VR_STREAM"), TParamSource::River}};
-    p.LookUps = {RiverNameLookUp()};
+    p.LookUps = RiverNameLookUps();
     p.Columns = Columns("OFFICE", "관리청");
     const QString river = Q("하천"), facility = Q("시설");
     p.Edits = {
@@ -109,7 +110,7 @@ TPageDecl DamPage()
     p.GridName = Q("dgrdSuNa1");
     p.Sql = Q("SELECT * FROM SUNA1 WHERE R_STREAM LIKE :VR_STREAM ORDER BY INT(S_CODE)");
     p.Params = {{Q("VR_STREAM"), TParamSource::River}};
-    p.LookUps = {RiverNameLookUp()};
+    p.LookUps = RiverNameLookUps();
     p.Columns = Columns("DAM_NAME", "댐명");
     const QString one = Q("나 - 1"), two = Q("나 - 2");
     const QString river = Q("하천"), size = Q("규모"), reservoir = Q("저수지"), use = Q("사용수량(최대/상시)");
@@ -187,11 +188,6 @@ TPageDecl DamPage()
 }
 
 }  // namespace
-
-TLookUpField RiverNameLookUp()
-{
-    return TLookUpField(Q("하천명"), Q("R_STREAM"), Q("qryHa_Basic"), Q("R_STREAM"), Q("HANAME"));
-}
 
 TRegisterDecl OldWaterUseRegister()
 {

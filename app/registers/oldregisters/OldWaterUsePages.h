@@ -19,7 +19,3 @@ inline const QString kSuNa1Form = QStringLiteral("TfrmQR_SuNa1");
 inline const QString kSuNa2Form = QStringLiteral("TfrmQR_SuNa2");
 
 TRegisterDecl OldWaterUseRegister();
-
-// The look-up field "하천명": the river's display name (HANAME of the data
-// module's river list) by R_STREAM.
-TLookUpField RiverNameLookUp();

@@ -1,9 +1,10 @@
 #include "app/registers/oldregisters/OldWaterUseReports.h"
 
+#include "app/registers/common/ReportPreview.h"
 #include "app/registers/oldregisters/OldWaterUseForms.h"
 #include "app/registers/oldregisters/OldWaterUsePages.h"
 
-std::optional<TFormJob> OldWaterUseJob(const TPrintRequest &Request, const TOldWaterUseLabels &Labels)
+std::optional<TOldFormJob> OldWaterUseJob(const TPrintRequest &Request, const QString &MapName)
 {
     struct TFormOf {
         const QString &Name;
@@ -17,18 +18,19 @@ std::optional<TFormJob> OldWaterUseJob(const TPrintRequest &Request, const TOldW
                              {kSuNa2Form, SuNa2Form, "SUNA2", false}};
     for (const TFormOf &f : forms) {
         if (f.Name != Request.Form) continue;
-        TFormJob job;
+        TOldFormJob old;
+        TFormJob &job = old.Job;
         job.Form = f.Make();
         job.Sql = QStringLiteral("SELECT * FROM %1 WHERE R_STREAM = :VR_STREAM AND F_CODE LIKE :VF_CODE "
                                  "AND S_CODE LIKE :VS_CODE")
                       .arg(QString::fromLatin1(f.Table));
         job.Params = Request.Params;
-        job.LookUps = {RiverNameLookUp()};
+        job.LookUps = RiverNameLookUps();
         if (f.First) {
-            job.Labels.insert(QStringLiteral("lblStreamName"), Labels.StreamName);
-            job.Labels.insert(QStringLiteral("lblRiverName"), Labels.RiverName);
+            job.FirstRowLabels.insert(QStringLiteral("lblStreamName"), QStringLiteral("수계명"));
+            job.Labels.insert(QStringLiteral("lblRiverName"), MapName);
         }
-        return job;
+        return old;
     }
     return std::nullopt;
 }
