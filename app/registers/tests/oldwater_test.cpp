@@ -31,6 +31,7 @@
 #include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/kit/WorkContext.h"
 #include "app/shell/maplinks/MapLinks.h"
+#include "app/registers/tests/support/PreviewCapture.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/tests/support/WorkWindowFixture.h"
 #include "framework/model/layers/VyBaseLayer.h"
@@ -57,13 +58,6 @@ QString NoBlanks(QString t)
 
 const QString kGeum = QStringLiteral("300100000");
 const QString kGap = QStringLiteral("300120000");
-
-// What a print showed: the preview's pages and their text without blanks.
-struct TPrinted {
-    bool Previewed = false;
-    int Pages = 0;
-    QString Text;
-};
 
 // The structure drawing viewer as another window takes it: the keys.
 QStringList gDrawingKeys;
@@ -137,33 +131,17 @@ protected:
     // Prints with the first or second print button and the scope chosen in
     // the buttons' menu; the preview is read back as PDF text and closed
     // with its button.
-    TPrinted Print(bool second, bool all, const QString &shot)
+    TPrintedForm Print(bool second, bool all, const QString &shot)
     {
         QAction *choice = all ? w->AllAction() : w->SelectedAction();
         if (!choice->isChecked()) choice->trigger();
         EXPECT_EQ(w->PrintAll(), all);
-        TPrinted seen;
-        QTimer::singleShot(0, [&] {
-            auto *preview = dynamic_cast<TVyReportPreview *>(QApplication::activeModalWidget());
-            if (!preview) return;
-            seen.Previewed = true;
-            seen.Pages = preview->Document().PageCount();
-            const QString pdf = Work.filePath(shot + QStringLiteral(".pdf"));
-            EXPECT_TRUE(VyWriteReportPdf(preview->Document(), pdf));
-            QProcess p;
-            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-            p.waitForFinished(60000);
-            seen.Text = NoBlanks(QString::fromUtf8(p.readAllStandardOutput()));
-            preview->Document().PageImage(0, 40).save(QStringLiteral(USTRAVI_BINARY_DIR "/shell-screenshots/") +
-                                                      shot + QStringLiteral(".png"));
-            QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
-        });
         QToolButton *button = second ? w->SecondPrintButton() : w->PrintButton();
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+        const TPrintedForm seen = PressAndReadPreview(button, Work.path(), shot);
         EXPECT_FALSE(w->Printing());
         return seen;
     }
-    static void Has(const TPrinted &p, std::initializer_list<const char *> texts)
+    static void Has(const TPrintedForm &p, std::initializer_list<const char *> texts)
     {
         for (const char *t : texts)
             EXPECT_TRUE(p.Text.contains(NoBlanks(QString::fromUtf8(t)))) << t << "\n" << S(p.Text);
@@ -318,7 +296,7 @@ TEST_F(OldWaterUse, FormsPrintTheRecordOrEveryRecordOfItsRiver)
 {
     ChooseRiver(kGeum);
     ClickRow(1);
-    TPrinted p = Print(false, false, QStringLiteral("form-bk2_2-suga1"));
+    TPrintedForm p = Print(false, false, QStringLiteral("form-bk2_2-suga1"));
     ASSERT_TRUE(p.Previewed) << S(Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text);
     EXPECT_EQ(p.Pages, 1);
     // River system and map name in the labels; the river's display name.
