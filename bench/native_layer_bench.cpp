@@ -11,7 +11,8 @@
 // and prints ours / peer per run and min / median / max of the ratios.
 //
 // The last comparison, "attribute = value AND relation to a polygon", runs
-// our layer filter in the query language against OGR SQL (SQLite dialect).
+// our layer filter in the query language against OGR SQL (SQLite dialect),
+// five turns each side by side in every run, the medians compared.
 // Left out of the timings: building the ".qix" (OGR's CREATE SPATIAL INDEX
 // runs after shapelib's write, untimed; our R-tree is built during the
 // timed write), and OGR's opening of the data source. Both sides write
@@ -375,8 +376,16 @@ int main()
                     run, ours.write, peer.write, ours.write / peer.write, ours.read, peer.read,
                     ours.read / peer.read, kQueries, ours.hits, peer.hits, ours.query, peer.query,
                     ours.query / peer.query);
-        const auto oursCombined = OursCombined(dir.path());
-        const auto peerCombined = PeerCombined(dir.path());
+        // Five turns each, alternating; the medians are compared.
+        std::vector<std::pair<double, long long>> oursTurns, peerTurns;
+        for (int turn = 0; turn < 5; ++turn) {
+            oursTurns.push_back(OursCombined(dir.path()));
+            peerTurns.push_back(PeerCombined(dir.path()));
+        }
+        std::sort(oursTurns.begin(), oursTurns.end());
+        std::sort(peerTurns.begin(), peerTurns.end());
+        const auto oursCombined = oursTurns[2];
+        const auto peerCombined = peerTurns[2];
         std::printf("run %d: attribute and polygon query %.3f s (%lld hits) / %.3f s (%lld hits) "
                     "= %.3f\n",
                     run, oursCombined.first, oursCombined.second, peerCombined.first,

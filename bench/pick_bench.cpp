@@ -6,10 +6,12 @@
 // polygon (inside counts as 0), kept when within the tolerance.
 //
 // What the comparison leaves out: GEOS works on geometries already in
-// memory and its tree is built before timing; our pick reads each
-// candidate's index slot and entity record in place from the layer's files
-// (mapped into memory while the pick walks the layer), checks the visibility, layer switches and kinds, and converts
-// the aperture through the grapher. The two do not count the same hits:
+// memory and its tree is built before timing; our pick searches the
+// layer's R-tree and reads each candidate's index slot and entity record
+// in place from the layer's files, which the layer keeps mapped into
+// memory between picks (a pick makes no system call); it checks the
+// visibility, layer switches and kinds, and converts the aperture through
+// the grapher. The two do not count the same hits:
 // GEOS keeps every polygon within the tolerance's circle, our pick also
 // asks the polygon's extent, grown by half the aperture, to hold the
 // cursor (the hit counts are printed). Each benchmark runs three times; the

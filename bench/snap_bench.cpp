@@ -8,9 +8,12 @@
 // What the comparison leaves out: GEOS works on geometries already in
 // memory and its tree is built before timing; our search runs the view's
 // pick (index slots and records read in place from the layer's files,
-// mapped into memory while the pick walks the layer; visibility and kind
-// checks, every hit listed with the entity it read), then asks the first
-// hit's entity its hit test again before the foot on the picked segment. A cursor inside a polygon but away from its outline is picked
+// which the layer keeps mapped into memory between picks, so that a
+// search makes no system call; visibility and kind checks, every hit
+// listed with the entity it read, which the search then uses without
+// reading it again), then asks the first hit's entity its hit test again
+// before the foot on the picked segment. A cursor inside a polygon but
+// away from its outline is picked
 // by ours (and then passed over, as it names no segment) but never queried
 // further by GEOS, which sees rings only; GEOS measures a circle of the
 // tolerance, ours a square (the found counts are printed). Each benchmark

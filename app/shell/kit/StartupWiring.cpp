@@ -15,9 +15,12 @@
 #include "framework/model/system/VyReporter.h"
 #include "framework/storage/tables/VyTableLibraryStartup.h"
 #include "framework/ui/dialogs/VyEditVertexInstall.h"
+#include "framework/ui/dialogs/VyRichTextEditor.h"
 #include "framework/ui/dialogs/VyTextEditorInstall.h"
 #include "framework/ui/dialogs/VyVectorialTextInstall.h"
 #include "framework/ui/hints/VyHintCommand.h"
+#include "framework/ui/layout/FrmDemoPreview.h"
+#include "framework/view/views/VyDrawBox.h"
 #include "framework/ui/measuring/VyMeasureBalloonInstall.h"
 #include "framework/ui/printing/UiPrinterQueries.h"
 #include "framework/view/actions/VyDefaultActionInstall.h"
@@ -35,6 +38,7 @@ void InstallProgramServices(const QString &TableLibraryFolder)
     InstallTextEditor();
     InstallMeasureBalloon();
     InstallEditVertexDialog();
+    InstallPictureAndRichTextDialogs();
 }
 
 TProgramWiring::TProgramWiring(TfrmMain &Main, TDModule *Data)
@@ -66,6 +70,16 @@ TProgramWiring::TProgramWiring(TfrmMain &Main, TDModule *Data)
     c.Reporter = &Reporter;
     c.SetStatusText = [](const QString &Text) { SetStatusText(Text); };
     c.OpenWindow = [](const QString &Name) { return ::OpenWindow(Name); };
+    // The map's preview and print entries run the paper layout editor on
+    // the main view, one editor for each use.
+    TfrmMain *main = &Main;
+    Main.SetPaperLayoutRunner([main](bool Print) {
+        auto editor = std::make_unique<TfrmDemoPreview>(main);
+        if (Print)
+            editor->EnterPrint(main->VyDrawBox1);
+        else
+            editor->EnterPreview(main->VyDrawBox1);
+    });
 }
 
 TProgramWiring::~TProgramWiring()

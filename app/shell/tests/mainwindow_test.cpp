@@ -240,10 +240,11 @@ TEST_F(MainWindow, StartsWithItsCaptionMenusAndToolBars)
         if (a->isVisible()) file << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(file, (QStringList{"하천열기", "최근작업하천", "이미지 저장", "미리보기", "인쇄…",
                                  "-", "종료"}));
-    // Work windows not built yet are present and disabled; so are preview
-    // and print until the page layout is there.
+    // Work windows not built yet are present and disabled; preview and
+    // print run the paper layout editor the program wires in.
     EXPECT_FALSE(main->ActionNamed(QStringLiteral("mnu_frmBK1_1"))->isEnabled());
-    EXPECT_FALSE(main->ActionNamed(QStringLiteral("actPreviewMap"))->isEnabled());
+    EXPECT_TRUE(main->ActionNamed(QStringLiteral("actPreviewMap"))->isEnabled());
+    EXPECT_TRUE(main->ActionNamed(QStringLiteral("actPrintMap"))->isEnabled());
     EXPECT_EQ(AppState().MapMode, mmIdle);
     EXPECT_EQ(AppState().OfficeCode, QStringLiteral("01"));
     EXPECT_FALSE(AppState().MapOpened);

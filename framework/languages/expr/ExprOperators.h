@@ -27,6 +27,10 @@ public:
     bool AsBoolean() const override;
     TExprType ExprType() const override;
 
+    TExprOperator Op() const { return op_; }
+    const TExpression &Left() const { return *left_; }
+    const TExpression &Right() const { return *right_; }
+
 private:
     TExprPtr left_, right_;
     TExprOperator op_;

@@ -1,5 +1,7 @@
 #include "framework/languages/gis/VyMainExpr.h"
 
+#include "framework/languages/gis/VyExternalPopulate.h"
+
 #include "framework/languages/expr/ExprCompile.h"
 #include "framework/languages/gis/VyMapFunctions.h"
 #include "framework/languages/gis/VyRecordNodes.h"
@@ -181,13 +183,19 @@ TExprPtr TVyMainExpr::MapFunction(const QString &identifier, TParamsPtr &params,
 TExprPtr TVyMainExpr::UserFunction(TVyBaseLayer *layer, const QString &layerName,
                                    const QString &identifier, TParamsPtr &params)
 {
-    if (!map_ || !map_->OnUDFCheck || !map_->OnUDFSolve) return nullptr;
+    if (!map_ || !map_->OnUDFSolve) return nullptr;
     if (!layerName.isEmpty()) layer = NamedLayer(layerName);
     uint8_t dataType = ttString;
     int maxLen = 0;
     bool accept = false;
-    map_->OnUDFCheck(map_, layer ? layer->Name() : QString(), identifier, params.get(), dataType,
-                     maxLen, accept);
+    const QString name = layer ? layer->Name() : QString();
+    if (map_->OnUDFCheck)
+        map_->OnUDFCheck(map_, name, identifier, params.get(), dataType, maxLen, accept);
+    if (!accept && ExternalIdentifiers(*map_, name).contains(identifier, Qt::CaseInsensitive)) {
+        accept = true;
+        dataType = ttString;
+        maxLen = ExternalIdentifierWidth;
+    }
     if (!accept) return nullptr;
     usesUDF_ = true;
     const TExprType type = dataType <= ttBoolean ? static_cast<TExprType>(dataType) : ttString;

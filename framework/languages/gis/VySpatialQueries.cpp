@@ -1,15 +1,20 @@
 #include "framework/languages/gis/VySpatialQueries.h"
 
+#include "framework/languages/expr/ExprOperators.h"
 #include "framework/languages/expr/VectorExpr.h"
 #include "framework/languages/gis/VyRecordNodes.h"
 #include "framework/model/core/VyScopeExit.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyEntity.h"
+#include "framework/model/entities/VyEntityParts.h"
 #include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/spatial/VyBuffer.h"
 #include "framework/model/tables/VyBaseTable.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -27,6 +32,82 @@ const TVyGraphicOperatorExpr *AsRelation(const TExprPtr &node)
 {
     return dynamic_cast<const TVyGraphicOperatorExpr *>(node.get());
 }
+
+// The segment from a to b has a point in the closed box (Liang-Barsky).
+bool SegmentMeetsBox(const TVyPoint &a, const TVyPoint &b, const TVyRect &box)
+{
+    double t0 = 0, t1 = 1;
+    auto clip = [&](double p, double q) {
+        if (p == 0) return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0) return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    return clip(-dx, a.X - box.X1) && clip(dx, box.X2 - a.X) && clip(-dy, a.Y - box.Y1) &&
+           clip(dy, box.Y2 - a.Y);
+}
+
+// Even-odd test of p against one ring.
+bool InsideRing(const TVyVector &ring, const TVyPoint &p)
+{
+    bool inside = false;
+    const int n = ring.Count();
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const TVyPoint a = ring.GetPoint(i), b = ring.GetPoint(j);
+        if ((a.Y > p.Y) != (b.Y > p.Y) && p.X < a.X + (p.Y - a.Y) * (b.X - a.X) / (b.Y - a.Y))
+            inside = !inside;
+    }
+    return inside;
+}
+
+// The shape of a query against which INTERSECTS can pass over a record by
+// its box alone: the parts of a polygon or polyline (transformed), with
+// whether they are closed rings.
+struct TBoxCut {
+    bool Active = false;
+    bool Closed = false;
+    TVyPartList Parts;
+
+    TBoxCut(const TVyEntity &shape, int code)
+    {
+        const TVyEntityID kind = shape.EntityID();
+        if (code != 4 || (kind != idPolygon && kind != idPolyline)) return;
+        Active = true;
+        Closed = kind == idPolygon;
+        Parts = SplitParts(shape.DrawPoints(), shape.GetTransformMatrix());
+    }
+
+    // True when the box (grown by a rounding margin) lies apart from the
+    // shape: no segment of it meets the box and, for rings, the box does
+    // not lie inside one. A polygon or polyline inside such a box cannot
+    // meet the shape, nor hold it, nor lie in it.
+    bool Apart(const TVyRect &r) const
+    {
+        const double m = 1e-9 * (1 + std::max({std::fabs(r.X1), std::fabs(r.X2),
+                                               std::fabs(r.Y1), std::fabs(r.Y2)}));
+        const TVyRect box{std::min(r.X1, r.X2) - m, std::min(r.Y1, r.Y2) - m,
+                          std::max(r.X1, r.X2) + m, std::max(r.Y1, r.Y2) + m};
+        for (const auto &part : Parts) {
+            const int n = part->Count();
+            for (int i = 0; i + 1 < n; ++i)
+                if (SegmentMeetsBox(part->GetPoint(i), part->GetPoint(i + 1), box)) return false;
+            if (Closed && n > 1 && SegmentMeetsBox(part->GetPoint(n - 1), part->GetPoint(0), box))
+                return false;
+            if (n == 1 && SegmentMeetsBox(part->GetPoint(0), part->GetPoint(0), box)) return false;
+        }
+        if (Closed)
+            for (const auto &part : Parts)
+                if (part->Count() > 2 && InsideRing(*part, {box.X1, box.Y1})) return false;
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -73,6 +154,25 @@ std::vector<int32_t> TVyQueryExpr::Records() const
     return records;
 }
 
+std::vector<int32_t> TVyQueryExpr::Candidates() const
+{
+    std::vector<int32_t> records;
+    for (size_t r = 1; r < state_.size(); ++r)
+        if (state_[r] != kOut) records.push_back(static_cast<int32_t>(r));
+    return records;
+}
+
+const TVyQueryExpr *RequiredQuery(const TExpression &condition, const TVyBaseLayer *layer)
+{
+    if (!layer) return nullptr;
+    if (auto *query = dynamic_cast<const TVyQueryExpr *>(&condition))
+        return query->QueriedLayer() == layer ? query : nullptr;
+    auto *op = dynamic_cast<const TBinaryOp *>(&condition);
+    if (!op || op->Op() != opAnd || op->ExprType() != ttBoolean) return nullptr;
+    const TVyQueryExpr *left = RequiredQuery(op->Left(), layer);
+    return left ? left : RequiredQuery(op->Right(), layer);
+}
+
 void TVyQueryExpr::Add(int32_t recno)
 {
     if (recno < 1) return;
@@ -93,10 +193,23 @@ void TVyQueryExpr::AddRelated(TVyBaseLayer &layer, const TVyEntity &other, int c
 
 void TVyQueryExpr::AddCandidates(TVyBaseLayer &layer, std::unique_ptr<TVyEntity> other, int code)
 {
+    const TBoxCut cut(*other, code);
     layer.SetGraphicFilter(0, other->Extent());
     TVyScopeExit cancel([&layer] { layer.CancelFilter(); });
+    if (cut.Active) layer.StartBuffering();
+    TVyScopeExit endBuffering([&layer, &cut] {
+        if (cut.Active) layer.EndBuffering();
+    });
     for (layer.First(); !layer.Eof(); layer.Next()) {
         if (layer.RecIsDeleted()) continue;
+        if (cut.Active) {
+            const TVyEntityID kind = layer.RecEntityID();
+            TVyRect box;
+            if (kind == idPolygon || kind == idPolyline) {
+                layer.RecExtension(box);
+                if (cut.Apart(box)) continue;
+            }
+        }
         const int32_t recno = layer.GetRecno();
         if (recno < 1) continue;
         if (static_cast<size_t>(recno) >= state_.size())

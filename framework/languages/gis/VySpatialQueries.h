@@ -38,6 +38,10 @@ public:
     int32_t HighRecno() const;
     // The record numbers found, in increasing order.
     std::vector<int32_t> Records() const;
+    // The record numbers that may be found, in increasing order: those
+    // found and those whose relation is not yet decided. Every other
+    // record of the queried layer is not in the set.
+    std::vector<int32_t> Candidates() const;
     TVyBaseLayer *QueriedLayer() const { return layer_; }
     TVyMainExpr *MainExpr() const { return mainExpr_; }
 
@@ -85,3 +89,8 @@ class TVyQueryLayerExpr : public TVyQueryExpr {
 public:
     TVyQueryLayerExpr(TVyMainExpr *mainExpr, TParamsPtr params);
 };
+
+// The query of `layer` that each record of it must satisfy for `condition`
+// to hold: the condition itself, or such a query of either operand of a
+// Boolean AND. None when there is no such query.
+const TVyQueryExpr *RequiredQuery(const TExpression &condition, const TVyBaseLayer *layer);

@@ -5,6 +5,14 @@
 #include "framework/languages/script/ScrText.h"
 #include "framework/languages/ScrYaccRules.h"
 #include "framework/model/entities/VyArc.h"
+#include "framework/model/entities/VyBlockInsert.h"
+#include "framework/model/entities/VyDims.h"
+#include "framework/model/entities/VySplineText.h"
+#include "framework/model/entities/VyTrueTypeTextFX.h"
+#include "framework/model/pictures/VyBandsBitmap.h"
+#include "framework/model/pictures/VyCustomPicture.h"
+#include "framework/model/pictures/VyPersistBitmap.h"
+#include "framework/model/pictures/VyPictureRef.h"
 #include "framework/model/entities/VyEllipse.h"
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/entities/VyFittedVectorText.h"
@@ -192,6 +200,78 @@ std::unique_ptr<TVyEntity> JustifText(const TVyScrEntityArgs &a, TVyScrContext &
     return e;
 }
 
+// INSERT p, block name, angle (degrees), scale X, scale Y, text.
+std::unique_ptr<TVyEntity> Insert(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    auto e = std::make_unique<TVyBlockInsert>(a.Text(0), PointAt(a, 0), a.Float(1) * kDegToRad,
+                                              a.Float(2), a.Float(3));
+    e->SetText(a.Text(4));
+    return e;
+}
+
+// TRUETYPETEXTFX p, text, height, angle (degrees), border style, pivot,
+// shadow colour, hide shadow, inflate factor, shadow displacement, rounded.
+std::unique_ptr<TVyEntity> TrueTypeTextFX(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    auto e = std::make_unique<TVyTrueTypeTextFX>(PointAt(a, 0), a.Text(0), a.Float(1),
+                                                 a.Float(2) * kDegToRad,
+                                                 static_cast<uint8_t>(a.Int(3)));
+    e->SetPivot(PointAt(a, 1));
+    e->SetShadowColor(TColor(a.Int(4)));
+    e->SetHideShadow(a.Flag(5));
+    e->SetInflateFactor(a.Float(6));
+    e->SetShadowDisplaceFactor(a.Float(7));
+    e->SetRounded(a.Flag(8));
+    e->UpdateExtension();
+    return e;
+}
+
+// SPLINETEXT TrueType flag, text, control points.
+std::unique_ptr<TVyEntity> SplineText(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    auto e = std::make_unique<TVySplineText>(a.Flag(0), a.Text(1));
+    e->BeginUpdate();
+    e->Points().Clear();
+    e->Points().AddPoints(a.points);
+    e->EndUpdate();
+    return e;
+}
+
+// DIMHORIZONTAL, DIMVERTICAL, DIMPARALLEL p1, p2, line position.
+template <class T> std::unique_ptr<TVyEntity> Dimension(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    return std::make_unique<T>(PointAt(a, 0), PointAt(a, 1), a.Float(0));
+}
+
+// PICTUREREF p1, p2, file, transparency, angle (radians).
+std::unique_ptr<TVyEntity> PictureRef(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    auto e = std::make_unique<TVyPictureRef>(PointAt(a, 0), PointAt(a, 1), a.Text(0));
+    e->SetTransparency(static_cast<uint8_t>(a.Int(1)));
+    e->SetRotangle(a.Float(2));
+    return e;
+}
+
+// BANDSBITMAP p1, p2, file, transparency.
+std::unique_ptr<TVyEntity> BandsBitmap(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    auto e = std::make_unique<TVyBandsBitmap>(PointAt(a, 0), PointAt(a, 1), a.Text(0));
+    e->SetTransparency(static_cast<uint8_t>(a.Int(1)));
+    return e;
+}
+
+// PERSISTBITMAP p1, p2, file (read from the common folder).
+std::unique_ptr<TVyEntity> PersistBitmap(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    return std::make_unique<TVyPersistBitmap>(PointAt(a, 0), PointAt(a, 1), a.Text(0));
+}
+
+// CUSTPICT p1, p2.
+std::unique_ptr<TVyEntity> CustPict(const TVyScrEntityArgs &a, TVyScrContext &)
+{
+    return std::make_unique<TVyCustomPicture>(PointAt(a, 0), PointAt(a, 1));
+}
+
 std::map<int, TVyScrEntityBuilder> &Registry()
 {
     static std::map<int, TVyScrEntityBuilder> builders = [] {
@@ -213,6 +293,16 @@ std::map<int, TVyScrEntityBuilder> &Registry()
         m[R::MTrueTypeTextEntity] = &MTrueTypeText;
         m[R::FittedTextEntity] = &FittedText;
         m[R::JustifTextEntity] = &JustifText;
+        m[R::InsertEntity] = &Insert;
+        m[R::TrueTypeTextFXEntity] = &TrueTypeTextFX;
+        m[R::SplineTextEntity] = &SplineText;
+        m[R::DimHorizontalEntity] = &Dimension<TVyDimHorizontal>;
+        m[R::DimVerticalEntity] = &Dimension<TVyDimVertical>;
+        m[R::DimParallelEntity] = &Dimension<TVyDimParallel>;
+        m[R::PictureRefEntity] = &PictureRef;
+        m[R::BandsBitmapEntity] = &BandsBitmap;
+        m[R::PersistBitmapEntity] = &PersistBitmap;
+        m[R::CustPictEntity] = &CustPict;
         return m;
     }();
     return builders;

@@ -3,6 +3,16 @@
 #include "framework/languages/script/ScrRun.h"
 #include "framework/languages/tests/support/ScriptRecorder.h"
 #include "framework/model/entities/VyArc.h"
+#include "framework/model/entities/VyBlockInsert.h"
+#include "framework/model/entities/VyDims.h"
+#include "framework/model/entities/VySplineText.h"
+#include "framework/model/entities/VyTrueTypeTextFX.h"
+#include "framework/model/pictures/VyBandsBitmap.h"
+#include "framework/model/pictures/VyCustomPicture.h"
+#include "framework/model/pictures/VyPersistBitmap.h"
+#include "framework/model/pictures/VyPictureRef.h"
+#include "framework/model/entities/VyEntityRegistry.h"
+#include "framework/model/system/VyPreferences.h"
 #include "framework/model/entities/VyBezierPointList.h"
 #include "framework/model/entities/VyEllipse.h"
 #include "framework/model/entities/VyFittedVectorText.h"
@@ -22,7 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <clocale>
 #include <cmath>
@@ -212,6 +224,76 @@ std::unique_ptr<TVyEntity> JustifKind()
     return e;
 }
 
+std::unique_ptr<TVyEntity> InsertKind()
+{
+    auto e = std::make_unique<TVyBlockInsert>(QString::fromUtf8("수문 \"A\""), TVyPoint{12.5, -7.25},
+                                              30 * kDeg, 1.5, 0.75);
+    e->SetText(QStringLiteral("gate 3"));
+    return e;
+}
+
+std::unique_ptr<TVyEntity> TrueTypeFXKind()
+{
+    auto e = std::make_unique<TVyTrueTypeTextFX>(TVyPoint{5, 6}, QStringLiteral("Callout"), 2.5,
+                                                 15 * kDeg, 2);
+    e->SetPivot({-4.5, 20.25});
+    e->SetShadowColor(0x00804020);
+    e->SetHideShadow(true);
+    e->SetInflateFactor(0.25);
+    e->SetShadowDisplaceFactor(0.5);
+    e->SetRounded(true);
+    e->FontTool()->CharSet = 0;
+    e->UpdateExtension();
+    return e;
+}
+
+std::unique_ptr<TVyEntity> SplineTextKind()
+{
+    auto e = std::make_unique<TVySplineText>(true, QString::fromUtf8("금강 본류"));
+    e->BeginUpdate();
+    e->Points().Clear();
+    e->Points().AddPoints(TVyPointArray{{0, 0}, {10, 5.5}, {20, -2.25}, {35, 0}});
+    e->EndUpdate();
+    return e;
+}
+
+std::unique_ptr<TVyEntity> DimHorizontalKind()
+{
+    return std::make_unique<TVyDimHorizontal>(TVyPoint{0, 0}, TVyPoint{40.5, 10}, 25.25);
+}
+
+std::unique_ptr<TVyEntity> DimVerticalKind()
+{
+    return std::make_unique<TVyDimVertical>(TVyPoint{-3, 2}, TVyPoint{7, 32.75}, -12.5);
+}
+
+std::unique_ptr<TVyEntity> DimParallelKind()
+{
+    return std::make_unique<TVyDimParallel>(TVyPoint{1, 1}, TVyPoint{31, 41}, 6.5);
+}
+
+std::unique_ptr<TVyEntity> PictureRefKind()
+{
+    auto e = std::make_unique<TVyPictureRef>(TVyPoint{0, 0}, TVyPoint{64, 48.5},
+                                             QStringLiteral("photo 1.jpg"));
+    e->SetTransparency(1);
+    e->SetRotangle(0.25);
+    return e;
+}
+
+std::unique_ptr<TVyEntity> BandsBitmapKind()
+{
+    auto e = std::make_unique<TVyBandsBitmap>(TVyPoint{-10, -20}, TVyPoint{90, 55.5},
+                                              QStringLiteral("ortho.tif"));
+    e->SetTransparency(1);
+    return e;
+}
+
+std::unique_ptr<TVyEntity> CustPictKind()
+{
+    return std::make_unique<TVyCustomPicture>(TVyPoint{2, 3}, TVyPoint{12.5, 8});
+}
+
 void ExpectRoundTrip(const KindCase &kind)
 {
     std::unique_ptr<TVyEntity> original = kind.make();
@@ -247,7 +329,10 @@ TEST_P(ScriptRoundTripVectorText, WrittenTextReadsBackIntoAnEqualEntity)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ScriptRoundTripVectorText,
                          ::testing::Values(KindCase{"FittedText", &FittedKind, false},
-                                           KindCase{"JustifText", &JustifKind, false}),
+                                           KindCase{"JustifText", &JustifKind, false},
+                                           KindCase{"DimHorizontal", &DimHorizontalKind, false},
+                                           KindCase{"DimVertical", &DimVerticalKind, false},
+                                           KindCase{"DimParallel", &DimParallelKind, false}),
                          [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,7 +344,11 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"None", &NoneKind}, KindCase{"Point", &PointKind}, KindCase{"Place", &PlaceKind},
         KindCase{"Spline", &SplineKind}, KindCase{"GroupOfGroups", &GroupKind},
         KindCase{"TrueTypeText", &TrueTypeKind, false},
-        KindCase{"MTrueTypeText", &BoxTextKind, false}),
+        KindCase{"MTrueTypeText", &BoxTextKind, false}, KindCase{"Insert", &InsertKind, false},
+        KindCase{"TrueTypeTextFX", &TrueTypeFXKind, false},
+        KindCase{"SplineText", &SplineTextKind, false},
+        KindCase{"PictureRef", &PictureRefKind}, KindCase{"BandsBitmap", &BandsBitmapKind},
+        KindCase{"CustPict", &CustPictKind}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ScriptRoundTripData, AttributeValuesAreWrittenIntoTheNewRow)
@@ -307,3 +396,28 @@ TEST(ScriptRoundTripLocale, NumbersReadTheSameUnderADecimalCommaLocale)
 }
 
 }  // namespace
+
+// A stored bitmap writes the rectangle's script line, so its own statement
+// is read from a hand-written text: the bitmap file comes from the common
+// folder into the record.
+TEST(ScriptPersistBitmap, StatementStoresTheCommonFoldersBitmap)
+{
+    QTemporaryDir common;
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(common.filePath("mark.bmp")));
+    const QString saved = GlobalPreferences().CommonFolder;
+    GlobalPreferences().CommonFolder = common.path();
+    TScriptRecorder rec;
+    const TVyScrRunResult r =
+        RunScript(QStringLiteral("PersistBitmap (1,2),(13,10),\"mark.bmp\""), &rec);
+    GlobalPreferences().CommonFolder = saved;
+    ASSERT_EQ(r.code, 0) << r.PositionedMessage().toStdString();
+    ASSERT_EQ(rec.added.size(), 1u);
+    EXPECT_EQ(rec.added[0].kind, idPersistBitmap);
+    TVyMemoryStream in(rec.added[0].record);
+    auto e = ReadEntityRecord(idPersistBitmap, in);
+    auto &bitmap = static_cast<TVyPersistBitmap &>(*e);
+    EXPECT_EQ(bitmap.Picture().size(), QSize(6, 4));
+    EXPECT_EQ(bitmap.Extent(), (TVyRect{1, 2, 13, 10}));
+}

@@ -19,6 +19,7 @@
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/entities/VyPreviewEntity.h"
 #include "framework/model/entities/VyRectangle.h"
+#include "framework/model/entities/VyRtfText.h"
 #include "framework/model/entities/VyTrueTypeText.h"
 #include "framework/model/entities/VyTrueTypeTextFX.h"
 #include "framework/model/pictures/VyBandsBitmap.h"
@@ -62,4 +63,5 @@ void RegisterBasicEntityClasses()
     RegisterEntityClass(idBandsBitmap, &Make<TVyBandsBitmap>);
     RegisterEntityClass(idCustomPicture, &Make<TVyCustomPicture>);
     RegisterEntityClass(idPreview, &Make<TVyPreviewEntity>);
+    RegisterEntityClass(idRtfText, &Make<TVyRtfText>);
 }

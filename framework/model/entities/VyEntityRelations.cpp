@@ -121,13 +121,16 @@ bool TVyEntity::IsWithin(const TVyEntity &other, bool entirely) const
     // of their intersection with this area.
     if (thisClosed && otherClosed && mine.Count() > 2 && theirs.Count() > 2) {
         // Single-part outlines that do not meet: apart, or one wholly inside
-        // the other; one vertex decides, without clipping.
+        // the other; one vertex decides, without clipping. The other
+        // wholly inside this one is the exception for "entirely": the
+        // whole units of its area decide, as below.
         if (SinglePartArea(*this) && SinglePartArea(other)) {
             const TVyPartList a = IntersectGeometry(*this), b = IntersectGeometry(other);
             if (!RectsOverlap2D(PartsBox(a), PartsBox(b))) return false;
             if (!PartsIntersect(a, b)) {
-                const bool inside = PointInShape(a.front()->GetPoint(0), other);
-                return entirely ? inside : inside || PointInShape(b.front()->GetPoint(0), *this);
+                if (PointInShape(a.front()->GetPoint(0), other)) return true;
+                const bool holdsOther = PointInShape(b.front()->GetPoint(0), *this);
+                if (!entirely || !holdsOther) return holdsOther;
             }
         }
         const TVyIntersectionArea areaOf = IntersectionAreaFunction();

@@ -51,6 +51,17 @@ using TVyUDFSolveEvent =
                        TVyBaseLayer *Layer, int32_t RecNo, QString &Value)>;
 using TVyQueryResultsEvent =
     std::function<void(void *Sender, void *Data, const QString &LayerName, int32_t Recno)>;
+// Identifiers that the application offers to the queries of a layer, handed
+// to the expression engine one by one: OnStartExternalPopulate accepts a
+// layer, OnExternalPopulate gives the next identifier (an empty one ends the
+// list) and OnEndExternalPopulate closes it. Each identifier is then a
+// function of the layer's queries, solved through OnUDFSolve like a
+// function that OnUDFCheck declares (a text value).
+using TVyStartExternalPopulateEvent =
+    std::function<void(void *Sender, const QString &LayerName, bool &Accept)>;
+using TVyExternalPopulateEvent =
+    std::function<void(void *Sender, const QString &LayerName, QString &Identifier)>;
+using TVyEndExternalPopulateEvent = std::function<void(void *Sender, const QString &LayerName)>;
 
 inline constexpr const char *SLayerNameNotFound = "Layer name not found";
 inline constexpr const char *SEntityNotClosed = "Entity is not closed. Cannot clip";
@@ -192,6 +203,9 @@ public:
     TVyQueryResultsEvent OnQueryResults;
     TVyUDFCheckEvent OnUDFCheck;
     TVyUDFSolveEvent OnUDFSolve;
+    TVyStartExternalPopulateEvent OnStartExternalPopulate;
+    TVyExternalPopulateEvent OnExternalPopulate;
+    TVyEndExternalPopulateEvent OnEndExternalPopulate;
     TVyLayerEvent OnSelectableLayerChange;  // sender: the settings object
     TVyLayerEvent OnVisibleLayerChange;     // sender: the settings object
     TVyLayerEvent OnBeforeOpenLayer;

@@ -6,9 +6,13 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "framework/model/drawing/VyStyleTools.h"
 #include "framework/model/core/VyTypes.h"
+
+class TVyBlock;
 
 class TVyPreferences {
 public:
@@ -58,6 +62,9 @@ public:
     TColor ShadowColor = 0xC0C0C0;
     int32_t ShadowOffset = 1;
     bool AntialiasTrueType = false;
+    // Blocks the program keeps in memory; the block pickers list them after
+    // the block files of the common folder.
+    std::vector<std::shared_ptr<TVyBlock>> PreloadedBlocks;
 };
 
 // The process's preferences. Start-up creates them (CreateGlobalPreferences)

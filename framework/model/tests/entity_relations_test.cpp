@@ -5,9 +5,12 @@
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/core/VyVector.h"
+#include "framework/model/spatial/VyPolygonClip.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -244,4 +247,139 @@ TEST_F(WithClipper, EntirelyWithinIgnoresRoundingNoiseOfTheClippedArea)
         if (!parcel->IsWithin(*outer, true)) ++failures;
     }
     EXPECT_EQ(failures, 0);
+}
+
+// Areas decided without clipping must come out as the clipper decides
+// them. Random rectangles, triangles and L shapes on a small integer grid
+// (shared edges, shared vertices, collinear overlaps, nesting with and
+// without contact, either orientation) against a reference made of the
+// clipper's common area and a brute-force test of the outlines meeting.
+namespace {
+using TRing = std::vector<TVyPoint>;
+
+double Orient(const TVyPoint &a, const TVyPoint &b, const TVyPoint &c)
+{
+    return (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
+}
+
+bool OnSegment(const TVyPoint &a, const TVyPoint &b, const TVyPoint &p)
+{
+    return Orient(a, b, p) == 0 && std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) &&
+           std::min(a.Y, b.Y) <= p.Y && p.Y <= std::max(a.Y, b.Y);
+}
+
+bool SegmentsMeet(const TVyPoint &a, const TVyPoint &b, const TVyPoint &c, const TVyPoint &d)
+{
+    const double d1 = Orient(c, d, a), d2 = Orient(c, d, b);
+    const double d3 = Orient(a, b, c), d4 = Orient(a, b, d);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return true;
+    return OnSegment(c, d, a) || OnSegment(c, d, b) || OnSegment(a, b, c) || OnSegment(a, b, d);
+}
+
+// The closed outlines have a point in common.
+bool OutlinesMeet(const TRing &a, const TRing &b)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = 0; j < b.size(); ++j)
+            if (SegmentsMeet(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()]))
+                return true;
+    return false;
+}
+
+std::unique_ptr<TVyPolygon> PolygonOf(const TRing &ring)
+{
+    auto e = std::make_unique<TVyPolygon>(int32_t(ring.size() + 1), true);
+    for (const TVyPoint &p : ring) e->Points().AddPoint(p);
+    e->Points().AddPoint(ring.front());
+    e->UpdateExtension();
+    return e;
+}
+
+TRing RandomRing(std::mt19937 &rng)
+{
+    std::uniform_int_distribution<int> at(0, 10), size(1, 6), kind(0, 2);
+    TRing r;
+    const double x = at(rng), y = at(rng);
+    switch (kind(rng)) {
+    case 0: {
+        const double w = size(rng), h = size(rng);
+        r = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        break;
+    }
+    case 1:
+        do {
+            r = {{x, y}, {double(at(rng)), double(at(rng))}, {double(at(rng)), double(at(rng))}};
+        } while (Orient(r[0], r[1], r[2]) == 0);
+        break;
+    default: {
+        const double w = size(rng) + 1, h = size(rng) + 1;
+        const double w1 = std::uniform_int_distribution<int>(1, int(w) - 1)(rng);
+        const double h1 = std::uniform_int_distribution<int>(1, int(h) - 1)(rng);
+        r = {{x, y}, {x + w, y}, {x + w, y + h1}, {x + w1, y + h1}, {x + w1, y + h}, {x, y + h}};
+    }
+    }
+    if (rng() % 2) std::reverse(r.begin(), r.end());
+    return r;
+}
+
+// The relation codes between two areas as the clipper and the meeting
+// outlines define them (whole units of area for "entirely").
+bool Expected(int code, const TVyEntity &a, const TVyEntity &b, bool meet, double common)
+{
+    auto entirely = [&](const TVyEntity &e) {
+        const double own = e.Area();
+        return common > 0 && std::trunc(common + 1e-9 * std::max(1.0, own)) >= std::trunc(own);
+    };
+    const bool crossOrTouch = !(common > 0) && meet;
+    switch (code) {
+    case 0:
+    case 2: return common > 0;
+    case 1: return entirely(a);
+    case 3: return entirely(b);
+    case 4: return meet || entirely(a) || entirely(b);
+    case 5: return !crossOrTouch && entirely(a);
+    case 6: return !crossOrTouch && entirely(b);
+    case 10:
+    case 13: return meet;
+    case 12: return crossOrTouch;
+    default: return false;
+    }
+}
+}  // namespace
+
+TEST(EntityRelations, AreasDecidedWithoutClippingAgreeWithTheClipper)
+{
+    InstallPolygonClipper();
+    std::mt19937 rng(4410);
+    std::vector<TRing> rings;
+    for (int i = 0; i < 160; ++i) rings.push_back(RandomRing(rng));
+    // Nested without contact, nested touching from inside, and a ring whose
+    // common area with its host is a whole unit short of its own.
+    rings.push_back({{0, 0}, {12, 0}, {12, 12}, {0, 12}});
+    rings.push_back({{3, 3}, {5, 3}, {5, 5}, {3, 5}});
+    rings.push_back({{0, 3}, {2, 3}, {2, 5}, {0, 5}});
+    rings.push_back({{0.5, 0.5}, {11.5, 0.5}, {11.5, 11.5}, {0.5, 11.5}});
+    rings.push_back({{20, 0}, {30.9, 0}, {30.9, 1}, {20, 1}});
+    rings.push_back({{20.01, 0.01}, {30.89, 0.01}, {30.89, 0.99}, {20.01, 0.99}});
+    int mismatches = 0, nested = 0, touching = 0;
+    for (size_t i = 0; i < rings.size(); ++i) {
+        for (size_t j = 0; j < rings.size(); ++j) {
+            auto a = PolygonOf(rings[i]), b = PolygonOf(rings[j]);
+            const bool meet = OutlinesMeet(rings[i], rings[j]);
+            const double common = ClipIntersectionArea(*a, *b);
+            nested += !meet && common > 0;
+            touching += meet && !(common > 0);
+            for (int code : {0, 1, 2, 3, 4, 5, 6, 10, 12, 13}) {
+                const bool want = Expected(code, *a, *b, meet, common);
+                if (a->SpatialRelation(*b, code) != want && ++mismatches <= 10)
+                    ADD_FAILURE() << "rings " << i << " and " << j << " code " << code
+                                  << " expected " << want;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(nested, 50);
+    EXPECT_GT(touching, 50);
+    SetIntersectionAreaFunction(nullptr);
 }

@@ -98,9 +98,13 @@ void TVyLayer::ReadAt(QFile &f, void *buf, int64_t size, int64_t offset)
     if (offset < 0 || size < 0) RaiseLayerCorrupted(f.fileName());
     const TFileMap &map = &f == &data_ ? dataMap_ : &f == &index_ ? indexMap_ : TFileMap{};
     if (map.Bytes) {
-        if (offset > map.Size || size > map.Size - offset) RaiseLayerCorrupted(f.fileName());
-        std::memcpy(buf, map.Bytes + offset, size_t(size));
-        return;
+        if (offset <= map.Size && size <= map.Size - offset) {
+            std::memcpy(buf, map.Bytes + offset, size_t(size));
+            return;
+        }
+        // Past the map's end: the file grew after it was mapped (another
+        // handle appended). Read from the file; the next walk maps anew.
+        mapsStale_ = true;
     }
     // One positioned read (no seek, no size query); what lies past the end
     // of the file is a damaged offset or count.
@@ -119,10 +123,15 @@ void TVyLayer::StartBuffering()
 {
     FlushBatch();
     EndBuffering();
-    // A kept map serves again while its file has the mapped size (another
-    // handle may have appended); otherwise the file is mapped anew.
-    auto mapFile = [](QFile &f, TFileMap &kept, TFileMap &m) {
+    // A kept map serves again without asking the file's size: the files
+    // only grow while open (our own writes drop the maps), and a read past
+    // a map's end goes to the file and has the next walk map it anew.
+    auto mapFile = [this](QFile &f, TFileMap &kept, TFileMap &m) {
         if (!f.isOpen()) return;
+        if (kept.Bytes && !mapsStale_) {
+            m = kept;
+            return;
+        }
         const int64_t size = f.size();
         if (kept.Bytes && kept.Size != size) {
             f.unmap(kept.Bytes);
@@ -134,6 +143,7 @@ void TVyLayer::StartBuffering()
     };
     mapFile(data_, keptData_, dataMap_);
     mapFile(index_, keptIndex_, indexMap_);
+    mapsStale_ = false;
 }
 
 void TVyLayer::EndBuffering()
@@ -219,6 +229,7 @@ void TVyLayer::DoOpen()
     TVyBaseLayer::DoOpen();
     writeDenied_ = false;
     treeChanging_ = false;
+    dataSize_ = 0;
     TVyLayerHost *host = GIS();
     const bool mapReadOnly = host && host->IsReadOnly();
     const auto mode = mapReadOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite;
@@ -351,6 +362,7 @@ void TVyLayer::DoClose()
         ClearTreeChanging();
     }
     data_.close();
+    dataSize_ = 0;
     if (index_.isOpen()) {
         if (!ro && Modified()) WriteIndexCount(header_.RecordCount());
         index_.close();
@@ -433,11 +445,21 @@ int64_t TVyLayer::StoredRecordSize(int32_t offset)
 {
     uint8_t p[RecordPrefix];
     ReadAt(data_, p, RecordPrefix, offset);
-    const int32_t end = GetI32(p);
-    // The mapped size while buffering (no size query per record).
-    const int64_t fileSize = dataMap_.Bytes ? dataMap_.Size : data_.size();
-    if (end < int64_t(offset) + RecordPrefix || end > fileSize)
-        RaiseLayerCorrupted(data_.fileName());
+    return RecordSize(p, offset);
+}
+
+int64_t TVyLayer::RecordSize(const uint8_t *prefix, int32_t offset)
+{
+    const int32_t end = GetI32(prefix);
+    if (end < int64_t(offset) + RecordPrefix) RaiseLayerCorrupted(data_.fileName());
+    // The record must end inside the file: inside the map while buffering,
+    // or inside the size last seen; the size is asked again only when the
+    // end lies beyond both (the file grows by appends, ours or another
+    // handle's).
+    if (end > dataSize_ && !(dataMap_.Bytes && end <= dataMap_.Size)) {
+        dataSize_ = data_.size();
+        if (end > dataSize_) RaiseLayerCorrupted(data_.fileName());
+    }
     return end - int64_t(offset) - RecordPrefix;
 }
 
@@ -445,10 +467,10 @@ std::unique_ptr<TVyEntity> TVyLayer::ReadRecord(const TSlot &slot, TVyEntity *in
 {
     uint8_t p[RecordPrefix];
     ReadAt(data_, p, RecordPrefix, slot.Offset);
-    const int64_t size = StoredRecordSize(slot.Offset);
+    const int64_t size = RecordSize(p, slot.Offset);
     if (p[5] != slot.Kind) RaiseLayerCorrupted(data_.fileName());
-    // A mapped file is read in place (StoredRecordSize checked that the
-    // record lies inside it); otherwise the record is copied out first.
+    // A mapped file is read in place (RecordSize checked that the record
+    // lies inside it); otherwise the record is copied out first.
     QByteArray bytes;
     const char *at = nullptr;
     if (dataMap_.Bytes && int64_t(slot.Offset) + RecordPrefix + size <= dataMap_.Size) {

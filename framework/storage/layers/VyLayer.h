@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TVyBaseGIS;
 
@@ -108,9 +109,11 @@ public:
     void SetGraphicFilter(uint8_t searchMode, const TVyRect &rect) override;
     void Synchronize() override;
     // While buffering (a drawing's walk) the files are read through a
-    // memory map; any write ends it. The maps are kept between walks while
-    // the files keep their sizes, so that the next walk finds them mapped;
-    // a write or closing the layer unmaps them.
+    // memory map; any write ends it. The maps are kept between walks, so
+    // that the next walk finds them mapped without asking the files for
+    // anything; a read past a map's end (the file grew through another
+    // handle) is read from the file and has the next walk map it anew; a
+    // write or closing the layer unmaps them.
     void StartBuffering() override;
     void EndBuffering() override;
     void UndeleteEntity(int32_t recno) override;
@@ -176,6 +179,8 @@ private:
     std::unique_ptr<TVyEntity> ReadRecord(const TSlot &slot, TVyEntity *into);
     // The stored size of the record at offset (bytes after its prefix).
     int64_t StoredRecordSize(int32_t offset);
+    // The same from the record's prefix, already read.
+    int64_t RecordSize(const uint8_t *prefix, int32_t offset);
     void SetDataDeleted(int32_t offset, uint8_t mark);
     void ReadAt(QFile &f, void *buf, int64_t size, int64_t offset);
     void WriteAt(QFile &f, const void *buf, int64_t size, int64_t offset);
@@ -209,7 +214,10 @@ private:
     bool FilterFirst();
     bool FilterNext();
     bool FilterLast();
-    bool FilterBy(const std::function<bool(int32_t)> &keep);
+    // Keeps the live records for which keep() holds, of records (in that
+    // order) or, without a list, of every record.
+    bool FilterBy(const std::function<bool(int32_t)> &keep,
+                  const std::vector<int32_t> *records = nullptr);
     void OrderFilter(TVyMainExpr &expr);
     void SwapRecords(int32_t a, int32_t b);
     bool OverlapSet(int32_t recno, std::vector<int32_t> &set, int &index);
@@ -230,12 +238,17 @@ private:
     // The maps kept between walks.
     TFileMap keptData_;
     TFileMap keptIndex_;
+    // A read went past a map's end: the next walk maps the files anew.
+    bool mapsStale_ = false;
     // Ends buffering and unmaps the kept maps.
     void ReleaseMaps();
 
     TVyLayerHeader header_;
     std::unique_ptr<TVyBaseTable> table_;
     QFile data_;
+    // The data file's size when last asked (0: not yet); it only grows
+    // while the file is open.
+    int64_t dataSize_ = 0;
     QFile index_;
     int32_t recno_ = 0;
     bool eof_ = true;

@@ -34,8 +34,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "framework/languages/gis/VyMainExpr.h"
+#include "framework/languages/gis/VySpatialQueries.h"
 #include "framework/model/core/VyIntegerList.h"
 #include "framework/model/core/VyScopeExit.h"
 #include "framework/model/core/VyStream.h"
@@ -562,12 +564,21 @@ void TVyLayer::SetGraphicFilter(uint8_t searchMode, const TVyRect &rect)
     cachedRecno_ = 0;
 }
 
-bool TVyLayer::FilterBy(const std::function<bool(int32_t)> &keep)
+bool TVyLayer::FilterBy(const std::function<bool(int32_t)> &keep,
+                        const std::vector<int32_t> *records)
 {
     auto list = std::make_unique<TVyIntegerList>();
-    for (First(); !Eof(); Next()) {
-        const int32_t r = GetRecno();
-        if (!RecIsDeleted() && keep(r)) list->Add(r);
+    if (records) {
+        for (const int32_t r : *records) {
+            if (r < 1 || r > header_.RecordCount()) continue;
+            SetRecno(r);
+            if (!RecIsDeleted() && keep(r)) list->Add(r);
+        }
+    } else {
+        for (First(); !Eof(); Next()) {
+            const int32_t r = GetRecno();
+            if (!RecIsDeleted() && keep(r)) list->Add(r);
+        }
     }
     CancelFilter();
     if (list->Count() == 0) return false;
@@ -588,7 +599,14 @@ bool TVyLayer::SetFilterExpression(const QString &expression)
     std::unique_ptr<TVyMainExpr> expr = CompileLayerFilter(this, expression);
     StartBuffering();
     const TVyScopeExit endBuffering([this] { EndBuffering(); });
-    const bool any = FilterBy([&](int32_t) { return LayerFilterHolds(*this, *expr); });
+    // When every kept record must be found by a spatial query of this layer
+    // (the query itself, or a part of an AND), the records that query
+    // cannot find are false without reading their attributes.
+    const TVyQueryExpr *required = RequiredQuery(*expr->Expression(), this);
+    const std::vector<int32_t> candidates =
+        required ? required->Candidates() : std::vector<int32_t>();
+    const bool any = FilterBy([&](int32_t) { return LayerFilterHolds(*this, *expr); },
+                              required ? &candidates : nullptr);
     if (any) OrderFilter(*expr);
     return any;
 }

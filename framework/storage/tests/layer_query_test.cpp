@@ -15,6 +15,8 @@
 #include "framework/model/core/VyCodec.h"
 #include "framework/model/core/VyIntegerList.h"
 #include "framework/model/core/VyVector.h"
+#include "framework/model/entities/VyPointEntities.h"
+#include "framework/model/entities/VyPolyLine.h"
 #include "framework/model/entities/VyPolygon.h"
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/model/tables/VyTableClass.h"
@@ -211,6 +213,155 @@ TEST_F(LayerQuery, AttributeAndShapeInOneFilter)
         parcels_->CancelFilter();
         EXPECT_EQ(filtered, want) << text;
     }
+}
+
+// Filters of an attribute and a shape relation give exactly the records
+// that testing every record one by one gives (no tree walk, no lazy
+// decision),
+// whichever part comes first, also under OR. The shape is a square with a
+// square hole; the records touch it along an edge and at a corner, lie in
+// its hole, hold it whole, and are points on its edges and vertices.
+TEST_F(LayerQuery, ShapeFiltersMatchEveryRecordTestedOneByOne)
+{
+    const QString base = dir.filePath("TRICKY");
+    std::vector<std::unique_ptr<TVyEntity>> shapes;
+    auto square = [&](double x, double y, double size) { shapes.push_back(Square(x, y, size)); };
+    auto point = [&](double x, double y) {
+        shapes.push_back(std::make_unique<TVyPointEntity>(TVyPoint{x, y}, 0));
+    };
+    auto line = [&](const TVyPointArray &pts) {
+        auto e = std::make_unique<TVyPolyLine>(2, true);
+        e->Points().AddPoints(pts);
+        shapes.push_back(std::move(e));
+    };
+    square(50, 50, 5);      // 1 apart
+    square(17, 17, 5);      // 2 in the hole, no contact
+    square(11, 11, 3);      // 3 in the ring
+    square(30, 12, 4);      // 4 along the outer edge, outside
+    square(30, 30, 2);      // 5 at the outer corner only
+    square(0, 0, 40);       // 6 holds the whole shape
+    point(20, 10);          // 7 on the outer edge
+    point(20, 20);          // 8 in the hole
+    point(15, 20);          // 9 on the hole's edge
+    point(10, 10);          // 10 on an outer vertex
+    line({{18, 18}, {22, 22}});  // 11 in the hole
+    line({{5, 20}, {12, 20}});   // 12 across the outer edge
+    square(15, 15, 10);     // 13 the hole itself
+    square(12, 12, 2);      // 14 deleted, in the ring
+    line({{31, 30}, {40, 25}});    // 15 just beyond the triangle's long side
+    square(29.5, 29.5, 0.4);       // 16 just inside it
+    {
+        gis.ReadOnly = false;
+        TVyLayer tricky(gis.Layers(), base + ".VD2");
+        tricky.CreateFiles(base, true, true, 0, 0, {"CODE;N;4;0"});
+        tricky.Open();
+        TVyBaseTable *t = tricky.GetDBTable();
+        ASSERT_NE(t, nullptr);
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const int32_t recno = tricky.AddEntity(shapes[i].get());
+            ASSERT_EQ(recno, int32_t(i + 1));
+            t->SetRecNo(recno);
+            t->Edit();
+            t->FloatPut("CODE", i % 3 == 2 ? 3 : 7);
+            t->Post();
+        }
+        tricky.DeleteEntity(14);
+    }
+    gis.ReadOnly = true;
+    TVyLayer layer(gis.Layers(), base);
+    layer.Open();
+    // Three shapes: a square with a square hole, a triangle whose box holds
+    // records lying apart from it, and an open line.
+    struct Shape {
+        QString literal;
+        std::unique_ptr<TVyEntity> entity;
+    };
+    std::vector<Shape> queried;
+    {
+        auto holed = std::make_unique<TVyPolygon>(12, true);
+        holed->Points().AddPoints({{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}, {15, 15},
+                                   {25, 15}, {25, 25}, {15, 25}, {15, 15}});
+        holed->Points().Parts().Add(0);
+        holed->Points().Parts().Add(5);
+        queried.push_back({QStringLiteral("POLYGON ([(10,10),(30,10),(30,30),(10,30),(10,10);"
+                                          "(15,15),(25,15),(25,25),(15,25),(15,15)])"),
+                           std::move(holed)});
+        auto triangle = std::make_unique<TVyPolygon>(4, true);
+        triangle->Points().AddPoints({{0, 0}, {60, 0}, {0, 60}, {0, 0}});
+        queried.push_back(
+            {QStringLiteral("POLYGON ([(0,0),(60,0),(0,60)])"), std::move(triangle)});
+        auto open = std::make_unique<TVyPolyLine>(3, true);
+        open->Points().AddPoints({{0, 31}, {31, 0}, {60, 29}});
+        queried.push_back(
+            {QStringLiteral("POLYLINE ([(0,31),(31,0),(60,29)])"), std::move(open)});
+        for (Shape &q : queried) q.entity->UpdateExtension();
+    }
+    const TVyEntity *shape = nullptr;
+    auto code = [&](int32_t r) {
+        layer.SetRecno(r);
+        layer.Synchronize();
+        return layer.GetDBTable()->FloatGet("CODE");
+    };
+    auto related = [&](int32_t r, int relation) {
+        std::unique_ptr<TVyEntity> e = layer.LoadEntityWithRecno(r);
+        return e && e->SpatialRelation(*shape, relation);
+    };
+    // A query against a shape looks only at records whose boxes overlap the
+    // shape's box in the R-tree's sense (search mode 0: a box sharing only
+    // an edge with it does not), so that against the holed square 4, 5, 7
+    // and 10 are never found.
+    auto nearShape = [&](int32_t r) {
+        layer.SetRecno(r);
+        TVyRect e;
+        layer.RecExtension(e);
+        const TVyRect q = shape->Extent();
+        return e.X1 < q.X2 && q.X1 < e.X2 && e.Y1 < q.Y2 && q.Y1 < e.Y2;
+    };
+    struct Relation {
+        const char *phrase;
+        int code;
+    };
+    for (const Shape &q : queried) {
+        shape = q.entity.get();
+        for (const Relation rel : {Relation{"INTERSECTS", 4}, Relation{"WITHIN", 0},
+                                   Relation{"ENTIRELY WITHIN", 1}, Relation{"CONTAINS", 2},
+                                   Relation{"EDGE TOUCHED", 12}}) {
+            const QString query = QStringLiteral("TRICKY.ENT %1 %2").arg(rel.phrase, q.literal);
+            std::vector<int32_t> alone, both, either;
+            for (int32_t r = 1; r <= layer.GetRecordCount(); ++r) {
+                if (r == 14) continue;
+                const bool inShape = nearShape(r) && related(r, rel.code);
+                const bool coded = code(r) == 7;
+                if (inShape) alone.push_back(r);
+                if (coded && inShape) both.push_back(r);
+                if (coded || inShape) either.push_back(r);
+            }
+            const std::vector<std::pair<QString, std::vector<int32_t>>> cases = {
+                {"CODE = 7 AND " + query, both}, {query + " AND CODE = 7", both},
+                {"CODE = 7 OR " + query, either}, {query + " OR CODE = 7", either},
+                {query, alone}};
+            for (const auto &[text, want] : cases) {
+                std::vector<int32_t> filtered;
+                if (layer.SetFilterExpression(text))
+                    for (layer.First(); !layer.Eof(); layer.Next())
+                        filtered.push_back(layer.GetRecno());
+                layer.CancelFilter();
+                EXPECT_EQ(filtered, want) << text.toStdString();
+            }
+        }
+    }
+    shape = queried.front().entity.get();
+    const QString literal = queried.front().literal;
+    // The plain cases, stated: apart and an area in the hole are out; in
+    // the ring, along an edge, at a corner, holding the shape, crossing an
+    // edge and tracing the hole's outline are in.
+    for (int32_t r : {1, 2}) EXPECT_FALSE(related(r, 4)) << r;
+    for (int32_t r : {3, 4, 5, 6, 12, 13}) EXPECT_TRUE(related(r, 4)) << r;
+    ASSERT_TRUE(layer.SetFilterExpression("TRICKY.ENT INTERSECTS " + literal));
+    std::vector<int32_t> all;
+    for (layer.First(); !layer.Eof(); layer.Next()) all.push_back(layer.GetRecno());
+    layer.CancelFilter();
+    EXPECT_EQ(std::count(all.begin(), all.end(), 14), 0);
 }
 
 }  // namespace

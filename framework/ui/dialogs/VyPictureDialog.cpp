@@ -108,7 +108,10 @@ void TfrmPict1::LoadPreview()
 void TfrmPict1::Define()
 {
     if (kind_ == 8 || kind_ == 10) {
-        fileName_ = OpenPictureFileDialog(folder_, QString(), kind_ == 10 ? 0 : 2);
+        // A cancelled dialog keeps the file chosen before.
+        const QString chosen = OpenPictureFileDialog(folder_, QString(), kind_ == 10 ? 0 : 2);
+        if (chosen.isEmpty()) return;
+        fileName_ = chosen;
         LoadPreview();
         PaintBox1->update();
         return;

@@ -42,6 +42,7 @@ TfrmAccuDrawSetts::TfrmAccuDrawSetts(TVyAccuDraw &accuDraw, QWidget *parent)
     ReshapeAdvanceBox = check("Skip One When Reshaping :", accuDraw.ReshapeAdvance);
     WidthEdit = number("&Width :", accuDraw.Width, 10, 1000);
     ToleranceEdit = number("&Tolerance :", accuDraw.Tolerance, 1, 255);
+    PenWidthEdit = number("&Pen width (Pixels ) :", accuDraw.PenWidth, 0, 99);
     XAxisColorBox = colour("&X axis :", accuDraw.XAxisColor);
     YAxisColorBox = colour("&Y axis :", accuDraw.YAxisColor);
     HiliteColorBox = colour("&Opposite axis :", accuDraw.HiliteColor);
@@ -67,6 +68,7 @@ void TfrmAccuDrawSetts::WriteSettings()
     a.ReshapeAdvance = ReshapeAdvanceBox->isChecked();
     a.Width = WidthEdit->value();
     a.Tolerance = uint8_t(ToleranceEdit->value());
+    a.PenWidth = PenWidthEdit->value();
     a.XAxisColor = XAxisColorBox->SelectionColor();
     a.YAxisColor = YAxisColorBox->SelectionColor();
     a.HiliteColor = HiliteColorBox->SelectionColor();

@@ -1,5 +1,5 @@
 // TfrmAccuDrawSetts: the AccuDraw settings dialog. It shows the published
-// settings of a command line's compass (colours, Width, Tolerance, Enabled
+// settings of a command line's compass (colours, Width, Tolerance, PenWidth, Enabled
 // and the switches); OK writes them back (Accept), Cancel leaves them.
 #pragma once
 
@@ -25,6 +25,7 @@ public:
     QCheckBox *ReshapeAdvanceBox = nullptr;
     QSpinBox *WidthEdit = nullptr;
     QSpinBox *ToleranceEdit = nullptr;
+    QSpinBox *PenWidthEdit = nullptr;  // the compass's pen, two digits
     TVyColorBox *XAxisColorBox = nullptr;
     TVyColorBox *YAxisColorBox = nullptr;
     TVyColorBox *HiliteColorBox = nullptr;

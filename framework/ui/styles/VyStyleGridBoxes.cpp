@@ -6,6 +6,8 @@
 #include "framework/model/drawing/VyColor.h"
 #include "framework/model/drawing/VyGrapher.h"
 #include "framework/model/symbols/VyBlock.h"
+#include "framework/model/symbols/VyBlockFiles.h"
+#include "framework/model/system/VyPreferences.h"
 #include "framework/model/symbols/VySymbols.h"
 #include "framework/ui/styles/VyStyleItemPainters.h"
 
@@ -113,14 +115,21 @@ void TVyBrushPatternGridBox::DrawCell(QPainter &canvas, int index, const QRect &
 
 void TVyBlocksGridBox::PopulateList()
 {
-    SetRows(FillBlockList());
+    SetRows(FillBlockList(&fileRows_));
 }
 
 void TVyBlocksGridBox::DrawCell(QPainter &canvas, int index, const QRect &rect, bool selected)
 {
-    const QString file = itemText(index);
-    if (!QFileInfo::exists(file)) return;  // vanished since the listing
-    TVyBlock block;
-    block.LoadFromFile(file);
-    DrawBlockItem(Grapher(), canvas, rect, Edged, true, block, AreaColor, selected);
+    std::shared_ptr<TVyBlock> block;
+    if (index >= fileRows_) {
+        const auto &preloaded = GlobalPreferences().PreloadedBlocks;
+        const size_t i = size_t(index - fileRows_);
+        if (i < preloaded.size()) block = preloaded[i];
+    } else {
+        const QString file = itemText(index);
+        if (!QFileInfo::exists(file)) return;  // vanished since the listing
+        // Read once and kept while the file is unchanged, as inserts do.
+        block = CachedBlockFile(file);
+    }
+    if (block) DrawBlockItem(Grapher(), canvas, rect, Edged, true, *block, AreaColor, selected);
 }

@@ -77,11 +77,17 @@ private:
     TColor backColor_ = 0xFFFFFF;
 };
 
+// Rows: the block files of the common folder (full paths), then the
+// preferences' preloaded blocks by position.
 class TVyBlocksGridBox : public TVyComboBox {
 public:
     using TVyComboBox::TVyComboBox;
     void PopulateList() override;
+    int FileRows() const { return fileRows_; }
 
 protected:
     void DrawCell(QPainter &canvas, int index, const QRect &rect, bool selected) override;
+
+private:
+    int fileRows_ = 0;
 };

@@ -279,16 +279,20 @@ QStringList FillBrushPatternList()
     return rows;
 }
 
-QStringList FillBlockList()
+QStringList FillBlockList(int *fileRows)
 {
     QStringList rows;
     const QString folder = GlobalPreferences().CommonFolder;
-    if (folder.isEmpty()) return rows;
-    const QDir dir(folder);
-    for (const QString &name :
-         dir.entryList({QStringLiteral("*.vdb"), QStringLiteral("*.VDB")},
-                       QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase))
-        rows.append(dir.filePath(name));
-    rows.removeDuplicates();
+    if (!folder.isEmpty()) {
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList(
+                 {QStringLiteral("*.vdb"), QStringLiteral("*.VDB")},
+                 QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase))
+            rows.append(dir.filePath(name));
+        rows.removeDuplicates();
+    }
+    if (fileRows) *fileRows = int(rows.size());
+    for (const auto &block : GlobalPreferences().PreloadedBlocks)
+        rows.append(block ? block->Name() : QString());
     return rows;
 }

@@ -44,7 +44,7 @@ std::vector<int> FillSymbolList(const QString &category);
 QStringList FillLineTypeList();
 QStringList FillBrushPatternList();
 // Full paths of the "*.vdb" files of the common folder, sorted.
-QStringList FillBlockList();
+QStringList FillBlockList(int *fileRows = nullptr);
 
 // Number of raster line types (R) and of vector line types.
 int RasterLineTypeCount();

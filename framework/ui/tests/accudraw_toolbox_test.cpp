@@ -252,6 +252,7 @@ TEST(AccuDrawSettings, OkWritesEverySettingAndCancelNone)
         EXPECT_TRUE(d.EnabledBox->isChecked());
         EXPECT_EQ(d.WidthEdit->value(), 80);
         EXPECT_EQ(d.ToleranceEdit->value(), 10);
+        EXPECT_EQ(d.PenWidthEdit->value(), 1);
         EXPECT_EQ(d.XAxisColorBox->SelectionColor(), 0x0000FF);
         d.WidthEdit->setValue(120);
         d.EnabledBox->setChecked(false);
@@ -269,6 +270,11 @@ TEST(AccuDrawSettings, OkWritesEverySettingAndCancelNone)
     d.ReshapeAdvanceBox->setChecked(true);
     d.WidthEdit->setValue(120);
     d.ToleranceEdit->setValue(14);
+    // The pen width is typed, two digits at most.
+    d.PenWidthEdit->setFocus();
+    d.PenWidthEdit->selectAll();
+    QTest::keyClicks(d.PenWidthEdit, QStringLiteral("345"));
+    EXPECT_EQ(d.PenWidthEdit->value(), 34);
     d.XAxisColorBox->SetSelectionColor(0x00FFFF);
     d.YAxisColorBox->SetSelectionColor(0x808000);
     d.HiliteColorBox->SetSelectionColor(0x800080);
@@ -286,6 +292,7 @@ TEST(AccuDrawSettings, OkWritesEverySettingAndCancelNone)
     EXPECT_TRUE(a.ReshapeAdvance);
     EXPECT_EQ(a.Width, 120);
     EXPECT_EQ(a.Tolerance, 14);
+    EXPECT_EQ(a.PenWidth, 34);
     EXPECT_EQ(a.XAxisColor, 0x00FFFF);
     EXPECT_EQ(a.YAxisColor, 0x808000);
     EXPECT_EQ(a.HiliteColor, 0x800080);

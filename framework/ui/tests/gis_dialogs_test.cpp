@@ -295,3 +295,29 @@ TEST(PictureDialog, BandBitmapShowsItsNameAndSizeAndClearEmpties)
     });
     EXPECT_NE(second.Enter(8, bmp, dir.path()), 1);
 }
+
+// Cancelling the common folder's file dialog keeps the file chosen before
+// (and its picture and size): the dialog still answers OK with it.
+TEST(PictureDialog, CancelledDefineKeepsTheChosenFile)
+{
+    QTemporaryDir dir;
+    const QString bmp = WriteBmp(dir, "kept.bmp", 20, 10);
+    for (int kind : {8, 10}) {
+        SCOPED_TRACE(kind);
+        TVyRecordingDialogs boxes;  // answers no file: cancelled
+        TVyDialogsScope scope(boxes);
+        TfrmPict1 dlg;
+        WhenShown(dlg, [&] {
+            QTest::mouseClick(dlg.Button1, Qt::LeftButton);
+            QTest::mouseClick(dlg.OKBtn, Qt::LeftButton);
+        });
+        EXPECT_EQ(dlg.Enter(kind, bmp, dir.path()), 1);
+        EXPECT_EQ(boxes.Folders.size(), 1u);  // the file dialog was shown
+        EXPECT_TRUE(boxes.Shown.empty());     // and OK found the file
+        EXPECT_EQ(dlg.FileName(), bmp);
+        if (kind == 8) {
+            EXPECT_EQ(dlg.ImageWidth(), 20);
+            EXPECT_FALSE(dlg.Link().Bitmap().isNull());
+        }
+    }
+}

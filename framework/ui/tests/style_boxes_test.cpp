@@ -5,9 +5,17 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "framework/model/core/VyErrors.h"
+#include "framework/model/core/VyScopeExit.h"
+#include "framework/model/core/VyVector.h"
+#include "framework/model/entities/VyPolygon.h"
+#include "framework/model/symbols/VyBlock.h"
+#include "framework/model/symbols/VyBlockFiles.h"
+#include "framework/model/system/VyPreferences.h"
 #include "framework/model/drawing/VyColor.h"
 #include "framework/model/drawing/VyGrapher.h"
 #include "framework/model/drawing/VyRasterLineTypes.h"
@@ -126,3 +134,80 @@ TEST_F(StyleBoxesTest, ASymbolOutsideTheLibraryPaintsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// A block of one filled box of the given colour.
+std::shared_ptr<TVyBlock> BoxBlock(TColor colour, double width)
+{
+    auto block = std::make_shared<TVyBlock>();
+    auto box = std::make_unique<TVyPolygon>(5, true);
+    box->Points().AddPoints({{0, 0}, {width, 0}, {width, 2}, {0, 2}, {0, 0}});
+    box->PenTool()->Style = 1;
+    box->BrushTool()->Pattern = 1;
+    box->BrushTool()->ForeColor = colour;
+    box->UpdateExtension();
+    block->Add(std::move(box));
+    block->UpdateExtension();
+    return block;
+}
+
+QImage PaintRow(TVyBlocksGridBox &grid, int row)
+{
+    QImage image(80, 35, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    grid.DrawItem(p, row, image.rect(), false);
+    return image;
+}
+
+int PixelsOf(const QImage &image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+}
+
+}  // namespace
+
+// The block picker lists the common folder's block files, then the
+// preloaded blocks; a file row reads its file once while it is unchanged.
+TEST_F(StyleBoxesTest, BlockRowsAreFilesThenPreloadedBlocksAndFilesAreReadOnce)
+{
+    QTemporaryDir common;
+    const QString saved = GlobalPreferences().CommonFolder;
+    GlobalPreferences().CommonFolder = common.path();
+    BoxBlock(0x000000FF, 4)->SaveToFile(common.filePath("red.vdb"));
+    BoxBlock(0x0000FF00, 4)->SaveToFile(common.filePath("green.vdb"));
+    auto preloaded = BoxBlock(0x00FF0000, 4);
+    preloaded->SetName(QStringLiteral("blue"));
+    GlobalPreferences().PreloadedBlocks = {preloaded};
+    const TVyScopeExit restore([&] {
+        GlobalPreferences().CommonFolder = saved;
+        GlobalPreferences().PreloadedBlocks.clear();
+    });
+
+    TVyBlocksGridBox grid;
+    grid.PopulateList();
+    ASSERT_EQ(grid.count(), 3);
+    EXPECT_EQ(grid.FileRows(), 2);
+    EXPECT_EQ(grid.itemText(0), common.filePath("green.vdb"));
+    EXPECT_EQ(grid.itemText(1), common.filePath("red.vdb"));
+    EXPECT_EQ(grid.itemText(2), QStringLiteral("blue"));
+
+    EXPECT_GT(PixelsOf(PaintRow(grid, 0), qRgb(0, 255, 0)), 50);
+    EXPECT_GT(PixelsOf(PaintRow(grid, 1), qRgb(255, 0, 0)), 50);
+    EXPECT_GT(PixelsOf(PaintRow(grid, 2), qRgb(0, 0, 255)), 50);
+
+    // Painting again reads no file; a changed file is read again.
+    const int reads = BlockFileReadCount();
+    for (int i = 0; i < 5; ++i) PaintRow(grid, 0);
+    EXPECT_EQ(BlockFileReadCount(), reads);
+    BoxBlock(0x0000FFFF, 6)->SaveToFile(common.filePath("green.vdb"));
+    EXPECT_GT(PixelsOf(PaintRow(grid, 0), qRgb(255, 255, 0)), 50);
+    EXPECT_EQ(BlockFileReadCount(), reads + 1);
+    // A file gone since the listing paints nothing.
+    QFile::remove(common.filePath("red.vdb"));
+    EXPECT_EQ(PixelsOf(PaintRow(grid, 1), qRgb(255, 0, 0)), 0);
+}

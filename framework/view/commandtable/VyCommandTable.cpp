@@ -19,6 +19,7 @@
 #include "framework/view/cmdline/VyHookedViewAction.h"
 #include "framework/view/commandtable/VyAreaToolCommands.h"
 #include "framework/view/commandtable/VyCreationCommands.h"
+#include "framework/view/commandtable/VyPictureCommands.h"
 #include "framework/view/creation/VyCurveAndTextCommands.h"
 #include "framework/view/control/VyBaseDrawBox.h"
 #include "framework/view/editing/VyEditingCommands.h"
@@ -115,6 +116,7 @@ void RegisterBuiltins()
     RegisterCurveAndTextCommands();
     RegisterAreaToolCommands();
     RegisterModifyCommands();
+    RegisterPictureCommands();
 }
 
 }  // namespace

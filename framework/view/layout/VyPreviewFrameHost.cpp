@@ -1,8 +1,10 @@
 // How a map frame finds and draws its map: the frame's owner is the painter
-// drawing the page; the page map's first page view lists the maps.
+// drawing the page; the page map's first page view lists the maps. A rich
+// text block lays its text out on that page view's printable page.
 #include <QPainter>
 
 #include "framework/model/entities/VyPreviewEntity.h"
+#include "framework/model/entities/VyRtfText.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/view/layout/VyPreviewBox.h"
 #include "framework/view/painting/VyPainterObject.h"
@@ -61,10 +63,30 @@ public:
     }
 };
 
+class TRtfPageHost : public TVyRtfPageHost {
+public:
+    bool PrintablePage(void *owner, double &width, double &height) override
+    {
+        auto *painter = static_cast<TVyPainterObject *>(owner);
+        TVyPreviewBox *box = FirstPreviewBox(painter->Context().GIS);
+        if (!box) return false;
+        width = box->PrintableWidth();
+        height = box->PrintableHeight();
+        if (width <= 0 || height <= 0) {
+            // No printer answered: the page is the paper itself.
+            width = box->UnitsToInches(box->GetPaperWidth());
+            height = box->UnitsToInches(box->GetPaperHeight());
+        }
+        return width > 0 && height > 0;
+    }
+};
+
 }  // namespace
 
 void InstallPreviewFrameHost()
 {
     static TFrameHost host;
     SetPreviewFrameHost(&host);
+    static TRtfPageHost rtfHost;
+    SetRtfPageHost(&rtfHost);
 }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
@@ -18,10 +19,14 @@
 #include <memory>
 #include <stdexcept>
 
+#include "framework/model/core/VyScopeExit.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/entities/VyPlace.h"
 #include "framework/model/entities/VyPolyLine.h"
+#include "framework/model/entities/VyRtfText.h"
+#include "framework/model/symbols/VyBlock.h"
+#include "framework/model/system/VyPreferences.h"
 #include "framework/model/drawing/VyStyleTools.h"
 #include "framework/model/layers/VyBaseLayer.h"
 #include "framework/model/layers/VyBaseLayers.h"
@@ -33,6 +38,7 @@
 #include "framework/languages/script/ScrLexer.h"
 #include "framework/languages/script/ScrParser.h"
 #include "framework/view/commandtable/VyCommandTable.h"
+#include "framework/view/commandtable/VyPictureCommands.h"
 #include "framework/view/views/VyDrawBox.h"
 #include "framework/view/tests/support/VyCmdLineWindow.h"
 #include "framework/view/tests/support/VyMapArea.h"
@@ -362,11 +368,30 @@ TEST(CmdLine, EveryCommandOfTheTableIsRegisteredAndDisabledOnesAreRefused)
     EXPECT_EQ(names.size(), 80);
     EXPECT_EQ(stacked, 13);
     EXPECT_EQ(atOnce, 2);
-    // Known gaps: these start their actions once their entities exist (the
-    // picture, custom picture, block, table and rich-text entities).
-    static const QSet<QString> knownGaps{"PICTUREREF",    "PERSISTBITMAP", "BANDSBITMAP",
-                                         "CUSTOMPICTURE", "INSERT",        "TABLE",
-                                         "RICHTEXT"};
+    // Known gap: the table entity's command starts once the entity exists.
+    static const QSet<QString> knownGaps{"TABLE"};
+    // The picture dialog and the rich text editor belong to the user
+    // interface: stand-ins answer OK here; the block dialog gets a block of
+    // the common folder.
+    QTemporaryDir common;
+    ASSERT_TRUE(common.isValid());
+    const QString savedCommon = GlobalPreferences().CommonFolder;
+    GlobalPreferences().CommonFolder = common.path();
+    TVyBlock().SaveToFile(common.filePath("gate.vdb"));
+    s.dialogs.FileNames.push_back(common.filePath("gate.vdb"));
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(common.filePath("photo.bmp")));
+    SetPictureDialog([&](int, const QString &, TVyPictureChoice &choice) {
+        choice = {common.filePath("photo.bmp"), 8, 6};
+        return true;
+    });
+    SetRichTextEditor([](TVyRtfText &) { return true; });
+    const TVyScopeExit restore([&] {
+        SetPictureDialog(nullptr);
+        SetRichTextEditor(nullptr);
+        GlobalPreferences().CommonFolder = savedCommon;
+    });
     // Registered by the layers that bring them: the default action's
     // installation (SELECT, GRIDORIGIN, CUSTOMCLICK) and the user interface
     // (HINTS); this scene installs neither.

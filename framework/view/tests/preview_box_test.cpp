@@ -29,6 +29,7 @@
 #include "framework/view/actions/VyZoomActions.h"
 #include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/cmdline/VyCmdLineScript.h"
+#include "framework/model/entities/VyRtfText.h"
 #include "framework/view/commandtable/VyAddEntityAction.h"
 #include "framework/view/layout/VyPreviewBox.h"
 #include "framework/view/views/VyDrawBox.h"
@@ -574,4 +575,35 @@ TEST(PreviewBox, RulerIntervalsFollowTheZoomAgainstThePaper)
     s.box.GetRulerIntervals(minor, major);
     EXPECT_NEAR(minor, 1 / 25.4, 1e-12);
     EXPECT_NEAR(major, 10 / 25.4, 1e-12);
+}
+
+// A rich-text block on the page lays its text out on the page view's
+// printable page and is drawn by the page's painter into its rectangle.
+TEST(PreviewBox, RichTextBlockIsDrawnIntoItsRectangleOnThePage)
+{
+    PageScene s;
+    const QByteArray rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 NanumGothic;}}\\f0\\fs144 \\u9608?\\u9608?\\u9608?\\par}";
+    TVyRtfText text({1, -6}, {7.5, -10}, QByteArrayList{rtf});
+    s.Page().AddEntity(&text);
+    s.box.Repaint();
+    s.Settle();
+    const QImage shown = s.Shown();
+    const QRect block(s.Device(1, -6), s.Device(7.5, -10));
+    // Black text (the paper's grid dots are dark red).
+    auto black = [&](int x, int y) {
+        const QRgb c = shown.pixel(x, y);
+        return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60;
+    };
+    int inside = 0;
+    for (int y = block.top(); y <= block.bottom(); ++y)
+        for (int x = block.left(); x <= block.right(); ++x) inside += black(x, y);
+    EXPECT_GT(inside, 500);
+    // Below the block, paper only.
+    const QRect below(s.Device(1, -10.2), s.Device(7.5, -10.6));
+    int outside = 0;
+    for (int y = below.top(); y <= below.bottom(); ++y)
+        for (int x = below.left(); x <= below.right(); ++x) outside += black(x, y);
+    EXPECT_EQ(outside, 0);
+    shown.save(QStringLiteral(USTRAVI_BINARY_DIR "/preview_rich_text.png"));
 }
