@@ -523,6 +523,47 @@ class Builder:
         update("S_HADA8", {"R_STREAM": MAIN, "HADA8_CODE": "1"},
                {"F_CODE": "B01", "HADA8_CODE": "3", "S_GU1_NO1": 8, "S_GU1_NO2": 0, "E_GU1_NO1": 9, "E_GU1_NO2": 40,
                 "S_GU2_NO1": 8, "S_GU2_NO2": 50, "E_GU2_NO1": 8, "DISC2": "수제 3기", "REMARK1": "완료"})
+def old_water_use(b):
+    """More rows of the old water-use register: water-use permits on a weir
+    (STV014) and a sluice (STV016) of the structures, one on another river,
+    and the dam 가람댐 (S03, serial 3) with its equipment; the first rows of
+    SUGA1 and SUNA1 (kinds W01 and S03 serial 1) have no map object."""
+    GAP = "300120000"
+    b.insert("SUGA1", {"R_STREAM": MAIN, "F_CODE": "S05", "S_CODE": "4", "CLASS": "취수", "R_SORT": "국가",
+                       "R_TITLE": "금강", "NAME": "누리보 취수구", "OBJECT": "농업용수", "NO1": "2", "NO2": "1",
+                       "MAP_NO": "수-2", "OFFICE": "공주시", "USE_W": "1200㎥/일", "STA1": "8+0",
+                       "STA2": "8+20", "P_NAME": "누리 농업협동조합", "M_DATE": "2011-03-02"})
+    b.insert("SUGA1", {"R_STREAM": MAIN, "F_CODE": "S08", "S_CODE": "7", "CLASS": "배수", "R_SORT": "국가",
+                       "R_TITLE": "금강", "NAME": "우성 배수장", "OBJECT": "배수", "NO1": "3", "NO2": "",
+                       "MAP_NO": "수-3", "OFFICE": "부여군", "USE_W": "800㎥/일", "STA1": "12+0",
+                       "P_NAME": "우성 배수관리소", "M_DATE": "2012-05-20"})
+    b.insert("SUGA1", {"R_STREAM": GAP, "F_CODE": "W01", "S_CODE": "1", "CLASS": "취수", "R_SORT": "지방",
+                       "R_TITLE": "갑천", "NAME": "갑천 취수장", "OBJECT": "생활용수", "NO1": "1",
+                       "MAP_NO": "갑-1", "OFFICE": "대전광역시", "USE_W": "300㎥/일", "STA1": "1+0",
+                       "STA2": "1+10", "P_NAME": "대전 상수도사업본부", "M_DATE": "2009-09-09"})
+    b.insert("SUGA2", {"R_STREAM": MAIN, "F_CODE": "S05", "S_CODE": "4", "NAME1": "취수문", "CP_DATE": "2005-11-30",
+                       "STR_FA": "강재 수문 2련", "NAME2": "도수로", "OBJECT": "농업용수 공급", "WORKER1": "누리건설",
+                       "NO1": "2", "AD_DATE": "2005-03-15", "AD_PER1_S": "2005-03-15", "AD_PER1_E": "2015-03-14",
+                       "AD_PER2_S": "2015-03-15", "AD_PER2_E": "2025-03-14", "CH_NO": "1",
+                       "CH_DATE": "2015-03-15", "CH_NOTE": "허가기간 연장", "REMARK1": "갈수기 취수 제한",
+                       "M_DATE": "2011-03-02"})
+    b.insert("SUGA2", {"R_STREAM": MAIN, "F_CODE": "S08", "S_CODE": "7", "NAME1": "배수문", "CP_DATE": "1998-07-01",
+                       "AD_DATE": "1997-12-01", "M_DATE": "2012-05-20"})
+    b.insert("SUNA1", {"R_STREAM": MAIN, "F_CODE": "S03", "S_CODE": "3", "NAME": "금강", "SORT": "국가",
+                       "FORM": "콘크리트 중력식", "L_STA": "15+0", "R_STA": "15+20", "EL1": 48.5, "EL2": 12.25,
+                       "LENGTH": 310.0, "UP_SLOPE": "0.2", "WIDTH": 8.0, "L_WIDTH": 42.75, "VOLUMNE": 152000.0,
+                       "DO_SLOPE": "0.8", "AREA1": 1850.0, "AREA2": 14.2, "VOL1": 790.0, "VOL2": 520.0,
+                       "R_SORT": "하류", "F_DIST": 2.5, "N_DIST": 4.0, "P_WL": 80.5, "N_WL": 76.0, "L_WL": 60.0,
+                       "P_USE1": 30.0, "P_USE2": 20.0, "A_USE1": 5.0, "A_USE2": 3.0, "I_USE1": 2.0,
+                       "I_USE2": 1.5, "D_USE1": 4.0, "D_USE2": 3.5, "OFFICE": "대전지방국토관리청", "NO1": "2",
+                       "MAP_NO": "댐-2", "M_DATE": "2010-06-30", "DAM_NAME": "가람 조정지댐", "OBJECT": "용수공급",
+                       "WORKER": "가람수자원", "NO2": "2", "REMARKS": "조정지", "REMARK1": "수문 5문"})
+    b.insert("SUNA2", {"R_STREAM": MAIN, "F_CODE": "S03", "S_CODE": "3", "EQ1": "여수로 5문", "EQ2": "방류관 2조",
+                       "EQ3": "취수탑 1기", "EQ4": "집수정", "EQ5": "수위계 3개소", "EQ6": "통보국 1개소",
+                       "EQ7": "경보국 4개소", "EQ8": "관리교", "AD_PER_S": "1990-01-01", "AD_PER_E": "2030-12-31",
+                       "AD_DATE": "1989-11-20", "TERM_S": "1990-03-01", "TERM_E": "1994-12-31",
+                       "WORKER": "가람건설", "CH_NO": "1", "CH_DATE": "2004-04-04", "CH_NOTE": "여수로 증설",
+                       "REMARK1": "비상방류 설비 포함"})
 
 
 def write_dxf(path, title, kind, k):
@@ -579,6 +620,7 @@ def main():
     geo = sample_layers.Geometry(args.boundaries)
     builder = Builder(db, districts(args.boundaries), geo)
     builder.build()
+    old_water_use(builder)
     # The layers, for make_sample_layers (beside the map, not in it).
     layers = sample_layers.build(geo, db, MUNICIPALITIES, PROVINCES)
     with open(os.path.join(out, "sample-layers.json"), "w", encoding="utf-8") as f:

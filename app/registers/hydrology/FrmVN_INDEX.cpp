@@ -94,11 +94,13 @@ QWidget *OpenBasicInformation(TWorkContext &Context)
     return w;
 }
 
+// The delivered menus have no entry for it: it stands in the hydrology
+// menu after the basin and hydrology views.
 TWindowEntry BasicInformationEntry()
 {
     TWindowEntry e;
     e.Name = QStringLiteral("frmVN_INDEX");
-    e.Hidden = true;
+    e.Menus = {QStringLiteral("수리/수문/환경|하천기본정보")};
     e.Modal = true;
     e.Factory = OpenBasicInformation;
     return e;

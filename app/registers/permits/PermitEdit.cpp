@@ -64,11 +64,13 @@ void TfrmCA3::PreparePermitLayer()
         return;
     }
     if (Context().Links) Context().Links->SetAllLayersSelectable(false);
-    if (TVyBaseLayerInfo *info = layer->LayerInfo()) {
-        info->SetSelectable(true);
-        info->SetLocked(false);
-    }
+    TVyBaseLayerInfo *info = layer->LayerInfo();
+    if (info) info->SetSelectable(true);
     if (Context().Map) Context().Map->SetCurrentLayerByName(kPermits);
+    // The panel's rebuild locks every layer: the permit layer is unlocked
+    // after it, so that areas can be drawn on it.
+    if (Context().RefreshLayerPanel) Context().RefreshLayerPanel();
+    if (info) info->SetLocked(false);
     QApplication::restoreOverrideCursor();
 }
 
@@ -128,6 +130,7 @@ void TfrmCA3::closeEvent(QCloseEvent *Event)
                 info->SetLocked(true);
             }
         }
+        if (Context().RefreshLayerPanel) Context().RefreshLayerPanel();
     }
     if (Context().Pick && AppState().MapMode == kPermitInputMode) Context().Pick->Cancel();
     TAnalysisWindow::closeEvent(Event);

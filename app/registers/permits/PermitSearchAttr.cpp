@@ -15,6 +15,7 @@
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/DataGrid.h"
 #include "app/shell/kit/QueryTableModel.h"
+#include "app/shell/kit/SpreadsheetExport.h"
 #include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/kit/WorkContext.h"
 #include "app/shell/maplinks/MapLinks.h"
@@ -222,9 +223,11 @@ TfrmCA1_1::TfrmCA1_1(TWorkContext &Context)
     SetBody(body);
 
     QToolButton *btnSearch = AddToolButton(QStringLiteral("btnSearch"), QStringLiteral("검색"));
+    QToolButton *btnExcel = AddToolButton(QStringLiteral("btnExcel"), QStringLiteral("Excel"));
     QToolButton *btnObjSearch = AddToolButton(QStringLiteral("btnObjSearch"), QStringLiteral(" 위치검색"));
     AddCloseButton(QStringLiteral("btnClose"), QStringLiteral("종료"));
     connect(btnSearch, &QToolButton::clicked, this, [this] { SearchClick(); });
+    connect(btnExcel, &QToolButton::clicked, this, [this] { ExcelClick(); });
     connect(btnObjSearch, &QToolButton::clicked, this, [this] { LocateClick(); });
     connect(cbxMonthSP, &QComboBox::activated, this, [this] { FillDays(cbxMonthSP, cbxDaySP); });
     connect(cbxMonthEP, &QComboBox::activated, this, [this] { FillDays(cbxMonthEP, cbxDayEP); });
@@ -352,6 +355,23 @@ void TfrmCA1_1::ItemSearch()
 {
     OpenPage(2, ItemSearchSql(cbxTable->currentIndex(), cbxSearch->currentIndex(),
                               cbxCondition->currentIndex(), cbxSort->currentIndex(), river_));
+}
+
+void TfrmCA1_1::ExcelClick()
+{
+    const int page = PageCtrl->currentIndex();
+    const TQueryTableModel *m = PageModel(page);
+    if (!m || !m->Active()) {
+        Info(QString::fromUtf8(SNothingToExport));
+        return;
+    }
+    static const QStringList sheets = {QStringLiteral("기간별검색"), QStringLiteral("만료검토"),
+                                       QStringLiteral("항목별조회")};
+    // The result columns as the grid shows them, without the river code.
+    QStringList headers;
+    for (const TGridColumn &c : ResultColumns(page == 2))
+        if (!c.Hidden) headers << c.Field;
+    ExportToSpreadsheet(Context(), {sheets.value(page), QString(), headers}, ModelRows(*m, headers));
 }
 
 void TfrmCA1_1::LocateClick()

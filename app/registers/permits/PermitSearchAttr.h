@@ -1,7 +1,8 @@
 // The permit attribute search (frmCA1_1, "인허가 속성검색"): the permits of
 // one river in the permit table or its extension table by period, by
 // coming expiry, or by the permanent-occupation or office flag; the
-// selected permit's area is found on the map (layer STV021).
+// selected permit's area is found on the map (layer STV021) and the page's
+// result can be sent to a spreadsheet.
 #pragma once
 
 #include "app/registers/analyses/AnalysisWindow.h"
@@ -20,6 +21,9 @@ public:
 
     // Runs the search of the page shown ("검색").
     void SearchClick();
+    // Sends the shown page's result to a new workbook ("Excel"): headers in
+    // row 1, one row per result row from row 2, no title.
+    void ExcelClick();
     // Finds the selected permit's area on the map ("위치검색").
     void LocateClick();
     TQueryTableModel *PageModel(int Page) const;

@@ -11,9 +11,28 @@ const QString kColumns = QStringLiteral(
     "PER_START AS 허가시작일, PER_END AS 허가만료일, START_DATE AS 착공일, END_DATE AS 준공일, "
     "R_STREAM");
 
-QString DateText(const QDate &D)
+// A date as the number yyyymmdd, for comparing with a date column.
+int DateKey(const QDate &D)
 {
-    return D.toString(QStringLiteral("yyyy-MM-dd"));
+    return D.year() * 10000 + D.month() * 100 + D.day();
+}
+
+// The date text of a column ("2004-01-05", also unpadded "2004-1-5") as the
+// number yyyymmdd, so that dates compare and sort as dates, not as texts.
+QString DateKeySql(const QString &Column)
+{
+    const QString text = QStringLiteral("NZ(%1, '')").arg(Column);
+    const QString first = QStringLiteral("INSTR(%1, '-')").arg(text);
+    const QString second = QStringLiteral("INSTR(%1 + 1, %2, '-')").arg(first, text);
+    return QStringLiteral("(VAL(%1) * 10000 + VAL(MID(%1, %2 + 1)) * 100 + VAL(MID(%1, %3 + 1)))")
+        .arg(text, first, second);
+}
+
+// The column holds a text of year, month and day.
+QString IsDateSql(const QString &Column)
+{
+    return QStringLiteral("%1 IS NOT NULL AND INSTR(INSTR(NZ(%1, ''), '-') + 1, NZ(%1, ''), '-') > 0")
+        .arg(Column);
 }
 
 }  // namespace
@@ -42,13 +61,13 @@ TPermitSql PeriodSearchSql(int Table, bool WorksPeriod, const QString &River, co
     const QString s = WorksPeriod ? QStringLiteral("START_DATE") : QStringLiteral("PER_START");
     const QString e = WorksPeriod ? QStringLiteral("END_DATE") : QStringLiteral("PER_END");
     TPermitSql q;
-    q.Sql = QStringLiteral("SELECT %1 FROM %2 WHERE R_STREAM = :VR_STREAM AND %3 IS NOT NULL "
-                           "AND %4 IS NOT NULL AND %3 >= :SDATE AND %4 <= :EDATE "
-                           "ORDER BY VAL(S_CODE)")
-                .arg(kColumns, PermitTableAt(Table), s, e);
+    q.Sql = QStringLiteral("SELECT %1 FROM %2 WHERE R_STREAM = :VR_STREAM AND %3 AND %4 "
+                           "AND %5 >= :SDATE AND %6 <= :EDATE ORDER BY VAL(S_CODE)")
+                .arg(kColumns, PermitTableAt(Table), IsDateSql(s), IsDateSql(e), DateKeySql(s),
+                     DateKeySql(e));
     q.Params = {{QStringLiteral("VR_STREAM"), River},
-                {QStringLiteral("SDATE"), DateText(From)},
-                {QStringLiteral("EDATE"), DateText(To)}};
+                {QStringLiteral("SDATE"), DateKey(From)},
+                {QStringLiteral("EDATE"), DateKey(To)}};
     return q;
 }
 
@@ -57,12 +76,12 @@ TPermitSql ExpirySearchSql(int Table, bool WorksPeriod, const QString &River,
 {
     const QString c = WorksPeriod ? QStringLiteral("END_DATE") : QStringLiteral("PER_END");
     TPermitSql q;
-    q.Sql = QStringLiteral("SELECT %1 FROM %2 WHERE R_STREAM = :VR_STREAM AND %3 IS NOT NULL "
-                           "AND %3 >= :SDATE AND %3 <= :EDATE ORDER BY VAL(S_CODE)")
-                .arg(kColumns, PermitTableAt(Table), c);
+    q.Sql = QStringLiteral("SELECT %1 FROM %2 WHERE R_STREAM = :VR_STREAM AND %3 "
+                           "AND %4 >= :SDATE AND %4 <= :EDATE ORDER BY VAL(S_CODE)")
+                .arg(kColumns, PermitTableAt(Table), IsDateSql(c), DateKeySql(c));
     q.Params = {{QStringLiteral("VR_STREAM"), River},
-                {QStringLiteral("SDATE"), DateText(Reference)},
-                {QStringLiteral("EDATE"), DateText(Reference.addDays(Days))}};
+                {QStringLiteral("SDATE"), DateKey(Reference)},
+                {QStringLiteral("EDATE"), DateKey(Reference.addDays(Days))}};
     return q;
 }
 
@@ -85,7 +104,7 @@ TPermitSql ItemSearchSql(int Table, int Flag, int Condition, int Sort, const QSt
                            "ENDLESS_OX, OFFICE_OX FROM %2 WHERE R_STREAM = :VR_STREAM AND %3 "
                            "ORDER BY %4, VAL(S_CODE)")
                 .arg(kColumns, PermitTableAt(Table), condition,
-                     sorts.value(Sort, QStringLiteral("PER_DATE")));
+                     DateKeySql(sorts.value(Sort, QStringLiteral("PER_DATE"))));
     q.Params = {{QStringLiteral("VR_STREAM"), River}};
     if (Condition == 1 || Condition == 2) q.Params.push_back({QStringLiteral("VOX"), QStringLiteral("0")});
     return q;

@@ -1,7 +1,9 @@
 // The queries of the permit attribute search over the permit table or its
 // extension table. The table comes from a fixed list by index; the river,
 // the dates and every other value are bound parameters; the flag and sort
-// columns come from fixed lists too.
+// columns come from fixed lists too. The date columns are texts of year,
+// month and day ("2004-01-05", also unpadded "2004-1-5"); they are compared
+// and sorted as dates, and a text that is no date is never within a period.
 #pragma once
 
 #include <QDate>

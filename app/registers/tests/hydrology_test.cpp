@@ -6,7 +6,12 @@
 // station search on the map.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTabWidget>
@@ -225,6 +230,63 @@ TEST_F(HydrologyEmpty, BasicInformationOfTheRiverOrSaysThereIsNone)
     const size_t boxes = Dialogs.Shown.size();
     EXPECT_EQ(entry->Factory(WorkContext()), nullptr);
     ASSERT_GT(Dialogs.Shown.size(), boxes);
+    EXPECT_EQ(S(Dialogs.Shown.back().Text), "해당 하천에 기본정보가 없습니다.!");
+}
+
+}  // namespace
+
+namespace {
+
+// The hydrology menu's entry "하천기본정보" opens the basic information of
+// the current river ("%" once a map is open: the first river) modally; with
+// no basic information it says so and shows no window.
+TEST_F(HydrologyEmpty, TheHydrologyMenuOpensTheBasicInformation)
+{
+    QAction *entry = Main->ActionNamed(QStringLiteral("mnu_frmVN_INDEX"));
+    ASSERT_NE(entry, nullptr);
+    auto *menu = qobject_cast<QMenu *>(entry->parent());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(S(menu->title()), "수리/수문/환경");
+    EXPECT_EQ(S(entry->text()), "하천기본정보");
+    emit menu->aboutToShow();
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_TRUE(entry->isEnabled());
+    ASSERT_EQ(S(AppState().CurrentRiverCode), "%");
+    const size_t boxes = Dialogs.Shown.size();
+
+    struct {
+        bool Ran = false;
+        QString Title, Name, Start;
+    } seen;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!d) return;
+        seen.Ran = true;
+        seen.Title = d->windowTitle();
+        if (auto *e = d->findChild<QLineEdit *>(QStringLiteral("NAME"))) seen.Name = e->text();
+        if (auto *e = d->findChild<QLineEdit *>(QStringLiteral("SNO"))) seen.Start = e->text();
+        SaveScreenshot(*d, QStringLiteral("hydrology-basic-information.png"));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    entry->trigger();
+    ASSERT_TRUE(seen.Ran);
+    EXPECT_EQ(S(seen.Title), "하천기본정보");
+    EXPECT_EQ(S(seen.Name), "금강");
+    EXPECT_EQ(S(seen.Start), "0+0");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Dialogs.Shown.size(), boxes);
+
+    ASSERT_EQ(sqlite3_exec(Data->dBase.Handle(), "DELETE FROM HA_BASIC", nullptr, nullptr, nullptr), SQLITE_OK);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *d = QApplication::activeModalWidget()) {
+            shown = true;
+            d->close();
+        }
+    });
+    entry->trigger();
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(Dialogs.Shown.size(), boxes + 1);
     EXPECT_EQ(S(Dialogs.Shown.back().Text), "해당 하천에 기본정보가 없습니다.!");
 }
 

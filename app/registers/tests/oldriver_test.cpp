@@ -26,6 +26,7 @@
 #include "app/shell/kit/QueryTableModel.h"
 #include "app/shell/kit/WorkContext.h"
 #include "app/shell/maplinks/MapLinks.h"
+#include "app/registers/tests/support/PreviewCapture.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/tests/support/WorkWindowFixture.h"
 #include "framework/model/layers/VySelection.h"
@@ -129,13 +130,7 @@ QString NoBlanks(QString t)
 
 // What a print showed: the preview's pages, its zoom and its text (as
 // pdftotext lays it out, and without blanks).
-struct TPrinted {
-    bool Previewed = false;
-    int Pages = 0;
-    double Zoom = 0;
-    QString Layout;
-    QString Text;
-};
+using TPrinted = TPrintedForm;
 
 enum Tab { Ga, Na1, Na2, Da1, Da2, Da3, Da4, Da5, Da6, Da7, Da8 };
 
@@ -205,25 +200,7 @@ protected:
         if (!choice->isChecked()) choice->trigger();
         EXPECT_EQ(w->PrintAll(), all);
         EXPECT_NE(w->AllAction()->isChecked(), w->SelectedAction()->isChecked());
-        TPrinted seen;
-        QTimer::singleShot(0, [&] {
-            auto *preview = dynamic_cast<TVyReportPreview *>(QApplication::activeModalWidget());
-            if (!preview) return;
-            seen.Previewed = true;
-            seen.Pages = preview->Document().PageCount();
-            seen.Zoom = preview->Zoom();
-            const QString pdf = Work.filePath(shot + QStringLiteral(".pdf"));
-            EXPECT_TRUE(VyWriteReportPdf(preview->Document(), pdf));
-            QProcess p;
-            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-            p.waitForFinished(60000);
-            seen.Layout = QString::fromUtf8(p.readAllStandardOutput());
-            seen.Text = NoBlanks(seen.Layout);
-            preview->Document().PageImage(0, 60).save(QStringLiteral(USTRAVI_BINARY_DIR "/shell-screenshots/") +
-                                                      shot + QStringLiteral(".png"));
-            QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
-        });
-        QTest::mouseClick(w->PrintButton(), Qt::LeftButton, {}, QPoint(4, w->PrintButton()->height() / 2));
+        const TPrintedForm seen = PressAndReadPreview(w->PrintButton(), Work.path(), shot, 60);
         EXPECT_FALSE(w->Printing());
         return seen;
     }

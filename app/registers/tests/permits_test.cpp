@@ -9,6 +9,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +26,8 @@
 #include <cmath>
 #include <functional>
 
+#include <sqlite3.h>
+
 #include "app/registers/analyses/CadastralOverlay.h"
 #include "app/registers/analyses/StructureTally.h"
 #include "app/registers/permits/PermitEdit.h"
@@ -32,9 +39,11 @@
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/DataGrid.h"
 #include "app/shell/kit/QueryTableModel.h"
+#include "app/shell/kit/SpreadsheetExport.h"
 #include "app/shell/kit/WorkContext.h"
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/maplinks/MapLinks.h"
+#include "app/shell/panels/FrmLayerControl.h"
 #include "app/shell/state/AppState.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/tests/support/WorkWindowFixture.h"
@@ -101,6 +110,17 @@ protected:
         QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
         ASSERT_EQ(pages->currentIndex(), page);
     }
+    // Types a period search's dates and chooses the permit or works period.
+    static void EnterPeriod(TfrmCA1_1 *w, const QDate &from, const QDate &to, bool works)
+    {
+        QTest::mouseClick(Child<QRadioButton>(w, works ? "rbtnCon" : "rbtnPer"), Qt::LeftButton);
+        ReplaceText(Child<QLineEdit>(w, "edtYearSP"), QString::number(from.year()));
+        Child<QComboBox>(w, "cbxMonthSP")->setCurrentIndex(from.month() - 1);
+        Child<QComboBox>(w, "cbxDaySP")->setCurrentIndex(from.day() - 1);
+        ReplaceText(Child<QLineEdit>(w, "edtYearEP"), QString::number(to.year()));
+        Child<QComboBox>(w, "cbxMonthEP")->setCurrentIndex(to.month() - 1);
+        Child<QComboBox>(w, "cbxDayEP")->setCurrentIndex(to.day() - 1);
+    }
     // The serials the page's grid lists, in order.
     static QStringList Serials(TQueryTableModel *m)
     {
@@ -150,13 +170,7 @@ TEST_F(Permits, PeriodAndExpirySearchesEqualTheRawRows)
             SCOPED_TRACE(std::string(p.from) + ".." + p.to + (p.works ? " works" : " permit") +
                          " table " + std::to_string(t));
             const QDate from = Date(QString::fromLatin1(p.from)), to = Date(QString::fromLatin1(p.to));
-            QTest::mouseClick(Child<QRadioButton>(w, p.works ? "rbtnCon" : "rbtnPer"), Qt::LeftButton);
-            ReplaceText(Child<QLineEdit>(w, "edtYearSP"), QString::number(from.year()));
-            Child<QComboBox>(w, "cbxMonthSP")->setCurrentIndex(from.month() - 1);
-            Child<QComboBox>(w, "cbxDaySP")->setCurrentIndex(from.day() - 1);
-            ReplaceText(Child<QLineEdit>(w, "edtYearEP"), QString::number(to.year()));
-            Child<QComboBox>(w, "cbxMonthEP")->setCurrentIndex(to.month() - 1);
-            Child<QComboBox>(w, "cbxDayEP")->setCurrentIndex(to.day() - 1);
+            EnterPeriod(w, from, to, p.works);
             Dialogs.Shown.clear();
             QTest::mouseClick(search, Qt::LeftButton);
             EXPECT_TRUE(Dialogs.Shown.empty());
@@ -307,7 +321,8 @@ TEST(PermitSql, TableFromAFixedListValuesBound)
     EXPECT_TRUE(q.Sql.contains(QStringLiteral(":VR_STREAM")));
     const TPermitSql item = ItemSearchSql(0, 0, 1, 9, hostile);
     EXPECT_FALSE(item.Sql.contains(hostile));
-    EXPECT_TRUE(item.Sql.contains(QStringLiteral("ORDER BY PER_DATE")));
+    // An unknown sort falls back to the permit date (sorted as a date).
+    EXPECT_TRUE(item.Sql.contains(QStringLiteral("ORDER BY (VAL(NZ(PER_DATE, ''))"))) << S(item.Sql);
     QString error;
     EXPECT_FALSE(EnteredDate(QStringLiteral("2005"), QStringLiteral("2"), QStringLiteral("30"), error).isValid());
     EXPECT_EQ(S(error), "'2005-02-30' is not a valid date");
@@ -449,6 +464,226 @@ TEST_F(Permits, DrawnPermitAreaIsStoredWithItsRowAndDeletionUndoes)
     QTest::mouseClick(Child<QToolButton>(w, "SpeedButton4"), Qt::LeftButton);
     FreeClosedWindows();
     EXPECT_FALSE(permits->LayerInfo()->GetSelectable());
+}
+
+// The permit dates as offices type them: month and day not always padded.
+// The searches compare them as dates (a text comparison puts "2004-9-30"
+// after "2004-12-31"), and the item search sorts by date.
+TEST_F(Permits, UnpaddedDatesCompareAsDates)
+{
+    const char *rows[][6] = {{"901", "2003-12-1", "2004-1-5", "2004-9-30", "2004-2-1", "2004-8-9"},
+                             {"902", "2004-9-1", "2004-10-1", "2005-2-3", "2004-10-2", "2004-12-31"},
+                             {"903", "2003-7-7", "2003-12-31", "2004-2-1", "2004-1-1", "2004-10-10"},
+                             {"904", "2004-3-3", "2004-3-3", "no date", "2004-3-3", "2004-3-3"}};
+    for (const auto &r : rows) {
+        const QString sql = QStringLiteral("INSERT INTO APPROVAL (R_STREAM, S_CODE, R_NAME, PER_DATE, PER_START, "
+                                           "PER_END, START_DATE, END_DATE) VALUES ('300100000', '%1', '금강', "
+                                           "'%2', '%3', '%4', '%5', '%6')")
+                                .arg(r[0], r[1], r[2], r[3], r[4], r[5]);
+        ASSERT_EQ(sqlite3_exec(Data->dBase.Handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    // A date text of year, month and day, padded or not; invalid otherwise.
+    const auto dateOf = [](const QString &t) {
+        const QStringList p = t.split(u'-');
+        return p.size() == 3 ? QDate(p[0].toInt(), p[1].toInt(), p[2].toInt()) : QDate();
+    };
+    auto *w = dynamic_cast<TfrmCA1_1 *>(OpenRegistered(QStringLiteral("frmCA1_1")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ChooseMainRiver(w);
+    const std::vector<TRow> all = Rows(QStringLiteral("APPROVAL"));
+    const auto river = [&](const TRow &r) { return r.value(QStringLiteral("R_STREAM")) == w->RiverCode(); };
+    QToolButton *search = Child<QToolButton>(w, "btnSearch");
+
+    struct Period {
+        const char *From, *To;
+        bool Works;
+        const char *Ours;  // the inserted rows it must list
+    };
+    const Period periods[] = {{"2004-01-01", "2004-12-31", false, "901"},
+                              {"2003-12-31", "2005-02-03", false, "901,902,903"},
+                              {"2004-01-01", "2004-12-31", true, "901,902,903,904"},
+                              {"2004-02-02", "2004-12-30", true, "904"}};
+    for (const Period &p : periods) {
+        SCOPED_TRACE(std::string(p.From) + ".." + p.To);
+        const QDate from = Date(QString::fromLatin1(p.From)), to = Date(QString::fromLatin1(p.To));
+        EnterPeriod(w, from, to, p.Works);
+        Dialogs.Shown.clear();
+        QTest::mouseClick(search, Qt::LeftButton);
+        EXPECT_TRUE(Dialogs.Shown.empty());
+        const QString sc = p.Works ? QStringLiteral("START_DATE") : QStringLiteral("PER_START");
+        const QString ec = p.Works ? QStringLiteral("END_DATE") : QStringLiteral("PER_END");
+        const QStringList want = Expected(all, [&](const TRow &r) {
+            const QDate s = dateOf(r.value(sc)), e = dateOf(r.value(ec));
+            return river(r) && s.isValid() && e.isValid() && s >= from && e <= to;
+        });
+        const QStringList got = Serials(w->PageModel(0));
+        EXPECT_EQ(S(got.join(u',')), S(want.join(u',')));
+        QStringList ours;
+        for (const QString &g : got)
+            if (g.startsWith(u'9') && g.size() == 3) ours << g;
+        EXPECT_EQ(S(ours.join(u',')), p.Ours);
+    }
+
+    // Expiry: 2004-09-01 and one month (30 days) reaches 2004-10-01.
+    ShowPage(w->Pages(), 1);
+    QTest::mouseClick(Child<QRadioButton>(w, "rbtnPerE"), Qt::LeftButton);
+    ReplaceText(Child<QLineEdit>(w, "edtYearC"), QStringLiteral("2004"));
+    Child<QComboBox>(w, "cbxMonthC")->setCurrentIndex(8);
+    Child<QComboBox>(w, "cbxDayC")->setCurrentIndex(0);
+    Child<QComboBox>(w, "cbxMonthCP")->setCurrentIndex(0);
+    QTest::mouseClick(search, Qt::LeftButton);
+    const QDate ref(2004, 9, 1), last = ref.addDays(30);
+    const QStringList want = Expected(all, [&](const TRow &r) {
+        const QDate e = dateOf(r.value(QStringLiteral("PER_END")));
+        return river(r) && e.isValid() && e >= ref && e <= last;
+    });
+    EXPECT_TRUE(want.contains(QStringLiteral("901")));
+    EXPECT_EQ(S(Serials(w->PageModel(1)).join(u',')), S(want.join(u',')));
+
+    // The item search sorted by the permit end: by date, then by serial.
+    ShowPage(w->Pages(), 2);
+    Child<QComboBox>(w, "cbxSort")->setCurrentIndex(4);
+    QTest::mouseClick(search, Qt::LeftButton);
+    std::vector<TRow> kept;
+    for (const TRow &r : all)
+        if (river(r)) kept.push_back(r);
+    const auto key = [&](const TRow &r) {
+        const QString t = r.value(QStringLiteral("PER_END"));
+        const QStringList p = t.split(u'-');
+        return std::make_pair(p.size() == 3 ? p[0].toInt() * 10000 + p[1].toInt() * 100 + p[2].toInt()
+                                            : t.toInt(),
+                              r.value(QStringLiteral("S_CODE")).toInt());
+    };
+    std::stable_sort(kept.begin(), kept.end(), [&](const TRow &a, const TRow &b) { return key(a) < key(b); });
+    QStringList order;
+    for (const TRow &r : kept) order << r.value(QStringLiteral("S_CODE"));
+    EXPECT_EQ(S(Serials(w->PageModel(2)).join(u',')), S(order.join(u',')));
+}
+
+// "Excel" sends the shown page's result to a new workbook: nothing before a
+// search; after one, the headers in row 1 and the grid's rows from row 2,
+// read back with openpyxl.
+TEST_F(Permits, ExcelSendsThePageResultToAWorkbook)
+{
+    QStringList opened;
+    std::function<bool(const QString &)> keep = SpreadsheetOpener();
+    SpreadsheetOpener() = [&](const QString &path) {
+        opened << path;
+        return true;
+    };
+    struct TRestore {
+        std::function<bool(const QString &)> &slot;
+        std::function<bool(const QString &)> old;
+        ~TRestore() { slot = old; }
+    } restore{SpreadsheetOpener(), keep};
+
+    auto *w = dynamic_cast<TfrmCA1_1 *>(OpenRegistered(QStringLiteral("frmCA1_1")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ChooseMainRiver(w);
+    QToolButton *excel = Child<QToolButton>(w, "btnExcel");
+    ASSERT_NE(excel, nullptr);
+    EXPECT_EQ(S(excel->text()), "Excel");
+    Dialogs.Shown.clear();
+    QTest::mouseClick(excel, Qt::LeftButton);
+    ASSERT_EQ(Dialogs.Shown.size(), 1u);
+    EXPECT_EQ(S(Dialogs.Shown[0].Text), "Excel로 보낼 내용이 없습니다.!");
+    EXPECT_TRUE(opened.isEmpty());
+
+    QProcess probe;
+    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0) GTEST_SKIP() << "python3-openpyxl is not installed";
+    const char *dump = R"(
+import sys, json, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(json.dumps({"sheet": ws.title, "merged": len(ws.merged_cells.ranges),
+                  "rows": [[c.value for c in row] for row in ws.iter_rows()]}, ensure_ascii=False))
+)";
+    const auto read = [&](const QString &path) {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(dump), path});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    };
+    const QStringList heads = {"일련번호", "하천명", "신청번호", "허가일", "허가번호", "공사명", "피허가자명",
+                               "허가시작일", "허가만료일", "착공일", "준공일"};
+
+    // The item page: every permit of the river, with the two display columns.
+    ShowPage(w->Pages(), 2);
+    QTest::mouseClick(Child<QToolButton>(w, "btnSearch"), Qt::LeftButton);
+    TQueryTableModel *m = w->PageModel(2);
+    ASSERT_GT(m->RowCount(), 1);
+    QTest::mouseClick(excel, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    QJsonObject d = read(opened.last());
+    EXPECT_EQ(S(d.value(QStringLiteral("sheet")).toString()), "항목별조회");
+    EXPECT_EQ(d.value(QStringLiteral("merged")).toInt(), 0);
+    QJsonArray rows = d.value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(rows.size(), m->RowCount() + 1);
+    QStringList header;
+    for (const QJsonValue &v : rows.at(0).toArray()) header << v.toString();
+    EXPECT_EQ(S(header.join(u',')), S((heads + QStringList{"영구점용", "비관리청"}).join(u',')));
+    for (int r = 0; r < m->RowCount(); ++r) {
+        const QJsonArray row = rows.at(r + 1).toArray();
+        for (int c = 0; c < header.size(); ++c) {
+            SCOPED_TRACE(std::to_string(r) + " " + S(header[c]));
+            const QJsonValue v = row.at(c);
+            EXPECT_EQ(S(v.isNull() ? QString() : v.toVariant().toString()), S(m->Text(r, header[c])));
+        }
+    }
+
+    // The period page: its own sheet and eleven columns.
+    ShowPage(w->Pages(), 0);
+    EnterPeriod(w, QDate(2000, 1, 1), QDate(2040, 12, 31), false);
+    QTest::mouseClick(Child<QToolButton>(w, "btnSearch"), Qt::LeftButton);
+    m = w->PageModel(0);
+    ASSERT_GT(m->RowCount(), 0);
+    QTest::mouseClick(excel, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2);
+    d = read(opened.last());
+    EXPECT_EQ(S(d.value(QStringLiteral("sheet")).toString()), "기간별검색");
+    rows = d.value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(rows.size(), m->RowCount() + 1);
+    EXPECT_EQ(rows.at(0).toArray().size(), heads.size());
+    EXPECT_EQ(S(rows.at(1).toArray().at(0).toVariant().toString()), S(m->Text(0, QStringLiteral("일련번호"))));
+}
+
+// "입력" and "선택" make STV021 the only selectable layer, and closing
+// makes it unselectable again: the layer panel shows each state at once.
+TEST_F(Permits, PermitEditingRebuildsTheLayerPanel)
+{
+    auto *panel = dynamic_cast<TfrmLayerControl *>(Main->LayerControlDock()->widget());
+    ASSERT_NE(panel, nullptr);
+    panel->RefreshLayers();
+    const auto row = [&] {
+        for (int r = 1; r < panel->RowCount(); ++r)
+            if (panel->RowLayerName(r).compare(QStringLiteral("STV021"), Qt::CaseInsensitive) == 0) return r;
+        return -1;
+    };
+    ASSERT_GT(row(), 0);
+    TVyBaseLayer *permits = Layer(QStringLiteral("STV021"));
+    permits->LayerInfo()->SetSelectable(false);
+    panel->RefreshLayers();
+    EXPECT_EQ(panel->SelectableState(row()), 1);
+
+    auto *w = dynamic_cast<TfrmCA3 *>(OpenRegistered(QStringLiteral("frmCA3")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTest::mouseClick(Child<QToolButton>(w, "SpeedButton2"), Qt::LeftButton);
+    ASSERT_TRUE(permits->LayerInfo()->GetSelectable());
+    // The rebuild locks every layer; the permit layer stays open to drawing.
+    EXPECT_FALSE(permits->LayerInfo()->GetLocked());
+    int selectable = 0;
+    for (int r = 1; r < panel->RowCount(); ++r)
+        if (panel->SelectableState(r) == 0) ++selectable;
+    EXPECT_EQ(panel->SelectableState(row()), 0);
+    EXPECT_EQ(selectable, 1);
+
+    QTest::mouseClick(Child<QToolButton>(w, "SpeedButton4"), Qt::LeftButton);
+    FreeClosedWindows();
+    EXPECT_EQ(panel->SelectableState(row()), 1);
 }
 
 }  // namespace

@@ -192,14 +192,14 @@ void TRegisterWindow::LocatePage(int Index)
     LocateRow(*page->Model(), page->Model()->CurrentRow(), *page->Decl().Locate);
 }
 
-TPrintRequest TRegisterWindow::PrintRequestFor(int Index) const
+TPrintRequest TRegisterWindow::PrintRequestFor(int Index, const QString &Form) const
 {
     TPrintRequest r;
     TPageView *page = Page(Index);
     if (!page || !page->Decl().Report) return r;
     r.Window = objectName();
     r.Page = page->Decl().Name;
-    r.Form = page->Decl().Report->Form;
+    r.Form = Form.isEmpty() ? page->Decl().Report->Form : Form;
     r.All = printAll_;
     const TQueryTableModel &m = *page->Model();
     for (const TReportParam &p : page->Decl().Report->Params) {
@@ -215,11 +215,11 @@ TPrintRequest TRegisterWindow::PrintRequestFor(int Index) const
     return r;
 }
 
-void TRegisterWindow::PrintPage(int Index)
+void TRegisterWindow::PrintPage(int Index, const QString &Form)
 {
     TPageView *page = Page(Index);
     if (!page || !page->Decl().Report || !Print) return;
-    const TPrintRequest request = PrintRequestFor(Index);
+    const TPrintRequest request = PrintRequestFor(Index, Form);
     const bool was = printing_;
     printing_ = true;
     SetStayOnTop(false, decl_.YieldOnPrint);

@@ -55,7 +55,9 @@ public:
     // (Re)opens the page's query; with Open false only closes it.
     void SearchPage(int Index, bool Open);
     void LocatePage(int Index);
-    void PrintPage(int Index);
+    // Prints the page's selected row (or every row) on its report form, or
+    // on another form of the page that takes the same parameters.
+    void PrintPage(int Index, const QString &Form = {});
     // The river the pages are queried with.
     QString RiverValue() const;
 
@@ -64,8 +66,9 @@ public:
     // Printing on the report forms (default: none; the report renderer
     // takes it over).
     TPrintHook Print;
-    // The request PrintPage sends for the page's selected row.
-    TPrintRequest PrintRequestFor(int Index) const;
+    // The request PrintPage sends for the page's selected row (on Form
+    // when given, else on the page's own form).
+    TPrintRequest PrintRequestFor(int Index, const QString &Form = {}) const;
 
     QTabWidget *Pages() const { return tabs_; }
     QToolButton *PrintButton() const { return print_; }
