@@ -41,6 +41,7 @@
 #include "framework/storage/layout/VyLayoutFile.h"
 #include "framework/storage/map/VyCAD.h"
 #include "framework/ui/dialogs/VyBrushStyleDialog.h"
+#include "framework/ui/inspector/VyEntityInspector.h"
 #include "framework/ui/dialogs/VyFontStyleDialog.h"
 #include "framework/ui/dialogs/VyLineTypeDialog.h"
 #include "framework/ui/dialogs/VySymbolStyleDialog.h"
@@ -137,6 +138,7 @@ const TActionDecl kActions[] = {
     {"actReshape", "&Reshape", "", "", false, false},
     {"actSelect", "Rectangle select", "", "", false, false},
     {"actHints", "&Show hints", "", "", false, false},
+    {"actGraphicInfo", "&Graphic information", "", "", false, false},
     {"actMosaic", "&Mosaic View", "", "", false, false},
     {"actHelpHint", "Help Hint", "", "", false, false},
     {"actAddMap", "Add &Map", "", "", false, false},
@@ -434,6 +436,12 @@ void TfrmDemoPreview::BuildActions()
     on("actAddMap", [this](bool) { AddMap(); });
     on("actPreview", [this](bool) { PageByPagePreview(); });
     on("actMosaic", [this](bool) { ShowMosaic(); });
+    // The entity inspector on this editor's command line: it stays above the
+    // editor and frees itself when its tracked click ends.
+    on("actGraphicInfo", [this](bool) {
+        auto *inspector = new TfrmInspector(this);
+        inspector->Start(CmdLine1);
+    });
     on("actConfigScalebar", [this](bool) { ConfigureScalebar(); });
     const QSignalBlocker quiet(ActionNamed(QStringLiteral("actShowGrid")));
     ActionNamed(QStringLiteral("actShowGrid"))->setChecked(PreviewBox1->GridInfo.ShowGrid);

@@ -19,6 +19,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,6 +49,8 @@
 #include "framework/model/map/VyBaseMapInfo.h"
 #include "framework/model/pictures/VyCustomPicture.h"
 #include "framework/model/pictures/VyPersistBitmap.h"
+#include "framework/ui/inspector/VyEntityInspector.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/storage/layout/VyLayoutFile.h"
 #include "framework/storage/map/VyCAD.h"
@@ -490,6 +493,26 @@ TEST(LayoutEditor, TheScaleBarActionDrawsACustomPictureFrame)
     EXPECT_NEAR(b.X2, 3, 1e-9);
     EXPECT_NEAR(b.Y1, -10.5, 1e-9);
     EXPECT_NEAR(b.Y2, -10, 1e-9);
+}
+
+TEST(LayoutEditor, GraphicInformationInspectsTheClickedEntityOfTheSheet)
+{
+    Editor e;
+    e.Enter();
+    TVyRectangle rect(TVyPoint{1, -3}, TVyPoint{3, -2});
+    const int32_t recno = e.Add(rect);
+    e.Settle();
+    e.editor.ActionNamed(QStringLiteral("actGraphicInfo"))->trigger();
+    QPointer<TfrmInspector> form = e.editor.findChild<TfrmInspector *>();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(e.editor.CmdLine1->GetCurrentActionID(), "GRAPH_INFO");
+    const TPoint at = e.box.Grapher().WorldToScreen({2, -3});
+    MapClick(e.box, Qt::LeftButton, QPoint(at.X, at.Y));
+    EXPECT_EQ(form->LoadedLayer(), &e.Page());
+    EXPECT_EQ(form->LoadedRecno(), recno);
+    EXPECT_EQ(form->windowTitle(), "Rectangle attributes");
+    form->close();
 }
 
 // ---------------------------------------------------------------------------
