@@ -171,6 +171,7 @@ TEST(EntityRows, EveryEntityKindGetsItsRows)
                  {idDimParallel, 14, "PenStyle", "TextBasePointY"},
                  {idBlockInsert, 6, "Rotangle", "Y"},
                  {idCustomPicture, 0, "", ""},
+                 {idRtfText, 0, "", ""},
                  {idNode, 0, "", ""},
                  {idNodeLink, 0, "", ""},
                  {idPreview, 24, "PenStyle", "Ymax"}};
