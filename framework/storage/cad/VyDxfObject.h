@@ -6,6 +6,7 @@
 
 #include "framework/storage/cad/VyCadModel.h"
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 

@@ -4,6 +4,7 @@
 #include "framework/storage/cad/VyCadText.h"
 
 #include <QFile>
+#include <QTransform>
 
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
