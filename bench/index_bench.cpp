@@ -9,12 +9,11 @@
 // written without fsync; both builds end with their file written to the
 // system's page cache. Our finds go through the engine's own API
 // (QDO_dBHandler::Find, which also reads the record found), SQLite's through
-// a prepared SELECT of the rowid. Finds run on the table opened exclusively
-// for writing (index pages then stay in memory, as SQLite keeps its page
-// cache), and again opened shared (every page read from the file); SQLite's
-// lookups run all in one read transaction with a 64 MB page cache (compared
-// with our exclusive finds), and each in its own transaction with the
-// default page cache (compared with our shared finds).
+// one prepared SELECT of the rowid, reused for every lookup, all lookups in
+// one read transaction with a 64 MB page cache. Finds run on the table
+// opened exclusively for writing (index pages then stay in memory, as
+// SQLite keeps its page cache), and again opened shared (every page read
+// from the file); both are compared with that one SQLite figure.
 #include "tablelib/dbf/QDO_dBHandler.h"
 #include "tablelib/dbf/TqdDBFTable.h"
 #include "tablelib/index/QdIndexFormatSet.h"
@@ -143,10 +142,9 @@ int main()
     const Timing peerBuild = threeRuns(
         [&] { sqlite3_exec(db, "DROP INDEX IF EXISTS ik", nullptr, nullptr, nullptr); },
         [&] { check(sqlite3_exec(db, "CREATE INDEX ik ON t(k)", nullptr, nullptr, nullptr), db); });
-    // The lookups, each statement its own transaction (default page cache),
-    // and all in one read transaction with a 64 MB page cache (our exclusive
-    // open keeps up to 64 MB of pages): SQLite then neither re-locks the
-    // file nor re-checks its cache per statement.
+    // The lookups all in one read transaction with a 64 MB page cache (our
+    // exclusive open keeps up to 64 MB of pages): SQLite then neither
+    // re-locks the file nor re-checks its cache per statement.
     sqlite3_stmt *lookup = nullptr;
     check(sqlite3_prepare_v2(db, "SELECT rowid FROM t WHERE k = ?", -1, &lookup, nullptr), db);
     long peerFound = 0;
@@ -158,10 +156,8 @@ int main()
             sqlite3_reset(lookup);
         }
     };
-    const Timing peerSeek = threeRuns([] {}, lookups);
     check(sqlite3_exec(db, "PRAGMA cache_size=-65536; BEGIN", nullptr, nullptr, nullptr), db);
-    const Timing peerSeekInTransaction = threeRuns([] {}, lookups);
-    peerFound /= 2;
+    const Timing peerSeek = threeRuns([] {}, lookups);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_finalize(lookup);
     sqlite3_close(db);
@@ -189,12 +185,8 @@ int main()
                                           });
             if (found * 3 != peerFound)
                 std::printf("  %s found %ld keys, sqlite %ld\n", format, found, peerFound / 3);
-            // Like against like: the exclusive open keeps its pages, as
-            // SQLite does within one read transaction; the shared open reads
-            // its pages anew, as SQLite's statements do, each its own
-            // transaction.
             print((std::string(format) + (shared ? " seeks (shared)" : " seeks")).c_str(), seek,
-                  shared ? peerSeek : peerSeekInTransaction);
+                  peerSeek);
         }
     }
     std::system(("rm -rf " + folder).c_str());

@@ -45,10 +45,10 @@ QDO_dBaseDBF::QDO_dBaseDBF(const std::string &fileName, bool shared, bool readWr
     m_alias = QdUpper(QdBaseName(FileName()));
     SetLockScheme(0);
     Open();
-    // Other users may change a shared table at any time: its reads go
-    // through a shared mapping, which sees their writes without a system
-    // call per record.
-    if (shared) SetMappedReads(true);
+    // Reads go through a shared mapping, without a system call per record:
+    // it sees other users' writes to a shared table, and our own writes
+    // and growth as well (a page truncated away falls back to the file).
+    SetMappedReads(true);
     readStructure();
 
     m_record.assign(static_cast<size_t>(m_recordLength) + 1, ' ');

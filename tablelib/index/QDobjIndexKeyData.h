@@ -22,4 +22,8 @@ struct QDobjIndexKey {
     uint32_t right = 0xFFFFFFFFu;
     std::vector<QDobjIndexKeyData> keys;
     int current = -1;
+    // The page generation of the index file it was decoded at, while it may
+    // go back to its tag's decoded pages unchanged (NotCached: it may not).
+    static constexpr uint64_t NotCached = UINT64_MAX;
+    uint64_t decodedAt = NotCached;
 };

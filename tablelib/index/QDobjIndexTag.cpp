@@ -1,5 +1,6 @@
 #include "tablelib/index/QDobjIndexTag.h"
 
+#include "tablelib/core/QdScope.h"
 #include "tablelib/dbf/QDO_dBHandler.h"
 #include "tablelib/index/QDobjIndexFile.h"
 #include "tablelib/expr/TqdExpHandler.h"
@@ -118,12 +119,12 @@ int QDobjIndexTag::scopeSide(const QDobjIndexKeyData &key) const
 
 void QDobjIndexTag::ReleasePages()
 {
-    m_path.clear();
+    truncatePath(0);
 }
 
 void QDobjIndexTag::RootLoad(int mode)
 {
-    m_path.clear();
+    truncatePath(0);
     QDobjIndexKey root;
     readPage(m_root, root);
     m_path.push_back(std::move(root));
@@ -151,10 +152,15 @@ void QDobjIndexTag::Load()
     RootLoad(0);
 }
 
+namespace {
+// Decoded pages: enough for the interior of any tree and many leaves.
+constexpr size_t MaxDecoded = 16384;
+}  // namespace
+
+// A decoded page moves onto the path and back when the path leaves it
+// (truncatePath), so that a seek copies no page.
 void QDobjIndexTag::readPage(uint32_t page, QDobjIndexKey &list)
 {
-    // Decoded pages: enough for the interior of any tree and many leaves.
-    constexpr size_t MaxDecoded = 16384;
     if (!m_file.KeepsPages() || m_building) {
         if (!m_decoded.empty()) m_decoded = {};
         PageRead(page, list);
@@ -170,13 +176,33 @@ void QDobjIndexTag::readPage(uint32_t page, QDobjIndexKey &list)
     }
     const auto it = m_decoded.find(page);
     if (it != m_decoded.end()) {
-        list = it->second;
-        return;
+        list = std::move(it->second);
+        m_decoded.erase(it);
+    } else {
+        PageRead(page, list);
+        // Reading may have written nothing, but check rather than assume.
+        if (m_decodedGeneration != m_file.PageGeneration()) return;
     }
-    PageRead(page, list);
-    // Reading may have written nothing, but check rather than assume.
-    if (m_decodedGeneration != m_file.PageGeneration()) return;
-    if (m_decoded.size() < MaxDecoded || !list.leaf) m_decoded.emplace(page, list);
+    list.current = -1;
+    list.decodedAt = list.page == page ? m_decodedGeneration : QDobjIndexKey::NotCached;
+}
+
+void QDobjIndexTag::truncatePath(size_t keep)
+{
+    const bool caching = m_file.KeepsPages() && !m_building;
+    while (m_path.size() > keep) {
+        QDobjIndexKey &p = m_path.back();
+        if (caching && p.decodedAt != QDobjIndexKey::NotCached &&
+            p.decodedAt == m_file.PageGeneration() && p.decodedAt == m_decodedGeneration &&
+            (m_decoded.size() < MaxDecoded || !p.leaf))
+            m_decoded.try_emplace(p.page, std::move(p));
+        m_path.pop_back();
+    }
+}
+
+void QDobjIndexTag::forgetPathPages()
+{
+    for (QDobjIndexKey &p : m_path) p.decodedAt = QDobjIndexKey::NotCached;
 }
 
 void QDobjIndexTag::descend(size_t level)
@@ -184,7 +210,7 @@ void QDobjIndexTag::descend(size_t level)
     QDobjIndexKey &parent = m_path[level];
     if (m_path.size() >= MaxDepth) m_file.Corrupted();
     const uint32_t child = parent.keys[static_cast<size_t>(parent.current)].link;
-    m_path.resize(level + 1);
+    truncatePath(level + 1);
     QDobjIndexKey page;
     readPage(child, page);
     // Below an interior page there is never an empty page.
@@ -202,7 +228,7 @@ void QDobjIndexTag::takeCurrent()
 
 bool QDobjIndexTag::toFirst()
 {
-    m_path.resize(1);
+    truncatePath(1);
     for (size_t level = 0;; ++level) {
         QDobjIndexKey &page = m_path[level];
         if (page.keys.empty()) {
@@ -217,7 +243,7 @@ bool QDobjIndexTag::toFirst()
 
 bool QDobjIndexTag::toLast()
 {
-    m_path.resize(1);
+    truncatePath(1);
     for (size_t level = 0;; ++level) {
         QDobjIndexKey &page = m_path[level];
         if (page.keys.empty()) {
@@ -320,7 +346,7 @@ int QDobjIndexTag::firstNotAbove(const QDobjIndexKey &page, int count, const Tqd
 
 int QDobjIndexTag::seekFrom(size_t level, const TqdVariant &key, int32_t hint, int prefix)
 {
-    m_path.resize(level + 1);
+    truncatePath(level + 1);
     QDobjIndexKey &page = m_path[level];
     const int count = static_cast<int>(page.keys.size());
     if (count == 0) {
@@ -475,13 +501,13 @@ int QDobjIndexTag::FindKey(std::string_view text)
     try {
         if (KeyFind(key, true) == 0) record = m_current.record;
     } catch (...) {
-        m_path.clear();
+        truncatePath(0);
         m_current = saved;
         m_bof = bof;
         m_eof = eof;
         throw;
     }
-    m_path.clear();
+    truncatePath(0);
     m_current = saved;
     m_bof = bof;
     m_eof = eof;
@@ -576,6 +602,7 @@ void QDobjIndexTag::fixOverflow(size_t level)
 bool QDobjIndexTag::KeyAdd(const TqdVariant &value, int32_t record)
 {
     RootLoad(2);
+    QdScopeExit changed([this] { forgetPathPages(); });
     TqdVariant key = value;
     KeyAdjust(key, true);
     m_bof = m_eof = false;
@@ -658,6 +685,7 @@ void QDobjIndexTag::removeAt(size_t level)
 bool QDobjIndexTag::KeyDelete(const TqdVariant &value, int32_t record)
 {
     RootLoad(2);
+    QdScopeExit changed([this] { forgetPathPages(); });
     TqdVariant key = value;
     KeyAdjust(key, true);
     if (seekFrom(0, key, record, -1) != 0) return false;

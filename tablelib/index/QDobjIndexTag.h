@@ -167,6 +167,11 @@ private:
     // Reads a page into the path; while the file keeps its pages, decoded
     // pages are kept too (until the file is written) and copied from there.
     void readPage(uint32_t page, QDobjIndexKey &list);
+    // Shortens the path to Keep pages; pages decoded unchanged since go back
+    // to the decoded pages they were taken from.
+    void truncatePath(size_t keep);
+    // Pages on the path of a change may differ from the file: none goes back.
+    void forgetPathPages();
     // The first entry of a page at which a seek stops going right (all
     // before it compare greater than the key).
     int firstNotAbove(const QDobjIndexKey &page, int count, const TqdVariant &key, int32_t hint,

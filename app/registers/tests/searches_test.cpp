@@ -809,6 +809,34 @@ TEST_F(Searches, ParcelsByRiverAddressAndNumberFoundByTheirOwnKeys)
     CheckLocate(*w);
     ASSERT_EQ(Main->VyDrawBox1->Selection().Count(), 1);
     EXPECT_EQ(Main->VyDrawBox1->Selection().Items(0)->Layer->Name(), QStringLiteral("STV023"));
+    // The view shows the parcel's box widened by 50 map units as a view
+    // fits a box: centred across, its top edge at the view's top and any
+    // extra height below it (so a box wider than the view's shape has its
+    // middle above the view's middle). Within a pixel.
+    {
+        TVySelectionLayer *found = Main->VyDrawBox1->Selection().Items(0);
+        std::unique_ptr<TVyEntity> parcel = found->Layer->LoadEntityWithRecno(found->Recnos[0]);
+        ASSERT_TRUE(parcel);
+        parcel->UpdateExtension();
+        const TVyRect e = parcel->Extent();
+        const TVyRect box{e.X1 - 50, e.Y1 - 50, e.X2 + 50, e.Y2 + 50};
+        TVyDrawBox *v = Main->VyDrawBox1;
+        const TVyRect shown = v->VisibleWindow();
+        const TVyGrapher &g = v->Grapher();
+        const TPoint middle = g.WorldToScreen({(shown.X1 + shown.X2) / 2, (shown.Y1 + shown.Y2) / 2});
+        const TPoint topLeft = g.WorldToScreen({shown.X1, shown.Y2});
+        const TPoint bottomRight = g.WorldToScreen({shown.X2, shown.Y1});
+        const TPoint boxTop = g.WorldToScreen({(box.X1 + box.X2) / 2, box.Y2});
+        const TPoint boxLeft = g.WorldToScreen({box.X1, box.Y1});
+        const TPoint boxRight = g.WorldToScreen({box.X2, box.Y1});
+        EXPECT_LE(std::abs(boxTop.X - middle.X), 1);
+        EXPECT_LE(std::abs(boxTop.Y - topLeft.Y), 1);
+        // The whole box is shown and fills the view's width or height.
+        EXPECT_GE(boxLeft.X, topLeft.X - 1);
+        EXPECT_LE(boxRight.X, bottomRight.X + 1);
+        EXPECT_LE(boxLeft.Y, bottomRight.Y + 1);
+        EXPECT_TRUE(std::abs(boxLeft.X - topLeft.X) <= 1 || std::abs(boxLeft.Y - bottomRight.Y) <= 1);
+    }
     SaveScreenshot(*w, QStringLiteral("search-frmOB2_6-") + QGuiApplication::platformName() + ".png");
 }
 

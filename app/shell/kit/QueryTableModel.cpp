@@ -1,10 +1,15 @@
 #include "app/shell/kit/QueryTableModel.h"
 
 #include "app/shell/kit/LookUpSources.h"
+#include "framework/model/core/VyErrors.h"
 #include "framework/storage/database/VyDatabase.h"
 #include "framework/storage/database/VyJetValue.h"
 
-TQueryTableModel::TQueryTableModel(QObject *Parent) : QAbstractTableModel(Parent) {}
+TQueryTableModel::TQueryTableModel(QObject *Parent) : QAbstractTableModel(Parent)
+{
+    idle_.setInterval(0);
+    connect(&idle_, &QTimer::timeout, this, [this] { ReadMore(IdleRows); });
+}
 
 void TQueryTableModel::SetQuery(TVyQuery *Query)
 {
@@ -30,7 +35,10 @@ void TQueryTableModel::SetLookUps(std::vector<TLookUpField> LookUps)
 void TQueryTableModel::Open()
 {
     try {
-        if (query_) query_->Open();
+        if (query_) {
+            query_->SetFetchBlock(FirstRows);
+            query_->Open();
+        }
     } catch (...) {
         Reload();
         throw;
@@ -49,13 +57,17 @@ void TQueryTableModel::Refresh()
     if (!query_) return;
     const int keep = current_;
     try {
+        query_->SetFetchBlock(FirstRows);
         query_->Open();
+        // Read as far as the row kept.
+        while (keep >= 0 && query_->FetchedCount() <= keep && query_->CanFetchMore())
+            query_->FetchMore(keep + 1 - query_->FetchedCount());
     } catch (...) {
         Reload();
         throw;
     }
-    if (keep >= 0 && query_->RecordCount() > 0)
-        query_->SetRecNo(std::min(keep, query_->RecordCount() - 1));
+    if (keep >= 0 && query_->FetchedCount() > 0)
+        query_->SetRecNo(std::min(keep, query_->FetchedCount() - 1));
     Reload();
 }
 
@@ -70,6 +82,7 @@ void TQueryTableModel::LoadLookUps()
 void TQueryTableModel::Reload()
 {
     beginResetModel();
+    idle_.stop();
     pending_.clear();
     fields_.clear();
     rows_.clear();
@@ -77,13 +90,10 @@ void TQueryTableModel::Reload()
     current_ = -1;
     if (active_) {
         fields_ = query_->FieldNames();
+        serial_ = query_->OpenSerial();
         const int keep = query_->RecNo();
-        for (query_->First(); !query_->Eof(); query_->Next()) {
-            std::vector<QVariant> row;
-            row.reserve(size_t(fields_.size()));
-            for (int i = 0; i < fields_.size(); ++i) row.push_back(query_->Field(i));
-            rows_.push_back(std::move(row));
-        }
+        AppendRows(query_->FetchedCount());
+        if (query_->CanFetchMore()) idle_.start();
         if (!rows_.empty()) current_ = std::min(keep, int(rows_.size()) - 1);
         query_->SetRecNo(current_ < 0 ? 0 : current_);
         try {
@@ -97,6 +107,60 @@ void TQueryTableModel::Reload()
     endResetModel();
     CurrentRowChanged(current_);
     PendingChanged();
+}
+
+void TQueryTableModel::AppendRows(int Upto)
+{
+    const int keep = query_->RecNo();
+    for (int r = int(rows_.size()); r < Upto; ++r) {
+        query_->SetRecNo(r);
+        std::vector<QVariant> row;
+        row.reserve(size_t(fields_.size()));
+        for (int i = 0; i < fields_.size(); ++i) row.push_back(query_->Field(i));
+        rows_.push_back(std::move(row));
+    }
+    query_->SetRecNo(std::min(keep, query_->FetchedCount()));
+}
+
+void TQueryTableModel::ReadMore(int Rows)
+{
+    if (!active_ || !query_ || !query_->Active() || query_->OpenSerial() != serial_) {
+        idle_.stop();
+        return;
+    }
+    if (Rows < 0 || query_->FetchedCount() <= LoadedRowCount()) {
+        try {
+            query_->FetchMore(Rows < 0 ? 0 : Rows);
+        } catch (const EVyError &) {
+            // the query stops reading; the rows read stay
+        }
+    }
+    const int upto = query_->FetchedCount();
+    if (upto > LoadedRowCount()) {
+        beginInsertRows({}, LoadedRowCount(), upto - 1);
+        AppendRows(upto);
+        endInsertRows();
+    }
+    if (!query_->CanFetchMore()) idle_.stop();
+}
+
+int TQueryTableModel::RowCount() const
+{
+    if (active_ && query_ && (query_->CanFetchMore() || query_->FetchedCount() > LoadedRowCount()))
+        const_cast<TQueryTableModel *>(this)->ReadMore(-1);
+    return LoadedRowCount();
+}
+
+bool TQueryTableModel::canFetchMore(const QModelIndex &Parent) const
+{
+    return !Parent.isValid() && active_ && query_ && query_->Active() &&
+           query_->OpenSerial() == serial_ &&
+           (query_->CanFetchMore() || query_->FetchedCount() > LoadedRowCount());
+}
+
+void TQueryTableModel::fetchMore(const QModelIndex &Parent)
+{
+    if (!Parent.isValid()) ReadMore(IdleRows);
 }
 
 int TQueryTableModel::QueryField(const QString &Field) const
@@ -127,7 +191,8 @@ bool TQueryTableModel::HasField(const QString &Field) const
 
 QVariant TQueryTableModel::StoredValue(int Row, const QString &Field) const
 {
-    if (Row < 0 || Row >= RowCount()) return {};
+    if (Row >= LoadedRowCount()) RowCount();  // a row not read yet
+    if (Row < 0 || Row >= LoadedRowCount()) return {};
     const int at = QueryField(Field);
     if (at >= 0) return rows_[size_t(Row)][size_t(at)];
     const TLookUpField *l = LookUp(Field);
@@ -161,7 +226,8 @@ QString TQueryTableModel::Text(int Row, const QString &Field) const
 
 bool TQueryTableModel::SetCurrentRow(int Row)
 {
-    if (Row < 0 || Row >= RowCount()) Row = RowCount() > 0 ? current_ : -1;
+    if (Row >= LoadedRowCount()) RowCount();  // a row not read yet
+    if (Row < 0 || Row >= LoadedRowCount()) Row = LoadedRowCount() > 0 ? current_ : -1;
     if (Row == current_) return true;
     if (!pending_.isEmpty()) {
         if (BeforeRowChange && !BeforeRowChange()) {
@@ -210,7 +276,7 @@ void TQueryTableModel::ClearPending()
 
 int TQueryTableModel::rowCount(const QModelIndex &Parent) const
 {
-    return Parent.isValid() ? 0 : RowCount();
+    return Parent.isValid() ? 0 : LoadedRowCount();
 }
 
 int TQueryTableModel::columnCount(const QModelIndex &Parent) const

@@ -3,7 +3,11 @@
 // numbers and dates in the columns' formats, and the current row kept in
 // step with the query's own current row (so code reading the query sees the
 // row the grid shows). The model reads the rows when the query is opened or
-// refreshed through it; it never runs SQL on its own.
+// refreshed through it; it never runs SQL on its own. A query opened through
+// the model reads its first rows at once and the rest in small blocks while
+// the program is idle (or as the grid scrolls to them), so that a large
+// result shows its first rows without waiting for the last; RowCount and
+// everything that looks at a row not yet read read the rest first.
 //
 // An editable model keeps the changed values of the current row as pending
 // edits until a row writer saves them (TRowWriter) or they are dropped; the
@@ -14,6 +18,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 
 #include <functional>
@@ -48,7 +53,10 @@ public:
     void Reload();
     bool Active() const { return active_; }
 
-    int RowCount() const { return int(rows_.size()); }
+    // Every row of the query (those not read yet are read first).
+    int RowCount() const;
+    // The rows read so far (what the grid shows).
+    int LoadedRowCount() const { return int(rows_.size()); }
     const QStringList &FieldNames() const { return fields_; }
     // A field of the query or a look-up field (names compared without
     // regard to letter case).
@@ -92,6 +100,8 @@ public:
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
     Qt::ItemFlags flags(const QModelIndex &Index) const override;
     bool setData(const QModelIndex &Index, const QVariant &Value, int Role) override;
+    bool canFetchMore(const QModelIndex &Parent) const override;
+    void fetchMore(const QModelIndex &Parent) override;
 
     // Observers, called while Owner lives: the current row moved (also
     // after the rows were read again; -1 for none), the pending edits
@@ -99,7 +109,17 @@ public:
     void WhenCurrentRowChanged(QObject *Owner, std::function<void(int Row)> Call);
     void WhenPendingChanged(QObject *Owner, std::function<void()> Call);
 
+    // Rows a query opened through the model reads at once, and then at a
+    // time while the program is idle.
+    static constexpr int FirstRows = 200;
+    static constexpr int IdleRows = 2000;
+
 private:
+    // Takes the rows the query has read beyond the model's (and reads Rows
+    // more first when it holds none beyond them; all for Rows < 0). A
+    // failing read ends the query's reading; the rows read stay.
+    void ReadMore(int Rows);
+    void AppendRows(int Upto);
     void CurrentRowChanged(int Row);
     void PendingChanged();
 
@@ -120,6 +140,8 @@ private:
     bool editable_ = false;
     QStringList editableFields_;
     QHash<QString, QVariant> pending_;  // field name (as declared) -> value
+    QTimer idle_;                       // reads the rest block by block
+    int serial_ = -1;                   // the query's open serial of the rows
     std::vector<std::pair<QPointer<QObject>, std::function<void(int)>>> rowObservers_;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> pendingObservers_;
 };

@@ -212,6 +212,57 @@ TEST_F(KitData, KeyReleaseInTheGridReadsTheRowsAgainOnTheSameRow)
     EXPECT_EQ(grid.currentIndex().row(), 2);
 }
 
+// A large result shows its first rows at once and the rest as they are
+// asked for, as the grid scrolls or while the program idles; a change
+// through the database meanwhile leaves the rows those of the search.
+TEST_F(KitData, LargeResultsShowTheirFirstRowsAndTheRestAsNeeded)
+{
+    dm.dBase.ExecScript(QStringLiteral("CREATE TABLE BIG (N INTEGER); WITH RECURSIVE K(I) AS (SELECT 1 "
+                                       "UNION ALL SELECT I + 1 FROM K WHERE I < 5000) INSERT INTO BIG "
+                                       "SELECT I FROM K;"));
+    TVyQuery q(&dm.dBase);
+    q.SetSQL(QStringLiteral("SELECT N FROM BIG ORDER BY N"));
+    TQueryTableModel m;
+    m.SetColumns({{QStringLiteral("N")}});
+    m.SetQuery(&q);
+    m.Open();
+    EXPECT_EQ(m.rowCount(), TQueryTableModel::FirstRows);
+    EXPECT_TRUE(m.canFetchMore({}));
+    // A row beyond those read, and the count, read the rest.
+    EXPECT_EQ(m.Value(4000, QStringLiteral("N")).toLongLong(), 4001);
+    EXPECT_EQ(m.rowCount(), 5000);
+    EXPECT_FALSE(m.canFetchMore({}));
+    m.Open();
+    ASSERT_TRUE(m.SetCurrentRow(1500));
+    EXPECT_EQ(q.AsString(QStringLiteral("N")), QStringLiteral("1501"));
+    m.Refresh();
+    EXPECT_EQ(m.CurrentRow(), 1500);
+    EXPECT_EQ(q.AsString(QStringLiteral("N")), QStringLiteral("1501"));
+
+    // The grid scrolled to its end reads more; idling reads the rest.
+    m.Open();
+    TDataGrid grid;
+    grid.SetQueryModel(&m);
+    grid.resize(200, 300);
+    grid.show();
+    grid.scrollToBottom();
+    EXPECT_GT(m.rowCount(), TQueryTableModel::FirstRows);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m.rowCount() == 5000; }, 10000));
+    EXPECT_EQ(Shown(m).substr(0, 10), "1;2;3;4;5;");
+
+    // A change made while rows remain: the model keeps the rows of its
+    // search until it is refreshed.
+    m.Open();
+    ASSERT_LT(m.rowCount(), 5000);
+    TVyQuery w(&dm.dBase);
+    w.SetSQL(QStringLiteral("DELETE FROM BIG WHERE N > 10"));
+    EXPECT_EQ(w.ExecSQL(), 4990);
+    EXPECT_EQ(m.RowCount(), 5000);
+    EXPECT_EQ(m.Value(4999, QStringLiteral("N")).toLongLong(), 5000);
+    m.Refresh();
+    EXPECT_EQ(m.RowCount(), 10);
+}
+
 // Levee names under each match mode of a filter, with a name that holds
 // the wildcards themselves.
 TEST_F(KitData, FiltersUsePercentForUnsetAndMatchLiteralTextLiterally)

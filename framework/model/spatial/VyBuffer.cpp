@@ -110,6 +110,67 @@ std::vector<TVyPointArray> Rings(TVyEntity &e, bool &closed)
     return rings;
 }
 
+// Points strictly between the start and the end of an arc about c: from
+// angle a0 turning by sweep in steps equal parts.
+void ArcBetween(const TVyPoint &c, double r, double a0, double sweep, int steps, TVyPointArray &out)
+{
+    for (int k = 1; k < steps; ++k) {
+        const double a = a0 + sweep * k / steps;
+        out.push_back({c.X + r * std::cos(a), c.Y + r * std::sin(a)});
+    }
+}
+
+// The right offsets of the segments in their order, each joint rounded
+// where the line turns left (the right side is outside) and passed through
+// the joint's point where it turns right: the loop this leaves inside the
+// buffer winds round it counter-clockwise like the rest of the outline.
+void RightSide(const std::vector<Segment> &segs, double step, TVyPointArray &out)
+{
+    for (size_t i = 0; i < segs.size(); ++i) {
+        const Segment &b = segs[i];
+        if (i > 0) {
+            const Segment &a = segs[i - 1];
+            const double cross = a.d.X * b.d.Y - a.d.Y * b.d.X;
+            const double dot = a.d.X * b.d.X + a.d.Y * b.d.Y;
+            if (cross > 0 || (cross == 0 && dot < 0)) {
+                const double turn = std::atan2(cross, dot);  // (0, pi]
+                const int steps = std::max(1, int(turn / step + 0.5));
+                ArcBetween(b.P, b.D, std::atan2(-a.n.Y, -a.n.X), turn, steps, out);
+            } else if (cross < -kParallel) {
+                out.push_back(b.P);
+            }
+        }
+        out.push_back(b.RightStart());
+        out.push_back(b.RightEnd());
+    }
+}
+
+// The outline of the rounded buffer of one line: its right side forward,
+// the half circle about the last point, its left side backward, the half
+// circle about the first point; counter-clockwise round the buffer, so
+// that the region it winds round positively is the union of the segments'
+// capsules (CapPoints points on each half circle, the same angular step on
+// the joints).
+TVyPointArray RoundedOutline(const TVyPointArray &r, int capPoints, double distance)
+{
+    std::vector<Segment> forward, backward;
+    for (size_t i = 0; i + 1 < r.size(); ++i)
+        if (Usable(r[i], r[i + 1])) forward.emplace_back(r[i], r[i + 1], distance);
+    TVyPointArray out;
+    if (forward.empty()) return out;
+    for (size_t i = forward.size(); i-- > 0;)
+        backward.emplace_back(forward[i].Q, forward[i].P, distance);
+    const int n = std::max(capPoints, 2);
+    const double step = M_PI / (n - 1);
+    out.reserve(4 * forward.size() + 2 * size_t(n));
+    RightSide(forward, step, out);
+    const Segment &last = forward.back(), &first = forward.front();
+    ArcBetween(last.Q, distance, std::atan2(-last.n.Y, -last.n.X), M_PI, n - 1, out);
+    RightSide(backward, step, out);
+    ArcBetween(first.P, distance, std::atan2(first.n.Y, first.n.X), M_PI, n - 1, out);
+    return out;
+}
+
 void RoundedPieces(const TVyPointArray &r, int capPoints, double distance,
                    std::vector<std::unique_ptr<TVyClipPolygon>> &pieces)
 {
@@ -219,15 +280,25 @@ std::unique_ptr<TVyClosedEntity> CreateBufferPolygon(TVyEntity &Entity, int CapP
     const TVyVector &own = Entity.Points();
     const bool storedClosed =
         closed || (own.Count() > 2 && Dist2D(own[0], own[own.Count() - 1]) <= kClosed);
-    std::vector<std::unique_ptr<TVyClipPolygon>> pieces;
-    for (const TVyPointArray &r : rings) {
-        if (Rounded)
-            RoundedPieces(r, CapPoints, Distance, pieces);
-        else
-            MitrePieces(r, storedClosed, Distance, pieces);
-    }
     TVyClipPolygon output;
-    UnionPieces(pieces, output);
+    if (Rounded && Distance > 0) {
+        // One outline per ring, all resolved in one run.
+        TVyClipPolygon outlines;
+        for (const TVyPointArray &r : rings) {
+            TVyPointArray outline = RoundedOutline(r, CapPoints, Distance);
+            if (!outline.empty()) outlines.Add(TVyClipContour(std::move(outline)));
+        }
+        UnionByWinding(outlines, output);
+    } else {
+        std::vector<std::unique_ptr<TVyClipPolygon>> pieces;
+        for (const TVyPointArray &r : rings) {
+            if (Rounded)
+                RoundedPieces(r, CapPoints, Distance, pieces);
+            else
+                MitrePieces(r, storedClosed, Distance, pieces);
+        }
+        UnionPieces(pieces, output);
+    }
     TVyVector &pts = result->Points();
     for (int32_t i = 0; i < output.Count(); ++i) {
         const TVyClipContour &c = output.Contour(i);

@@ -1,7 +1,8 @@
 // Buffer geometry: a closed area at a distance around a point, line or
 // polygon, an entity parallel to a line at a distance, and the union of
-// many pieces that both rest on. Segment pieces are joined with the
-// polygon clipper (union).
+// many pieces that mitred buffers rest on. Rounded buffers are the outline
+// of each line resolved by the polygon clipper's winding union; mitred ones
+// the union of one piece per segment.
 #pragma once
 
 #include <memory>
@@ -15,10 +16,11 @@ class TVyEntity;
 
 // A new closed entity (the caller owns it): a circle of diameter Distance
 // around a point or place; around lines, polygons, rectangles, arcs,
-// ellipses and splines the union of one piece per segment (rounded ends
-// and joints with CapPoints points per half circle when the preferences'
-// RoundBufferJoints is set, else mitres and square ends); every contour
-// of the union is one part. Other kinds give a polygon without points.
+// ellipses and splines the area within Distance of every segment (rounded
+// ends and joints with CapPoints points per half circle, and the same
+// angular step on the joints, when the preferences' RoundBufferJoints is
+// set, else mitres and square ends); every contour of the result is one
+// part. Other kinds give a polygon without points.
 std::unique_ptr<TVyClosedEntity> CreateBufferPolygon(TVyEntity &Entity, int CapPoints,
                                                      double Distance);
 

@@ -64,3 +64,9 @@ private:
 // not a finite number take no part in the run.
 void ClipPolygons(int Op, const TVyClipPolygon &Subject, const TVyClipPolygon &Clip,
                   TVyClipPolygon &Result);
+
+// The region the contours of Subject wind around counter-clockwise: a point
+// is inside when the contours (the hole flags are not read) circle it more
+// often counter-clockwise than clockwise. Self-crossing and overlapping
+// contours are resolved in one run; Result is filled as by ClipPolygons.
+void UnionByWinding(const TVyClipPolygon &Subject, TVyClipPolygon &Result);

@@ -61,6 +61,12 @@ struct Edge {
     int bside[2] = {kLeft, kLeft};
     BundleState bstate[2] = {bsSingle, bsSingle};
     OutNode *outp[2] = {nullptr, nullptr};
+    // Winding runs: the edge's own winding (+1 walking down, -1 up), the
+    // summed winding of its bundle [above/below] (on the head, 0 on the
+    // tails), and the winding left of it above the band bottom.
+    int wind = 0;
+    int wsum[2] = {0, 0};
+    int wleft = 0;
     Edge *prev = nullptr, *next = nullptr;
     Edge *pred = nullptr, *succ = nullptr;
     Edge *nextBound = nullptr;
@@ -75,9 +81,11 @@ struct Crossing {
 class Sweep {
 public:
     // extent: the larger side of the operands' common box.
-    Sweep(int op, double extent)
+    // Winding: a union of the subject alone in which a point is inside when
+    // the subject's contours wind around it a positive number of times.
+    Sweep(int op, double extent, bool winding = false)
         : op_(op), eps_(extent > 0 ? extent * kRelativeTolerance : kRelativeTolerance),
-          slopeEps_(kRelativeTolerance)
+          slopeEps_(kRelativeTolerance), winding_(winding)
     {}
     void AddPolygon(const TVyClipPolygon &poly, const std::vector<bool> &skip, int type);
     void Run(TVyClipPolygon &result);
@@ -100,9 +108,17 @@ private:
 
     bool Eq(double a, double b) const { return std::fabs(a - b) <= eps_; }
 
+    void BundleParity(double yb);
+    bool ClassifyParity(Edge *e, const int exists[2], int horiz[2], bool &tr, bool &tl, bool &br,
+                        bool &bl);
+    void BundleWinding(double yb);
+    void ClassifyWinding(Edge *e, bool &tr, bool &tl, bool &br, bool &bl);
+
     int op_;
     double eps_;
     double slopeEps_;
+    bool winding_ = false;
+    int wabove_ = 0, wbelow_ = 0;  // winding left of the edge visited
     std::deque<Edge> edges_;
     std::deque<OutVertex> vertices_;
     std::deque<OutNode> nodes_;
@@ -172,6 +188,7 @@ void Sweep::AddPolygon(const TVyClipPolygon &poly, const std::vector<bool> &skip
                     e.xb = e.bot.X;
                     e.dx = (e.top.X - e.bot.X) / (e.top.Y - e.bot.Y);
                     e.type = type;
+                    e.wind = dir == 0 ? -1 : 1;
                     e.bside[kClip] = op_ == pcDiff ? kRight : kLeft;
                     e.bside[kSubj] = kLeft;
                     e.pred = prevEdge;
@@ -273,9 +290,10 @@ bool Combine(int op, bool c, bool s)
     }
 }
 
-void Sweep::EdgePass(double yb)
+// Bundles edges that coincide above the band bottom; coinciding edges of
+// one kind cancel by parity.
+void Sweep::BundleParity(double yb)
 {
-    // Bundle edges that coincide above the band bottom.
     Edge *ref = aet_;
     for (Edge *e = aet_; e; e = e->next) {
         e->bundle[kAbove][e->type] = e->top.Y != yb;
@@ -291,6 +309,91 @@ void Sweep::EdgePass(double yb)
         }
         ref = e;
     }
+}
+
+// The four quadrants at the edge's bottom by the parities of both kinds
+// left of it (and the horizontal runs passed); false when the edge bounds
+// nothing of the result.
+bool Sweep::ClassifyParity(Edge *e, const int exists[2], int horiz[2], bool &tr, bool &tl,
+                           bool &br, bool &bl)
+{
+    e->bside[kClip] = parity_[kClip];
+    e->bside[kSubj] = parity_[kSubj];
+
+    const bool pc = parity_[kClip], ps = parity_[kSubj];
+    const bool hc = horiz[kClip] != hsNone, hs = horiz[kSubj] != hsNone;
+    const bool ec = exists[kClip] != 0, es = exists[kSubj] != 0;
+    bool contributing = false;
+    switch (op_) {
+    case pcDiff:
+    case pcInt:
+        contributing = (ec && (ps || hs)) || (es && (pc || hc)) || (ec && es && pc == ps);
+        break;
+    case pcXor: contributing = ec || es; break;
+    case pcUnion:
+        contributing = (ec && (!ps || hs)) || (es && (!pc || hc)) || (ec && es && pc == ps);
+        break;
+    default: break;
+    }
+    br = Combine(op_, pc, ps);
+    bl = Combine(op_, pc != e->bundle[kAbove][kClip], ps != e->bundle[kAbove][kSubj]);
+    tr = Combine(op_, pc != hc, ps != hs);
+    tl = Combine(op_, (pc != hc) != e->bundle[kBelow][kClip],
+                 (ps != hs) != e->bundle[kBelow][kSubj]);
+
+    for (int k = 0; k < 2; ++k) parity_[k] ^= int(e->bundle[kAbove][k]);
+    for (int k = 0; k < 2; ++k)
+        if (exists[k]) horiz[k] = kNextHState[horiz[k]][2 * (exists[k] - 1) + parity_[k]];
+    return contributing;
+}
+
+// Bundles edges that coincide above the band bottom, summing their
+// windings on the head; a bundle whose windings cancel is no boundary.
+void Sweep::BundleWinding(double yb)
+{
+    Edge *ref = aet_;
+    for (Edge *e = aet_; e; e = e->next) {
+        const bool above = e->top.Y != yb;
+        e->wsum[kAbove] = above ? e->wind : 0;
+        e->bundle[kAbove][kClip] = false;
+        e->bundle[kAbove][kSubj] = above;
+        e->bstate[kAbove] = bsSingle;
+        if (e == aet_ || !above) continue;
+        if (Eq(ref->xb, e->xb) && std::fabs(ref->dx - e->dx) <= slopeEps_ && ref->top.Y != yb) {
+            e->wsum[kAbove] += ref->wsum[kAbove];
+            e->bundle[kAbove][kSubj] = e->wsum[kAbove] != 0;
+            e->bstate[kAbove] = bsHead;
+            ref->wsum[kAbove] = 0;
+            ref->bundle[kAbove][kSubj] = false;
+            ref->bstate[kAbove] = bsTail;
+        }
+        ref = e;
+    }
+    // The head's flag says whether its windings cancel.
+    for (Edge *e = aet_; e; e = e->next)
+        if (e->bstate[kAbove] != bsTail) e->bundle[kAbove][kSubj] = e->wsum[kAbove] != 0;
+}
+
+// The four quadrants at the edge's bottom (above the band bottom left and
+// right of it, below left and right), from the windings left of it.
+void Sweep::ClassifyWinding(Edge *e, bool &tr, bool &tl, bool &br, bool &bl)
+{
+    e->wleft = wabove_;
+    br = wabove_ > 0;
+    bl = wabove_ + e->wsum[kAbove] > 0;
+    tr = wbelow_ > 0;
+    tl = wbelow_ + e->wsum[kBelow] > 0;
+    wabove_ += e->wsum[kAbove];
+    wbelow_ += e->wsum[kBelow];
+}
+
+void Sweep::EdgePass(double yb)
+{
+    if (winding_)
+        BundleWinding(yb);
+    else
+        BundleParity(yb);
+    wabove_ = wbelow_ = 0;
 
     int horiz[2] = {hsNone, hsNone};
     double px = -1e20;
@@ -299,35 +402,12 @@ void Sweep::EdgePass(double yb)
         int exists[2];
         for (int k = 0; k < 2; ++k) exists[k] = e->bundle[kAbove][k] + 2 * e->bundle[kBelow][k];
         if (!exists[kClip] && !exists[kSubj]) continue;
-        e->bside[kClip] = parity_[kClip];
-        e->bside[kSubj] = parity_[kSubj];
-
-        const bool pc = parity_[kClip], ps = parity_[kSubj];
-        const bool hc = horiz[kClip] != hsNone, hs = horiz[kSubj] != hsNone;
-        const bool ec = exists[kClip] != 0, es = exists[kSubj] != 0;
-        bool contributing = false;
-        switch (op_) {
-        case pcDiff:
-        case pcInt:
-            contributing = (ec && (ps || hs)) || (es && (pc || hc)) || (ec && es && pc == ps);
-            break;
-        case pcXor: contributing = ec || es; break;
-        case pcUnion:
-            contributing = (ec && (!ps || hs)) || (es && (!pc || hc)) || (ec && es && pc == ps);
-            break;
-        default: break;
-        }
-        const bool br = Combine(op_, pc, ps);
-        const bool bl =
-            Combine(op_, pc != e->bundle[kAbove][kClip], ps != e->bundle[kAbove][kSubj]);
-        const bool tr = Combine(op_, pc != hc, ps != hs);
-        const bool tl = Combine(op_, (pc != hc) != e->bundle[kBelow][kClip],
-                                (ps != hs) != e->bundle[kBelow][kSubj]);
-
-        for (int k = 0; k < 2; ++k) parity_[k] ^= int(e->bundle[kAbove][k]);
-        for (int k = 0; k < 2; ++k)
-            if (exists[k]) horiz[k] = kNextHState[horiz[k]][2 * (exists[k] - 1) + parity_[k]];
-
+        bool contributing = true;
+        bool tr = false, tl = false, br = false, bl = false;
+        if (winding_)
+            ClassifyWinding(e, tr, tl, br, bl);
+        else
+            contributing = ClassifyParity(e, exists, horiz, tr, tl, br, bl);
         if (!contributing) continue;
         const int cls = tr + 2 * tl + 4 * br + 8 * bl;
         const double x = e->xb;
@@ -550,7 +630,15 @@ void Sweep::ProcessCrossings(double yb)
                 in[k] = (a0[k] && e0->bside[k] == kLeft) || (a1[k] && e1->bside[k] == kRight) ||
                         (!a0[k] && !a1[k] && e0->bside[k] == kRight && e1->bside[k] == kRight);
             bool tr = false, tl = false, br = false, bl = false;
-            if (op_ >= pcDiff && op_ <= pcUnion) {
+            if (winding_) {
+                // Between the edges below the crossing, right of both, left
+                // of both, between them above.
+                const int w = e0->wleft, w0 = e0->wsum[kAbove], w1 = e1->wsum[kAbove];
+                tr = w + w0 > 0;
+                tl = w + w0 + w1 > 0;
+                br = w > 0;
+                bl = w + w1 > 0;
+            } else if (op_ >= pcDiff && op_ <= pcUnion) {
                 tr = Combine(op_, in[kClip], in[kSubj]);
                 tl = Combine(op_, in[kClip] != a1[kClip], in[kSubj] != a1[kSubj]);
                 br = Combine(op_, in[kClip] != a0[kClip], in[kSubj] != a0[kSubj]);
@@ -628,6 +716,11 @@ void Sweep::ProcessCrossings(double yb)
             if (a0[k]) e1->bside[k] = !e1->bside[k];
             if (a1[k]) e0->bside[k] = !e0->bside[k];
         }
+        if (winding_) {
+            const int w = e0->wleft;
+            e1->wleft = w;
+            e0->wleft = w + e1->wsum[kAbove];
+        }
         SwapBundles(e0, e1);
     }
 }
@@ -643,6 +736,7 @@ void Sweep::PrepareNextBand(double yt)
             succ->bstate[kBelow] = e->bstate[kAbove];
             succ->bundle[kBelow][kClip] = e->bundle[kAbove][kClip];
             succ->bundle[kBelow][kSubj] = e->bundle[kAbove][kSubj];
+            succ->wsum[kBelow] = e->wsum[kAbove];
             Edge *prev = e->prev;
             if (prev)
                 prev->next = succ;
@@ -656,6 +750,7 @@ void Sweep::PrepareNextBand(double yt)
             e->bstate[kBelow] = e->bstate[kAbove];
             e->bundle[kBelow][kClip] = e->bundle[kAbove][kClip];
             e->bundle[kBelow][kSubj] = e->bundle[kAbove][kSubj];
+            e->wsum[kBelow] = e->wsum[kAbove];
             e->xb = e->xt;
         }
         e->outp[kAbove] = nullptr;
@@ -814,5 +909,25 @@ void ClipPolygons(int Op, const TVyClipPolygon &Subject, const TVyClipPolygon &C
     Sweep sweep(Op, extent);
     sweep.AddPolygon(Subject, skipSubj, kSubj);
     sweep.AddPolygon(Clip, skipClip, kClip);
+    sweep.Run(Result);
+}
+
+void UnionByWinding(const TVyClipPolygon &Subject, TVyClipPolygon &Result)
+{
+    Result.Clear();
+    if (Subject.Count() == 0) return;
+    const std::vector<bool> skip = NonFinite(Subject);
+    Box all;
+    for (int32_t c = 0; c < Subject.Count(); ++c) {
+        if (skip[size_t(c)]) continue;
+        const Box b = ContourBox(Subject.Contour(c));
+        all.X1 = std::min(all.X1, b.X1);
+        all.Y1 = std::min(all.Y1, b.Y1);
+        all.X2 = std::max(all.X2, b.X2);
+        all.Y2 = std::max(all.Y2, b.Y2);
+    }
+    const double extent = all.X2 >= all.X1 ? std::max(all.X2 - all.X1, all.Y2 - all.Y1) : 0.0;
+    Sweep sweep(pcUnion, extent, true);
+    sweep.AddPolygon(Subject, skip, kSubj);
     sweep.Run(Result);
 }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include <QImage>
 #include <QPainter>
@@ -182,15 +183,46 @@ std::unique_ptr<TVyEntity> Shape(int which, const Frame &f)
         add(*e, {{30, 30}, {30, 50}, {70, 50}, {70, 30}});
         return e;
     }
-    default: {  // last segment of zero length (not bit-identical)
+    case 5: {  // last segment of zero length (not bit-identical)
         auto e = std::make_unique<TVyPolyLine>(2, true);
         add(*e, {{0, 0}, {30, 0}, {30, 20}, {30, 20 + 1e-9}});
+        return e;
+    }
+    case 6: {  // self-crossing line
+        auto e = std::make_unique<TVyPolyLine>(2, true);
+        add(*e, {{0, 0}, {50, 40}, {50, 0}, {0, 40}, {25, 60}});
+        return e;
+    }
+    case 7: {  // line turning straight back on itself, then on
+        auto e = std::make_unique<TVyPolyLine>(2, true);
+        add(*e, {{0, 0}, {50, 0}, {20, 0}, {20, 30}});
+        return e;
+    }
+    case 8: {  // steps shorter than the distance, collinear points
+        auto e = std::make_unique<TVyPolyLine>(2, true);
+        add(*e, {{0, 0}, {3, 0}, {3, 1}, {6, 1}, {6, 0}, {9, 0}, {12, 0}, {12, 1.5}, {40, 30}});
+        return e;
+    }
+    case 9: {  // polygon with a hole, both rings clockwise
+        auto e = std::make_unique<TVyPolygon>(2, true);
+        add(*e, {{0, 0}, {0, 60}, {90, 60}, {90, 0}});
+        e->Points().Parts().Add(0);
+        e->Points().Parts().Add(4);
+        add(*e, {{20, 20}, {70, 20}, {70, 40}, {20, 40}});
+        return e;
+    }
+    default: {  // two parts of a line crossing each other
+        auto e = std::make_unique<TVyPolyLine>(2, true);
+        add(*e, {{0, 0}, {40, 40}, {80, 0}});
+        e->Points().Parts().Add(0);
+        e->Points().Parts().Add(3);
+        add(*e, {{0, 30}, {80, 10}});
         return e;
     }
     }
 }
 
-constexpr int kShapes = 6;
+constexpr int kShapes = 11;
 
 // Stand-in of kind idPoint (or another kind without area or line).
 class KindOnly : public TVyEntity {
@@ -228,6 +260,43 @@ TEST(BufferAgainstGeos, RoundedBuffersCoverGeosBuffer)
             }
         }
     }
+}
+
+// Random six-point lines at map coordinates, as the benchmark draws them.
+TEST(BufferAgainstGeos, RandomLinesMatchGeosBuffer)
+{
+    Geos geos;
+    std::mt19937 rng(4242);
+    std::uniform_real_distribution<double> coord(180000.0, 220000.0), step(-50.0, 50.0);
+    for (int n = 0; n < 300; ++n) {
+        TVyPolyLine line(6, true);
+        double x = coord(rng), y = coord(rng);
+        for (int i = 0; i < 6; ++i) {
+            line.Points().AddPoint({x, y});
+            x += step(rng);
+            y += step(rng);
+        }
+        const double dist = n % 3 == 0 ? 40 : 10;
+        auto buffer = CreateBufferPolygon(line, 41, dist, true);
+        bool valid = false;
+        GEOSGeometry *ours = geos.Parity(Rings(*buffer), valid);
+        EXPECT_TRUE(valid) << "line " << n;
+        GEOSGeometry *theirs = geos.Buffer(geos.Lines(DrawnLines(line)), dist, true, 20);
+        const double area = geos.Area(theirs);
+        EXPECT_NEAR(buffer->Area(), area, 1e-3 * area) << "line " << n;
+        EXPECT_LT(geos.SymDiffArea(ours, theirs), 2e-3 * area) << "line " << n;
+    }
+}
+
+TEST(Buffer, DegenerateLinesGiveNoPoints)
+{
+    TVyPolyLine same(2, true), tiny(2, true);
+    for (int i = 0; i < 3; ++i) same.Points().AddPoint({5, 5});
+    tiny.Points().AddPoint({5, 5});
+    tiny.Points().AddPoint({5, 5 + 1e-9});
+    EXPECT_EQ(CreateBufferPolygon(same, 41, 10, true)->Points().Count(), 0);
+    EXPECT_EQ(CreateBufferPolygon(tiny, 41, 10, true)->Points().Count(), 0);
+    EXPECT_EQ(CreateBufferPolygon(tiny, 41, 0, true)->Points().Count(), 0);
 }
 
 TEST(BufferAgainstGeos, MitreBuffersMatchFlatCappedMitreBuffer)

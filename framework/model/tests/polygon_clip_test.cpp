@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -192,6 +193,79 @@ TEST(ClipPolygons, NonFiniteContoursTakeNoPart)
                         {{{5, 5}, {inf, 6}, {5, 7}}, Square(20, 0, 30, 10)}, &n),
                 200, 1e-9);
     EXPECT_EQ(n, 2);
+}
+
+TVyPointArray Reversed(TVyPointArray r)
+{
+    std::reverse(r.begin(), r.end());
+    return r;
+}
+
+struct WindingCase {
+    const char *name;
+    std::vector<TVyPointArray> rings;
+    double area;
+    int contours, holes;
+};
+
+// The region wound round counter-clockwise more often than clockwise.
+TEST(UnionByWinding, RegionsWoundPositively)
+{
+    const TVyPointArray unit = Square(0, 0, 10, 10);
+    const std::vector<WindingCase> cases = {
+        {"one square", {unit}, 100, 1, 0},
+        {"clockwise square", {Reversed(unit)}, 0, 0, 0},
+        {"overlapping squares", {unit, Square(5, 5, 15, 15)}, 175, 1, 0},
+        {"squares sharing an edge", {unit, Square(10, 0, 20, 10)}, 200, 1, 0},
+        {"square inside a square, both counter-clockwise", {unit, Square(3, 3, 6, 6)}, 100, 1, 0},
+        {"clockwise ring inside", {unit, Reversed(Square(3, 3, 6, 6))}, 91, 2, 1},
+        {"one ring twice", {unit, unit}, 100, 1, 0},
+        {"a ring and its reverse", {unit, Reversed(unit)}, 0, 0, 0},
+        // Its left lobe runs counter-clockwise, its right one clockwise.
+        {"bow tie", {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}}, 25, 1, 0},
+        // Out along the bottom and back round a loop that runs clockwise:
+        // the loop is left out, the strip and the block beside it stay.
+        {"ring with a clockwise loop",
+         {{{0, 0}, {10, 0}, {10, 4}, {6, 4}, {6, 6}, {8, 6}, {8, 2}, {0, 2}}},
+         24,
+         1,
+         0},
+        {"ring round the square twice",
+         {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+         100,
+         1,
+         0},
+        {"clockwise ring crossing a counter-clockwise one",
+         {unit, Reversed(Square(5, -5, 15, 5))},
+         75,
+         1,
+         0},
+    };
+    for (const WindingCase &c : cases) {
+        TVyClipPolygon in, out;
+        Fill(in, c.rings);
+        UnionByWinding(in, out);
+        int holes = 0;
+        for (int i = 0; i < out.Count(); ++i) holes += out.Hole(i);
+        EXPECT_NEAR(out.Area(), c.area, 1e-9) << c.name;
+        EXPECT_EQ(out.Count(), c.contours) << c.name;
+        EXPECT_EQ(holes, c.holes) << c.name;
+    }
+}
+
+// Where every point is wound at most once the winding union is the parity
+// union of the same contours.
+TEST(UnionByWinding, AgreesWithParityOnSimpleInput)
+{
+    const std::vector<TVyPointArray> rings = {Square(0, 0, 10, 10), Reversed(Square(2, 2, 4, 4)),
+                                              Square(20, 0, 25, 30),
+                                              {{40, 0}, {50, 5}, {45, 20}, {41, 3}}};
+    TVyClipPolygon in, wound, parity, empty;
+    Fill(in, rings);
+    UnionByWinding(in, wound);
+    ClipPolygons(pcUnion, in, empty, parity);
+    EXPECT_NEAR(wound.Area(), parity.Area(), 1e-9);
+    EXPECT_EQ(wound.Count(), parity.Count());
 }
 
 TEST(ClipPolygonList, ContourRecordOperations)

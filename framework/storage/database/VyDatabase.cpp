@@ -76,6 +76,7 @@ void TVyDatabase::Open(const QString &FileName, bool Create)
 
 void TVyDatabase::Close()
 {
+    EndPending();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -86,12 +87,26 @@ void TVyDatabase::Close()
 void TVyDatabase::ExecScript(const QString &Sql)
 {
     if (!db_) Fail(QStringLiteral("Operation is not allowed when the object is closed."));
+    ReadPendingRows();
     char *err = nullptr;
     if (sqlite3_exec(db_, Sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString why = QString::fromUtf8(err ? err : "");
         sqlite3_free(err);
         Fail(why);
     }
+}
+
+void TVyDatabase::ReadPendingRows()
+{
+    const std::vector<TVyQuery *> pending = pending_;  // each leaves the list
+    for (TVyQuery *q : pending) q->ReadUpTo(-1);
+}
+
+void TVyDatabase::EndPending()
+{
+    const std::vector<TVyQuery *> pending = pending_;
+    for (TVyQuery *q : pending) q->EndStatement();
+    pending_.clear();
 }
 
 QStringList TVyDatabase::TableNames() const
@@ -109,6 +124,11 @@ QStringList TVyDatabase::TableNames() const
 }
 
 // --- TVyQuery ---------------------------------------------------------------
+
+TVyQuery::~TVyQuery()
+{
+    EndStatement();
+}
 
 void TVyQuery::SetDatabase(TVyDatabase *Database)
 {
@@ -242,24 +262,70 @@ void TVyQuery::Open()
     QStringList fields;
     for (int c = 0; c < columns; ++c)
         fields << QString::fromUtf8(sqlite3_column_name(guard.Stmt, c));
-    std::vector<std::vector<QVariant>> rows;
-    int rc;
-    while ((rc = sqlite3_step(guard.Stmt)) == SQLITE_ROW) {
-        std::vector<QVariant> row(static_cast<size_t>(columns));
-        for (int c = 0; c < columns; ++c) row[size_t(c)] = ColumnValue(guard.Stmt, c);
-        rows.push_back(std::move(row));
-    }
-    if (rc != SQLITE_DONE) Fail(LastError(database_->Handle()));
     fields_ = fields;
-    rows_ = std::move(rows);
+    rows_.clear();
     row_ = 0;
+    stmt_ = guard.Stmt;
+    guard.Stmt = nullptr;
+    database_->pending_.push_back(this);
+    ++serial_;
     active_ = true;
     generation_ = database_->Generation();
+    QString error;
+    if (!ReadRows(fetchBlock_ > 0 ? fetchBlock_ : -1, error)) {
+        Close();
+        Fail(error);
+    }
+}
+
+bool TVyQuery::ReadRows(int Rows, QString &Error) const
+{
+    if (!stmt_) return true;
+    const int columns = int(fields_.size());
+    int rc = SQLITE_ROW;
+    for (int n = 0; Rows < 0 || n < Rows; ++n) {
+        rc = sqlite3_step(stmt_);
+        if (rc != SQLITE_ROW) break;
+        std::vector<QVariant> row(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c) row[size_t(c)] = ColumnValue(stmt_, c);
+        rows_.push_back(std::move(row));
+    }
+    if (rc == SQLITE_ROW) return true;
+    const bool done = rc == SQLITE_DONE;
+    if (!done) Error = LastError(database_->Handle());
+    EndStatement();
+    return done;
+}
+
+void TVyQuery::ReadUpTo(int Count) const
+{
+    if (!stmt_ || !Active()) return;
+    if (Count >= 0 && Count <= int(rows_.size())) return;
+    QString ignored;
+    ReadRows(Count < 0 ? -1 : Count - int(rows_.size()), ignored);
+}
+
+void TVyQuery::EndStatement() const
+{
+    if (!stmt_) return;
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    if (database_) std::erase(database_->pending_, this);
+}
+
+int TVyQuery::FetchMore(int Rows)
+{
+    if (!CanFetchMore()) return 0;
+    const int before = int(rows_.size());
+    QString error;
+    if (!ReadRows(Rows > 0 ? Rows : -1, error)) Fail(error);
+    return int(rows_.size()) - before;
 }
 
 int TVyQuery::ExecSQL()
 {
     Close();
+    if (database_) database_->ReadPendingRows();
     bool isSelect = false;
     StmtGuard guard{Prepare(isSelect)};
     int rc;
@@ -270,6 +336,8 @@ int TVyQuery::ExecSQL()
 
 void TVyQuery::Close()
 {
+    EndStatement();
+    if (active_) ++serial_;
     active_ = false;
     rows_.clear();
     fields_.clear();
@@ -284,6 +352,7 @@ bool TVyQuery::Active() const
 
 void TVyQuery::SetRecNo(int Row)
 {
+    if (Row > int(rows_.size())) ReadUpTo(Row);
     if (Row < 0 || Row > int(rows_.size())) Fail(QStringLiteral("Row %1 out of range.").arg(Row));
     row_ = Row;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct sqlite3;
+class TVyQuery;
 
 class TVyDatabase {
 public:
@@ -38,10 +39,19 @@ public:
     // Bumped by every Close, so queries know their rows are stale.
     int Generation() const { return generation_; }
 
+    // Queries whose rows are still being read (TVyQuery::SetFetchBlock) read
+    // the rest before anything changes the database through it, so that
+    // their rows stay those of the moment they were opened.
+    void ReadPendingRows();
+
 private:
+    friend class TVyQuery;
+    void EndPending();
+
     sqlite3 *db_ = nullptr;
     QString fileName_;
     int generation_ = 0;
+    std::vector<TVyQuery *> pending_;
 };
 
 // Registers the Jet functions on a connection (also used by the converter).
@@ -52,6 +62,9 @@ void RegisterJetFunctions(sqlite3 *Db);
 class TVyQuery {
 public:
     explicit TVyQuery(TVyDatabase *Database = nullptr) : database_(Database) {}
+    ~TVyQuery();
+    TVyQuery(const TVyQuery &) = delete;
+    TVyQuery &operator=(const TVyQuery &) = delete;
 
     void SetDatabase(TVyDatabase *Database);
     TVyDatabase *Database() const { return database_; }
@@ -78,9 +91,40 @@ public:
     void Close();
     bool Active() const;
 
-    int RecordCount() const { return Active() ? int(rows_.size()) : 0; }
-    bool IsEmpty() const { return RecordCount() == 0; }
-    bool Eof() const { return !Active() || row_ >= int(rows_.size()); }
+    // Reading in blocks: with Rows > 0, Open reads the first Rows rows and
+    // the rest as they are asked for (FetchMore; RecordCount reads them all,
+    // Eof and SetRecNo as far as they look). The set of rows is the same as
+    // with 0, the default, which reads every row on Open.
+    void SetFetchBlock(int Rows) { fetchBlock_ = Rows > 0 ? Rows : 0; }
+    int FetchBlock() const { return fetchBlock_; }
+    // Changes with every Open and Close: rows read under one value belong
+    // to one set.
+    int OpenSerial() const { return serial_; }
+    // The rows read so far.
+    int FetchedCount() const { return Active() ? int(rows_.size()) : 0; }
+    // Rows remain to be read.
+    bool CanFetchMore() const { return Active() && stmt_ != nullptr; }
+    // Reads up to Rows more rows (all that remain for Rows <= 0) and answers
+    // how many; raises EVyDatabaseError (the rows read before stay; none
+    // remain to be read). Reading the rest on behalf of RecordCount, Eof or
+    // SetRecNo ends quietly at such an error.
+    int FetchMore(int Rows);
+
+    int RecordCount() const
+    {
+        ReadUpTo(-1);
+        return Active() ? int(rows_.size()) : 0;
+    }
+    bool IsEmpty() const
+    {
+        ReadUpTo(1);
+        return FetchedCount() == 0;
+    }
+    bool Eof() const
+    {
+        if (stmt_ && row_ >= int(rows_.size())) ReadUpTo(row_ + 1);
+        return !Active() || row_ >= int(rows_.size());
+    }
     void First() { row_ = 0; }
     void Next()
     {
@@ -101,8 +145,16 @@ public:
     QString AsString(const QString &Name) const;
 
 private:
+    friend class TVyDatabase;
     void Bind(struct sqlite3_stmt *Stmt) const;
     struct sqlite3_stmt *Prepare(bool &IsSelect);
+    // Reads rows until Count are held (all for Count < 0); quiet on errors.
+    void ReadUpTo(int Count) const;
+    // Reads up to Rows rows (all for Rows < 0); false and the text of the
+    // error when the statement failed. Either way the statement is ended
+    // once no rows remain.
+    bool ReadRows(int Rows, QString &Error) const;
+    void EndStatement() const;
 
     TVyDatabase *database_ = nullptr;
     QString sql_;
@@ -112,7 +164,12 @@ private:
     std::vector<int> placeholderParam_;
     std::vector<QVariant> values_;
     QStringList fields_;
-    std::vector<std::vector<QVariant>> rows_;
+    // The rows read so far, and the statement still reading (its rows are
+    // part of the query's set from Open on, read when needed).
+    mutable std::vector<std::vector<QVariant>> rows_;
+    mutable struct sqlite3_stmt *stmt_ = nullptr;
+    int fetchBlock_ = 0;
+    int serial_ = 0;
     bool active_ = false;
     int generation_ = -1;
     int row_ = 0;

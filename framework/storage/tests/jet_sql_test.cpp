@@ -263,6 +263,96 @@ TEST_F(JetSql, ClosingTheConnectionClosesItsQueries)
     EXPECT_THROW(q.Open(), EVyDatabaseError);
 }
 
+// A query reading in blocks answers the same rows as one reading them all,
+// however it is walked.
+TEST_F(JetSql, BlockReadingAnswersTheSameRows)
+{
+    db.ExecScript(QStringLiteral("CREATE TABLE T (N INTEGER); WITH RECURSIVE K(I) AS (SELECT 1 UNION "
+                                 "ALL SELECT I + 1 FROM K WHERE I < 1000) INSERT INTO T SELECT I FROM K;"));
+    const QString sql = QStringLiteral("SELECT N FROM T WHERE N % 3 <> 0 ORDER BY N DESC");
+    TVyQuery all(&db);
+    all.SetSQL(sql);
+    all.Open();
+    QList<qlonglong> expected;
+    for (all.First(); !all.Eof(); all.Next()) expected << all.Field(0).toLongLong();
+    ASSERT_EQ(expected.size(), 667);
+
+    TVyQuery q(&db);
+    q.SetSQL(sql);
+    q.SetFetchBlock(7);
+    q.Open();
+    EXPECT_EQ(q.FetchedCount(), 7);
+    EXPECT_TRUE(q.CanFetchMore());
+    EXPECT_EQ(q.FetchMore(10), 10);
+    EXPECT_EQ(q.FetchedCount(), 17);
+    QList<qlonglong> walked;
+    for (q.First(); !q.Eof(); q.Next()) walked << q.Field(0).toLongLong();
+    EXPECT_EQ(walked, expected);
+    EXPECT_FALSE(q.CanFetchMore());
+    EXPECT_EQ(q.FetchMore(10), 0);
+
+    // Counting, moving and testing for rows read what they look at.
+    q.Open();
+    EXPECT_FALSE(q.IsEmpty());
+    q.SetRecNo(300);
+    EXPECT_EQ(q.Field(0).toLongLong(), expected[300]);
+    EXPECT_LT(q.FetchedCount(), 667);
+    EXPECT_EQ(q.RecordCount(), 667);
+    EXPECT_THROW(q.SetRecNo(668), EVyDatabaseError);
+    q.Open();
+    EXPECT_EQ(q.FetchMore(0), 660);
+    EXPECT_EQ(q.RecordCount(), 667);
+}
+
+// Changes made through the database wait for the rows of the queries still
+// reading: they keep the rows of the moment they were opened.
+TEST_F(JetSql, BlockReadingKeepsTheRowsOfItsOpen)
+{
+    db.ExecScript(QStringLiteral("CREATE TABLE T (N INTEGER); WITH RECURSIVE K(I) AS (SELECT 1 UNION "
+                                 "ALL SELECT I + 1 FROM K WHERE I < 500) INSERT INTO T SELECT I FROM K;"));
+    TVyQuery reading(&db), writing(&db), scripted(&db);
+    // Rows read straight from the table as it is walked (no sorting first).
+    for (TVyQuery *q : {&reading, &scripted}) {
+        q->SetSQL(QStringLiteral("SELECT N FROM T"));
+        q->SetFetchBlock(5);
+        q->Open();
+    }
+    writing.SetSQL(QStringLiteral("DELETE FROM T WHERE N > 10"));
+    EXPECT_EQ(writing.ExecSQL(), 490);
+    EXPECT_EQ(reading.RecordCount(), 500);
+    reading.SetRecNo(499);
+    EXPECT_EQ(reading.Field(0).toLongLong(), 500);
+
+    scripted.Open();
+    db.ExecScript(QStringLiteral("DELETE FROM T"));
+    EXPECT_EQ(scripted.RecordCount(), 10);
+    reading.Open();
+    EXPECT_TRUE(reading.IsEmpty());
+}
+
+TEST_F(JetSql, ClosingTheConnectionEndsBlockReading)
+{
+    db.ExecScript(QStringLiteral("CREATE TABLE T (N INTEGER); WITH RECURSIVE K(I) AS (SELECT 1 UNION "
+                                 "ALL SELECT I + 1 FROM K WHERE I < 50) INSERT INTO T SELECT I FROM K;"));
+    TVyQuery q(&db);
+    q.SetSQL(QStringLiteral("SELECT N FROM T"));
+    q.SetFetchBlock(3);
+    {
+        // A query freed while reading leaves the database.
+        TVyQuery gone(&db);
+        gone.SetSQL(QStringLiteral("SELECT N FROM T"));
+        gone.SetFetchBlock(3);
+        gone.Open();
+    }
+    q.Open();
+    db.Close();
+    EXPECT_FALSE(q.Active());
+    EXPECT_FALSE(q.CanFetchMore());
+    EXPECT_EQ(q.RecordCount(), 0);
+    EXPECT_TRUE(q.Eof());
+    EXPECT_EQ(q.FetchMore(5), 0);
+}
+
 TEST(JetValue, NumbersAsJetShowsThem)
 {
     EXPECT_EQ(JetDisplayText(QVariant(12.0)), QStringLiteral("12"));
