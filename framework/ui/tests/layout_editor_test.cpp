@@ -503,7 +503,10 @@ TEST(LayoutEditor, GraphicInformationInspectsTheClickedEntityOfTheSheet)
     const int32_t recno = e.Add(rect);
     e.Settle();
     e.editor.ActionNamed(QStringLiteral("actGraphicInfo"))->trigger();
-    QPointer<TfrmInspector> form = e.editor.findChild<TfrmInspector *>();
+    // The window has no meta-object of its own: found by its C++ type.
+    QPointer<TfrmInspector> form;
+    for (QWidget *w : e.editor.findChildren<QWidget *>())
+        if (auto *inspector = dynamic_cast<TfrmInspector *>(w)) form = inspector;
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(e.editor.CmdLine1->GetCurrentActionID(), "GRAPH_INFO");
