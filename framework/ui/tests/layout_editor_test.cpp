@@ -497,11 +497,14 @@ TEST(LayoutEditor, TheScaleBarActionDrawsACustomPictureFrame)
 
 TEST(LayoutEditor, GraphicInformationInspectsTheClickedEntityOfTheSheet)
 {
+    // The sheet holds the main map's frame (record 1): clicking inside it
+    // loads the frame into the inspector.
     Editor e;
     e.Enter();
-    TVyRectangle rect(TVyPoint{1, -3}, TVyPoint{3, -2});
-    const int32_t recno = e.Add(rect);
-    e.Settle();
+    std::unique_ptr<TVyEntity> frame = e.Record(1);
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->EntityID(), idPreview);
+    const TVyRect b = BoxOf(*frame);
     e.editor.ActionNamed(QStringLiteral("actGraphicInfo"))->trigger();
     // The window has no meta-object of its own: found by its C++ type.
     QPointer<TfrmInspector> form;
@@ -510,11 +513,11 @@ TEST(LayoutEditor, GraphicInformationInspectsTheClickedEntityOfTheSheet)
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(e.editor.CmdLine1->GetCurrentActionID(), "GRAPH_INFO");
-    const TPoint at = e.box.Grapher().WorldToScreen({2, -3});
+    const TPoint at = e.box.Grapher().WorldToScreen({(b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2});
     MapClick(e.box, Qt::LeftButton, QPoint(at.X, at.Y));
     EXPECT_EQ(form->LoadedLayer(), &e.Page());
-    EXPECT_EQ(form->LoadedRecno(), recno);
-    EXPECT_EQ(form->windowTitle(), "Rectangle attributes");
+    EXPECT_EQ(form->LoadedRecno(), 1);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Preview attributes"));
     form->close();
 }
 
