@@ -194,8 +194,12 @@ TVyJetTranslation TranslateJetSql(const QString &JetSql)
 
     for (size_t i = 0; i < toks.size(); ++i) {
         const Tok &t = toks[i];
-        const bool callFollows =
-            i + 1 < toks.size() && toks[i + 1].Kind == TokKind::Op && toks[i + 1].Text == u"(";
+        // "INSERT INTO T (A, B)": a table name before its column list is
+        // no function call.
+        const bool afterInto = i > 0 && toks[i - 1].Kind == TokKind::Word &&
+                               toks[i - 1].Text.compare(u"INTO"_qs, Qt::CaseInsensitive) == 0;
+        const bool callFollows = !afterInto && i + 1 < toks.size() &&
+                                 toks[i + 1].Kind == TokKind::Op && toks[i + 1].Text == u"(";
         switch (t.Kind) {
         case TokKind::String: out.push_back({QuoteText(t.Text)}); break;
         case TokKind::Number: out.push_back({t.Text}); break;

@@ -251,6 +251,18 @@ TEST_F(JetSql, SameNamedParametersShareOneValue)
     EXPECT_THROW(q.SetParam(QStringLiteral("VX"), QStringLiteral("x")), EVyDatabaseError);
 }
 
+TEST_F(JetSql, InsertWithAColumnListTakesNamedParameters)
+{
+    TVyQuery q(&db);
+    q.SetSQL(QStringLiteral("INSERT INTO CODETABLE (GUBUN, CODE, CODE_NAME) VALUES (:G, :C, :N)"));
+    ASSERT_EQ(q.ParamCount(), 3);
+    q.SetParam(QStringLiteral("G"), QStringLiteral("12"));
+    q.SetParam(QStringLiteral("C"), QStringLiteral("D03"));
+    q.SetParam(QStringLiteral("N"), QStringLiteral("하중도"));
+    EXPECT_EQ(q.ExecSQL(), 1);
+    EXPECT_EQ(RunJet(db, "SELECT CODE_NAME FROM CODETABLE WHERE CODE = 'D03';", {}), QStringLiteral("하중도"));
+}
+
 TEST_F(JetSql, ClosingTheConnectionClosesItsQueries)
 {
     TVyQuery q(&db);
