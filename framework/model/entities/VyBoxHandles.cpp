@@ -13,6 +13,12 @@ TVyPoint Mid(const TVyPoint &a, const TVyPoint &b)
 }
 }  // namespace
 
+void AddBoxHandles(TVyVector &handles, const TVyRect &box)
+{
+    for (const TVyPoint &p : BoxEdgeHandles(BoxOutline(box, 0))) handles.AddPoint(p);
+    handles.AddPoint(Mid(box.X1Y1(), box.X2Y2()));
+}
+
 TVyBoxOutline BoxOutline(const TVyRect &box, double rotangle)
 {
     TVyBoxOutline o{TVyPoint{box.X1, box.Y1}, TVyPoint{box.X2, box.Y1}, TVyPoint{box.X2, box.Y2},

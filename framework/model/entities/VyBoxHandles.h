@@ -25,6 +25,10 @@ void ReshapeBoxOutline(TVyBoxOutline &o, int handle, const TVyPoint &newPos, con
 
 class TVyVector;
 
+// Adds the nine handles of an unrotated, normalised box (tables, rich-text
+// blocks, map frames): handles 0..7 as above, then the centre.
+void AddBoxHandles(TVyVector &handles, const TVyRect &box);
+
 // The same drag on a box stored as its five outline points in `pts`, written
 // back without change notifications; `o` receives the new outline. False
 // (nothing changed) when `pts` holds fewer than five points.

@@ -10,6 +10,7 @@
 #include "framework/model/core/VyVector.h"
 #include "framework/model/drawing/VyGrapher.h"
 #include "framework/model/drawing/VyMessageFont.h"
+#include "framework/model/entities/VyBoxHandles.h"
 #include "framework/model/entities/VyScriptFormat.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/map/VyBaseMapInfo.h"
@@ -220,17 +221,7 @@ void TVyPreviewEntity::Draw(TVyGrapher &grapher, QPainter &canvas, const TVyRect
 std::unique_ptr<TVyVector> TVyPreviewEntity::GetControlPoints(TVyGrapher *)
 {
     auto v = std::make_unique<TVyVector>(9);
-    const TVyRect r = NormalBox();
-    const double mx = (r.X1 + r.X2) / 2, my = (r.Y1 + r.Y2) / 2;
-    v->AddPoints({{r.X1, r.Y1},
-                  {mx, r.Y1},
-                  {r.X2, r.Y1},
-                  {r.X2, my},
-                  {r.X2, r.Y2},
-                  {mx, r.Y2},
-                  {r.X1, r.Y2},
-                  {r.X1, my},
-                  {mx, my}});
+    AddBoxHandles(*v, NormalBox());
     return v;
 }
 

@@ -12,6 +12,7 @@
 #include "framework/model/core/VyStream.h"
 #include "framework/model/core/VyVector.h"
 #include "framework/model/drawing/VyGrapher.h"
+#include "framework/model/entities/VyBoxHandles.h"
 #include "framework/model/richtext/VyRtfReader.h"
 #include "framework/model/richtext/VyRtfWriter.h"
 #include "framework/model/system/VyPreferences.h"
@@ -213,11 +214,8 @@ std::unique_ptr<TVyVector> TVyRtfText::GetControlPoints(TVyGrapher *)
     auto v = std::make_unique<TVyVector>(9);
     if (Points().Count() < 2) return v;
     const TVyPoint a = Points().GetPoint(0), b = Points().GetPoint(1);
-    const double x1 = std::min(a.X, b.X), x2 = std::max(a.X, b.X);
-    const double y1 = std::min(a.Y, b.Y), y2 = std::max(a.Y, b.Y);
-    const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
-    v->AddPoints(
-        {{x1, y1}, {mx, y1}, {x2, y1}, {x2, my}, {x2, y2}, {mx, y2}, {x1, y2}, {x1, my}, {mx, my}});
+    AddBoxHandles(*v, {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X),
+                       std::max(a.Y, b.Y)});
     return v;
 }
 

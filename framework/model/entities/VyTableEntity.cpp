@@ -11,6 +11,7 @@
 #include "framework/model/drawing/VyGrapher.h"
 #include "framework/model/drawing/VyMessageFont.h"
 #include "framework/model/drawing/VyStyleTools.h"
+#include "framework/model/entities/VyBoxHandles.h"
 #include "framework/model/entities/VyScriptFormat.h"
 #include "framework/model/pictures/VyPictureDraw.h"
 
@@ -377,16 +378,7 @@ std::unique_ptr<TVyVector> TVyTableEntity::GetControlPoints(TVyGrapher *)
 {
     auto v = std::make_unique<TVyVector>(10);
     const TVyRect b = Box();
-    const double mx = (b.X1 + b.X2) / 2, my = (b.Y1 + b.Y2) / 2;
-    v->AddPoints({{b.X1, b.Y1},
-                  {mx, b.Y1},
-                  {b.X2, b.Y1},
-                  {b.X2, my},
-                  {b.X2, b.Y2},
-                  {mx, b.Y2},
-                  {b.X1, b.Y2},
-                  {b.X1, my},
-                  {mx, my}});
+    AddBoxHandles(*v, b);
     TVyColumnList &cols = Columns();
     double x = b.X1;
     for (int i = 0; i + 1 < cols.Count(); ++i) {
