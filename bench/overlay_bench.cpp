@@ -46,7 +46,8 @@ std::vector<std::unique_ptr<TVyPolygon>> &Parcels()
         std::vector<TVyPoint> corner((kSide + 1) * (kSide + 1));
         for (int j = 0; j <= kSide; ++j)
             for (int i = 0; i <= kSide; ++i)
-                corner[j * (kSide + 1) + i] = {kX0 + i * kCell + jitter(rng), kY0 + j * kCell + jitter(rng)};
+                corner[j * (kSide + 1) + i] = {kX0 + i * kCell + jitter(rng),
+                                               kY0 + j * kCell + jitter(rng)};
         auto at = [&](int i, int j) { return corner[j * (kSide + 1) + i]; };
         for (int j = 0; j < kSide; ++j)
             for (int i = 0; i < kSide; ++i)
@@ -64,7 +65,8 @@ std::unique_ptr<TVyPolygon> &Zone()
         std::vector<TVyPoint> top, bottom;
         for (int k = 0; k < n; ++k) {
             const double x = kX0 - 100 + (kSide * kCell + 200) * k / (n - 1);
-            const double y = kY0 + kSide * kCell / 2 + 900 * std::sin(k * 0.04) + 120 * std::sin(k * 0.31);
+            const double y =
+                kY0 + kSide * kCell / 2 + 900 * std::sin(k * 0.04) + 120 * std::sin(k * 0.31);
             top.push_back({x, y + 300});
             bottom.push_back({x, y - 300});
         }
@@ -103,7 +105,8 @@ void BM_VyOverlay(benchmark::State &state)
             std::vector<int32_t> starts;
             for (auto &p : parts) {
                 starts.push_back(inside.Points().Count());
-                for (int32_t i = 0; i < p->Points().Count(); ++i) inside.Points().AddPoint(p->Points()[i]);
+                for (int32_t i = 0; i < p->Points().Count(); ++i)
+                    inside.Points().AddPoint(p->Points()[i]);
             }
             if (starts.size() >= 2)
                 for (int32_t s : starts) inside.Points().Parts().Add(s);
@@ -190,10 +193,11 @@ int main(int argc, char **argv)
         if (name.rfind("BM_GeosOverlay", 0) == 0) peer = secs;
     }
     if (ours > 0 && peer > 0)
-        std::printf("\n%d parcels against one zone: ours %.4f s, GEOS %.4f s, ratio %.2f (ours / GEOS); "
-                    "parcels met ours %d, GEOS %d; inside ours %.3f, GEOS %.3f (%.2e rel); "
-                    "whole ours %.3f, GEOS %.3f\n",
-                    kSide * kSide, ours, peer, ours / peer, oursCount, geosCount, oursPart, geosPart,
-                    (oursPart - geosPart) / geosPart, oursWhole, geosWhole);
+        std::printf(
+            "\n%d parcels against one zone: ours %.4f s, GEOS %.4f s, ratio %.2f (ours / GEOS); "
+            "parcels met ours %d, GEOS %d; inside ours %.3f, GEOS %.3f (%.2e rel); "
+            "whole ours %.3f, GEOS %.3f\n",
+            kSide * kSide, ours, peer, ours / peer, oursCount, geosCount, oursPart, geosPart,
+            (oursPart - geosPart) / geosPart, oursWhole, geosWhole);
     benchmark::Shutdown();
 }

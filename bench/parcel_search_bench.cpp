@@ -43,7 +43,8 @@ const char *const kPeerQuery =
     "CASE WHEN P.BU_BUN = '0' THEN '' ELSE '-' || IFNULL(P.BU_BUN, '') END AS JIBUN, "
     "P.BON_BUN, P.BU_BUN, P.SAN_CODE, P.S_CODE, P.CLASS_CODE, P.D_CODE, P.R_STREAM "
     "FROM STV023_ P LEFT JOIN DONG D ON P.D_CODE = D.D_CODE "
-    "WHERE P.R_STREAM LIKE '%' AND P.BON_BUN LIKE '%' ESCAPE '\\' AND P.BU_BUN LIKE '%' ESCAPE '\\' "
+    "WHERE P.R_STREAM LIKE '%' AND P.BON_BUN LIKE '%' ESCAPE '\\' AND P.BU_BUN LIKE '%' ESCAPE "
+    "'\\' "
     "AND P.SAN_CODE LIKE 'M00' AND ('0' = '0' OR TRIM(D.SD_NAME) = '') "
     "AND ('0' = '0' OR TRIM(D.SGG_NAME) = '') AND ('0' = '0' OR TRIM(D.UMD_NAME) = '') "
     "AND ('0' = '0' OR TRIM(D.D_NAME) = '');";
@@ -61,17 +62,20 @@ int Generate(const char *Sample, const char *Out)
     std::vector<std::string> codes, rivers;
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, "SELECT D_CODE FROM DONG WHERE D_CODE NOT LIKE '%00'", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) codes.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        codes.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     sqlite3_prepare_v2(db, "SELECT DISTINCT R_STREAM FROM HA_BASIC", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) rivers.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rivers.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     if (codes.empty() || rivers.empty()) return 1;
     std::mt19937 random(37);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO STV023_ (R_STREAM, S_CODE, BON_BUN, BU_BUN, SAN_CODE, CLASS_CODE, D_CODE) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO STV023_ (R_STREAM, S_CODE, BON_BUN, BU_BUN, SAN_CODE, CLASS_CODE, D_CODE) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)",
+        -1, &st, nullptr);
     for (int k = 0; k < kParcels; ++k) {
         const std::string river = rivers[random() % rivers.size()];
         const std::string serial = std::to_string(100000 + k);
@@ -82,7 +86,8 @@ int Generate(const char *Sample, const char *Out)
         const std::string &code = codes[random() % codes.size()];
         const std::string *values[] = {&river, &serial, &bon, &bu, nullptr, &cls, &code};
         for (int i = 0; i < 7; ++i)
-            sqlite3_bind_text(st, i + 1, values[i] ? values[i]->c_str() : san, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, i + 1, values[i] ? values[i]->c_str() : san, -1,
+                              SQLITE_TRANSIENT);
         sqlite3_step(st);
         sqlite3_reset(st);
     }
@@ -132,7 +137,8 @@ int Run(int argc, char **argv)
             grid->viewport()->repaint();
             QApplication::processEvents();
         }
-        std::printf("first rows shown: %.1f ms (%d rows)\n", clock.nsecsElapsed() / 1e6, grid->model()->rowCount());
+        std::printf("first rows shown: %.1f ms (%d rows)\n", clock.nsecsElapsed() / 1e6,
+                    grid->model()->rowCount());
     }
     w->close();
     return 0;
@@ -144,6 +150,8 @@ int main(int argc, char **argv)
 {
     if (argc >= 4 && std::string(argv[1]) == "generate") return Generate(argv[2], argv[3]);
     if (argc >= 3 && std::string(argv[1]) == "run") return Run(argc, argv);
-    std::fprintf(stderr, "usage: parcel_search_bench generate <sample.mdb> <out.mdb> | run <out.mdb> [runs]\n");
+    std::fprintf(
+        stderr,
+        "usage: parcel_search_bench generate <sample.mdb> <out.mdb> | run <out.mdb> [runs]\n");
     return 2;
 }

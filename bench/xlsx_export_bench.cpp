@@ -21,8 +21,9 @@
 
 namespace {
 
-const QStringList kHeaders = {"ID", "제방형식", "제방이름", "좌우안", "기점측점본번",
-                              "기점측점부번", "종점측점본번", "종점측점부번", "제방연장"};
+const QStringList kHeaders = {"ID",           "제방형식",     "제방이름",
+                              "좌우안",       "기점측점본번", "기점측점부번",
+                              "종점측점본번", "종점측점부번", "제방연장"};
 
 // The cell of row r, column c (the peer computes the same).
 QVariant Cell(int r, int c)
@@ -43,8 +44,9 @@ QVariant Cell(int r, int c)
 bool Write(const QString &path, int rows)
 {
     QString error;
-    const bool ok = WriteSpreadsheet(path, {QStringLiteral("제방연산"), QStringLiteral("제방의 측점별 연산"), kHeaders},
-                                     {rows, Cell}, error);
+    const bool ok = WriteSpreadsheet(
+        path, {QStringLiteral("제방연산"), QStringLiteral("제방의 측점별 연산"), kHeaders},
+        {rows, Cell}, error);
     if (!ok) std::fprintf(stderr, "export failed: %s\n", qPrintable(error));
     return ok;
 }
@@ -78,9 +80,11 @@ int main(int argc, char **argv)
         const double mine = t.nsecsElapsed() / 1e9;
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"),
-                {peerScript, dir.filePath(QStringLiteral("peer-%1.xlsx").arg(run)), QString::number(rows)});
+                {peerScript, dir.filePath(QStringLiteral("peer-%1.xlsx").arg(run)),
+                 QString::number(rows)});
         if (!p.waitForFinished(600000) || p.exitCode() != 0) {
-            std::printf("peer: python3-xlsxwriter did not run: %s\n", p.readAllStandardError().constData());
+            std::printf("peer: python3-xlsxwriter did not run: %s\n",
+                        p.readAllStandardError().constData());
             return 1;
         }
         // The peer prints the seconds it spent writing (interpreter start-up excluded).

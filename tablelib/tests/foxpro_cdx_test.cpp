@@ -59,8 +59,8 @@ protected:
         const std::string raw = t.FieldGet(GetParam().field);
         if (!GetParam().integer) return cutBlanks(raw);
         char text[32];
-        std::snprintf(text, sizeof text, "%012lld", static_cast<long long>(t.FloatGet(GetParam().field)) +
-                                                        100000000000LL);
+        std::snprintf(text, sizeof text, "%012lld",
+                      static_cast<long long>(t.FloatGet(GetParam().field)) + 100000000000LL);
         return text;
     }
 
@@ -139,9 +139,10 @@ TEST_P(FoxproCdxTest, TagsOpenWalkAndSeek)
         t.SetTagTo("", false);
         t.GoRecord(r);
         const std::string key = cutBlanks(t.FieldGet(GetParam().field));
-        const std::string text = GetParam().integer ? std::to_string(static_cast<long long>(
-                                                          t.FloatGet(GetParam().field)))
-                                                    : key;
+        const std::string text =
+            GetParam().integer
+                ? std::to_string(static_cast<long long>(t.FloatGet(GetParam().field)))
+                : key;
         const std::string want = keyOf(t);
         t.SetTagTo(GetParam().tag, false);
         ASSERT_TRUE(t.Find(text)) << text;
@@ -190,14 +191,15 @@ TEST_P(FoxproCdxTest, EditsKeepTheTagInOrder)
     if (!perl.empty()) EXPECT_EQ(perl, records);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, FoxproCdxTest,
-    ::testing::Values(FoxTag{"calls", "CALL_ID", "CALL_ID", true},
-                      FoxTag{"calls", "CONTACT_ID", "CONTACT_ID", true},
-                      FoxTag{"contacts", "CONTACT_ID", "CONTACT_ID", true},
-                      FoxTag{"contacts", "TYPE_ID", "CONTACT_TY", true},
-                      FoxTag{"types", "TYPE_ID", "CONTACT_TY", true},
-                      FoxTag{"setup", "KEY_NAME", "KEY_NAME", false}),
-    [](const auto &info) { return std::string(info.param.table) + "_" + info.param.tag; });
+INSTANTIATE_TEST_SUITE_P(Files, FoxproCdxTest,
+                         ::testing::Values(FoxTag{"calls", "CALL_ID", "CALL_ID", true},
+                                           FoxTag{"calls", "CONTACT_ID", "CONTACT_ID", true},
+                                           FoxTag{"contacts", "CONTACT_ID", "CONTACT_ID", true},
+                                           FoxTag{"contacts", "TYPE_ID", "CONTACT_TY", true},
+                                           FoxTag{"types", "TYPE_ID", "CONTACT_TY", true},
+                                           FoxTag{"setup", "KEY_NAME", "KEY_NAME", false}),
+                         [](const auto &info) {
+                             return std::string(info.param.table) + "_" + info.param.tag;
+                         });
 
 }  // namespace

@@ -78,8 +78,8 @@ std::vector<std::string> namePool()
     std::vector<std::string> pool = {
         "0 \x8C\x63 \xB4\xD9\xB8\xAE",  // 0 똠 다리
         "0RIVERZ",
-        "\xB1\xDD\xB0\xAD",                  // 금강
-        "\xB4\xD9\xB8\xAE",                  // 다리
+        "\xB1\xDD\xB0\xAD",                   // 금강
+        "\xB4\xD9\xB8\xAE",                   // 다리
         "\xB1\xB3\xB7\xAE \xB4\xD9\xB8\xAE",  // 교량 다리
         "0",
         "A",
@@ -105,8 +105,7 @@ protected:
         QDO_dBHandler t(table, false, true);
         const Format &f = GetParam().format;
         for (const TagSpec &tag : tags()) {
-            const std::string file =
-                f.compound ? std::string("u") + f.extension : tagFile(tag);
+            const std::string file = f.compound ? std::string("u") + f.extension : tagFile(tag);
             t.IndexOn(file, f.compound ? tag.name : "", tag.key, "", tag.unique ? 0 : 1,
                       tag.descending ? 1 : 0);
         }
@@ -221,12 +220,14 @@ protected:
             open = "XBase::" + ext + "->new($ARGV[0], type => \"C\", tag => \"" + tag.name + "\")";
         else
             open = "XBase::" + ext + "->new($ARGV[0], type => \"C\")";
-        const std::string file = dir.File(f.compound ? std::string("u") + f.extension : tagFile(tag));
+        const std::string file =
+            dir.File(f.compound ? std::string("u") + f.extension : tagFile(tag));
         int code = 0;
         const std::string dump =
             RunCommand("perl -MXBase::Index -e '$i = " + open +
                            " or die XBase::Index->errstr; $i->prepare_select; "
-                           "while (($k,$v)=$i->fetch){print \"$k\\t$v\\n\"}' '" + file + "' 2>&1",
+                           "while (($k,$v)=$i->fetch){print \"$k\\t$v\\n\"}' '" +
+                           file + "' 2>&1",
                        code);
         EXPECT_EQ(code, 0) << "XBase::Index refused " << file << " tag " << tag.name << "\n"
                            << dump;

@@ -106,8 +106,8 @@ TEST_F(InterruptedWriteTest, AWriterKilledWhileAppendingLeavesNoRowWithoutItsKey
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself, code "
-                                         << WEXITSTATUS(status);
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "the writer ended by itself, code " << WEXITSTATUS(status);
         if (byteAt(table, 14) != 0) ++marked;
 
         QDO_dBHandler t(table, false, true);

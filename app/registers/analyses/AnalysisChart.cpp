@@ -24,8 +24,7 @@ QColor Colour(const TChartPoint &p)
 
 // Bars of one series, each in its own colour: a stacked series with one set
 // per category holding its value at its own place only.
-template <class TBars>
-TBars *Bars(const std::vector<TChartPoint> &points)
+template <class TBars> TBars *Bars(const std::vector<TChartPoint> &points)
 {
     auto *series = new TBars;
     for (size_t i = 0; i < points.size(); ++i) {

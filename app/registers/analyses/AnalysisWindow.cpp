@@ -19,8 +19,7 @@
 
 TAnalysisWindow::TAnalysisWindow(TWorkContext &Context, const QString &Name, const QString &Caption)
     : TWorkWindowBase(Context, Name, Caption, Context.Host)
-{
-}
+{}
 
 bool TAnalysisWindow::MapOpen()
 {

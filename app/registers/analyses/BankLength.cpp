@@ -91,10 +91,9 @@ bool ReadBanks(TVyGIS &Map, const QString &River, TStationPieces &Pieces)
         return false;
     Pieces.Left.clear();
     Pieces.Right.clear();
-    const bool ok =
-        WalkPieces(*layer, River, true, [&](int k, const QString &code, double length) {
-            (code == QLatin1String("E02") ? Pieces.Left : Pieces.Right)[k] += length;
-        });
+    const bool ok = WalkPieces(*layer, River, true, [&](int k, const QString &code, double length) {
+        (code == QLatin1String("E02") ? Pieces.Left : Pieces.Right)[k] += length;
+    });
     Pieces.BanksRead = ok;
     return ok;
 }
@@ -123,8 +122,7 @@ int StationInterval(const QString &Text)
     return ok ? k : -1;
 }
 
-bool ReadStationPieces(TVyGIS &Map, const QString &River, TStationPieces &Pieces,
-                       QString &Message)
+bool ReadStationPieces(TVyGIS &Map, const QString &River, TStationPieces &Pieces, QString &Message)
 {
     Message.clear();
     const bool centre = ReadCentre(Map, River, Pieces, Message);

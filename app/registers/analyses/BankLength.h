@@ -42,8 +42,7 @@ int StationInterval(const QString &Text);
 // message, when there is one for the user) when the centre line is missing
 // or unreadable, or the bank lines are missing, lack ST_BON or F_CODE, or
 // hold a piece that does not read; what was read stays in Pieces.
-bool ReadStationPieces(TVyGIS &Map, const QString &River, TStationPieces &Pieces,
-                       QString &Message);
+bool ReadStationPieces(TVyGIS &Map, const QString &River, TStationPieces &Pieces, QString &Message);
 
 // The centre-line length of the intervals From..To of the river (0 with the
 // message when the centre line cannot be read).

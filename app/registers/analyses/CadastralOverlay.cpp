@@ -46,7 +46,8 @@ double AreaInside(TVyBaseGIS &Map, TVyEntity &Shape, TVyEntity &Area)
         const TVyRect e = Shape.Extent();
         const double m = 0.01 * std::max(e.X2 - e.X1, e.Y2 - e.Y1) + 0.01;
         TVyPolygon window(4, true);
-        window.Points().AddPoints(ClipRingToBox(ring.ToArray(), {e.X1 - m, e.Y1 - m, e.X2 + m, e.Y2 + m}));
+        window.Points().AddPoints(
+            ClipRingToBox(ring.ToArray(), {e.X1 - m, e.Y1 - m, e.X2 + m, e.Y2 + m}));
         window.UpdateExtension();
         part = Map.PolygonIntersect(Shape, window);
     } else {

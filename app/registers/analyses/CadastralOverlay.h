@@ -25,8 +25,8 @@ struct TOverlayResult {
     std::vector<TOverlayRow> Rows;
     double TotalWhole = 0;
     double TotalPart = 0;
-    int Skipped = 0;     // parcels that could not be measured
-    QString Error;       // the error that ended the walk early (rows before it stay)
+    int Skipped = 0;  // parcels that could not be measured
+    QString Error;    // the error that ended the walk early (rows before it stay)
 };
 
 // The parcel text: the main number without leading zeros, "-" and the sub

@@ -18,18 +18,18 @@ double FreeboardCriterion(double Q);
 QString FreeboardResult(std::optional<double> Freeboard, double Criterion);
 
 struct TFreeboardInput {
-    QString Station;                // BON
-    std::optional<double> Distance; // L_DIST
-    std::optional<double> Q;        // C_FLOOD
-    std::optional<double> PlanLevel;   // C_EL
+    QString Station;                            // BON
+    std::optional<double> Distance;             // L_DIST
+    std::optional<double> Q;                    // C_FLOOD
+    std::optional<double> PlanLevel;            // C_EL
     std::optional<double> LeftBank, RightBank;  // L_BANK_H, R_BANK_H
-    std::optional<double> Level;    // the chosen return period's flood level
+    std::optional<double> Level;                // the chosen return period's flood level
 };
 
 struct TFreeboardRow {
     TFreeboardInput In;
-    std::optional<double> CheckLevel;  // Level + increment
-    std::optional<double> Left, Right; // bank height - CheckLevel
+    std::optional<double> CheckLevel;   // Level + increment
+    std::optional<double> Left, Right;  // bank height - CheckLevel
     double Criterion = 0;
     QString LeftResult, RightResult;
     // Freeboards as text with two decimals (empty when unknown).

@@ -19,7 +19,8 @@
 
 namespace {
 
-const char *const kNoLevees = "선택하신 측점내에 제방이 존재하지 않습니다...다른 측점을 선택해 주세요!!";
+const char *const kNoLevees =
+    "선택하신 측점내에 제방이 존재하지 않습니다...다른 측점을 선택해 주세요!!";
 
 class TfrmAL1 : public TLeveeAnalysis {
 public:
@@ -38,7 +39,8 @@ public:
         CriteriaRow()->addStretch(1);
 
         QGridLayout *g = ResultsGrid();
-        realDist_ = AddResultRow(*g, 0, QStringLiteral("실  거  리"), QStringLiteral("panReal_Dist"));
+        realDist_ =
+            AddResultRow(*g, 0, QStringLiteral("실  거  리"), QStringLiteral("panReal_Dist"));
         count_ = AddResultRow(*g, 1, QStringLiteral("제방 현황"), QStringLiteral("panSta"));
         AddColumnTitles(*g, 2, {QStringLiteral("좌  안"), QStringLiteral("우  안")});
         AddResultPair(*g, 3, QStringLiteral("유제부"), QStringLiteral("panLeft_Exist"),
@@ -49,17 +51,16 @@ public:
                       QStringLiteral("panRight_Nil"), leftNil_, rightNil_);
         g->setRowStretch(6, 1);
 
-        Query().SetSQL(QStringLiteral(
-                           "SELECT R_STREAM, S_CODE, F_CODE, S_CODE AS ID, F_CODE AS 형식, "
+        Query().SetSQL(
+            QStringLiteral("SELECT R_STREAM, S_CODE, F_CODE, S_CODE AS ID, F_CODE AS 형식, "
                            "NAME AS 제방이름, LR_CODE AS 좌우안, ST_S1 AS 기점측점본번, "
                            "ST_S2 AS 기점측점부번, ST_E1 AS 종점측점본번, ST_E2 AS 종점측점부번, "
                            "BANK_DIST AS 제방연장 FROM BANK WHERE R_STREAM = :VR_STREAM AND "
                            "LR_CODE LIKE :VLR_CODE AND %1 ORDER BY INT(VAL(NZ(S_CODE, '0')))")
-                           .arg(StationCondition()));
-        Model()->SetLookUps({{QStringLiteral("제방형식명"), QStringLiteral("형식"),
-                              QStringLiteral("qryBank_Code")},
-                             {QStringLiteral("좌우안명"), QStringLiteral("좌우안"),
-                              QStringLiteral("qryLR_CODE")}});
+                .arg(StationCondition()));
+        Model()->SetLookUps(
+            {{QStringLiteral("제방형식명"), QStringLiteral("형식"), QStringLiteral("qryBank_Code")},
+             {QStringLiteral("좌우안명"), QStringLiteral("좌우안"), QStringLiteral("qryLR_CODE")}});
         Model()->SetColumns({HiddenColumn(QStringLiteral("R_STREAM")),
                              HiddenColumn(QStringLiteral("S_CODE")),
                              HiddenColumn(QStringLiteral("F_CODE")),
@@ -75,8 +76,8 @@ public:
         LocateDecl = TLocateDecl(QStringLiteral("STV012"), TLocateMethod::FlashEntityByKeys,
                                  QStringLiteral("해당 제방이 없습니다!"));
         SetGraphCaptions({QStringLiteral("선  형"), QStringLiteral("수직막대형"),
-                          QStringLiteral("수평막대형"), QStringLiteral("영  역"), QStringLiteral("점"),
-                          QStringLiteral("호"), QStringLiteral("FastLine")},
+                          QStringLiteral("수평막대형"), QStringLiteral("영  역"),
+                          QStringLiteral("점"), QStringLiteral("호"), QStringLiteral("FastLine")},
                          5);
         Reset();
         connect(ComputeButton, &QToolButton::clicked, this, [this] { Compute(); });
@@ -92,7 +93,8 @@ public:
 private:
     void Reset()
     {
-        for (QLabel *l : {realDist_, leftExist_, rightExist_, leftElse_, rightElse_, leftNil_, rightNil_})
+        for (QLabel *l :
+             {realDist_, leftExist_, rightExist_, leftElse_, rightElse_, leftNil_, rightNil_})
             l->setText(QStringLiteral("0.00"));
         count_->setText(QStringLiteral("0 개"));
     }
@@ -117,7 +119,7 @@ private:
         double exist[2] = {0, 0}, other[2] = {0, 0};
         const TMeasureFields fields{QStringLiteral("기점측점본번"), QStringLiteral("기점측점부번"),
                                     QStringLiteral("종점측점본번"), QStringLiteral("종점측점부번"),
-                                    QStringLiteral("좌우안"), QStringLiteral("제방이름")};
+                                    QStringLiteral("좌우안"),       QStringLiteral("제방이름")};
         const bool ok = MeasureRows(r0, r1, fields, [&](int row, double l, double r) {
             const bool existing =
                 Model()->StoredValue(row, QStringLiteral("형식")).toString().trimmed().toUpper() ==
@@ -142,7 +144,8 @@ private:
         // The bank without levees, never below zero on either bank.
         leftNil_->setText(TwoDecimals(std::max(0.0, bank[0] - embanked[0])));
         rightNil_->setText(TwoDecimals(std::max(0.0, bank[1] - embanked[1])));
-        const double nil = std::max(0.0, bank[0] - embanked[0]) + std::max(0.0, bank[1] - embanked[1]);
+        const double nil =
+            std::max(0.0, bank[0] - embanked[0]) + std::max(0.0, bank[1] - embanked[1]);
         Chart()->SetPoints({{QStringLiteral("유제부"), embanked[0] + embanked[1], 0x8000},
                             {QStringLiteral("요개수"), other[0] + other[1], 0xFFFF},
                             {QStringLiteral("무제부"), nil, 255}});

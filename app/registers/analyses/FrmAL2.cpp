@@ -21,7 +21,8 @@
 
 namespace {
 
-const char *const kNoLevees = "선택하신 측점내에 제방이 존재하지 않습니다...다른 측점을 선택해 주세요!!";
+const char *const kNoLevees =
+    "선택하신 측점내에 제방이 존재하지 않습니다...다른 측점을 선택해 주세요!!";
 
 // "시도 시군구 읍면동 리<sub> 본번[-부번](NO.본+부)" of one end.
 QString EndText(const QString &Dong, const QString &Sub, const QString &J1, const QString &J2,
@@ -115,8 +116,8 @@ public:
         LocateDecl = TLocateDecl(QStringLiteral("STV012"), TLocateMethod::FlashEntityByKeys,
                                  QStringLiteral("해당 제방이 없습니다!"));
         SetGraphCaptions({QStringLiteral("선형"), QStringLiteral("수직막대기"),
-                          QStringLiteral("수평막대기"), QStringLiteral("영역"), QStringLiteral("점"),
-                          QStringLiteral("호"), QStringLiteral("FAST LINE")},
+                          QStringLiteral("수평막대기"), QStringLiteral("영역"),
+                          QStringLiteral("점"), QStringLiteral("호"), QStringLiteral("FAST LINE")},
                          2);
         Reset();
         connect(ComputeButton, &QToolButton::clicked, this, [this] { Compute(); });
@@ -134,7 +135,8 @@ private:
         try {
             TVyQuery &q = Context().Data->qryTemp;
             q.Close();
-            q.SetSQL(QStringLiteral("SELECT CODE_NAME FROM CODETABLE WHERE GUBUN = :G ORDER BY CODE"));
+            q.SetSQL(
+                QStringLiteral("SELECT CODE_NAME FROM CODETABLE WHERE GUBUN = :G ORDER BY CODE"));
             q.SetParam(0, Group);
             q.Open();
             for (q.First(); !q.Eof(); q.Next()) names << q.Field(0).toString().trimmed();
@@ -175,8 +177,8 @@ private:
             return;
         }
         double sums[4][2] = {};
-        const TMeasureFields fields{QStringLiteral("ST_S1"), QStringLiteral("ST_S2"),
-                                    QStringLiteral("ST_E1"), QStringLiteral("ST_E2"),
+        const TMeasureFields fields{QStringLiteral("ST_S1"),   QStringLiteral("ST_S2"),
+                                    QStringLiteral("ST_E1"),   QStringLiteral("ST_E2"),
                                     QStringLiteral("LR_CODE"), QStringLiteral("NAME")};
         const bool ok = MeasureRows(r0, r1, fields, [&](int row, double l, double r) {
             const QString code =
@@ -197,8 +199,8 @@ private:
             panels_[size_t(t)].second->setText(TwoDecimals(sums[t][1]));
             total[0] += sums[t][0];
             total[1] += sums[t][1];
-            points.push_back({QString::fromUtf8(kTypes[t].Caption), sums[t][0] + sums[t][1],
-                              kTypes[t].Colour});
+            points.push_back(
+                {QString::fromUtf8(kTypes[t].Caption), sums[t][0] + sums[t][1], kTypes[t].Colour});
         }
         sumL_->setText(TwoDecimals(total[0]));
         sumR_->setText(TwoDecimals(total[1]));

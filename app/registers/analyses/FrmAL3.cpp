@@ -61,8 +61,8 @@ public:
 
         QGridLayout *g = ResultsGrid();
         total_ = AddResultRow(*g, 0, QStringLiteral("실  거  리"), QStringLiteral("panTotal"));
-        AddColumnTitles(*g, 1, {QStringLiteral("좌  안"), QStringLiteral("우  안"),
-                                QStringLiteral("비  율")});
+        AddColumnTitles(
+            *g, 1, {QStringLiteral("좌  안"), QStringLiteral("우  안"), QStringLiteral("비  율")});
         for (int t = 0; t < kTypeCount; ++t) {
             QLabel *l = nullptr, *r = nullptr;
             AddResultPair(*g, t + 2, QString::fromUtf8(kTypes[t].Label),
@@ -75,37 +75,36 @@ public:
         ratio_ = ResultPanel(*g, kTypeCount + 2, 1, QStringLiteral("panRatio"));
         g->setRowStretch(kTypeCount + 3, 1);
 
-        Query().SetSQL(QStringLiteral(
-                           "SELECT R_STREAM, S_CODE, F_CODE, S_CODE AS ID, F_CODE AS 형식, "
+        Query().SetSQL(
+            QStringLiteral("SELECT R_STREAM, S_CODE, F_CODE, S_CODE AS ID, F_CODE AS 형식, "
                            "LR_CODE AS 좌우안, ST_S1 AS 기점측점본번, ST_S2 AS 기점측점부번, "
                            "ST_E1 AS 종점측점본번, ST_E2 AS 종점측점부번, REVET_DIST AS 호안길이, "
                            "REVET_AREA AS 호안면적, REVET_NAME AS 호안이름 FROM S_BANK_REVET "
                            "WHERE R_STREAM = :VR_STREAM AND LR_CODE LIKE :VLR_CODE AND %1 "
                            "ORDER BY INT(VAL(NZ(S_CODE, '0')))")
-                           .arg(StationCondition()));
-        Model()->SetLookUps({{QStringLiteral("호안code"), QStringLiteral("형식"),
-                              QStringLiteral("qryRevet_Code")},
-                             {QStringLiteral("좌우안Code"), QStringLiteral("좌우안"),
-                              QStringLiteral("qryLR_CODE")}});
-        Model()->SetColumns({HiddenColumn(QStringLiteral("R_STREAM")),
-                             HiddenColumn(QStringLiteral("S_CODE")),
-                             HiddenColumn(QStringLiteral("F_CODE")),
-                             {QStringLiteral("ID"), QStringLiteral("ID"), 40},
-                             {QStringLiteral("호안code"), QStringLiteral("호안형식"), 80},
-                             {QStringLiteral("좌우안Code"), QStringLiteral("좌우안"), 50},
-                             {QStringLiteral("기점측점본번"), QStringLiteral("기점측점본번"), 80},
-                             {QStringLiteral("기점측점부번"), QStringLiteral("기점측점부번"), 80},
-                             {QStringLiteral("종점측점본번"), QStringLiteral("종점측점본번"), 80},
-                             {QStringLiteral("종점측점부번"), QStringLiteral("종점측점부번"), 80},
-                             {QStringLiteral("호안길이"), QStringLiteral("호안길이"), 70,
-                              NumberFormat(2)},
-                             {QStringLiteral("호안면적"), QStringLiteral("호안면적"), 80,
-                              AreaFormat()}});
+                .arg(StationCondition()));
+        Model()->SetLookUps(
+            {{QStringLiteral("호안code"), QStringLiteral("형식"), QStringLiteral("qryRevet_Code")},
+             {QStringLiteral("좌우안Code"), QStringLiteral("좌우안"),
+              QStringLiteral("qryLR_CODE")}});
+        Model()->SetColumns(
+            {HiddenColumn(QStringLiteral("R_STREAM")),
+             HiddenColumn(QStringLiteral("S_CODE")),
+             HiddenColumn(QStringLiteral("F_CODE")),
+             {QStringLiteral("ID"), QStringLiteral("ID"), 40},
+             {QStringLiteral("호안code"), QStringLiteral("호안형식"), 80},
+             {QStringLiteral("좌우안Code"), QStringLiteral("좌우안"), 50},
+             {QStringLiteral("기점측점본번"), QStringLiteral("기점측점본번"), 80},
+             {QStringLiteral("기점측점부번"), QStringLiteral("기점측점부번"), 80},
+             {QStringLiteral("종점측점본번"), QStringLiteral("종점측점본번"), 80},
+             {QStringLiteral("종점측점부번"), QStringLiteral("종점측점부번"), 80},
+             {QStringLiteral("호안길이"), QStringLiteral("호안길이"), 70, NumberFormat(2)},
+             {QStringLiteral("호안면적"), QStringLiteral("호안면적"), 80, AreaFormat()}});
         LocateDecl = TLocateDecl(QStringLiteral("STV013"), TLocateMethod::FlashEntityByKeys,
                                  QStringLiteral("해당 제방호안이 없습니다!"));
         SetGraphCaptions({QStringLiteral("선  형"), QStringLiteral("수직막대형"),
-                          QStringLiteral("수평막대형"), QStringLiteral("영  역"), QStringLiteral("점"),
-                          QStringLiteral("호"), QStringLiteral("FastLine")},
+                          QStringLiteral("수평막대형"), QStringLiteral("영  역"),
+                          QStringLiteral("점"), QStringLiteral("호"), QStringLiteral("FastLine")},
                          1);
         Reset();
         connect(ComputeButton, &QToolButton::clicked, this, [this] { Compute(); });
@@ -154,7 +153,7 @@ private:
         double sums[kTypeCount][2] = {};
         const TMeasureFields fields{QStringLiteral("기점측점본번"), QStringLiteral("기점측점부번"),
                                     QStringLiteral("종점측점본번"), QStringLiteral("종점측점부번"),
-                                    QStringLiteral("좌우안"), QStringLiteral("호안이름")};
+                                    QStringLiteral("좌우안"),       QStringLiteral("호안이름")};
         const bool ok = MeasureRows(r0, r1, fields, [&](int row, double l, double r) {
             const QString code =
                 Model()->StoredValue(row, QStringLiteral("형식")).toString().trimmed().toUpper();
@@ -178,8 +177,8 @@ private:
             const double share = all != 0 ? (sums[t][0] + sums[t][1]) / all * 100 : 0.0;
             p.Share->setText(TwoDecimals(share) + QStringLiteral("  %  "));
             if (t == kNature) ratio_->setText(TwoDecimals(share) + QStringLiteral(" %"));
-            points.push_back({QString::fromUtf8(kTypes[t].Label), sums[t][0] + sums[t][1],
-                              kTypes[t].Colour});
+            points.push_back(
+                {QString::fromUtf8(kTypes[t].Label), sums[t][0] + sums[t][1], kTypes[t].Colour});
         }
         Chart()->SetPoints(std::move(points));
         ZoomToRange(r0, r1);

@@ -44,9 +44,9 @@ const char *const kPeriods[][2] = {{"50년 홍수위", "A_50EL"},
                                    {"150년 홍수위", "A_150EL"},
                                    {"200년 홍수위", "A_200EL"}};
 
-const QStringList kHeaders = {"측점본번",   "구간거리",   "계획홍수량", "계획홍수위", "좌안제방고",
-                              "우안제방고", "검토수위",   "연산수위",   "좌안여유고", "우안여유고",
-                              "여유고기준", "좌안연산결과", "우안연산결과"};
+const QStringList kHeaders = {
+    "측점본번", "구간거리",   "계획홍수량", "계획홍수위", "좌안제방고",   "우안제방고",  "검토수위",
+    "연산수위", "좌안여유고", "우안여유고", "여유고기준", "좌안연산결과", "우안연산결과"};
 
 std::optional<double> Number(const QVariant &v)
 {
@@ -130,7 +130,8 @@ public:
         grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid_->verticalHeader()->setDefaultSectionSize(20);
-        connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { LocateRow(row); });
+        connect(grid_, &QTableWidget::cellDoubleClicked, this,
+                [this](int row, int) { LocateRow(row); });
         layout->addWidget(grid_, 1);
         bar_ = new QProgressBar(body);
         bar_->setObjectName(QStringLiteral("PBar"));
@@ -142,7 +143,8 @@ public:
         cal->setText(QStringLiteral("연  산"));
         auto *excel = AddToolButton(QStringLiteral("btnExcel"), QStringLiteral("Excel"));
         excel->setText(QStringLiteral("Excel"));
-        AddCloseButton(QStringLiteral("btnClose"), QStringLiteral("종료"))->setText(QStringLiteral("종료"));
+        AddCloseButton(QStringLiteral("btnClose"), QStringLiteral("종료"))
+            ->setText(QStringLiteral("종료"));
         connect(cal, &QToolButton::clicked, this, [this] { Compute(); });
         connect(excel, &QToolButton::clicked, this, [this] { Export(); });
         FillRivers();
@@ -180,7 +182,9 @@ private:
             if (!inc.isEmpty()) {
                 bool ok = false;
                 const double d = inc.toDouble(&ok);
-                if (!ok) throw std::invalid_argument(("'" + inc + "' is not a valid floating point value").toStdString());
+                if (!ok)
+                    throw std::invalid_argument(
+                        ("'" + inc + "' is not a valid floating point value").toStdString());
                 increment = std::round(d * 100) / 100;
             }
         } catch (const std::exception &e) {
@@ -194,12 +198,12 @@ private:
         }
         const int r0 = int(low), r1 = int(high);
         try {
-            query_.SetSQL(QStringLiteral(
-                              "SELECT R_STREAM, BON, L_DIST, C_FLOOD, C_EL, L_BANK_H, R_BANK_H, "
-                              "%1 AS LEVEL FROM HYD_PLAN WHERE R_STREAM = :VR_STREAM AND "
-                              "VAL(NZ(BU, '0')) = 0 AND INT(VAL(NZ(BON, ''))) >= :R0 AND "
-                              "INT(VAL(NZ(BON, ''))) <= :R1 ORDER BY INT(VAL(NZ(BON, '')))")
-                              .arg(QLatin1String(kPeriods[period][1])));
+            query_.SetSQL(
+                QStringLiteral("SELECT R_STREAM, BON, L_DIST, C_FLOOD, C_EL, L_BANK_H, R_BANK_H, "
+                               "%1 AS LEVEL FROM HYD_PLAN WHERE R_STREAM = :VR_STREAM AND "
+                               "VAL(NZ(BU, '0')) = 0 AND INT(VAL(NZ(BON, ''))) >= :R0 AND "
+                               "INT(VAL(NZ(BON, ''))) <= :R1 ORDER BY INT(VAL(NZ(BON, '')))")
+                    .arg(QLatin1String(kPeriods[period][1])));
             query_.SetParam(QStringLiteral("VR_STREAM"), river);
             query_.SetParam(QStringLiteral("R0"), r0);
             query_.SetParam(QStringLiteral("R1"), r1);
@@ -232,12 +236,15 @@ private:
             for (int c = 0; c < int(kHeaders.size()); ++c) {
                 const QVariant v = RowCell(r, c);
                 QString text;
-                if (v.typeId() == QMetaType::Double) text = TwoDecimals(v.toDouble());
-                else text = v.toString();
+                if (v.typeId() == QMetaType::Double)
+                    text = TwoDecimals(v.toDouble());
+                else
+                    text = v.toString();
                 auto *item = new QTableWidgetItem(text);
                 if (v.typeId() == QMetaType::Double || c == 8 || c == 9)
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                if (c >= 11) item->setForeground(text == QString::fromUtf8(SNoData) ? Qt::blue : Qt::black);
+                if (c >= 11)
+                    item->setForeground(text == QString::fromUtf8(SNoData) ? Qt::blue : Qt::black);
                 grid_->setItem(r, c, item);
             }
         }
@@ -282,14 +289,16 @@ private:
             if (!ColorStation(*links, StationInterval(r.In.Station), r.LeftResult, r.RightResult,
                               River, message)) {
                 if (!message.isEmpty()) Info(message);
-                Info(r.In.Station +
-                     QStringLiteral("번 측점에 대한 전후 하천경계선에 레이어에 문제가 발생했습니다. "
-                                    "관리자에게 문의하세요"));
+                Info(
+                    r.In.Station +
+                    QStringLiteral("번 측점에 대한 전후 하천경계선에 레이어에 문제가 발생했습니다. "
+                                   "관리자에게 문의하세요"));
             }
             bar_->setValue(bar_->value() + 1);
         }
         RecolourResultLines(*links, QString::fromLatin1(SSelTempLine), QStringLiteral("COLOR"));
-        if (links->ZoomToStations(QStringLiteral("STV029"), QStringLiteral("ST_BON"), River, R1, R0))
+        if (links->ZoomToStations(QStringLiteral("STV029"), QStringLiteral("ST_BON"), River, R1,
+                                  R0))
             links->SetLayerVisible(QStringLiteral("STV029"), true);
         QApplication::restoreOverrideCursor();
     }
@@ -311,8 +320,9 @@ private:
         rows.Rows = int(rows_.size());
         rows.Cell = [this](int r, int c) { return RowCell(r, c); };
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        ExportToSpreadsheet(Context(), {QStringLiteral("홍수위연산"), QStringLiteral("하천의 홍수위 연산"), kHeaders},
-                            rows);
+        ExportToSpreadsheet(
+            Context(),
+            {QStringLiteral("홍수위연산"), QStringLiteral("하천의 홍수위 연산"), kHeaders}, rows);
         QApplication::restoreOverrideCursor();
     }
 

@@ -42,7 +42,8 @@ const QString kActionId = QStringLiteral("하폭연산");
 class TfrmAL5 : public TWorkWindowBase {
 public:
     explicit TfrmAL5(TWorkContext &Context)
-        : TWorkWindowBase(Context, QStringLiteral("frmAL5"), QStringLiteral("하폭연산"), Context.Host),
+        : TWorkWindowBase(Context, QStringLiteral("frmAL5"), QStringLiteral("하폭연산"),
+                          Context.Host),
           query_(Context.Data ? &Context.Data->dBase : nullptr)
     {
         auto *body = new QWidget(this);
@@ -95,7 +96,8 @@ public:
         measure->setText(QStringLiteral("하폭연산"));
         auto *clear = AddToolButton(QStringLiteral("spbClear"), QStringLiteral("선택물지우기"));
         clear->setText(QStringLiteral("초기화"));
-        AddCloseButton(QStringLiteral("btnClose"), QStringLiteral("종료"))->setText(QStringLiteral("종료"));
+        AddCloseButton(QStringLiteral("btnClose"), QStringLiteral("종료"))
+            ->setText(QStringLiteral("종료"));
         connect(move, &QToolButton::clicked, this, [this] { LookUpStation(); });
         connect(measure, &QToolButton::clicked, this, [this] { StartMeasurement(); });
         connect(clear, &QToolButton::clicked, this, [this] {

@@ -38,7 +38,8 @@ TfrmAL6::TfrmAL6(TWorkContext &Context)
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *hint = new QLabel(
-        QStringLiteral(" 마우스로 지도를 클릭하면 설정된 반경내의 부속물들이 선택갯수와 함께 표시됩니다"),
+        QStringLiteral(
+            " 마우스로 지도를 클릭하면 설정된 반경내의 부속물들이 선택갯수와 함께 표시됩니다"),
         body);
     hint->setWordWrap(true);
     layout->addWidget(hint);
@@ -166,7 +167,8 @@ bool TfrmAL6::SelectCircle(double X, double Y)
         if (!layer) return false;
         tally_.CountMeeting(*map, *shape, name);
         for (int32_t n : RecordsMeeting(*map, *shape, name))
-            if (std::unique_ptr<TVyEntity> e = layer->LoadEntityWithRecno(n)) group.Add(std::move(e));
+            if (std::unique_ptr<TVyEntity> e = layer->LoadEntityWithRecno(n))
+                group.Add(std::move(e));
     }
     panel_->Show(tally_);
 

@@ -74,7 +74,8 @@ TfrmAL7::TfrmAL7(TWorkContext &Context)
     auto *body = new QWidget(this);
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *banner = new QLabel(QStringLiteral("하천구역 및 사용자 지정 영역면적을 가져옵니다."), body);
+    auto *banner =
+        new QLabel(QStringLiteral("하천구역 및 사용자 지정 영역면적을 가져옵니다."), body);
     banner->setFrameShape(QFrame::Panel);
     banner->setFrameShadow(QFrame::Sunken);
     layout->addWidget(banner);
@@ -135,7 +136,8 @@ TfrmAL7::TfrmAL7(TWorkContext &Context)
     if (Context.Data && Context.Data->dBase.Connected()) {
         TVyQuery q(&Context.Data->dBase);
         try {
-            q.SetSQL(QStringLiteral("SELECT CODE_NAME FROM CODETABLE WHERE GUBUN = :GUBUN ORDER BY CODE"));
+            q.SetSQL(QStringLiteral(
+                "SELECT CODE_NAME FROM CODETABLE WHERE GUBUN = :GUBUN ORDER BY CODE"));
             q.SetParam(QStringLiteral("GUBUN"), QStringLiteral("04"));
             q.Open();
             for (q.First(); !q.Eof(); q.Next()) {
@@ -216,9 +218,10 @@ void TfrmAL7::ChooseZone(int Row)
     const QString river = zones_->StoredValue(Row, QStringLiteral("R_STREAM")).toString();
     const QString serial = zones_->StoredValue(Row, QStringLiteral("S_CODE")).toString();
     const QString kind = zones_->StoredValue(Row, QStringLiteral("F_CODE")).toString();
-    bool found = !layer.isEmpty() &&
-                 links->SelectByThreeKeys(layer, QStringLiteral("R_STREAM"), QStringLiteral("S_CODE"),
-                                          QStringLiteral("F_CODE"), river, serial, kind);
+    bool found =
+        !layer.isEmpty() &&
+        links->SelectByThreeKeys(layer, QStringLiteral("R_STREAM"), QStringLiteral("S_CODE"),
+                                 QStringLiteral("F_CODE"), river, serial, kind);
     TVyBaseLayer *seltemp = SelTemp();
     if (found && seltemp && Context().View) {
         links->SetLayerVisible(layer, true);

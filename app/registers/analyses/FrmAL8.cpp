@@ -229,7 +229,8 @@ void TfrmAL8::LoadColors(int Page)
     // A key missing from the file reads 0 and is written back so.
     for (TSwatch &s : Page == 0 ? zones_ : categories_) {
         const int v = IniReadInteger(s.Section, s.Key, 0);
-        if (IniReadString(s.Section, s.Key, QString()).isEmpty()) IniWriteInteger(s.Section, s.Key, v);
+        if (IniReadString(s.Section, s.Key, QString()).isEmpty())
+            IniWriteInteger(s.Section, s.Key, v);
         SetSwatchColor(s, ColorOfStored(v));
     }
 }
@@ -275,7 +276,8 @@ void TfrmAL8::Build()
     pbar->setValue(0);
     const QString river = ComboRiver();
     if (!links->CreateTempLayer(QString::fromLatin1(STempTheme))) {
-        Error(links->LastMessage().isEmpty() ? QString::fromLatin1(STempTheme) : links->LastMessage());
+        Error(links->LastMessage().isEmpty() ? QString::fromLatin1(STempTheme)
+                                             : links->LastMessage());
         return;
     }
     try {

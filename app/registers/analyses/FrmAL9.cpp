@@ -39,7 +39,8 @@ constexpr int kBufferEndPoints = 4;
 }  // namespace
 
 TfrmAL9::TfrmAL9(TWorkContext &Context)
-    : TAnalysisWindow(Context, QStringLiteral("frmAL9"), QStringLiteral("버퍼링 연산(인접시설물 찾기)"))
+    : TAnalysisWindow(Context, QStringLiteral("frmAL9"),
+                      QStringLiteral("버퍼링 연산(인접시설물 찾기)"))
 {
     HideRiverChoice();
     auto *body = new QWidget(this);
@@ -161,9 +162,12 @@ bool TfrmAL9::SelectBank()
             TVyQuery q(&Context().Data->dBase);
             q.SetSQL(QStringLiteral("SELECT NAME FROM BANK WHERE R_STREAM = :R AND F_CODE = :F "
                                     "AND S_CODE = :S"));
-            q.SetParam(QStringLiteral("R"), LayerText(*entry->Layer, recno, QStringLiteral("R_STREAM")));
-            q.SetParam(QStringLiteral("F"), LayerText(*entry->Layer, recno, QStringLiteral("F_CODE")));
-            q.SetParam(QStringLiteral("S"), LayerText(*entry->Layer, recno, QStringLiteral("S_CODE")));
+            q.SetParam(QStringLiteral("R"),
+                       LayerText(*entry->Layer, recno, QStringLiteral("R_STREAM")));
+            q.SetParam(QStringLiteral("F"),
+                       LayerText(*entry->Layer, recno, QStringLiteral("F_CODE")));
+            q.SetParam(QStringLiteral("S"),
+                       LayerText(*entry->Layer, recno, QStringLiteral("S_CODE")));
             try {
                 q.Open();
             } catch (const EVyError &e) {
@@ -222,8 +226,9 @@ void TfrmAL9::BufferClick()
     scode = q.AsString(QStringLiteral("S_CODE"));
     river = q.AsString(QStringLiteral("R_STREAM"));
 
-    if (!links->SelectByThreeKeysNoZoom(kLevees, QStringLiteral("R_STREAM"), QStringLiteral("S_CODE"),
-                                        QStringLiteral("F_CODE"), river, scode, fcode)) {
+    if (!links->SelectByThreeKeysNoZoom(kLevees, QStringLiteral("R_STREAM"),
+                                        QStringLiteral("S_CODE"), QStringLiteral("F_CODE"), river,
+                                        scode, fcode)) {
         aniBuffer->clear();
         ShowMessageBox(QStringLiteral("해당 제방이 없습니다."), QStringLiteral("경고"),
                        MB_OK | MB_ICONWARNING);
@@ -262,7 +267,8 @@ void TfrmAL9::BufferClick()
             if (!levee) continue;
             for (const QString &structures : StructureLayers()) {
                 if (!MapLayer(structures)) break;
-                std::unique_ptr<TVyClosedEntity> buffer = CreateBufferPolygon(*levee, kBufferEndPoints, d, true);
+                std::unique_ptr<TVyClosedEntity> buffer =
+                    CreateBufferPolygon(*levee, kBufferEndPoints, d, true);
                 if (!buffer) continue;
                 if (TVyPenTool *p = buffer->PenTool()) {
                     p->Color = 255;

@@ -41,10 +41,13 @@ QString StationSql(const QString &MainColumn, const QString &SubColumn)
 
 QString StationCondition(const QString &Prefix)
 {
-    const QString s = StationSql(Prefix + QStringLiteral("ST_S1"), Prefix + QStringLiteral("ST_S2"));
-    const QString e = StationSql(Prefix + QStringLiteral("ST_E1"), Prefix + QStringLiteral("ST_E2"));
-    return QStringLiteral("((%1 >= :R1 AND %2 <= :R0) OR (%1 >= :R1 AND %2 <= :R1 AND %2 >= :R0) "
-                          "OR (%1 <= :R1 AND %1 >= :R0 AND %2 <= :R0) OR (%1 <= :R1 AND %2 >= :R0))")
+    const QString s =
+        StationSql(Prefix + QStringLiteral("ST_S1"), Prefix + QStringLiteral("ST_S2"));
+    const QString e =
+        StationSql(Prefix + QStringLiteral("ST_E1"), Prefix + QStringLiteral("ST_E2"));
+    return QStringLiteral(
+               "((%1 >= :R1 AND %2 <= :R0) OR (%1 >= :R1 AND %2 <= :R1 AND %2 >= :R0) "
+               "OR (%1 <= :R1 AND %1 >= :R0 AND %2 <= :R0) OR (%1 <= :R1 AND %2 >= :R0))")
         .arg(s, e);
 }
 
@@ -112,7 +115,8 @@ TLeveeAnalysis::TLeveeAnalysis(TWorkContext &Context, const QString &Name, const
     ComputeButton->setText(QStringLiteral("연  산"));
     ExcelButton = AddToolButton(QStringLiteral("spbExcel"), QStringLiteral("Excel"));
     ExcelButton->setText(QStringLiteral("Excel"));
-    AddCloseButton(QStringLiteral("btnClose"), QStringLiteral("종료"))->setText(QStringLiteral("종료"));
+    AddCloseButton(QStringLiteral("btnClose"), QStringLiteral("종료"))
+        ->setText(QStringLiteral("종료"));
 
     connect(graph_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0) chart_->ChangeGraph(i);
@@ -230,8 +234,9 @@ void TLeveeAnalysis::ZoomToRange(int R0, int R1)
 {
     TMapLinks *links = Context().Links;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool found = links && links->ZoomToStations(QStringLiteral("STV029"),
-                                                      QStringLiteral("ST_BON"), ComboRiver(), R1, R0);
+    const bool found =
+        links && links->ZoomToStations(QStringLiteral("STV029"), QStringLiteral("ST_BON"),
+                                       ComboRiver(), R1, R0);
     QApplication::restoreOverrideCursor();
     if (!found) Info(QString::fromUtf8(SRangeNotOnMap));
 }

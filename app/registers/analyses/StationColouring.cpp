@@ -35,10 +35,10 @@ double Distance(const TVyPoint &A, const TVyPoint &B)
 
 TColor ResultColour(const QString &Result)
 {
-    if (Result == QString::fromUtf8(SFreeboardShort)) return 0x00FF00;  // lime
-    if (Result == QString::fromUtf8(SOverflowRisk)) return 0x0000FF;    // red
-    if (Result == QString::fromUtf8(SFreeboardEnough)) return 0xFFFF00; // aqua
-    return 0xFF0000;                                                // blue
+    if (Result == QString::fromUtf8(SFreeboardShort)) return 0x00FF00;   // lime
+    if (Result == QString::fromUtf8(SOverflowRisk)) return 0x0000FF;     // red
+    if (Result == QString::fromUtf8(SFreeboardEnough)) return 0xFFFF00;  // aqua
+    return 0xFF0000;                                                     // blue
 }
 
 TVyPointArray HalfLine(const TVyVector &Points, bool AtFirst)
@@ -100,7 +100,8 @@ bool CopyHalfPiece(TMapLinks &Links, const TVyEntity &Piece, const QString &Bank
     table->SetRecNo(recno);
     table->Edit();
     table->FieldPut(QString::fromLatin1(SColorField),
-                    BankCode.trimmed().toUpper() == QLatin1String("E02") ? LeftResult : RightResult);
+                    BankCode.trimmed().toUpper() == QLatin1String("E02") ? LeftResult
+                                                                         : RightResult);
     table->Post();
     return true;
 }
@@ -114,7 +115,8 @@ bool ColorStation(TMapLinks &Links, int N, const QString &LeftResult, const QStr
     Links.SetLayerVisible(layer->Name(), true);
     Links.SetLayerSelectable(layer->Name(), true);
     TVyBaseTable &table = *layer->GetDBTable();
-    if (table.FieldNo(QStringLiteral("ST_BON")) <= 0 || table.FieldNo(QStringLiteral("F_CODE")) <= 0)
+    if (table.FieldNo(QStringLiteral("ST_BON")) <= 0 ||
+        table.FieldNo(QStringLiteral("F_CODE")) <= 0)
         return false;
     // Left before, right before, left after, right after.
     std::unique_ptr<TVyEntity> pieces[4];
@@ -145,7 +147,8 @@ bool ColorStation(TMapLinks &Links, int N, const QString &LeftResult, const QStr
         const TVyVector &a = pieces[2 + side]->Points();
         const TVyPoint bf = b[0], bl = b[b.Count() - 1], af = a[0], al = a[a.Count() - 1];
         // after-first/before-first, after-first/before-last, after-last/before-first, after-last/before-last
-        const double d[4] = {Distance(af, bf), Distance(af, bl), Distance(al, bf), Distance(al, bl)};
+        const double d[4] = {Distance(af, bf), Distance(af, bl), Distance(al, bf),
+                             Distance(al, bl)};
         int best = 0;
         for (int i = 1; i < 4; ++i)
             if (d[i] < d[best]) best = i;

@@ -69,7 +69,8 @@ void TfrmAL9_Result::ShowStructures(const QString &KindName)
     code_ = kind->Code;
     std::vector<TStructureKey> keys;
     if (TVyBaseLayer *shapes = SelTemp()) {
-        if (MapLayer(kind->Layer)) keys = StructureKeysInShapes(*Context().Map, *shapes, kind->Layer);
+        if (MapLayer(kind->Layer))
+            keys = StructureKeysInShapes(*Context().Map, *shapes, kind->Layer);
     }
     try {
         SetStructureRowsQuery(qryBuffer, kind->Code, keys);

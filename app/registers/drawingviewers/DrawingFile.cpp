@@ -53,5 +53,6 @@ TDrawingFile FindDrawingFile(const QString &MapFolder, const QString &DrawingFol
 
 QString DrawingOutsideFolderMessage(const QString &FileName)
 {
-    return QStringLiteral("도면 파일이 도면 폴더 밖에 있어 열 수 없습니다: %1").arg(FileName.trimmed());
+    return QStringLiteral("도면 파일이 도면 폴더 밖에 있어 열 수 없습니다: %1")
+        .arg(FileName.trimmed());
 }

@@ -10,10 +10,10 @@
 
 struct TDrawingFile {
     enum TStatus {
-        Found,       // Path names an existing drawing inside the folder
-        NoFolder,    // no map folder to look in
-        Missing,     // no such file
-        Refused,     // the name leaves the drawing folder
+        Found,     // Path names an existing drawing inside the folder
+        NoFolder,  // no map folder to look in
+        Missing,   // no such file
+        Refused,   // the name leaves the drawing folder
     };
     TStatus Status = Missing;
     QString Path;

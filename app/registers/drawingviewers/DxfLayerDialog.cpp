@@ -27,8 +27,8 @@ public:
         QStyledItemDelegate::paint(Painter, Option, Index);
         TIDXFObject *d = dialog_.drawing_.get();
         if (Index.column() != 0 || !d || Index.row() >= d->Layers().Count()) return;
-        const QPixmap &mark = d->Layers().GetLayer(Index.row())->GetVisible() ? dialog_.visible_
-                                                                              : dialog_.invisible_;
+        const QPixmap &mark =
+            d->Layers().GetLayer(Index.row())->GetVisible() ? dialog_.visible_ : dialog_.invisible_;
         if (mark.isNull()) return;
         const QRect r = Option.rect;
         Painter->drawPixmap(r.left() + (r.width() - mark.width()) / 2,
@@ -39,8 +39,7 @@ private:
     TfrmDxfImport &dialog_;
 };
 
-TfrmDxfImport::TfrmDxfImport(QWidget *Owner)
-    : QWidget(Owner, Qt::Tool | Qt::WindowStaysOnTopHint)
+TfrmDxfImport::TfrmDxfImport(QWidget *Owner) : QWidget(Owner, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmDxfImport"));
     setWindowTitle(QStringLiteral("Layers Options"));

@@ -55,7 +55,8 @@ TfrmBK5_3::TfrmBK5_3(TWorkContext &Context) : TDrawingViewer(Context, StructureV
     search->setObjectName(QStringLiteral("SBton_Search"));
     search->setFocusPolicy(Qt::NoFocus);
     Panel()->insertWidget(3, search);
-    connect(search, &QPushButton::clicked, this, [this] { Guarded([this] { SBton_SearchClick(); }); });
+    connect(search, &QPushButton::clicked, this,
+            [this] { Guarded([this] { SBton_SearchClick(); }); });
     FillKinds();
 }
 
@@ -66,7 +67,8 @@ void TfrmBK5_3::FillKinds()
     kinds_->addItem(QStringLiteral("전체"));
     if (Context().Data && Context().Data->dBase.Connected()) {
         TVyQuery q(&Context().Data->dBase);
-        q.SetSQL(QStringLiteral("SELECT CODE, CODE_NAME FROM CODETABLE WHERE GUBUN = '02' ORDER BY CODE"));
+        q.SetSQL(QStringLiteral(
+            "SELECT CODE, CODE_NAME FROM CODETABLE WHERE GUBUN = '02' ORDER BY CODE"));
         Guarded([&] {
             q.Open();
             for (q.First(); !q.Eof(); q.Next()) {
@@ -112,8 +114,8 @@ void TfrmBK5_3::SBton_SearchClick()
 {
     // Item 0 ("전체") and no chosen item take every kind.
     const int item = kinds_->currentIndex();
-    QString pattern = item <= 0 ? QStringLiteral("%")
-                                : GetCodeByName(SKindGroup, kinds_->currentText());
+    QString pattern =
+        item <= 0 ? QStringLiteral("%") : GetCodeByName(SKindGroup, kinds_->currentText());
     pattern += u'%';
     Query().SetParam(QStringLiteral("VR_STREAM"), ComboRiver());
     Query().SetParam(QStringLiteral("VF_SCODE"), pendingKind_.isEmpty() ? pattern : pendingKind_);
@@ -132,7 +134,8 @@ void TfrmBK5_3::spbLocationClick()
                                         QStringLiteral("S03"), QStringLiteral("S04"),
                                         QStringLiteral("S05"), QStringLiteral("S06")};
     TLocateRequest r;
-    r.Layer = onAreas.contains(kind.toUpper()) ? QStringLiteral("STV014") : QStringLiteral("STV016");
+    r.Layer =
+        onAreas.contains(kind.toUpper()) ? QStringLiteral("STV014") : QStringLiteral("STV016");
     r.Method = TLocateMethod::SelectByThreeKeys;
     r.Fields = {QStringLiteral("R_STREAM"), QStringLiteral("F_CODE"), QStringLiteral("S_CODE")};
     r.Values = {Model()->StoredValue(row, QStringLiteral("R_STREAM")).toString(), kind,

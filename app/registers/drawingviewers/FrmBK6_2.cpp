@@ -21,8 +21,8 @@ TDrawingViewerDecl CrossSectionViewer()
     d.Size = QSize(542, 397);
     d.Folder = QStringLiteral("CadData\\횡단도");
     d.GridName = QStringLiteral("dgrdHor");
-    d.Sql = QStringLiteral(
-        "SELECT * FROM [CROSS] WHERE R_STREAM LIKE :VR_STREAM ORDER BY INT(S_CODE)");
+    d.Sql =
+        QStringLiteral("SELECT * FROM [CROSS] WHERE R_STREAM LIKE :VR_STREAM ORDER BY INT(S_CODE)");
     d.Columns = {{QStringLiteral("S_CODE"), QStringLiteral(" ID"), 30},
                  TGridColumn(QStringLiteral("FILENAME"), QStringLiteral("파일명"), 0, {}, true),
                  {QStringLiteral("DISCRIPT"), QStringLiteral("지점"), 100}};

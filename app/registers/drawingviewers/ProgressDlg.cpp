@@ -71,7 +71,8 @@ TfrmProgressDlg &EnsureProgressDlg()
     if (!dialog) {
         dialog = new TfrmProgressDlg;
         if (QCoreApplication *app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, dialog.data(), &QObject::deleteLater);
+            QObject::connect(app, &QCoreApplication::aboutToQuit, dialog.data(),
+                             &QObject::deleteLater);
     }
     return *dialog;
 }

@@ -44,8 +44,8 @@ struct TEditorDecl {
     QStringList Pages;  // page captions in order
     TEditorRows Rows = TEditorRows::All;
     bool StayOnTop = true;
-    QString SubEditor;   // window opened by "부속대장", empty for none
-    QString ParentField; // sub-editors: the column holding the parent's serial
+    QString SubEditor;    // window opened by "부속대장", empty for none
+    QString ParentField;  // sub-editors: the column holding the parent's serial
 };
 
 // Every table editor, in the order of the attribute editing window's tree.

@@ -99,7 +99,8 @@ TfrmET2::TfrmET2(TWorkContext &Context, QWidget *Parent)
 void TfrmET2::SetImage(QTreeWidgetItem *Item, int Image)
 {
     static const QStyle::StandardPixmap icons[] = {QStyle::SP_FileIcon, QStyle::SP_ArrowRight,
-                                                   QStyle::SP_DirClosedIcon, QStyle::SP_DirOpenIcon};
+                                                   QStyle::SP_DirClosedIcon,
+                                                   QStyle::SP_DirOpenIcon};
     Item->setData(0, ImageRole, Image);
     Item->setIcon(0, style()->standardIcon(icons[Image]));
 }

@@ -57,15 +57,15 @@ QString TableSql(const TEditorDecl &D)
 {
     QString sql = QStringLiteral("SELECT * FROM [%1]").arg(D.Table);
     switch (D.Rows) {
-    case TEditorRows::All:
-        break;
+    case TEditorRows::All: break;
     case TEditorRows::River:
     case TEditorRows::ApprovalRiver:
         sql += QStringLiteral(" WHERE R_STREAM LIKE :VR_STREAM");
         break;
     case TEditorRows::UseParent:
     case TEditorRows::DamParent:
-        sql += QStringLiteral(" WHERE R_STREAM = :VR_STREAM AND [%1] = :VPARENT").arg(D.ParentField);
+        sql +=
+            QStringLiteral(" WHERE R_STREAM = :VR_STREAM AND [%1] = :VPARENT").arg(D.ParentField);
         break;
     }
     return sql;
@@ -102,7 +102,8 @@ TTableEditor::TTableEditor(TWorkContext &Context, const TEditorDecl &Decl, QWidg
     grid_->setObjectName(QStringLiteral("dbgrdTable"));
     grid_->OnError = [this](const QString &text) { ReportError(text); };
 
-    const bool byRiver = decl_.Rows == TEditorRows::River || decl_.Rows == TEditorRows::ApprovalRiver;
+    const bool byRiver =
+        decl_.Rows == TEditorRows::River || decl_.Rows == TEditorRows::ApprovalRiver;
     for (int i = 0; i < TopStrip()->count(); ++i)
         if (QWidget *w = TopStrip()->itemAt(i)->widget()) w->setVisible(byRiver);
     TopStrip()->addStretch(1);
@@ -227,8 +228,7 @@ void TTableEditor::OpenTable()
 {
     try {
         switch (decl_.Rows) {
-        case TEditorRows::All:
-            break;
+        case TEditorRows::All: break;
         case TEditorRows::River:
         case TEditorRows::ApprovalRiver:
             query_.SetParam(QStringLiteral("VR_STREAM"), ListedRiver());
@@ -288,7 +288,8 @@ void TTableEditor::btnCancelClick()
 void TTableEditor::btnDeleteClick()
 {
     if (!editing_ || model_->CurrentRow() < 0) return;
-    if (!Confirm(Context(), QStringLiteral("해당 자료를 삭제하시겠습니까?, 다시한번 확인하세요!"))) return;
+    if (!Confirm(Context(), QStringLiteral("해당 자료를 삭제하시겠습니까?, 다시한번 확인하세요!")))
+        return;
     if (!grid_->DeleteCurrent()) return;
     SetEditMode(false);
     ShowWindowInfo(&Context(), QStringLiteral("삭제되었습니다!"));

@@ -34,12 +34,19 @@ public:
         model_->SetQuery(&table_);
         auto *layout = new QVBoxLayout(this);
         auto *grid = new QGridLayout;
-        const std::pair<const char *, const char *> fields[] = {
-            {"수립번호", "INS_NO"},         {"하천명", "NAME"},         {"전체유역면적", "TBASIN_A"},
-            {"총유로연장", "TBASIN_L"},     {"국가하천총연장", "NA_TL"}, {"계획연장", "CON_LENGTH"},
-            {"계획수립일자", "CON_DATE"},   {"계획수립회사", "CON_CO"}, {"책임기술자", "CON_ENGINEER"},
-            {"시점명", "S_NAME"},           {"시점측점", "SNO"},        {"종점명", "E_NAME"},
-            {"종점측점", "ENO"}};
+        const std::pair<const char *, const char *> fields[] = {{"수립번호", "INS_NO"},
+                                                                {"하천명", "NAME"},
+                                                                {"전체유역면적", "TBASIN_A"},
+                                                                {"총유로연장", "TBASIN_L"},
+                                                                {"국가하천총연장", "NA_TL"},
+                                                                {"계획연장", "CON_LENGTH"},
+                                                                {"계획수립일자", "CON_DATE"},
+                                                                {"계획수립회사", "CON_CO"},
+                                                                {"책임기술자", "CON_ENGINEER"},
+                                                                {"시점명", "S_NAME"},
+                                                                {"시점측점", "SNO"},
+                                                                {"종점명", "E_NAME"},
+                                                                {"종점측점", "ENO"}};
         int n = 0;
         for (const auto &[caption, field] : fields) {
             grid->addWidget(new QLabel(QString::fromUtf8(caption), this), n / 2, (n % 2) * 2,

@@ -68,7 +68,8 @@ TVyReportForm HydrologyReportForm(const THydrologyDecl &Decl)
         const double w = c.WidthMm * scale;
         if (!c.Group.isEmpty() && (i == 0 || Decl.ReportColumns[i - 1].Group != c.Group)) {
             double span = 0;
-            for (size_t j = i; j < Decl.ReportColumns.size() && Decl.ReportColumns[j].Group == c.Group; ++j)
+            for (size_t j = i;
+                 j < Decl.ReportColumns.size() && Decl.ReportColumns[j].Group == c.Group; ++j)
                 span += Decl.ReportColumns[j].WidthMm * scale;
             head.Text(x, headTop, span, groupMm, c.Group).Size(8).Centred();
             head.Frame(x, headTop, span, groupMm);
@@ -214,18 +215,21 @@ void THydrologyView::btnPrintClick()
 void THydrologyView::spbLocationClick()
 {
     TWorkContext &c = Context();
-    const int at = c.Map && c.Map->Layers() ? c.Map->Layers()->IndexOfName(QStringLiteral("STV029")) : -1;
+    const int at =
+        c.Map && c.Map->Layers() ? c.Map->Layers()->IndexOfName(QStringLiteral("STV029")) : -1;
     if (at < 0 || !c.Links) {
-        ShowWindowInfo(&c, QStringLiteral("측점 레이어가 지도상에 존재하지 않아 해당위치를 찾을 수 없습니다."));
+        ShowWindowInfo(
+            &c,
+            QStringLiteral("측점 레이어가 지도상에 존재하지 않아 해당위치를 찾을 수 없습니다."));
         return;
     }
     const int row = model_->CurrentRow();
     if (row < 0) return;
     bool found = false;
     try {
-        found = c.Links->FlashEntityInLayerIndex(at, QStringLiteral("ST_BON"), QStringLiteral("ST_BU"),
-                                                 model_->Text(row, QStringLiteral("BON")),
-                                                 model_->Text(row, QStringLiteral("BU_B")));
+        found = c.Links->FlashEntityInLayerIndex(
+            at, QStringLiteral("ST_BON"), QStringLiteral("ST_BU"),
+            model_->Text(row, QStringLiteral("BON")), model_->Text(row, QStringLiteral("BU_B")));
     } catch (const EVyError &e) {
         ReportError(QString::fromUtf8(e.what()));
         return;

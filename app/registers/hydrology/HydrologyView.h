@@ -36,7 +36,8 @@ struct THydrologyField {
 // A column of the report's detail band under its heading; a group heading
 // stands over the columns that follow it until the next group.
 struct THydrologyReportColumn {
-    THydrologyReportColumn(QString Heading_, QString Field_, double WidthMm_ = 14, QString Group_ = {})
+    THydrologyReportColumn(QString Heading_, QString Field_, double WidthMm_ = 14,
+                           QString Group_ = {})
         : Heading(std::move(Heading_)), Field(std::move(Field_)), WidthMm(WidthMm_),
           Group(std::move(Group_))
     {}

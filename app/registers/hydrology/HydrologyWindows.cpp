@@ -15,10 +15,11 @@ QString EmptyWhenZero(const QString &Field)
 
 QString BasinSql()
 {
-    QStringList cols{QStringLiteral("R_STREAM"), QStringLiteral("S_CODE"), QStringLiteral("P_POINT"),
-                     QStringLiteral("P_NAME"),   QStringLiteral("S_BON"),  QStringLiteral("S_BU"),
-                     QStringLiteral("E_BON"),    QStringLiteral("E_BU"),   QStringLiteral("REMARK_S"),
-                     QStringLiteral("REMARK_Q")};
+    QStringList cols{QStringLiteral("R_STREAM"), QStringLiteral("S_CODE"),
+                     QStringLiteral("P_POINT"),  QStringLiteral("P_NAME"),
+                     QStringLiteral("S_BON"),    QStringLiteral("S_BU"),
+                     QStringLiteral("E_BON"),    QStringLiteral("E_BU"),
+                     QStringLiteral("REMARK_S"), QStringLiteral("REMARK_Q")};
     for (const char *f : {"BASIN_A", "STREAM_L", "BASIN_MH", "BASIN_S", "FLOOD_FR", "FLOOD_Q"})
         cols << EmptyWhenZero(QString::fromLatin1(f));
     for (const char *kind : {"S", "Q"})
@@ -29,10 +30,17 @@ QString BasinSql()
 
 QString PlanSql()
 {
-    QStringList cols{QStringLiteral("R_STREAM"), QStringLiteral("S_CODE"), QStringLiteral("BON"),
-                     QStringLiteral("BU"),       QStringLiteral("IIF(BU = '0', '', BU) AS BU_B"),
-                     QStringLiteral("L_DIST"),   QStringLiteral("SUM_DIST"), QStringLiteral("L_BANK_H"),
-                     QStringLiteral("R_BANK_H"), QStringLiteral("REMARK1"),  QStringLiteral("REMARK2")};
+    QStringList cols{QStringLiteral("R_STREAM"),
+                     QStringLiteral("S_CODE"),
+                     QStringLiteral("BON"),
+                     QStringLiteral("BU"),
+                     QStringLiteral("IIF(BU = '0', '', BU) AS BU_B"),
+                     QStringLiteral("L_DIST"),
+                     QStringLiteral("SUM_DIST"),
+                     QStringLiteral("L_BANK_H"),
+                     QStringLiteral("R_BANK_H"),
+                     QStringLiteral("REMARK1"),
+                     QStringLiteral("REMARK2")};
     for (const char *f : {"BOTTOM_H", "M_H", "C_FLOOD", "WIDTH", "C_WIDTH", "SAME_H", "C_EL"})
         cols << EmptyWhenZero(QString::fromLatin1(f));
     for (const char *kind : {"B", "A"})
@@ -62,8 +70,8 @@ THydrologyDecl Basin()
     d.Sql = BasinSql();
     d.Columns = PointColumns();
     const std::pair<const char *, const char *> fields[] = {
-        {"유역면적", "BASIN_A1"},       {"유로연장", "STREAM_L1"},   {"유역평균폭", "BASIN_MH1"},
-        {"형상계수", "BASIN_S1"},       {"계획홍수빈도", "FLOOD_FR1"}, {"계획홍수량", "FLOOD_Q1"}};
+        {"유역면적", "BASIN_A1"}, {"유로연장", "STREAM_L1"},     {"유역평균폭", "BASIN_MH1"},
+        {"형상계수", "BASIN_S1"}, {"계획홍수빈도", "FLOOD_FR1"}, {"계획홍수량", "FLOOD_Q1"}};
     for (const auto &[caption, field] : fields)
         d.Fields.push_back({QString::fromUtf8(caption), QString::fromLatin1(field)});
     d.ReportName = QStringLiteral("frmQR_VN1");
@@ -88,7 +96,8 @@ THydrologyDecl Hydrology()
     d.ReportTitle = QStringLiteral("하  천  수  문  정  보");
     d.ReportColumns = {{QStringLiteral("지점명"), QStringLiteral("P_NAME"), 24},
                        {QStringLiteral("지점기호"), QStringLiteral("P_POINT"), 14}};
-    const QString groups[] = {QStringLiteral("빈도별 강우량(mm/일)"), QStringLiteral("빈도별 홍수량(㎥/s)")};
+    const QString groups[] = {QStringLiteral("빈도별 강우량(mm/일)"),
+                              QStringLiteral("빈도별 홍수량(㎥/s)")};
     int page = 0;
     for (const char *kind : {"S", "Q"}) {
         for (const char *p : Periods) {
@@ -97,7 +106,8 @@ THydrologyDecl Hydrology()
             d.ReportColumns.push_back({QStringLiteral("%1년").arg(p), field, 11, groups[page]});
         }
         const QString remark = QStringLiteral("REMARK_%1").arg(kind);
-        d.Fields.push_back({page == 0 ? QStringLiteral("면강우량") : QStringLiteral("홍수량"), remark, page});
+        d.Fields.push_back(
+            {page == 0 ? QStringLiteral("면강우량") : QStringLiteral("홍수량"), remark, page});
         d.ReportColumns.push_back({QStringLiteral("비고"), remark, 18, groups[page]});
         ++page;
     }
@@ -113,19 +123,19 @@ THydrologyDecl PlanPerStation()
     d.Columns = StationColumns();
     d.Stations = true;
     const std::pair<const char *, const char *> fields[] = {
-        {"구간 거리", "L_DIST"},      {"최심하상고", "BOTTOM_H1"}, {"평형하상고", "M_H1"},
-        {"현 하 폭", "WIDTH1"},       {"계획 하폭", "C_WIDTH1"},   {"좌안제방고", "L_BANK_H"},
-        {"우안제방고", "R_BANK_H"},   {"일제관측수위", "SAME_H1"}, {"계획홍수위", "C_EL1"},
+        {"구간 거리", "L_DIST"},    {"최심하상고", "BOTTOM_H1"}, {"평형하상고", "M_H1"},
+        {"현 하 폭", "WIDTH1"},     {"계획 하폭", "C_WIDTH1"},   {"좌안제방고", "L_BANK_H"},
+        {"우안제방고", "R_BANK_H"}, {"일제관측수위", "SAME_H1"}, {"계획홍수위", "C_EL1"},
         {"계획홍수량", "C_FLOOD1"}};
     for (const auto &[caption, field] : fields)
         d.Fields.push_back({QString::fromUtf8(caption), QString::fromLatin1(field)});
     d.ReportName = QStringLiteral("frmQR_VN3_1");
     d.ReportTitle = QStringLiteral("측 점 별 하 천 제 원");
     const std::pair<const char *, const char *> report[] = {
-        {"측점본번", "BON"},        {"측점부번", "BU"},        {"구간거리", "L_DIST"},
-        {"누가거리", "SUM_DIST"},   {"최심하상고", "BOTTOM_H1"}, {"평형하상고", "M_H1"},
-        {"일제관측수위", "SAME_H1"}, {"계획홍수량", "C_FLOOD1"}, {"현하폭", "WIDTH1"},
-        {"계획하폭", "C_WIDTH1"},   {"좌안제방고", "L_BANK_H"}, {"우안제방고", "R_BANK_H"},
+        {"측점본번", "BON"},         {"측점부번", "BU"},          {"구간거리", "L_DIST"},
+        {"누가거리", "SUM_DIST"},    {"최심하상고", "BOTTOM_H1"}, {"평형하상고", "M_H1"},
+        {"일제관측수위", "SAME_H1"}, {"계획홍수량", "C_FLOOD1"},  {"현하폭", "WIDTH1"},
+        {"계획하폭", "C_WIDTH1"},    {"좌안제방고", "L_BANK_H"},  {"우안제방고", "R_BANK_H"},
         {"계획홍수위", "C_EL1"}};
     for (const auto &[caption, field] : report)
         d.ReportColumns.push_back({QString::fromUtf8(caption), QString::fromLatin1(field), 21});
@@ -169,9 +179,14 @@ THydrologyDecl FloodPerStation()
 
 }  // namespace
 
-USTRAVI_REGISTER_WINDOW("frmVN1", [](TWorkContext &c) -> QWidget * { return new THydrologyView(c, Basin()); })
-USTRAVI_REGISTER_WINDOW("frmVN2", [](TWorkContext &c) -> QWidget * { return new THydrologyView(c, Hydrology()); })
-USTRAVI_REGISTER_WINDOW("frmVN3_1",
-                        [](TWorkContext &c) -> QWidget * { return new THydrologyView(c, PlanPerStation()); })
-USTRAVI_REGISTER_WINDOW("frmVN3_2",
-                        [](TWorkContext &c) -> QWidget * { return new THydrologyView(c, FloodPerStation()); })
+USTRAVI_REGISTER_WINDOW("frmVN1",
+                        [](TWorkContext &c) -> QWidget * { return new THydrologyView(c, Basin()); })
+USTRAVI_REGISTER_WINDOW("frmVN2", [](TWorkContext &c) -> QWidget * {
+    return new THydrologyView(c, Hydrology());
+})
+USTRAVI_REGISTER_WINDOW("frmVN3_1", [](TWorkContext &c) -> QWidget * {
+    return new THydrologyView(c, PlanPerStation());
+})
+USTRAVI_REGISTER_WINDOW("frmVN3_2", [](TWorkContext &c) -> QWidget * {
+    return new THydrologyView(c, FloodPerStation());
+})

@@ -38,8 +38,9 @@ struct TFixedList {
 
 const TFixedList &Fixed(int list)
 {
-    static const TFixedList side{{QStringLiteral("좌"), QStringLiteral("우"), QStringLiteral("기타")},
-                                 {QStringLiteral("D01"), QStringLiteral("D02"), QStringLiteral("D99")}};
+    static const TFixedList side{
+        {QStringLiteral("좌"), QStringLiteral("우"), QStringLiteral("기타")},
+        {QStringLiteral("D01"), QStringLiteral("D02"), QStringLiteral("D99")}};
     static const TFixedList sort{
         {QStringLiteral("하천구역"), QStringLiteral("연안구역"), QStringLiteral("하천예정지"),
          QStringLiteral("기존폐천부지"), QStringLiteral("신생폐천부지"), QStringLiteral("기타")},
@@ -47,8 +48,9 @@ const TFixedList &Fixed(int list)
          QStringLiteral("H05"), QStringLiteral("H99")}};
     static const TFixedList san{{QStringLiteral("산아님"), QStringLiteral("산")},
                                 {QStringLiteral("M00"), QStringLiteral("M01")}};
-    static const TFixedList pri{{QStringLiteral("사유지"), QStringLiteral("국유지"), QStringLiteral("기타")},
-                                {QStringLiteral("P01"), QStringLiteral("P02"), QStringLiteral("P99")}};
+    static const TFixedList pri{
+        {QStringLiteral("사유지"), QStringLiteral("국유지"), QStringLiteral("기타")},
+        {QStringLiteral("P01"), QStringLiteral("P02"), QStringLiteral("P99")}};
     static const TFixedList none;
     switch (list) {
     case liSide: return side;
@@ -80,13 +82,20 @@ struct TBoxDecl {
 
 // The edit boxes, their labels and the JIBUN columns they show.
 const TBoxDecl kBoxes[] = {
-    {"edtDCode", "지적 동코드", "DCODE"},         {"edtDCode_s", "지적 기타주소", "DCODE_S"},
-    {"edtBon", "본번", "BON"},                    {"edtBn", "부번", "BN"},
-    {"edtName", "번호", "NAME"},                  {"edtDcode_so", "소유자 동코드", "DCODE_SO"},
-    {"edtBon_so", "소유자 본번", "BON_SO"},       {"edtBn_so", "소유자 부번", "BN_SO"},
-    {"edtDes_so", "소유자 기타주소", "DES_SO"},   {"edtOwner", "소유자", "OWNER"},
-    {"edtDist_Code", "구역코드", "DISTRICT_CODE"}, {"edtMap", "도면번호", "MAP_CODE"},
-    {"edtGong", "공부면적", "GONG_BU"},           {"edtPart", "편입면적", "PART_AREA"},
+    {"edtDCode", "지적 동코드", "DCODE"},
+    {"edtDCode_s", "지적 기타주소", "DCODE_S"},
+    {"edtBon", "본번", "BON"},
+    {"edtBn", "부번", "BN"},
+    {"edtName", "번호", "NAME"},
+    {"edtDcode_so", "소유자 동코드", "DCODE_SO"},
+    {"edtBon_so", "소유자 본번", "BON_SO"},
+    {"edtBn_so", "소유자 부번", "BN_SO"},
+    {"edtDes_so", "소유자 기타주소", "DES_SO"},
+    {"edtOwner", "소유자", "OWNER"},
+    {"edtDist_Code", "구역코드", "DISTRICT_CODE"},
+    {"edtMap", "도면번호", "MAP_CODE"},
+    {"edtGong", "공부면적", "GONG_BU"},
+    {"edtPart", "편입면적", "PART_AREA"},
 };
 
 const char *const kListLabels[liCount] = {"지목", "좌우안", "구역구분", "산구분", "사유지유무"};
@@ -206,15 +215,18 @@ void TfrmInsertJibun::Load()
     positioned_ = QList<int>(liCount, -1);
     try {
         TVyQuery q(&context_.Data->dBase);
-        q.SetSQL(QStringLiteral("SELECT * FROM JIBUN WHERE R_STREAM = :R_STREAM AND S_CODE = :S_CODE"));
+        q.SetSQL(
+            QStringLiteral("SELECT * FROM JIBUN WHERE R_STREAM = :R_STREAM AND S_CODE = :S_CODE"));
         q.SetParam(0, river_);
         q.SetParam(1, serial_);
         q.Open();
         const bool row = !q.IsEmpty();
         for (const TBoxDecl &b : kBoxes)
-            Edit(QLatin1String(b.Name))->setText(row ? q.AsString(QLatin1String(b.Column)) : QString());
+            Edit(QLatin1String(b.Name))
+                ->setText(row ? q.AsString(QLatin1String(b.Column)) : QString());
         for (int l = 0; l < liCount; ++l) {
-            storedCodes_[l] = row ? q.AsString(QLatin1String(kListColumns[l])).trimmed() : QString();
+            storedCodes_[l] =
+                row ? q.AsString(QLatin1String(kListColumns[l])).trimmed() : QString();
             const QStringList &codes = l == liClass ? classCodes_ : Fixed(l).Codes;
             positioned_[l] = EntryOfCode(l, storedCodes_[l], codes);
             List(QLatin1String(kListNames[l]))->setCurrentIndex(positioned_[l]);
@@ -263,13 +275,27 @@ bool TfrmInsertJibun::Save()
             "SORT_CODE = :SORT_CODE, LR_CODE = :LR_CODE, MAP_CODE = :MAP_CODE, "
             "SAN_CODE = :SAN_CODE, PRI_CODE = :PRI_CODE, GONG_BU = :GONG_BU, "
             "PART_AREA = :PART_AREA WHERE R_STREAM = :R_STREAM AND S_CODE = :S_CODE"));
-        const QVariant values[] = {text("edtDCode"),   text("edtDCode_s"),  text("edtBon"),
-                                   text("edtBn"),      codes[liClass],      text("edtName"),
-                                   text("edtDcode_so"), text("edtBon_so"),  text("edtBn_so"),
-                                   text("edtDes_so"),  text("edtOwner"),    text("edtDist_Code"),
-                                   codes[liSort],      codes[liSide],       text("edtMap"),
-                                   codes[liSan],       codes[liPri],        gong,
-                                   part,               river_,              serial_};
+        const QVariant values[] = {text("edtDCode"),
+                                   text("edtDCode_s"),
+                                   text("edtBon"),
+                                   text("edtBn"),
+                                   codes[liClass],
+                                   text("edtName"),
+                                   text("edtDcode_so"),
+                                   text("edtBon_so"),
+                                   text("edtBn_so"),
+                                   text("edtDes_so"),
+                                   text("edtOwner"),
+                                   text("edtDist_Code"),
+                                   codes[liSort],
+                                   codes[liSide],
+                                   text("edtMap"),
+                                   codes[liSan],
+                                   codes[liPri],
+                                   gong,
+                                   part,
+                                   river_,
+                                   serial_};
         int i = 0;
         for (const QVariant &v : values) q.SetParam(i++, v);
         if (q.ExecSQL() == 0) {
@@ -292,7 +318,8 @@ bool TfrmInsertJibun::UpdateMapRecord(const QString &DCode, const QString &Bon, 
                                       const QString &San, const QString &Class)
 {
     TVyBaseLayers *layers = context_.Map ? context_.Map->Layers() : nullptr;
-    TVyBaseLayer *layer = layers && !layerName_.isEmpty() ? layers->LayerByName(layerName_) : nullptr;
+    TVyBaseLayer *layer =
+        layers && !layerName_.isEmpty() ? layers->LayerByName(layerName_) : nullptr;
     TVyBaseTable *table = layer ? layer->GetDBTable() : nullptr;
     if (!table) return true;  // the map closed meanwhile: the register row is what counts
     auto holdsKeys = [&](int32_t n) {
@@ -303,7 +330,8 @@ bool TfrmInsertJibun::UpdateMapRecord(const QString &DCode, const QString &Bon, 
     };
     // The record the window was opened for, or the parcel's record when
     // the layer changed meanwhile.
-    int32_t recno = recNo_ > 0 && recNo_ <= layer->GetRecordCount() && holdsKeys(recNo_) ? recNo_ : 0;
+    int32_t recno =
+        recNo_ > 0 && recNo_ <= layer->GetRecordCount() && holdsKeys(recNo_) ? recNo_ : 0;
     for (int32_t n = 1; recno == 0 && n <= layer->GetRecordCount(); ++n)
         if (holdsKeys(n)) recno = n;
     if (recno == 0) return true;
@@ -318,7 +346,8 @@ bool TfrmInsertJibun::UpdateMapRecord(const QString &DCode, const QString &Bon, 
                                                            {"SAN_CODE", San},
                                                            {"CLASS_CODE", Class}};
         for (const auto &[field, value] : fields)
-            if (table->FieldNo(QLatin1String(field)) > 0) table->FieldPut(QLatin1String(field), value);
+            if (table->FieldNo(QLatin1String(field)) > 0)
+                table->FieldPut(QLatin1String(field), value);
         table->Post();
         if (info) info->SetLocked(true);
     } catch (const std::exception &e) {
@@ -331,7 +360,8 @@ bool TfrmInsertJibun::UpdateMapRecord(const QString &DCode, const QString &Bon, 
 void TfrmInsertJibun::closeEvent(QCloseEvent *Event)
 {
     if (!saved_ && context_.Reporter &&
-        !context_.Reporter->Confirm(QStringLiteral("저장되지 않았습니다. 그냥 종료하시겠습니까?"))) {
+        !context_.Reporter->Confirm(
+            QStringLiteral("저장되지 않았습니다. 그냥 종료하시겠습니까?"))) {
         Event->ignore();
         return;
     }

@@ -122,7 +122,8 @@ void TfrmSelMap::ChooseKind(QTreeWidgetItem *Item)
         TVyBaseLayers *layers = context_.Map->Layers();
         if (!layers || !layers->LayerByName(state.InfoLayerCode)) {
             if (context_.Reporter)
-                context_.Reporter->Info(u'[' + caption + QStringLiteral("]레이어가 지도상에 없습니다."));
+                context_.Reporter->Info(u'[' + caption +
+                                        QStringLiteral("]레이어가 지도상에 없습니다."));
             return;
         }
         context_.Links->SetLayerSelectable(state.InfoLayerCode, true);

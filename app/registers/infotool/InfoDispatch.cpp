@@ -75,12 +75,13 @@ void ShowParcel(TWorkContext &Context, TVyBaseLayer &Layer, int RecNo, const QSt
         if (Context.Reporter) Context.Reporter->Info(QStringLiteral("지번조서 미발급 지역입니다!"));
         return;
     }
-    if ((!K[2].isEmpty() && K[2] != QLatin1String("0")) || RegisteredLots(Context, K[0], K[1]) > 0) {
+    if ((!K[2].isEmpty() && K[2] != QLatin1String("0")) ||
+        RegisteredLots(Context, K[0], K[1]) > 0) {
         ShowWindow(Context, QStringLiteral("frmInfoStv23"), {K[0], K[1]});
         return;
     }
-    if (Context.Reporter &&
-        Context.Reporter->Confirm(QStringLiteral("데이터가 구축되지 않았습니다. 지금 입력하시겠습니까?")))
+    if (Context.Reporter && Context.Reporter->Confirm(QStringLiteral(
+                                "데이터가 구축되지 않았습니다. 지금 입력하시겠습니까?")))
         OpenParcelEntry(Context, K[0], K[1], Layer.Name(), RecNo);
 }
 
@@ -100,7 +101,8 @@ QStringList InfoKeys(TVyBaseLayer &Layer, int RecNo, const QString &LayerCode)
         return {FieldText(*table, "R_STREAM"), FieldText(*table, "ST_BON"),
                 sub.isEmpty() ? QStringLiteral("0") : sub};
     }
-    return {FieldText(*table, "R_STREAM"), FieldText(*table, "F_CODE"), FieldText(*table, "S_CODE")};
+    return {FieldText(*table, "R_STREAM"), FieldText(*table, "F_CODE"),
+            FieldText(*table, "S_CODE")};
 }
 
 void ShowInfoForEntity(TWorkContext &Context, TVyBaseLayer *Layer, int RecNo)

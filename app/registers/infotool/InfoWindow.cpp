@@ -38,7 +38,8 @@ TInfoWindow::TInfoWindow(TWorkContext &Context, const TInfoDecl &Decl)
     for (const TInfoBox &b : Decl.Boxes) {
         auto *label = new QLabel(b.Label, this);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid_->addWidget(label, row, 0, b.Multiline ? Qt::AlignTop | Qt::AlignRight : Qt::Alignment());
+        grid_->addWidget(label, row, 0,
+                         b.Multiline ? Qt::AlignTop | Qt::AlignRight : Qt::Alignment());
         QWidget *box = nullptr;
         if (b.Multiline) {
             auto *memo = new TDbMemo(model_, b.Field, this);

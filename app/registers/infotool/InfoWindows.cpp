@@ -27,8 +27,9 @@ QString Lot(const QString &Main, const QString &Sub)
 QString Address(const QString &Dong, const QString &FreeText, const QString &Main,
                 const QString &Sub, bool TrimApart = false)
 {
-    const QString place = TrimApart ? QStringLiteral("TRIM(%1) & TRIM(%2)").arg(Names(Dong), FreeText)
-                                    : QStringLiteral("TRIM(%1 & %2)").arg(Names(Dong), FreeText);
+    const QString place = TrimApart
+                              ? QStringLiteral("TRIM(%1) & TRIM(%2)").arg(Names(Dong), FreeText)
+                              : QStringLiteral("TRIM(%1 & %2)").arg(Names(Dong), FreeText);
     return place + QStringLiteral(" & ") + Lot(Main, Sub);
 }
 
@@ -42,11 +43,11 @@ QString Station(const QString &Main, const QString &Sub)
 QString StartEnd(bool TrimApart)
 {
     return QStringLiteral("%1 AS START_ADDR, %2 AS START_ST, %3 AS END_ADDR, %4 AS END_ST")
-        .arg(Address(QStringLiteral("A"), QStringLiteral("T.DCODE_S_S"), QStringLiteral("T.JIBUN_S1"),
-                     QStringLiteral("T.JIBUN_S2"), TrimApart),
+        .arg(Address(QStringLiteral("A"), QStringLiteral("T.DCODE_S_S"),
+                     QStringLiteral("T.JIBUN_S1"), QStringLiteral("T.JIBUN_S2"), TrimApart),
              Station(QStringLiteral("T.ST_S1"), QStringLiteral("T.ST_S2")),
-             Address(QStringLiteral("B"), QStringLiteral("T.DCODE_E_S"), QStringLiteral("T.JIBUN_E1"),
-                     QStringLiteral("T.JIBUN_E2"), TrimApart),
+             Address(QStringLiteral("B"), QStringLiteral("T.DCODE_E_S"),
+                     QStringLiteral("T.JIBUN_E1"), QStringLiteral("T.JIBUN_E2"), TrimApart),
              Station(QStringLiteral("T.ST_E1"), QStringLiteral("T.ST_E2")));
 }
 
@@ -57,8 +58,8 @@ QString FromWithStartEnd(const char *Table)
         .arg(QLatin1String(Table));
 }
 
-const QString KeysWhere = QStringLiteral(
-    "WHERE T.R_STREAM = :VR_STREAM AND T.F_CODE = :VF_CODE AND T.S_CODE = :VS_CODE");
+const QString KeysWhere =
+    QStringLiteral("WHERE T.R_STREAM = :VR_STREAM AND T.F_CODE = :VF_CODE AND T.S_CODE = :VS_CODE");
 
 TLookUpField SideLookUp()
 {
@@ -75,7 +76,8 @@ std::vector<TInfoBox> StartEndBoxes(const char *Start, const char *End)
 
 TInfoDecl Levee()
 {
-    TInfoDecl d{QStringLiteral("frmInfoStv12"), QStringLiteral("하천제방조회"),
+    TInfoDecl d{QStringLiteral("frmInfoStv12"),
+                QStringLiteral("하천제방조회"),
                 QStringLiteral("SELECT T.NAME, T.LR_CODE, ") + StartEnd(true) + u' ' +
                     FromWithStartEnd("BANK") + KeysWhere,
                 {SideLookUp()},
@@ -87,10 +89,12 @@ TInfoDecl Levee()
 
 TInfoDecl Revetment()
 {
-    TInfoDecl d{QStringLiteral("frmInfoStv13"), QStringLiteral("제방호안조회"),
+    TInfoDecl d{QStringLiteral("frmInfoStv13"),
+                QStringLiteral("제방호안조회"),
                 QStringLiteral("SELECT T.REVET_NAME, T.TYPE_CODE, T.REVET_DIST, T.LR_CODE, ") +
                     StartEnd(false) + u' ' + FromWithStartEnd("S_BANK_REVET") + KeysWhere,
-                {{QStringLiteral("TYPE_NAME"), QStringLiteral("TYPE_CODE"), QStringLiteral("qryRevet_Code")},
+                {{QStringLiteral("TYPE_NAME"), QStringLiteral("TYPE_CODE"),
+                  QStringLiteral("qryRevet_Code")},
                  SideLookUp()},
                 {{QStringLiteral("호안명칭"), QStringLiteral("REVET_NAME")},
                  {QStringLiteral("호안형식"), QStringLiteral("TYPE_NAME")}}};
@@ -123,45 +127,49 @@ TInfoDecl Appurtenance()
 
 TInfoDecl Zone()
 {
-    TInfoDecl d{QStringLiteral("frmInfoStv17"), QStringLiteral("하천구역조회"),
+    TInfoDecl d{QStringLiteral("frmInfoStv17"),
+                QStringLiteral("하천구역조회"),
                 QStringLiteral("SELECT T.NAME, T.L_DIST, T.AREA, T.LR_CODE, T.F_CODE, T.APP_DATE, "
                                "T.GOSI, ") +
                     StartEnd(false) + u' ' + FromWithStartEnd("DISTRICT") + KeysWhere,
                 {SideLookUp(),
-                 {QStringLiteral("KIND_NAME"), QStringLiteral("F_CODE"), QStringLiteral("qryDistrict_Code")}},
+                 {QStringLiteral("KIND_NAME"), QStringLiteral("F_CODE"),
+                  QStringLiteral("qryDistrict_Code")}},
                 {{QStringLiteral("명  칭"), QStringLiteral("NAME")}}};
     for (TInfoBox &b : StartEndBoxes("시점", "종점")) d.Boxes.push_back(b);
-    for (const TInfoBox &b : std::initializer_list<TInfoBox>{
-             {QStringLiteral("구간거리"), QStringLiteral("L_DIST")},
-             {QStringLiteral("면  적"), QStringLiteral("AREA")},
-             {QStringLiteral("좌우안"), QStringLiteral("LR_NAME")},
-             {QStringLiteral("구역구분"), QStringLiteral("KIND_NAME")},
-             {QStringLiteral("지정년월일"), QStringLiteral("APP_DATE")},
-             {QStringLiteral("구역고시번호"), QStringLiteral("GOSI")}})
+    for (const TInfoBox &b :
+         std::initializer_list<TInfoBox>{{QStringLiteral("구간거리"), QStringLiteral("L_DIST")},
+                                         {QStringLiteral("면  적"), QStringLiteral("AREA")},
+                                         {QStringLiteral("좌우안"), QStringLiteral("LR_NAME")},
+                                         {QStringLiteral("구역구분"), QStringLiteral("KIND_NAME")},
+                                         {QStringLiteral("지정년월일"), QStringLiteral("APP_DATE")},
+                                         {QStringLiteral("구역고시번호"), QStringLiteral("GOSI")}})
         d.Boxes.push_back(b);
     return d;
 }
 
 TInfoDecl Parcel()
 {
-    return {QStringLiteral("frmInfoStv23"),
-            QStringLiteral("지적조회"),
-            QStringLiteral("SELECT TRIM(%1 & J.DCODE_S) AS PLACE, J.BON & '+' & J.BN AS LOT, "
-                           "J.CLASS_CODE, J.NAME, TRIM(%2 & J.DES_SO) & ' ' & %3 AS OWNER_PLACE, "
-                           "J.OWNER, J.PRI_CODE FROM (JIBUN AS J LEFT JOIN DONG AS A ON "
-                           "J.DCODE = A.D_CODE) LEFT JOIN DONG AS B ON J.DCODE_SO = B.D_CODE "
-                           "WHERE J.R_STREAM = :VR_STREAM AND J.S_CODE = :VS_CODE")
-                .arg(Names(QStringLiteral("A")), Names(QStringLiteral("B")),
-                     Lot(QStringLiteral("J.BON_SO"), QStringLiteral("J.BN_SO"))),
-            {{QStringLiteral("CLASS_NAME"), QStringLiteral("CLASS_CODE"), QStringLiteral("qryJiMok_Code")},
-             {QStringLiteral("PRI_NAME"), QStringLiteral("PRI_CODE"), QStringLiteral("qryPri_Code")}},
-            {{QStringLiteral("주  소"), QStringLiteral("PLACE"), false, true},
-             {QStringLiteral("번  지"), QStringLiteral("LOT")},
-             {QStringLiteral("지  목"), QStringLiteral("CLASS_NAME")},
-             {QStringLiteral("번  호"), QStringLiteral("NAME")},
-             {QStringLiteral("소유자주소"), QStringLiteral("OWNER_PLACE"), false, true},
-             {QStringLiteral("성  명"), QStringLiteral("OWNER")},
-             {QStringLiteral("사유지유무"), QStringLiteral("PRI_NAME")}}};
+    return {
+        QStringLiteral("frmInfoStv23"),
+        QStringLiteral("지적조회"),
+        QStringLiteral("SELECT TRIM(%1 & J.DCODE_S) AS PLACE, J.BON & '+' & J.BN AS LOT, "
+                       "J.CLASS_CODE, J.NAME, TRIM(%2 & J.DES_SO) & ' ' & %3 AS OWNER_PLACE, "
+                       "J.OWNER, J.PRI_CODE FROM (JIBUN AS J LEFT JOIN DONG AS A ON "
+                       "J.DCODE = A.D_CODE) LEFT JOIN DONG AS B ON J.DCODE_SO = B.D_CODE "
+                       "WHERE J.R_STREAM = :VR_STREAM AND J.S_CODE = :VS_CODE")
+            .arg(Names(QStringLiteral("A")), Names(QStringLiteral("B")),
+                 Lot(QStringLiteral("J.BON_SO"), QStringLiteral("J.BN_SO"))),
+        {{QStringLiteral("CLASS_NAME"), QStringLiteral("CLASS_CODE"),
+          QStringLiteral("qryJiMok_Code")},
+         {QStringLiteral("PRI_NAME"), QStringLiteral("PRI_CODE"), QStringLiteral("qryPri_Code")}},
+        {{QStringLiteral("주  소"), QStringLiteral("PLACE"), false, true},
+         {QStringLiteral("번  지"), QStringLiteral("LOT")},
+         {QStringLiteral("지  목"), QStringLiteral("CLASS_NAME")},
+         {QStringLiteral("번  호"), QStringLiteral("NAME")},
+         {QStringLiteral("소유자주소"), QStringLiteral("OWNER_PLACE"), false, true},
+         {QStringLiteral("성  명"), QStringLiteral("OWNER")},
+         {QStringLiteral("사유지유무"), QStringLiteral("PRI_NAME")}}};
 }
 
 TInfoDecl StationDecl()

@@ -115,7 +115,8 @@ bool TfrmET3::Save()
     try {
         TVyQuery q(&context_.Data->dBase);
         q.SetSQL(QStringLiteral(
-            "INSERT INTO [IMAGE_] (R_STREAM, F_CODE, S_CODE, FILENAME, DISCRIPT, C_MAN, C_DATE, IMAGE) "
+            "INSERT INTO [IMAGE_] (R_STREAM, F_CODE, S_CODE, FILENAME, DISCRIPT, C_MAN, C_DATE, "
+            "IMAGE) "
             "VALUES (:R_STREAM, :F_CODE, :S_CODE, :FILENAME, :DISCRIPT, :C_MAN, :C_DATE, :IMAGE)"));
         const QVariant values[] = {Panel(QStringLiteral("pnlRStream"))->text(),
                                    levee,

@@ -78,7 +78,8 @@ void StartLeveeHistoryPick(TWorkContext &Context)
         Context.Pick->OnSelect(mmLeveeHistory, [c](TVyBaseLayer *layer, int recno) {
             // The box and the window wait until the view has finished the
             // click that selected the levee.
-            QTimer::singleShot(0, c->View, [c, layer, recno] { SaveLeveeHistory(*c, layer, recno); });
+            QTimer::singleShot(0, c->View,
+                               [c, layer, recno] { SaveLeveeHistory(*c, layer, recno); });
         });
     }
     AppState().MapMode = mmLeveeHistory;
@@ -98,9 +99,9 @@ void SaveLeveeHistory(TWorkContext &Context, TVyBaseLayer *Layer, int RecNo)
                 QStringLiteral("제방객체에 문제가 있거나 제방이 아닙니다. 다시선택하세요!"));
         return;  // the pick stays armed
     }
-    const int answer = ShowMessageBox(
-        u'[' + name + QStringLiteral("]제방이 선택되었습니다. 저장 하겠습니까?"),
-        QStringLiteral("확인"), MB_OKCANCEL | MB_ICONQUESTION);
+    const int answer =
+        ShowMessageBox(u'[' + name + QStringLiteral("]제방이 선택되었습니다. 저장 하겠습니까?"),
+                       QStringLiteral("확인"), MB_OKCANCEL | MB_ICONQUESTION);
     if (answer == IDOK) {
         const QString image = LeveeMapImageFile();
         if (image.isEmpty()) {

@@ -36,7 +36,8 @@ QIcon NodeIcon(int Image)
         g.drawRect(QRectF(1.5, 2.5, 5, 2));
         break;
     default:
-        g.setPen(QPen(Image == TfrmIndex1::niChosenRiver ? QColor(200, 0, 0) : QColor(30, 80, 180), 2));
+        g.setPen(
+            QPen(Image == TfrmIndex1::niChosenRiver ? QColor(200, 0, 0) : QColor(30, 80, 180), 2));
         g.drawPath([] {
             QPainterPath river;
             river.moveTo(2, 12);
@@ -63,7 +64,8 @@ void SetImage(QTreeWidgetItem *Node, int Image)
 
 TfrmIndex1::TfrmIndex1(TWorkContext &Context)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
       context_(Context)
 {
     setObjectName(QStringLiteral("frmIndex1"));

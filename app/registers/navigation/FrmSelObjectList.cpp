@@ -17,7 +17,8 @@
 
 TfrmSelObjectList::TfrmSelObjectList(TWorkContext &Context)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
       context_(Context)
 {
     setObjectName(QStringLiteral("frmSelObjectList"));
@@ -56,7 +57,8 @@ void TfrmSelObjectList::ShowObject(int LayerIndex, int RecNo)
     TVyBaseTable *table = layer->GetDBTable();
     if (!table || RecNo <= 0 || RecNo > layer->GetRecordCount()) return;
     table->SetRecNo(RecNo);
-    for (int f = 1; f <= table->FieldCount(); ++f) add(table->Field(f), table->FieldGetN(f).trimmed());
+    for (int f = 1; f <= table->FieldCount(); ++f)
+        add(table->Field(f), table->FieldGetN(f).trimmed());
 }
 
 namespace {
@@ -64,8 +66,8 @@ namespace {
 QWidget *MakeObjectList(TWorkContext &c)
 {
     auto *w = new TfrmSelObjectList(c);
-    TVySelectionLayer *first = c.View && c.View->Selection().Count() > 0 ? c.View->Selection().Items(0)
-                                                                         : nullptr;
+    TVySelectionLayer *first =
+        c.View && c.View->Selection().Count() > 0 ? c.View->Selection().Items(0) : nullptr;
     if (first && first->Recnos.Count() > 0 && c.Map && c.Map->Layers())
         w->ShowObject(c.Map->Layers()->IndexOf(first->Layer), first->Recnos[0]);
     return w;

@@ -38,7 +38,8 @@ QString RiverSystemCode(TWorkContext &Context, const QString &RiverName)
                                 "WHERE R_NAME = :R_NAME"));
         q.SetParam(0, RiverName);
         q.Open();
-        const QString code = q.IsEmpty() ? QString() : q.AsString(QStringLiteral("5_R_STREAM")).trimmed();
+        const QString code =
+            q.IsEmpty() ? QString() : q.AsString(QStringLiteral("5_R_STREAM")).trimmed();
         q.Close();
         return code;
     } catch (const std::exception &) {
@@ -62,8 +63,9 @@ bool GoToRiver(TWorkContext &Context, const QString &RiverName)
         if (!code.isEmpty() && PlainCode(code)) {
             layer->ClearFilter();
             const TVyScopeExit clear([layer] { layer->ClearFilter(); });
-            if (layer->SetFilterExpression(QStringLiteral("STV027.ent SCOPE (STV027.R_STREAM LIKE ") +
-                                           QueryTextLiteral(code + u'%') + u')')) {
+            if (layer->SetFilterExpression(
+                    QStringLiteral("STV027.ent SCOPE (STV027.R_STREAM LIKE ") +
+                    QueryTextLiteral(code + u'%') + u')')) {
                 for (layer->First(); !layer->Eof(); layer->Next()) {
                     Context.View->Selection().Add(layer, layer->GetRecno());
                     ++found;

@@ -56,8 +56,8 @@ TfrmBK2_2::TfrmBK2_2(TWorkContext &Context) : TRegisterWindow(Context, Declarati
     Print = [this](const TPrintRequest &request) {
         TDModule *module = this->Context().Data;
         if (!module) return;
-        std::optional<TOldFormJob> job =
-            OldWaterUseJob(request, this->Context().State ? this->Context().State->MapName : QString());
+        std::optional<TOldFormJob> job = OldWaterUseJob(
+            request, this->Context().State ? this->Context().State->MapName : QString());
         if (job) PreviewOldFormJob(std::move(*job), *module, this);
     };
 }

@@ -43,10 +43,12 @@ QString DischargePairsSql()
     QStringList columns;
     for (const char *v : values) columns << Q("A.%1 AS %1_1").arg(Q(v));
     for (const char *v : values) columns << Q("Nz(B.%1, 0) AS %1_2").arg(Q(v));
-    return Q("SELECT P.PAIR, %1 FROM (SELECT DISTINCT INT(S_CODE) + INT(S_CODE) MOD 2 AS PAIR FROM S_HANA1 "
+    return Q("SELECT P.PAIR, %1 FROM (SELECT DISTINCT INT(S_CODE) + INT(S_CODE) MOD 2 AS PAIR FROM "
+             "S_HANA1 "
              "WHERE R_STREAM = :R_STREAM) P "
              "LEFT JOIN S_HANA1 A ON A.R_STREAM = :R_STREAM AND INT(A.S_CODE) = P.PAIR - 1 "
-             "LEFT JOIN S_HANA1 B ON B.R_STREAM = :R_STREAM AND INT(B.S_CODE) = P.PAIR ORDER BY P.PAIR")
+             "LEFT JOIN S_HANA1 B ON B.R_STREAM = :R_STREAM AND INT(B.S_CODE) = P.PAIR ORDER BY "
+             "P.PAIR")
         .arg(columns.join(Q(", ")));
 }
 
@@ -57,23 +59,35 @@ struct TGroup {
 
 // A levee's works rows (다-7, 다-8) joined to the levee, with each group's
 // stretch as station numbers.
-QString WorksSql(const char *master, const char *detail, const char *code, const std::vector<TGroup> &groups,
-                 const char *match)
+QString WorksSql(const char *master, const char *detail, const char *code,
+                 const std::vector<TGroup> &groups, const char *match)
 {
-    QStringList columns = {Q("H.R_STREAM"), Q("H.F_CODE"), Q("H.S_CODE"), Q("H.MB"), Q("H.LR"), Q("H.BANK"),
-                           Q("H.LENGTH1"), Q("H.LENGTH2"), Q("H.MAP_NO1"), Q("H.M_DATE"),
+    QStringList columns = {Q("H.R_STREAM"),
+                           Q("H.F_CODE"),
+                           Q("H.S_CODE"),
+                           Q("H.MB"),
+                           Q("H.LR"),
+                           Q("H.BANK"),
+                           Q("H.LENGTH1"),
+                           Q("H.LENGTH2"),
+                           Q("H.MAP_NO1"),
+                           Q("H.M_DATE"),
                            OldStationSql(Q("H.S_P"), Q("H.S_NO1"), Q("H.S_NO2")) + Q(" AS 기점"),
                            OldStationSql(Q("H.E_P"), Q("H.E_NO1"), Q("H.E_NO2")) + Q(" AS 종점"),
-                           Q("S.S_DATE"), Q("S.E_DATE"), Q("S.COST"), Q("S.REMARK1")};
+                           Q("S.S_DATE"),
+                           Q("S.E_DATE"),
+                           Q("S.COST"),
+                           Q("S.REMARK1")};
     for (const TGroup &g : groups) {
         const QString n = QString::number(g.Number);
         columns << Q("S.DISC") + n
-                << OldStationNumberSql(Q("S.S_GU%1_NO1").arg(n), Q("S.S_GU%1_NO2").arg(n)) + Q(" AS ") +
-                       Q(g.Name) + Q("시점")
-                << OldStationNumberSql(Q("S.E_GU%1_NO1").arg(n), Q("S.E_GU%1_NO2").arg(n)) + Q(" AS ") +
-                       Q(g.Name) + Q("종점");
+                << OldStationNumberSql(Q("S.S_GU%1_NO1").arg(n), Q("S.S_GU%1_NO2").arg(n)) +
+                       Q(" AS ") + Q(g.Name) + Q("시점")
+                << OldStationNumberSql(Q("S.E_GU%1_NO1").arg(n), Q("S.E_GU%1_NO2").arg(n)) +
+                       Q(" AS ") + Q(g.Name) + Q("종점");
     }
-    return Q("SELECT %1 FROM %2 H LEFT JOIN %3 S ON S.R_STREAM = H.R_STREAM AND S.F_CODE = H.F_CODE AND "
+    return Q("SELECT %1 FROM %2 H LEFT JOIN %3 S ON S.R_STREAM = H.R_STREAM AND S.F_CODE = "
+             "H.F_CODE AND "
              "S.%4 = H.S_CODE")
                .arg(columns.join(Q(", ")), Q(master), Q(detail), Q(code)) +
            KeysWhere(Q("H"), match) + Q(" ORDER BY INT(S.S_CODE)");
@@ -93,7 +107,8 @@ std::optional<TOldFormJob> OldRiverStatusJob(const TPrintRequest &Request, const
     auto section = [](TOldSection s) { return OldSectionSelectSql(s); };
     if (form == Q("TfrmQR_HAGA")) {
         job.Form = HaGaForm();
-        job.Sql = Q("SELECT *, %1 AS 작성일 FROM HAGA WHERE R_STREAM = :VR_STREAM AND S_CODE LIKE :VS_CODE "
+        job.Sql = Q("SELECT *, %1 AS 작성일 FROM HAGA WHERE R_STREAM = :VR_STREAM AND S_CODE LIKE "
+                    ":VS_CODE "
                     "ORDER BY INT(S_CODE)")
                       .arg(SlashedDateSql(Q("W_DATE")));
         job.Labels.clear();
@@ -123,13 +138,15 @@ std::optional<TOldFormJob> OldRiverStatusJob(const TPrintRequest &Request, const
     } else if (form == Q("TfrmQR_HADA6")) {
         job.Form = HaDa6Form();
         // A coordinate whose number text is "0" prints empty.
-        job.Sql = Q("SELECT *, IIf(X & '' = '0', Null, X) AS XCood, IIf(Y & '' = '0', Null, Y) AS YCood "
-                    "FROM HADA6") +
-                  KeysWhere();
+        job.Sql =
+            Q("SELECT *, IIf(X & '' = '0', Null, X) AS XCood, IIf(Y & '' = '0', Null, Y) AS YCood "
+              "FROM HADA6") +
+            KeysWhere();
     } else if (form == Q("TfrmQR_HADA7")) {
         job.Form = HaDa7Form();
-        job.Sql = WorksSql("HADA7", "S_HADA7", "HADA7_CODE",
-                           {{1, "축제"}, {2, "호안"}, {3, "취배수문"}, {4, "기타"}, {5, "용지"}}, "=");
+        job.Sql =
+            WorksSql("HADA7", "S_HADA7", "HADA7_CODE",
+                     {{1, "축제"}, {2, "호안"}, {3, "취배수문"}, {4, "기타"}, {5, "용지"}}, "=");
     } else if (form == Q("TfrmQR_HADA8")) {
         job.Form = HaDa8Form();
         job.Sql = WorksSql("HADA8", "S_HADA8", "HADA8_CODE",
@@ -138,7 +155,8 @@ std::optional<TOldFormJob> OldRiverStatusJob(const TPrintRequest &Request, const
         return std::nullopt;
     }
     const QHash<QString, QString> first = FirstRowValues(job.Form);
-    for (auto it = first.cbegin(); it != first.cend(); ++it) job.FirstRowLabels.insert(it.key(), it.value());
+    for (auto it = first.cbegin(); it != first.cend(); ++it)
+        job.FirstRowLabels.insert(it.key(), it.value());
     return old;
 }
 

@@ -6,8 +6,8 @@
 #include "app/registers/riverstatus/OfficialSheet.h"
 
 TVyReportForm OldSheet(const QString &Name, int Number, const QString &Title, double HeadMm,
-                       const QString &DateColumn, const QString &DateMask, const QString &DateCaption,
-                       const QString &Subtitle)
+                       const QString &DateColumn, const QString &DateMask,
+                       const QString &DateCaption, const QString &Subtitle)
 {
     TVyReportForm f = RegisterForm(Name, Title, true, QMarginsF(30, 20, 20, 11));
     TVyReportBand &head = f.AddBand(TVyBandKind::FirstPageHeader, HeadMm);
@@ -61,7 +61,8 @@ void OldRiverNameLabel(TVyReportBand &Band, double X, double Y)
 }
 
 void CaptionAndField(TVyReportBand &Band, double X, double Y, double CaptionMm, double FieldMm,
-                     double HeightMm, const QString &Caption, const QString &Column, const QString &Mask)
+                     double HeightMm, const QString &Caption, const QString &Column,
+                     const QString &Mask)
 {
     CellRow(Band, X, Y, HeightMm, {HeadCell(CaptionMm, Caption), FieldCell(FieldMm, Column, Mask)});
 }

@@ -10,7 +10,7 @@
 
 #include "framework/ui/reports/VyReportForm.h"
 
-inline constexpr double kOldSheetWidth = 370;   // between the margins
+inline constexpr double kOldSheetWidth = 370;  // between the margins
 inline constexpr double kOldSheetHeight = 266;
 
 // The form with its first-page header (HeadMm high; the texts above in its

@@ -29,7 +29,8 @@ QString OldStationSql(const QString &Point, const QString &No1, const QString &N
 {
     QString sql = QStringLiteral("Trim(%1 & '')").arg(Point);
     if (!Between.isEmpty()) sql += QStringLiteral(" & ") + Literal(Between);
-    sql += QStringLiteral(" & '(NO.' & %1 & %2 & ')'").arg(OldNumberSql(No1, No1Text), SubNumberSql(No2));
+    sql += QStringLiteral(" & '(NO.' & %1 & %2 & ')'")
+               .arg(OldNumberSql(No1, No1Text), SubNumberSql(No2));
     if (!After.isEmpty()) sql += QStringLiteral(" & ") + Literal(After);
     return sql;
 }

@@ -19,9 +19,8 @@ TEditDecl E(const char *caption, const char *field, bool memo = false, const cha
 // drawing and the print steps read.
 std::vector<TGridColumn> Columns(const char *field, const char *caption)
 {
-    return {{Q("S_CODE"), Q("ID"), 35},         {Q(field), Q(caption), 150},
-            HiddenColumn(Q("R_STREAM")),        HiddenColumn(Q("F_CODE")),
-            HiddenColumn(Q("S_CODE")),          HiddenColumn(Q("하천명"))};
+    return {{Q("S_CODE"), Q("ID"), 35}, {Q(field), Q(caption), 150}, HiddenColumn(Q("R_STREAM")),
+            HiddenColumn(Q("F_CODE")),  HiddenColumn(Q("S_CODE")),   HiddenColumn(Q("하천명"))};
 }
 
 // The detail rows of the master row's river, kind and serial.
@@ -37,7 +36,8 @@ TDetailDecl Detail(const char *name, const char *table)
 
 std::vector<TReportParam> ReportParams()
 {
-    return {{Q("VR_STREAM"), Q("R_STREAM"), {}, false}, {Q("VF_CODE"), Q("F_CODE")},
+    return {{Q("VR_STREAM"), Q("R_STREAM"), {}, false},
+            {Q("VF_CODE"), Q("F_CODE")},
             {Q("VS_CODE"), Q("S_CODE")}};
 }
 
@@ -93,9 +93,11 @@ TPageDecl PermitPage()
     // Structures S01 to S06 lie on STV014, the others on STV016.
     TLocateDecl locate(Q("STV016"), TLocateMethod::SelectByThreeKeys, Q("해당 부속물이 없습니다!"));
     locate.LayerOf = [](const TQueryTableModel &m, int row) {
-        static const QStringList onSTV014 = {Q("S01"), Q("S02"), Q("S03"), Q("S04"), Q("S05"), Q("S06")};
-        return onSTV014.contains(m.StoredValue(row, Q("F_CODE")).toString().toUpper()) ? Q("STV014")
-                                                                                        : Q("STV016");
+        static const QStringList onSTV014 = {Q("S01"), Q("S02"), Q("S03"),
+                                             Q("S04"), Q("S05"), Q("S06")};
+        return onSTV014.contains(m.StoredValue(row, Q("F_CODE")).toString().toUpper())
+                   ? Q("STV014")
+                   : Q("STV016");
     };
     p.Locate = locate;
     p.Report = TReportDecl(kSuGa1Form, ReportParams());
@@ -113,7 +115,8 @@ TPageDecl DamPage()
     p.LookUps = RiverNameLookUps();
     p.Columns = Columns("DAM_NAME", "댐명");
     const QString one = Q("나 - 1"), two = Q("나 - 2");
-    const QString river = Q("하천"), size = Q("규모"), reservoir = Q("저수지"), use = Q("사용수량(최대/상시)");
+    const QString river = Q("하천"), size = Q("규모"), reservoir = Q("저수지"),
+                  use = Q("사용수량(최대/상시)");
     p.Edits = {
         E("댐 명", "DAM_NAME").OnSubPage(one),
         E("목 적", "OBJECT").OnSubPage(one),

@@ -21,9 +21,10 @@ std::optional<TOldFormJob> OldWaterUseJob(const TPrintRequest &Request, const QS
         TOldFormJob old;
         TFormJob &job = old.Job;
         job.Form = f.Make();
-        job.Sql = QStringLiteral("SELECT * FROM %1 WHERE R_STREAM = :VR_STREAM AND F_CODE LIKE :VF_CODE "
-                                 "AND S_CODE LIKE :VS_CODE")
-                      .arg(QString::fromLatin1(f.Table));
+        job.Sql =
+            QStringLiteral("SELECT * FROM %1 WHERE R_STREAM = :VR_STREAM AND F_CODE LIKE :VF_CODE "
+                           "AND S_CODE LIKE :VS_CODE")
+                .arg(QString::fromLatin1(f.Table));
         job.Params = Request.Params;
         job.LookUps = RiverNameLookUps();
         if (f.First) {

@@ -14,7 +14,7 @@ QString Q(const char *text)
 
 struct TGroupHead {
     const char *Caption;
-    const char *Column;  // the group's texts: <Column>시점, <Column>종점
+    const char *Column;   // the group's texts: <Column>시점, <Column>종점
     const char *Stretch;  // the head of its stretch cell
 };
 
@@ -22,8 +22,8 @@ TVyReportForm Works(const char *name, int number, const char *title, const char 
                     const std::vector<TGroupHead> &groups)
 {
     const double info = subtitle ? 27 : 20;
-    TVyReportForm f = OldSheet(Q(name), number, Q(title), info + 35, Q("M_DATE"), {}, Q("작성년월일"),
-                               subtitle ? Q(subtitle) : QString());
+    TVyReportForm f = OldSheet(Q(name), number, Q(title), info + 35, Q("M_DATE"), {},
+                               Q("작성년월일"), subtitle ? Q(subtitle) : QString());
     TVyReportBand &head = OldSheetHead(f);
     head.Text(95, info, 22, 7, Q("하천번호 :")).Size(10);
     FirstRowValue(head, 117, info, 40, 7, Q("R_STREAM")).Size(10);
@@ -37,11 +37,12 @@ TVyReportForm Works(const char *name, int number, const char *title, const char 
         const char *Head;    // a head, or
         const char *Column;  // a value of the first row
     };
-    const TCell line[] = {{25, "본지류별", nullptr}, {30, nullptr, "MB"},      {25, "좌우안별", nullptr},
-                          {25, nullptr, "LR"},       {30, "개수구역", nullptr}, {10, "기", nullptr},
-                          {50, nullptr, "기점"},     {10, "종", nullptr},       {50, nullptr, "종점"},
-                          {25, "구간연장", nullptr}, {25, nullptr, "LENGTH1"},  {25, "제  방  명", nullptr},
-                          {40, nullptr, "BANK"}};
+    const TCell line[] = {
+        {25, "본지류별", nullptr}, {30, nullptr, "MB"},       {25, "좌우안별", nullptr},
+        {25, nullptr, "LR"},       {30, "개수구역", nullptr}, {10, "기", nullptr},
+        {50, nullptr, "기점"},     {10, "종", nullptr},       {50, nullptr, "종점"},
+        {25, "구간연장", nullptr}, {25, nullptr, "LENGTH1"},  {25, "제  방  명", nullptr},
+        {40, nullptr, "BANK"}};
     double at = 0;
     for (const TCell &c : line) {
         if (c.Head) {
@@ -60,7 +61,8 @@ TVyReportForm Works(const char *name, int number, const char *title, const char 
     double x = 24;
     for (const TGroupHead &g : groups) {
         CellRow(head, x, top, 8, {HeadCell(share, Q(g.Caption))});
-        CellRow(head, x, top + 8, 8, {HeadCell(share * 0.55, Q(g.Stretch)), HeadCell(share * 0.45, Q("내역"))});
+        CellRow(head, x, top + 8, 8,
+                {HeadCell(share * 0.55, Q(g.Stretch)), HeadCell(share * 0.45, Q("내역"))});
         x += share;
     }
     CellRow(head, x, top, 16, {HeadCell(26, Q("공 사 비")), HeadCell(20, Q("비    고"))});
@@ -76,10 +78,13 @@ TVyReportForm Works(const char *name, int number, const char *title, const char 
         row.Field(x + 1, 0, share * 0.55 - 2, 7, Q(g.Column) + Q("시점")).Size(8).Centred();
         row.Field(x + 1, 7, share * 0.55 - 2, 7, Q(g.Column) + Q("종점")).Size(8).Centred();
         row.Frame(x + share * 0.55, 0, share * 0.45, 14);
-        row.Memo(x + share * 0.55 + 0.5, 0.5, share * 0.45 - 1, 13, Q("DISC") + QString::number(n++)).Size(7.5);
+        row.Memo(x + share * 0.55 + 0.5, 0.5, share * 0.45 - 1, 13,
+                 Q("DISC") + QString::number(n++))
+            .Size(7.5);
         x += share;
     }
-    CellRow(row, x, 0, 14, {FieldCell(26, Q("COST"), Q("#,##0"), 8), FieldCell(20, Q("REMARK1"), {}, 7.5)});
+    CellRow(row, x, 0, 14,
+            {FieldCell(26, Q("COST"), Q("#,##0"), 8), FieldCell(20, Q("REMARK1"), {}, 7.5)});
     return f;
 }
 

@@ -39,8 +39,9 @@ TVyReportForm ZoneList(const char *name, int number, const char *title, const ch
     TVyReportBand &head = OldSheetHead(f);
     OldRiverNameLabel(head, 95, 20);
     CellRow(head, 0, 34, 16,
-            {HeadCell(45, Q("1.지정년월일")), HeadCell(50, Q("2. 고시번호")), HeadCell(170, Q("3. 구 역 의 개 요")),
-             HeadCell(45, Q("4. 도면번호")), HeadCell(60, Q("5.비 고"))});
+            {HeadCell(45, Q("1.지정년월일")), HeadCell(50, Q("2. 고시번호")),
+             HeadCell(170, Q("3. 구 역 의 개 요")), HeadCell(45, Q("4. 도면번호")),
+             HeadCell(60, Q("5.비 고"))});
     const double h = 7 * double(outline.size());
     TVyReportBand &row = f.AddBand(TVyBandKind::Detail, h);
     CellRow(row, 0, 0, h, {FieldCell(45, Q("APP_DATE")), FieldCell(50, Q(notice))});
@@ -53,8 +54,9 @@ TVyReportForm ZoneList(const char *name, int number, const char *title, const ch
 
 TVyReportForm HaDa1Form()
 {
-    TVyReportForm f = ZoneList("frmQR_HADA1", 4, "하천현황대장조서(다-1)", "NO1", "MAP_NUM1",
-                               {{Q("시점:"), Q("시점")}, {Q("종점:"), Q("종점")}, {{}, Q("DISCRIPT")}}, Q("####"));
+    TVyReportForm f = ZoneList(
+        "frmQR_HADA1", 4, "하천현황대장조서(다-1)", "NO1", "MAP_NUM1",
+        {{Q("시점:"), Q("시점")}, {Q("종점:"), Q("종점")}, {{}, Q("DISCRIPT")}}, Q("####"));
     TVyReportBand &head = OldSheetHead(f);
     head.Text(195, 20, 22, 7, Q("도면번호 :")).Size(10);
     FirstRowValue(head, 217, 20, 60, 7, Q("MAP_NO1")).Size(10);
@@ -79,23 +81,29 @@ TVyReportForm HaDa4Form()
 
 TVyReportForm HaDa2Form()
 {
-    TVyReportForm f = OldSheet(Q("frmQR_HADA2"), 5, Q("하 천 현 황 대 장 조 서 (다-2)"), 54, Q("M_DATE"));
+    TVyReportForm f =
+        OldSheet(Q("frmQR_HADA2"), 5, Q("하 천 현 황 대 장 조 서 (다-2)"), 54, Q("M_DATE"));
     TVyReportBand &head = OldSheetHead(f);
     OldRiverNameLabel(head, 95, 20);
     CellRow(head, 0, 30, 24, {HeadCell(35, Q("3.지정년월일")), HeadCell(35, Q("4.고시번호"))});
-    CellRow(head, 70, 30, 12, {HeadCell(150, Q("5. 하 천 연 안 구 역")), HeadCell(150, Q("6. 하 천  인  접 구 역"))});
+    CellRow(head, 70, 30, 12,
+            {HeadCell(150, Q("5. 하 천 연 안 구 역")), HeadCell(150, Q("6. 하 천  인  접 구 역"))});
     for (double x : {70.0, 220.0})
         CellRow(head, x, 42, 12,
-                {HeadCell(100, Q("구역의 개요")), HeadCell(25, Q("도면번호")), HeadCell(25, Q("비  고"))});
+                {HeadCell(100, Q("구역의 개요")), HeadCell(25, Q("도면번호")),
+                 HeadCell(25, Q("비  고"))});
     TVyReportBand &row = f.AddBand(TVyBandKind::Detail, 21);
     CellRow(row, 0, 0, 21, {FieldCell(35, Q("APP_DATE")), FieldCell(35, Q("APP_NO"))});
-    const char *const zone[2][5] = {{"연안구역시점", "연안구역종점", "DISCRIPT1", "MAP_NUM1", "REMARK1"},
-                                    {"인접구역시점", "인접구역종점", "DISCRIPT2", "MAP_NUM2", "REMARK2"}};
+    const char *const zone[2][5] = {
+        {"연안구역시점", "연안구역종점", "DISCRIPT1", "MAP_NUM1", "REMARK1"},
+        {"인접구역시점", "인접구역종점", "DISCRIPT2", "MAP_NUM2", "REMARK2"}};
     for (int i = 0; i < 2; ++i) {
         const double x = 70 + 150 * i;
-        Outline(row, x, 0, 100, 7, {{Q("시점:"), Q(zone[i][0])}, {Q("종점:"), Q(zone[i][1])}, {{}, Q(zone[i][2])}},
+        Outline(row, x, 0, 100, 7,
+                {{Q("시점:"), Q(zone[i][0])}, {Q("종점:"), Q(zone[i][1])}, {{}, Q(zone[i][2])}},
                 true);
-        CellRow(row, x + 100, 0, 21, {FieldCell(25, Q(zone[i][3]), {}, 8), FieldCell(25, Q(zone[i][4]), {}, 8)});
+        CellRow(row, x + 100, 0, 21,
+                {FieldCell(25, Q(zone[i][3]), {}, 8), FieldCell(25, Q(zone[i][4]), {}, 8)});
     }
     TVyReportBand &summary = f.AddBand(TVyBandKind::Summary, 10);
     summary.Text(0, 2, 200, 7, Q("첨부 : 하천현황대장조서(다-1)과 동일")).Size(10);
@@ -104,12 +112,14 @@ TVyReportForm HaDa2Form()
 
 TVyReportForm HaDa5Form()
 {
-    TVyReportForm f = OldSheet(Q("frmQR_HADA5"), 8, Q("하 천 현 황 대 장 조 서 (다-5)"), 46, Q("M_DATE"));
+    TVyReportForm f =
+        OldSheet(Q("frmQR_HADA5"), 8, Q("하 천 현 황 대 장 조 서 (다-5)"), 46, Q("M_DATE"));
     TVyReportBand &head = OldSheetHead(f);
     OldRiverNameLabel(head, 95, 20);
     CellRow(head, 0, 32, 14,
-            {HeadCell(60, Q("1. 명칭 또는 종류")), HeadCell(90, Q("2. 위치")), HeadCell(35, Q("3.준공년도")),
-             HeadCell(90, Q("4. 구조 또는 능력")), HeadCell(40, Q("5. 도면번호")), HeadCell(55, Q("6.비 고"))});
+            {HeadCell(60, Q("1. 명칭 또는 종류")), HeadCell(90, Q("2. 위치")),
+             HeadCell(35, Q("3.준공년도")), HeadCell(90, Q("4. 구조 또는 능력")),
+             HeadCell(40, Q("5. 도면번호")), HeadCell(55, Q("6.비 고"))});
     TVyReportBand &row = f.AddBand(TVyBandKind::Detail, 14);
     CellRow(row, 0, 0, 14, {FieldCell(60, Q("NAME"))});
     Outline(row, 60, 0, 90, 7, {{Q("시점:"), Q("STA1")}, {Q("종점:"), Q("STA2")}});
@@ -122,8 +132,8 @@ TVyReportForm HaDa5Form()
 
 TVyReportForm HaDa6Form()
 {
-    TVyReportForm f = OldSheet(Q("frmQR_HADA6"), 9, Q("하 천 현 황 대 장 조 서 ( 다-6)"), 62, Q("MD_DATE"), {},
-                               Q("작 성 년 월 일"), Q("(기준점대장)"));
+    TVyReportForm f = OldSheet(Q("frmQR_HADA6"), 9, Q("하 천 현 황 대 장 조 서 ( 다-6)"), 62,
+                               Q("MD_DATE"), {}, Q("작 성 년 월 일"), Q("(기준점대장)"));
     TVyReportBand &head = OldSheetHead(f);
     OldRiverNameLabel(head, 95, 27);
     head.Text(190, 27, 22, 7, Q("하천번호 :")).Size(10);
@@ -133,16 +143,17 @@ TVyReportForm HaDa6Form()
     CellRow(head, 0, 36, 26,
             {HeadCell(40, Q("기준점 번호")), HeadCell(90, Q("위 치\n좌,우안  도  군  면  리")),
              HeadCell(30, Q("표 고\n(EL. m)")), HeadCell(60, Q("좌 표\nX          Y")),
-             HeadCell(30, Q("관측년월일")), HeadCell(25, Q("관 측 자")), HeadCell(30, Q("매설년월일")),
-             HeadCell(30, Q("매 설 자")), HeadCell(35, Q("비 고"))});
+             HeadCell(30, Q("관측년월일")), HeadCell(25, Q("관 측 자")),
+             HeadCell(30, Q("매설년월일")), HeadCell(30, Q("매 설 자")), HeadCell(35, Q("비 고"))});
     TVyReportBand &row = f.AddBand(TVyBandKind::Detail, 10);
     CellRow(row, 0, 0, 10,
             {FieldCell(20, Q("SD_NO1")), FieldCell(20, Q("SD_NO2")), FieldCell(18, Q("LR"), {}, 8),
-             FieldCell(18, Q("DO"), {}, 8), FieldCell(18, Q("GUN"), {}, 8), FieldCell(18, Q("MYUN"), {}, 8),
-             FieldCell(18, Q("RI"), {}, 8), FieldCell(30, Q("EL"), Q("#,##0.000")),
-             FieldCell(30, Q("XCood"), Q("#,###,##0.00"), 8), FieldCell(30, Q("YCood"), Q("#,###,##0.00"), 8),
-             FieldCell(30, Q("SUR_YEAR"), {}, 8), FieldCell(25, Q("SURVEYOR"), {}, 8),
-             FieldCell(30, Q("LAY_YEAR"), {}, 8), FieldCell(30, Q("LAYER"), {}, 7),
-             FieldCell(35, Q("REMARK1"), {}, 8)});
+             FieldCell(18, Q("DO"), {}, 8), FieldCell(18, Q("GUN"), {}, 8),
+             FieldCell(18, Q("MYUN"), {}, 8), FieldCell(18, Q("RI"), {}, 8),
+             FieldCell(30, Q("EL"), Q("#,##0.000")),
+             FieldCell(30, Q("XCood"), Q("#,###,##0.00"), 8),
+             FieldCell(30, Q("YCood"), Q("#,###,##0.00"), 8), FieldCell(30, Q("SUR_YEAR"), {}, 8),
+             FieldCell(25, Q("SURVEYOR"), {}, 8), FieldCell(30, Q("LAY_YEAR"), {}, 8),
+             FieldCell(30, Q("LAYER"), {}, 7), FieldCell(35, Q("REMARK1"), {}, 8)});
     return f;
 }

@@ -82,8 +82,8 @@ void TfrmCA3::InputClick()
     }
     PreparePermitLayer();
     if (Context().Pick && Context().Map)
-        Context().Pick->Start(kPermitInputMode, QStringLiteral("Polygon"), QStringLiteral("인허가입력"),
-                              {});
+        Context().Pick->Start(kPermitInputMode, QStringLiteral("Polygon"),
+                              QStringLiteral("인허가입력"), {});
 }
 
 void TfrmCA3::EnableObjectCommands(bool Enabled)

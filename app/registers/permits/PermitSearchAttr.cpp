@@ -27,18 +27,17 @@ const char *const kWrongInput = "데이터 입력이 잘못되었습니다!";
 
 std::vector<TGridColumn> ResultColumns(bool Flags)
 {
-    std::vector<TGridColumn> c = {
-        {QStringLiteral("일련번호"), QStringLiteral("일련번호"), 60},
-        {QStringLiteral("하천명"), QStringLiteral("하천명"), 70},
-        {QStringLiteral("신청번호"), QStringLiteral("신청번호"), 80},
-        {QStringLiteral("허가일"), QStringLiteral("허가일"), 80},
-        {QStringLiteral("허가번호"), QStringLiteral("허가번호"), 80},
-        {QStringLiteral("공사명"), QStringLiteral("공사명"), 90},
-        {QStringLiteral("피허가자명"), QStringLiteral("피허가자명"), 80},
-        {QStringLiteral("허가시작일"), QStringLiteral("허가시작일"), 80},
-        {QStringLiteral("허가만료일"), QStringLiteral("허가만료일"), 80},
-        {QStringLiteral("착공일"), QStringLiteral("착공일"), 80},
-        {QStringLiteral("준공일"), QStringLiteral("준공일"), 80}};
+    std::vector<TGridColumn> c = {{QStringLiteral("일련번호"), QStringLiteral("일련번호"), 60},
+                                  {QStringLiteral("하천명"), QStringLiteral("하천명"), 70},
+                                  {QStringLiteral("신청번호"), QStringLiteral("신청번호"), 80},
+                                  {QStringLiteral("허가일"), QStringLiteral("허가일"), 80},
+                                  {QStringLiteral("허가번호"), QStringLiteral("허가번호"), 80},
+                                  {QStringLiteral("공사명"), QStringLiteral("공사명"), 90},
+                                  {QStringLiteral("피허가자명"), QStringLiteral("피허가자명"), 80},
+                                  {QStringLiteral("허가시작일"), QStringLiteral("허가시작일"), 80},
+                                  {QStringLiteral("허가만료일"), QStringLiteral("허가만료일"), 80},
+                                  {QStringLiteral("착공일"), QStringLiteral("착공일"), 80},
+                                  {QStringLiteral("준공일"), QStringLiteral("준공일"), 80}};
     if (Flags) {
         c.push_back({QStringLiteral("영구점용"), QStringLiteral("영구점용"), 60});
         c.push_back({QStringLiteral("비관리청"), QStringLiteral("비관리청"), 60});
@@ -169,8 +168,9 @@ TfrmCA1_1::TfrmCA1_1(TWorkContext &Context)
         horizon->addWidget(new QLabel(QStringLiteral("만료종료기간"), pg));
         cbxMonthCP = new QComboBox(pg);
         cbxMonthCP->setObjectName(QStringLiteral("cbxMonthCP"));
-        cbxMonthCP->addItems({QStringLiteral("1개월"), QStringLiteral("2개월"), QStringLiteral("3개월"),
-                              QStringLiteral("6개월"), QStringLiteral("12개월")});
+        cbxMonthCP->addItems({QStringLiteral("1개월"), QStringLiteral("2개월"),
+                              QStringLiteral("3개월"), QStringLiteral("6개월"),
+                              QStringLiteral("12개월")});
         cbxMonthCP->setCurrentIndex(-1);
         horizon->addWidget(cbxMonthCP);
         horizon->addStretch(1);
@@ -196,8 +196,9 @@ TfrmCA1_1::TfrmCA1_1(TWorkContext &Context)
         row->addWidget(new QLabel(QStringLiteral("정렬 조건"), pg));
         cbxSort = new QComboBox(pg);
         cbxSort->setObjectName(QStringLiteral("cbxSort"));
-        cbxSort->addItems({QStringLiteral("허가일"), QStringLiteral("착공일"), QStringLiteral("준공일"),
-                           QStringLiteral("허가시작일"), QStringLiteral("허가만료일")});
+        cbxSort->addItems({QStringLiteral("허가일"), QStringLiteral("착공일"),
+                           QStringLiteral("준공일"), QStringLiteral("허가시작일"),
+                           QStringLiteral("허가만료일")});
         row->addWidget(cbxSort);
         row->addStretch(1);
         pageLayouts[2]->addLayout(row);
@@ -224,7 +225,8 @@ TfrmCA1_1::TfrmCA1_1(TWorkContext &Context)
 
     QToolButton *btnSearch = AddToolButton(QStringLiteral("btnSearch"), QStringLiteral("검색"));
     QToolButton *btnExcel = AddToolButton(QStringLiteral("btnExcel"), QStringLiteral("Excel"));
-    QToolButton *btnObjSearch = AddToolButton(QStringLiteral("btnObjSearch"), QStringLiteral(" 위치검색"));
+    QToolButton *btnObjSearch =
+        AddToolButton(QStringLiteral("btnObjSearch"), QStringLiteral(" 위치검색"));
     AddCloseButton(QStringLiteral("btnClose"), QStringLiteral("종료"));
     connect(btnSearch, &QToolButton::clicked, this, [this] { SearchClick(); });
     connect(btnExcel, &QToolButton::clicked, this, [this] { ExcelClick(); });
@@ -277,9 +279,11 @@ void TfrmCA1_1::SearchItemChange()
 {
     cbxCondition->clear();
     if (cbxSearch->currentIndex() == 1)
-        cbxCondition->addItems({QStringLiteral("전체"), QStringLiteral("관리"), QStringLiteral("비관리")});
+        cbxCondition->addItems(
+            {QStringLiteral("전체"), QStringLiteral("관리"), QStringLiteral("비관리")});
     else
-        cbxCondition->addItems({QStringLiteral("전체"), QStringLiteral("영구"), QStringLiteral("비영구")});
+        cbxCondition->addItems(
+            {QStringLiteral("전체"), QStringLiteral("영구"), QStringLiteral("비영구")});
     cbxCondition->setCurrentIndex(0);
 }
 
@@ -309,23 +313,26 @@ void TfrmCA1_1::PeriodSearch()
     const struct {
         bool Missing;
         const char *Message;
-    } checks[] = {{edtYearSP->text().isEmpty(), "시작년도를 입력하세요!"},
-                  {cbxMonthSP->currentIndex() < 0, "시작월을 입력하세요!"},
-                  {cbxDaySP->currentIndex() < 0, "시작일자를 입력하세요!"},
-                  {edtYearEP->text().isEmpty(), "만료년도를 입력하세요!"},
-                  {cbxMonthEP->currentIndex() < 0, "만료월을 입력하세요!"},
-                  {cbxDayEP->currentIndex() < 0, "만료일자를 입력하세요!"},
-                  {edtYearSP->text().trimmed().size() != 4 || edtYearEP->text().trimmed().size() != 4,
-                   "년도는 4자리로 입력하세요!"}};
+    } checks[] = {
+        {edtYearSP->text().isEmpty(), "시작년도를 입력하세요!"},
+        {cbxMonthSP->currentIndex() < 0, "시작월을 입력하세요!"},
+        {cbxDaySP->currentIndex() < 0, "시작일자를 입력하세요!"},
+        {edtYearEP->text().isEmpty(), "만료년도를 입력하세요!"},
+        {cbxMonthEP->currentIndex() < 0, "만료월을 입력하세요!"},
+        {cbxDayEP->currentIndex() < 0, "만료일자를 입력하세요!"},
+        {edtYearSP->text().trimmed().size() != 4 || edtYearEP->text().trimmed().size() != 4,
+         "년도는 4자리로 입력하세요!"}};
     for (const auto &c : checks)
         if (c.Missing) {
             Info(QString::fromUtf8(c.Message));
             return;
         }
     QString error;
-    const QDate from = EnteredDate(edtYearSP->text(), cbxMonthSP->currentText(), cbxDaySP->currentText(), error);
+    const QDate from =
+        EnteredDate(edtYearSP->text(), cbxMonthSP->currentText(), cbxDaySP->currentText(), error);
     if (!from.isValid()) return Error(error);
-    const QDate to = EnteredDate(edtYearEP->text(), cbxMonthEP->currentText(), cbxDayEP->currentText(), error);
+    const QDate to =
+        EnteredDate(edtYearEP->text(), cbxMonthEP->currentText(), cbxDayEP->currentText(), error);
     if (!to.isValid()) return Error(error);
     OpenPage(0, PeriodSearchSql(cbxTable->currentIndex(), rbtnCon->isChecked(), river_, from, to));
 }
@@ -345,7 +352,8 @@ void TfrmCA1_1::ExpirySearch()
             return;
         }
     QString error;
-    const QDate ref = EnteredDate(edtYearC->text(), cbxMonthC->currentText(), cbxDayC->currentText(), error);
+    const QDate ref =
+        EnteredDate(edtYearC->text(), cbxMonthC->currentText(), cbxDayC->currentText(), error);
     if (!ref.isValid()) return Error(error);
     OpenPage(1, ExpirySearchSql(cbxTable->currentIndex(), rbtnConE->isChecked(), river_, ref,
                                 ExpiryHorizonDays(cbxMonthCP->currentIndex())));
@@ -371,7 +379,8 @@ void TfrmCA1_1::ExcelClick()
     QStringList headers;
     for (const TGridColumn &c : ResultColumns(page == 2))
         if (!c.Hidden) headers << c.Field;
-    ExportToSpreadsheet(Context(), {sheets.value(page), QString(), headers}, ModelRows(*m, headers));
+    ExportToSpreadsheet(Context(), {sheets.value(page), QString(), headers},
+                        ModelRows(*m, headers));
 }
 
 void TfrmCA1_1::LocateClick()
@@ -385,7 +394,8 @@ void TfrmCA1_1::LocateClick()
         if (row >= 0 && Context().Links) {
             const QString serial = m->StoredValue(row, QStringLiteral("일련번호")).toString();
             river_ = m->StoredValue(row, QStringLiteral("R_STREAM")).toString();
-            found = Context().Links->SelectByTwoKeys(QStringLiteral("STV021"), QStringLiteral("R_STREAM"),
+            found = Context().Links->SelectByTwoKeys(QStringLiteral("STV021"),
+                                                     QStringLiteral("R_STREAM"),
                                                      QStringLiteral("S_CODE"), river_, serial);
             if (!found) {
                 Info(QStringLiteral("해당 인허가 지역이 없습니다!"));
@@ -393,8 +403,7 @@ void TfrmCA1_1::LocateClick()
             }
             return;
         }
-    } catch (const EVyError &) {
-    }
+    } catch (const EVyError &) {}
     Info(QStringLiteral("검색된 인허가 지역이 없습니다."));
     showNormal();
 }

@@ -223,7 +223,8 @@ void TfrmCA1_2::ComputeDrawnArea(const QString &LayerName)
         TVyBaseLayer *layer = MapLayer(layerName);
         double total = 0;
         for (int32_t n : RecordsMeeting(*map, *area, layerName)) {
-            if (permitsOnly && LayerText(*layer, n, QStringLiteral("F_CODE")).trimmed() != kPermitCode)
+            if (permitsOnly &&
+                LayerText(*layer, n, QStringLiteral("F_CODE")).trimmed() != kPermitCode)
                 continue;
             std::unique_ptr<TVyEntity> e = layer->LoadEntityWithRecno(n);
             if (!e) continue;
@@ -262,7 +263,8 @@ void TfrmCA1_2::DuplicateClick()
         Info(QStringLiteral("인허가 레이어가 없습니다. 확인하세요!"));
         return;
     }
-    if (!HasField(*permits, QStringLiteral("F_CODE")) || !HasField(*permits, QStringLiteral("S_CODE"))) {
+    if (!HasField(*permits, QStringLiteral("F_CODE")) ||
+        !HasField(*permits, QStringLiteral("S_CODE"))) {
         Info(QStringLiteral("인허가 레이어 구조가 적합하지 않습니다. 확인하세요!"));
         return;
     }
@@ -277,7 +279,8 @@ void TfrmCA1_2::DuplicateClick()
             e->UpdateExtension();
             for (int32_t m : RecordsMeeting(*map, *e, kPermits)) {
                 if (m <= a) continue;
-                if (LayerText(*permits, m, QStringLiteral("F_CODE")).trimmed() != kPermitCode) continue;
+                if (LayerText(*permits, m, QStringLiteral("F_CODE")).trimmed() != kPermitCode)
+                    continue;
                 std::unique_ptr<TVyEntity> other = permits->LoadEntityWithRecno(m);
                 if (!other) continue;
                 other->UpdateExtension();
@@ -289,7 +292,8 @@ void TfrmCA1_2::DuplicateClick()
                 const QString serialA = stored.trimmed();
                 const QString serialM = LayerText(*permits, m, QStringLiteral("S_CODE")).trimmed();
                 lbxResult->addItem(QStringLiteral("ID : ") + stored + QStringLiteral("  ") +
-                                   QStringLiteral(" 와 ") + serialM + QStringLiteral("이 중복됩니다!"));
+                                   QStringLiteral(" 와 ") + serialM +
+                                   QStringLiteral("이 중복됩니다!"));
                 lbxNo1->addItem(serialA);
                 lbxNo2->addItem(serialM);
                 if (TVyDrawBox *view = Context().View) {

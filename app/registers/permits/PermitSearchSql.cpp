@@ -31,7 +31,8 @@ QString DateKeySql(const QString &Column)
 // The column holds a text of year, month and day.
 QString IsDateSql(const QString &Column)
 {
-    return QStringLiteral("%1 IS NOT NULL AND INSTR(INSTR(NZ(%1, ''), '-') + 1, NZ(%1, ''), '-') > 0")
+    return QStringLiteral(
+               "%1 IS NOT NULL AND INSTR(INSTR(NZ(%1, ''), '-') + 1, NZ(%1, ''), '-') > 0")
         .arg(Column);
 }
 
@@ -99,14 +100,16 @@ TPermitSql ItemSearchSql(int Table, int Flag, int Condition, int Sort, const QSt
     if (Condition == 1) condition = Flag == 1 ? zero : other;
     if (Condition == 2) condition = Flag == 1 ? other : zero;
     TPermitSql q;
-    q.Sql = QStringLiteral("SELECT %1, IIF(NZ(ENDLESS_OX, '') <> '0', '영구', '비영구') AS 영구점용, "
-                           "IIF(NZ(OFFICE_OX, '') = '0', '관리', '비관리') AS 비관리청, "
-                           "ENDLESS_OX, OFFICE_OX FROM %2 WHERE R_STREAM = :VR_STREAM AND %3 "
-                           "ORDER BY %4, VAL(S_CODE)")
-                .arg(kColumns, PermitTableAt(Table), condition,
-                     DateKeySql(sorts.value(Sort, QStringLiteral("PER_DATE"))));
+    q.Sql =
+        QStringLiteral("SELECT %1, IIF(NZ(ENDLESS_OX, '') <> '0', '영구', '비영구') AS 영구점용, "
+                       "IIF(NZ(OFFICE_OX, '') = '0', '관리', '비관리') AS 비관리청, "
+                       "ENDLESS_OX, OFFICE_OX FROM %2 WHERE R_STREAM = :VR_STREAM AND %3 "
+                       "ORDER BY %4, VAL(S_CODE)")
+            .arg(kColumns, PermitTableAt(Table), condition,
+                 DateKeySql(sorts.value(Sort, QStringLiteral("PER_DATE"))));
     q.Params = {{QStringLiteral("VR_STREAM"), River}};
-    if (Condition == 1 || Condition == 2) q.Params.push_back({QStringLiteral("VOX"), QStringLiteral("0")});
+    if (Condition == 1 || Condition == 2)
+        q.Params.push_back({QStringLiteral("VOX"), QStringLiteral("0")});
     return q;
 }
 
@@ -118,8 +121,8 @@ int ExpiryHorizonDays(int Item)
 
 QDate EnteredDate(const QString &Year, const QString &Month, const QString &Day, QString &Error)
 {
-    const QString text = Year.trimmed() + QLatin1Char('-') + PadTwoDigits(Month) + QLatin1Char('-') +
-                         PadTwoDigits(Day);
+    const QString text = Year.trimmed() + QLatin1Char('-') + PadTwoDigits(Month) +
+                         QLatin1Char('-') + PadTwoDigits(Day);
     bool okY = false, okM = false, okD = false;
     const int y = Year.trimmed().toInt(&okY);
     const int m = Month.trimmed().toInt(&okM);

@@ -5,12 +5,14 @@
 TVyReportForm QuantForm()
 {
     TVyReportForm f = OfficialSheet(QStringLiteral("frmQR_Quant"), QStringLiteral("유수상황"));
-    TVyReportBand &head = AddSheetHead(f, QStringLiteral("[별지 제4호 서식]"),
-                                       QStringLiteral("하 천 현 황 대 장 조 서 ( 유 수 상 황)"), 44);
+    TVyReportBand &head =
+        AddSheetHead(f, QStringLiteral("[별지 제4호 서식]"),
+                     QStringLiteral("하 천 현 황 대 장 조 서 ( 유 수 상 황)"), 44);
     const double w = 40;
     std::vector<TSheetCell> heads = {HeadCell(60, QStringLiteral("기준지점")),
                                      HeadCell(50, QStringLiteral("연       도"))};
-    for (const char *h : {"최대유량", "최소유량", "평균유량", "풍 수 량", "평 수 량", "저 수 량", "갈 수 량"})
+    for (const char *h :
+         {"최대유량", "최소유량", "평균유량", "풍 수 량", "평 수 량", "저 수 량", "갈 수 량"})
         heads.push_back(HeadCell(w, QString::fromUtf8(h) + QStringLiteral("\n (m  /s)")));
     CellRow(head, 0, 28, 16, heads);
     for (int i = 0; i < 7; ++i) Superscript(head, 110 + i * w + 22.2, 36.2, QStringLiteral("3"));

@@ -45,7 +45,8 @@ public:
     void Reopen(const TVyReportRecord &Master) override
     {
         query_.Close();
-        for (int i = 0; i < query_.ParamCount(); ++i) query_.SetParam(i, Master.Value(query_.ParamName(i)));
+        for (int i = 0; i < query_.ParamCount(); ++i)
+            query_.SetParam(i, Master.Value(query_.ParamName(i)));
         query_.Open();
         Read();
     }
@@ -73,7 +74,8 @@ std::shared_ptr<const TVyReportDocument> BuildFormJob(TFormJob Job, TDModule &Da
         const int column = int(rows.Columns().indexOf(it.value()));
         Job.Form.SetText(it.key(), rows.Count() > 0 ? rows.Value(0, column).toString() : QString());
     }
-    for (auto it = Job.Labels.cbegin(); it != Job.Labels.cend(); ++it) Job.Form.SetText(it.key(), it.value());
+    for (auto it = Job.Labels.cbegin(); it != Job.Labels.cend(); ++it)
+        Job.Form.SetText(it.key(), it.value());
 
     TVyQuery detailQuery(&Data.dBase);
     std::unique_ptr<TJobRows> detail;

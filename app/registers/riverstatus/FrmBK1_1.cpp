@@ -41,7 +41,8 @@ TfrmBK1_1::TfrmBK1_1(TWorkContext &Context)
         labels.Date = date_;
         if (this->Context().State) labels.MapName = this->Context().State->MapName;
         std::optional<TFormJob> job = RiverStatusJob(request, labels);
-        if (job && this->Context().Data) PreviewFormJob(std::move(*job), *this->Context().Data, this);
+        if (job && this->Context().Data)
+            PreviewFormJob(std::move(*job), *this->Context().Data, this);
     };
     // A hand-over that opens the register sets its link mode before the
     // window has been through the event loop.
@@ -91,7 +92,8 @@ void TfrmBK1_1::ShowStructure(const QString &BankCode, const QString &Kind, cons
     link->SetEnabled(false);
     structureView_ = true;
     TVyQuery *q = model->Query();
-    q->SetSQL(StructureSql() + QStringLiteral(" AND F_CODE LIKE :VF_CODE AND S_CODE LIKE :VS_CODE ") +
+    q->SetSQL(StructureSql() +
+              QStringLiteral(" AND F_CODE LIKE :VF_CODE AND S_CODE LIKE :VS_CODE ") +
               QStringLiteral("AND (BANK_CODE LIKE :VBANK_CODE OR BANK_CODE IS NULL)"));
     q->SetParam(QStringLiteral("R_STREAM"), River);
     q->SetParam(QStringLiteral("VF_CODE"), Kind);
@@ -112,8 +114,9 @@ void TfrmBK1_1::PageSearched(int Index, bool)
     // Back to the appurtenances of the current levee.
     TPageView *page = Page(Index);
     structureView_ = false;
-    page->DetailModel(kStructureDetail)->Query()->SetSQL(StructureSql() +
-                                                         QStringLiteral(" AND BANK_CODE = :S_CODE"));
+    page->DetailModel(kStructureDetail)
+        ->Query()
+        ->SetSQL(StructureSql() + QStringLiteral(" AND BANK_CODE = :S_CODE"));
     TMasterDetailLink *link = page->DetailLink(kStructureDetail);
     link->SetEnabled(true);
     link->Follow();
@@ -125,7 +128,8 @@ void TfrmBK1_1::FollowLevee(int Row)
     TPageView *page = Page(PageIndex(kLeveePage));
     try {
         qryDate_.Close();
-        qryDate_.SetParam(QStringLiteral("R_STREAM"), page->Model()->StoredValue(Row, QStringLiteral("R_STREAM")));
+        qryDate_.SetParam(QStringLiteral("R_STREAM"),
+                          page->Model()->StoredValue(Row, QStringLiteral("R_STREAM")));
         qryDate_.Open();
         date_ = qryDate_.IsEmpty() ? QString() : qryDate_.Field(0).toString();
     } catch (const EVyError &e) {

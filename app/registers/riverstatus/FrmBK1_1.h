@@ -51,6 +51,6 @@ private:
     QToolButton *bankDetail_ = nullptr;
     TVyQuery qryDate_;
     QString date_;
-    bool fresh_ = true;          // not yet through the event loop: a hand-over opened it
+    bool fresh_ = true;           // not yet through the event loop: a hand-over opened it
     bool structureView_ = false;  // the appurtenance detail shows one structure
 };

@@ -19,7 +19,8 @@ TSheetCell H(double w, const char *text, double points = 8)
 
 TVyReportForm BankForm()
 {
-    TVyReportForm f = OfficialSheet(QStringLiteral("frmQR_Bank"), QStringLiteral("하천개수현황"), 215);
+    TVyReportForm f =
+        OfficialSheet(QStringLiteral("frmQR_Bank"), QStringLiteral("하천개수현황"), 215);
     AddSheetHead(f, QStringLiteral("[별지 제8호 서식]"),
                  QStringLiteral("하 천 현 황 대 장 조 서 (하 천 개 수 현 황)"), 26);
 
@@ -27,8 +28,8 @@ TVyReportForm BankForm()
     TVyReportBand &levee = f.AddBand(TVyBandKind::Detail, 104);
     CellRow(levee, 0, 0, 24, {H(30, "개수구간", 9)});
     CellRow(levee, 30, 0, 12,
-            {H(40, "본 / 지류별"), H(30, "좌/우안별"), H(60, "개수지구\n(제방)명칭"), H(160, "지점 (측점)"),
-             H(30, "몽리면적(ha)"), H(50, "비    고")});
+            {H(40, "본 / 지류별"), H(30, "좌/우안별"), H(60, "개수지구\n(제방)명칭"),
+             H(160, "지점 (측점)"), H(30, "몽리면적(ha)"), H(50, "비    고")});
     CellRow(levee, 30, 12, 12,
             {TextCell(40, QString()), F(30, "좌우안Code", 9), F(60, "NAME", 9), F(80, "기점", 7),
              F(80, "종점", 7), F(30, "MONGLI_A", 9), F(50, "REMARK1", 7.5)});
@@ -51,37 +52,40 @@ TVyReportForm BankForm()
     // Heads of the rows: levee, revetment, main appurtenances.
     const double y = 54;
     levee.Text(0, y, 400, 6, QStringLiteral("제방, 호안, 주요부속물")).Size(8).Bold();
-    CellRow(levee, 0, y + 6, 12, {H(146, "제    방"), H(144, "호    안"), H(110, "주요부속물\n(유수저류시설 제외)")});
+    CellRow(levee, 0, y + 6, 12,
+            {H(146, "제    방"), H(144, "호    안"), H(110, "주요부속물\n(유수저류시설 제외)")});
     CellRow(levee, 0, y + 18, 32, {H(22, "연  장(m)")});
     CellRow(levee, 22, y + 18, 12, {H(44, "둑마루표고(EL(m))"), H(80, "둑마루및 턱의 폭(m)")});
     CellRow(levee, 22, y + 30, 20,
-            {H(22, "제방시점\n(상류측)"), H(22, "제방종점\n(하류측)"), H(16, "마  루\nNO1"), H(16, "\nNO2"),
-             H(16, "\nNO3"), H(16, "턱\nNO1"), H(16, "\nNO2")});
+            {H(22, "제방시점\n(상류측)"), H(22, "제방종점\n(하류측)"), H(16, "마  루\nNO1"),
+             H(16, "\nNO2"), H(16, "\nNO3"), H(16, "턱\nNO1"), H(16, "\nNO2")});
     CellRow(levee, 146, y + 18, 32, {H(26, "형  식")});
     CellRow(levee, 172, y + 18, 12, {H(100, "구  간")});
     CellRow(levee, 172, y + 30, 20, {H(50, "시     점\n(상류측)"), H(50, "종     점\n(하류측)")});
     CellRow(levee, 272, y + 18, 32, {H(18, "연  장 (m)", 7)});
     CellRow(levee, 290, y + 18, 32,
-            {H(22, "명칭\n또는\n종류"), H(30, " 위   치 \n(측 점)"), H(14, "구  조", 7), H(14, "규  모", 7),
-             H(16, "설  치\n년  도\n및\n설치자", 6.5), H(14, "비  고", 7)});
+            {H(22, "명칭\n또는\n종류"), H(30, " 위   치 \n(측 점)"), H(14, "구  조", 7),
+             H(14, "규  모", 7), H(16, "설  치\n년  도\n및\n설치자", 6.5), H(14, "비  고", 7)});
 
     // One row per revetment and appurtenance pair.
     TVyReportBand &row = f.AddBand(TVyBandKind::SubDetail, 9);
     CellRow(row, 0, 0, 9,
             {F(22, "BANK_DIST"), F(22, "BANK_H_S"), F(22, "BANK_H_E"), F(16, "BANK_WID1"),
              F(16, "BANK_WID2"), F(16, "BANK_WID3"), F(16, "BERM_WID1"), F(16, "BERM_WID2"),
-             F(26, "호안TypeCode", 7.5), F(50, "기점", 6.5), F(50, "종점", 6.5), F(18, "REVET_DIST"),
-             F(22, "NAME", 7.5), F(30, "부속물지점", 6.5), F(14, "STR_STYLE", 7), F(14, "STR_SIZE", 7),
-             F(16, "STR_YEAR", 7), F(14, "REMARK", 7)});
+             F(26, "호안TypeCode", 7.5), F(50, "기점", 6.5), F(50, "종점", 6.5),
+             F(18, "REVET_DIST"), F(22, "NAME", 7.5), F(30, "부속물지점", 6.5),
+             F(14, "STR_STYLE", 7), F(14, "STR_SIZE", 7), F(16, "STR_YEAR", 7),
+             F(14, "REMARK", 7)});
 
     // The page: maintenance, the attached documents and the date.
     TVyReportBand &o = f.Overlay;
     CellRow(o, kSheetLeft, 226, 30, {H(30, "주요\n유지보수\n사항", 9)});
     o.Frame(kSheetLeft + 30, 226, 370, 30);
     o.Memo(kSheetLeft + 32, 227, 366, 28, QStringLiteral("MAINTAIN")).Size(8.5);
-    const char *const notes[] = {
-        "*첨부문서", " 1.개수완료된 지구가 표시된 평면도", " 2.제방 표준 단면도", " 3.호안 및 주요부속물도",
-        " * 하천 개수구간별로 1매씩 작성하여 추록하되, 비고란에는 공사시행자 및 공사기간을 기재한다."};
+    const char *const notes[] = {"*첨부문서", " 1.개수완료된 지구가 표시된 평면도",
+                                 " 2.제방 표준 단면도", " 3.호안 및 주요부속물도",
+                                 " * 하천 개수구간별로 1매씩 작성하여 추록하되, 비고란에는 "
+                                 "공사시행자 및 공사기간을 기재한다."};
     double ny = 258;
     for (const char *n : notes) {
         o.Text(kSheetLeft + 2, ny, 290, 4.5, QString::fromUtf8(n)).Size(8);

@@ -29,15 +29,17 @@ QString NotBlankSql(const QString &Field)
     return QStringLiteral("Trim(%1 & ' ') <> ''").arg(Field);
 }
 
-QString PlaceSql(const QString &Row, const QString &Dong, QChar End, const QString &StationCondition,
-                 bool Blanks)
+QString PlaceSql(const QString &Row, const QString &Dong, QChar End,
+                 const QString &StationCondition, bool Blanks)
 {
     const QString e(End);
-    QString sql = AreaSql(Dong, Row, QStringLiteral("DCODE_") + e + QStringLiteral("_S"), Blanks) +
-                  QStringLiteral(" & ") +
-                  ParcelSql(Row, QStringLiteral("JIBUN_") + e + u'1', QStringLiteral("JIBUN_") + e + u'2');
+    QString sql =
+        AreaSql(Dong, Row, QStringLiteral("DCODE_") + e + QStringLiteral("_S"), Blanks) +
+        QStringLiteral(" & ") +
+        ParcelSql(Row, QStringLiteral("JIBUN_") + e + u'1', QStringLiteral("JIBUN_") + e + u'2');
     if (!StationCondition.isEmpty())
-        sql += QStringLiteral(" & ") + StationSql(Row, QStringLiteral("ST_") + e + u'1',
-                                                  QStringLiteral("ST_") + e + u'2', StationCondition);
+        sql +=
+            QStringLiteral(" & ") + StationSql(Row, QStringLiteral("ST_") + e + u'1',
+                                               QStringLiteral("ST_") + e + u'2', StationCondition);
     return sql;
 }

@@ -16,11 +16,11 @@ QString ParcelSql(const QString &Row, const QString &Main, const QString &Sub);
 QString StationSql(const QString &Row, const QString &Main, const QString &Sub,
                    const QString &Condition);
 // Conditions of the station's "+" part.
-QString NotNullSql(const QString &Field);        // the field is not null
-QString NotBlankSql(const QString &Field);       // Trim(field & ' ') is not empty
+QString NotNullSql(const QString &Field);   // the field is not null
+QString NotBlankSql(const QString &Field);  // Trim(field & ' ') is not empty
 
 // The common cases: the start ("_S") or end ("_E") of a register row,
 // area, parcel and (unless the condition is empty) station, e.g. Place("H",
 // "A", 'S', {}) for DCODE_S_S, JIBUN_S1/S2 without a station.
-QString PlaceSql(const QString &Row, const QString &Dong, QChar End, const QString &StationCondition,
-                 bool Blanks = true);
+QString PlaceSql(const QString &Row, const QString &Dong, QChar End,
+                 const QString &StationCondition, bool Blanks = true);

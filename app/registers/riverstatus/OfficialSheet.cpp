@@ -15,8 +15,8 @@ TVyReportForm OfficialSheet(const QString &Name, const QString &Caption, double 
     f.Caption = Caption;
     f.Page.Size = QPageSize::A3;
     f.Page.Orientation = QPageLayout::Landscape;
-    f.Page.MarginsMm = QMarginsF(kSheetLeft, kSheetTop, 420 - kSheetLeft - kSheetWidth,
-                                 297 - BodyBottomMm);
+    f.Page.MarginsMm =
+        QMarginsF(kSheetLeft, kSheetTop, 420 - kSheetLeft - kSheetWidth, 297 - BodyBottomMm);
     f.Overlay.Frame(kSheetLeft, kSheetTop, kSheetWidth, kSheetBottom - kSheetTop).Pen(0.5);
     return f;
 }
@@ -38,7 +38,8 @@ void AddSheetFoot(TVyReportForm &Form, bool Approval, TSheetDate Date, const QSt
     if (Date == TSheetDate::Column) {
         o.Field(336, 279, 60, 6, DateColumn).Size(10);
     } else {
-        TVyReportItem &label = o.Text(336, 279, 60, 6, QString()).Size(10).Named(QStringLiteral("lblDate"));
+        TVyReportItem &label =
+            o.Text(336, 279, 60, 6, QString()).Size(10).Named(QStringLiteral("lblDate"));
         if (Date == TSheetDate::None) label.Disabled();
     }
 }

@@ -29,14 +29,19 @@ TParamDecl River()
 
 TFilterDecl SideRadio(const char *name)
 {
-    return {Q(name), Q("좌/우안별"), TFilterKind::Radio, {Q("VLR_CODE")}, TLikeMatch::Pattern,
+    return {Q(name),
+            Q("좌/우안별"),
+            TFilterKind::Radio,
+            {Q("VLR_CODE")},
+            TLikeMatch::Pattern,
             {{Q("전  체"), {Q("%")}}, {Q("좌"), {Q("D01")}}, {Q("우"), {Q("D02")}}}};
 }
 
 // The print parameters of the pages whose "전체" prints every row of the river.
 std::vector<TReportParam> RowOrAll()
 {
-    return {{Q("VR_STREAM"), Q("R_STREAM"), {}, false}, {Q("VF_CODE"), Q("F_CODE")},
+    return {{Q("VR_STREAM"), Q("R_STREAM"), {}, false},
+            {Q("VF_CODE"), Q("F_CODE")},
             {Q("VS_CODE"), Q("S_CODE")}};
 }
 
@@ -61,12 +66,18 @@ TPageDecl Overview()
         TEditDecl(Q("기      점"), Q("시점")).InGroup(Q("하천의 구분")),
         TEditDecl(Q("종      점"), Q("종점")).InGroup(Q("하천의 구분")),
         TEditDecl(Q("하천연장"), Q("LENGTH"), n2, false, Q("(Km)")).InGroup(Q("하천의 구분")),
-        TEditDecl(Q("계획홍수량(m³/Sec)"), Q("Q_S"), {}, false, Q("기    점")).InGroup(Q("개수계획")),
-        TEditDecl(Q("계획홍수량(m³/Sec)"), Q("Q_E"), {}, false, Q("종    점")).InGroup(Q("개수계획")),
-        TEditDecl(Q("계획홍수위(EL.m)"), Q("EL_S"), {}, false, Q("기    점")).InGroup(Q("개수계획")),
-        TEditDecl(Q("계획홍수위(EL.m)"), Q("EL_E"), {}, false, Q("종    점")).InGroup(Q("개수계획")),
-        TEditDecl(Q("계 획 하 폭(m)"), Q("WIDTH_S"), {}, false, Q("기    점")).InGroup(Q("개수계획")),
-        TEditDecl(Q("계 획 하 폭(m)"), Q("WIDTH_E"), {}, false, Q("종    점")).InGroup(Q("개수계획")),
+        TEditDecl(Q("계획홍수량(m³/Sec)"), Q("Q_S"), {}, false, Q("기    점"))
+            .InGroup(Q("개수계획")),
+        TEditDecl(Q("계획홍수량(m³/Sec)"), Q("Q_E"), {}, false, Q("종    점"))
+            .InGroup(Q("개수계획")),
+        TEditDecl(Q("계획홍수위(EL.m)"), Q("EL_S"), {}, false, Q("기    점"))
+            .InGroup(Q("개수계획")),
+        TEditDecl(Q("계획홍수위(EL.m)"), Q("EL_E"), {}, false, Q("종    점"))
+            .InGroup(Q("개수계획")),
+        TEditDecl(Q("계 획 하 폭(m)"), Q("WIDTH_S"), {}, false, Q("기    점"))
+            .InGroup(Q("개수계획")),
+        TEditDecl(Q("계 획 하 폭(m)"), Q("WIDTH_E"), {}, false, Q("종    점"))
+            .InGroup(Q("개수계획")),
         TEditDecl(Q("수      계      명"), Q("R_0")),
         TEditDecl(Q("하천지정연월일"), Q("APP_DATE")),
         TEditDecl(Q("관      리      청"), Q("OFFICE")),
@@ -91,7 +102,8 @@ TPageDecl Flow()
               "WHERE R_STREAM LIKE :VR_STREAM AND Trim(SC_POINT) LIKE :VSC_POINT ESCAPE '\\' "
               "ORDER BY INT(S_CODE)");
     p.Params = {River()};
-    p.Columns = WithKeys({{Q("S_CODE"), Q("ID"), 35}, {Q("SC_POINT"), Q("기준점"), 80},
+    p.Columns = WithKeys({{Q("S_CODE"), Q("ID"), 35},
+                          {Q("SC_POINT"), Q("기준점"), 80},
                           {Q("Q_YEAR"), Q("년도"), 50}});
     const char *unit = "단위(m³/Sec)";
     p.Edits = {TEditDecl(Q("기 준 지 점"), Q("SC_POINT")),
@@ -103,8 +115,12 @@ TPageDecl Flow()
                TEditDecl(Q("평   수   량"), Q("Q_ALEVEL")).InGroup(Q(unit)),
                TEditDecl(Q("저   수   량"), Q("Q_RESER")).InGroup(Q(unit)),
                TEditDecl(Q("갈   수   량"), Q("Q_SHORT")).InGroup(Q(unit))};
-    p.Filters = {{Q("CBox_SdPoint"), Q("기 준 지 점"), TFilterKind::List, {Q("VSC_POINT")},
-                  TLikeMatch::Literal, {{Q("전체"), {Q("%")}}},
+    p.Filters = {{Q("CBox_SdPoint"),
+                  Q("기 준 지 점"),
+                  TFilterKind::List,
+                  {Q("VSC_POINT")},
+                  TLikeMatch::Literal,
+                  {{Q("전체"), {Q("%")}}},
                   Q("SELECT TRIM(SC_POINT) FROM QUANT GROUP BY SC_POINT")}};
     p.Report = TReportDecl(Q("TfrmQR_Quant"), RowOrAll());
     return p;
@@ -125,8 +141,8 @@ TDetailDecl Revetments()
                      PlaceSql(Q("S"), Q("B"), u'E', NotNullSql(Q("S.ST_E1"))));
     d.LookUps = {{Q("호안형식Code"), Q("TYPE_CODE"), Q("qryRevet_Code")}};
     d.Columns = {{Q("호안형식Code"), Q("형      식"), 90}, {Q("REVET_SLOPE"), Q("구      배"), 60},
-                 {Q("REVET_DIST"), Q("연      장"), 60}, {Q("REVET_AREA"), Q("면      적"), 60},
-                 {Q("기점"), Q("시점(상류측)"), 200}, {Q("종점"), Q("종점(하류측)"), 200}};
+                 {Q("REVET_DIST"), Q("연      장"), 60},   {Q("REVET_AREA"), Q("면      적"), 60},
+                 {Q("기점"), Q("시점(상류측)"), 200},      {Q("종점"), Q("종점(하류측)"), 200}};
     return d;
 }
 
@@ -137,8 +153,10 @@ TDetailDecl Appurtenances()
     d.Caption = Q("주요부속물");
     d.SubPage = kAppurtenanceSubPage;
     d.Sql = StructureSql() + Q(" AND BANK_CODE = :S_CODE");
-    d.Columns = {{Q("NAME"), Q("명칭 또는 종류"), 110}, {Q("기점"), Q("위치(측점)"), 220},
-                 {Q("STR_STYLE"), Q("구       조"), 80}, {Q("STR_SIZE"), Q("규    모"), 80}};
+    d.Columns = {{Q("NAME"), Q("명칭 또는 종류"), 110},
+                 {Q("기점"), Q("위치(측점)"), 220},
+                 {Q("STR_STYLE"), Q("구       조"), 80},
+                 {Q("STR_SIZE"), Q("규    모"), 80}};
     return d;
 }
 
@@ -153,44 +171,65 @@ TPageDecl Levee()
             Q(" WHERE BANK.R_STREAM LIKE :VR_STREAM AND BANK.F_CODE LIKE :VF_CODE AND "
               "BANK.S_CODE LIKE :VS_CODE AND Trim(BANK.NAME) LIKE :VNAME ESCAPE '\\' AND "
               "BANK.LR_CODE LIKE :VLR_CODE ORDER BY BANK.NAME");
-    p.Params = {River(), {Q("VF_CODE"), TParamSource::FirstKey},
-                {Q("VS_CODE"), TParamSource::SecondKey}};
+    p.Params = {
+        River(), {Q("VF_CODE"), TParamSource::FirstKey}, {Q("VS_CODE"), TParamSource::SecondKey}};
     p.LookUps = {SideLookUp()};
-    p.Columns = {HiddenColumn(Q("S_CODE")), {Q("NAME"), Q("제방명"), 100}, HiddenColumn(Q("R_STREAM")),
-                 HiddenColumn(Q("F_CODE")), HiddenColumn(Q("S_CODE")), {Q("좌우안Code"), Q("좌우안"), 50}};
+    p.Columns = {HiddenColumn(Q("S_CODE")),   {Q("NAME"), Q("제방명"), 100},
+                 HiddenColumn(Q("R_STREAM")), HiddenColumn(Q("F_CODE")),
+                 HiddenColumn(Q("S_CODE")),   {Q("좌우안Code"), Q("좌우안"), 50}};
     const QString section = Q("개수구간/ 계획");
     const QString levee = Q("제방/ 호안");
     const QString cubic = Q("(m³/Sec)");
     p.Edits = {
         TEditDecl(Q("좌 / 우 안 별"), Q("좌우안Code")).InGroup(Q("개수구간")).OnSubPage(section),
         TEditDecl(Q("개수지구 (제방) 명칭"), Q("NAME")).InGroup(Q("개수구간")).OnSubPage(section),
-        TEditDecl(Q("몽  리  면 적"), Q("MONGLI_A"), {}, false, Q("(ha)")).InGroup(Q("개수구간")).OnSubPage(section),
+        TEditDecl(Q("몽  리  면 적"), Q("MONGLI_A"), {}, false, Q("(ha)"))
+            .InGroup(Q("개수구간"))
+            .OnSubPage(section),
         TEditDecl(Q("기점(상류측)"), Q("기점")).InGroup(Q("개수구간")).OnSubPage(section),
         TEditDecl(Q("종점(하류측)"), Q("종점")).InGroup(Q("개수구간")).OnSubPage(section),
         TEditDecl(Q("비           고"), Q("REMARK1")).InGroup(Q("개수구간")).OnSubPage(section),
-        TEditDecl(Q("거리(하구~재방종점)"), Q("DIST_ESTU"), {}, false, Q("(km)")).InGroup(Q("개수계획")).OnSubPage(section),
-        TEditDecl(Q("계획홍수량"), Q("FLOOD1"), {}, false, cubic).InGroup(Q("개수계획")).OnSubPage(section),
+        TEditDecl(Q("거리(하구~재방종점)"), Q("DIST_ESTU"), {}, false, Q("(km)"))
+            .InGroup(Q("개수계획"))
+            .OnSubPage(section),
+        TEditDecl(Q("계획홍수량"), Q("FLOOD1"), {}, false, cubic)
+            .InGroup(Q("개수계획"))
+            .OnSubPage(section),
         TEditDecl(Q(""), Q("FLOOD2"), {}, false, cubic).InGroup(Q("개수계획")).OnSubPage(section),
-        TEditDecl(Q("계   획    하   폭"), Q("R_WIDTH1"), {}, false, Q("(m)")).InGroup(Q("개수계획")).OnSubPage(section),
-        TEditDecl(Q(""), Q("R_WIDTH2"), {}, false, Q("(m)")).InGroup(Q("개수계획")).OnSubPage(section),
+        TEditDecl(Q("계   획    하   폭"), Q("R_WIDTH1"), {}, false, Q("(m)"))
+            .InGroup(Q("개수계획"))
+            .OnSubPage(section),
+        TEditDecl(Q(""), Q("R_WIDTH2"), {}, false, Q("(m)"))
+            .InGroup(Q("개수계획"))
+            .OnSubPage(section),
         TEditDecl(Q("제방시점(상류측)"), Q("HWL1")).InGroup(Q("개수계획")).OnSubPage(section),
         TEditDecl(Q("제방종점(하류측)"), Q("HWL2")).InGroup(Q("개수계획")).OnSubPage(section),
-        TEditDecl(Q("비                 고"), Q("REMARK2")).InGroup(Q("개수계획")).OnSubPage(section),
+        TEditDecl(Q("비                 고"), Q("REMARK2"))
+            .InGroup(Q("개수계획"))
+            .OnSubPage(section),
         TEditDecl(Q("연      장"), Q("BANK_DIST")).InGroup(Q("제 방(m)")).OnSubPage(levee),
         TEditDecl(Q("둑마루폭"), Q("BANK_WID1")).InGroup(Q("제 방(m)")).OnSubPage(levee),
         TEditDecl(Q(""), Q("BANK_WID2")).InGroup(Q("제 방(m)")).OnSubPage(levee),
         TEditDecl(Q(""), Q("BANK_WID3")).InGroup(Q("제 방(m)")).OnSubPage(levee),
         TEditDecl(Q("턱  의 폭"), Q("BERM_WID1")).InGroup(Q("제 방(m)")).OnSubPage(levee),
         TEditDecl(Q(""), Q("BERM_WID2")).InGroup(Q("제 방(m)")).OnSubPage(levee),
-        TEditDecl(Q("독마루 표고(ELm)- 제방시점 상  류 측"), Q("BANK_H_S")).InGroup(Q("제 방(m)")).OnSubPage(levee),
+        TEditDecl(Q("독마루 표고(ELm)- 제방시점 상  류 측"), Q("BANK_H_S"))
+            .InGroup(Q("제 방(m)"))
+            .OnSubPage(levee),
         TEditDecl(Q("하  류 측"), Q("BANK_H_E")).InGroup(Q("제 방(m)")).OnSubPage(levee),
         TEditDecl(Q("주요 유지보수 사항"), Q("MAINTAIN"), {}, true).OnSubPage(kAppurtenanceSubPage),
     };
     p.Details = {Revetments(), Appurtenances()};
-    p.Filters = {{Q("CBox_Bank"), Q("제방명"), TFilterKind::List, {Q("VNAME")}, TLikeMatch::Literal,
-                  {{Q("전체"), {Q("%")}}}, Q("SELECT TRIM(NAME) FROM BANK GROUP BY NAME")},
+    p.Filters = {{Q("CBox_Bank"),
+                  Q("제방명"),
+                  TFilterKind::List,
+                  {Q("VNAME")},
+                  TLikeMatch::Literal,
+                  {{Q("전체"), {Q("%")}}},
+                  Q("SELECT TRIM(NAME) FROM BANK GROUP BY NAME")},
                  SideRadio("rbtnSide")};
-    p.Locate = TLocateDecl(Q("STV012"), TLocateMethod::FlashEntityByKeys, Q("해당 제방이 없습니다!"));
+    p.Locate =
+        TLocateDecl(Q("STV012"), TLocateMethod::FlashEntityByKeys, Q("해당 제방이 없습니다!"));
     // The levee page always prints the selected levee.
     p.Report = TReportDecl(Q("TfrmQR_Bank"), {{Q("VR_STREAM"), Q("R_STREAM"), {}, false},
                                               {Q("VF_CODE"), Q("F_CODE"), {}, false},
@@ -208,12 +247,15 @@ TPageDecl Zone(int which)
     p.Name = kZonePages[which];
     p.Caption = Q(captions[which]);
     p.GridName = Q(grids[which]);
-    p.Sql = ZoneSelectSql(false) +
-            Q(" WHERE D.R_STREAM LIKE :VR_STREAM AND D.F_CODE LIKE :VF_CODE AND D.S_CODE LIKE :VS_CODE "
-              "ORDER BY INT(D.S_CODE)");
-    p.Params = {River(), {Q("VF_CODE"), TParamSource::Fixed, kind},
+    p.Sql =
+        ZoneSelectSql(false) +
+        Q(" WHERE D.R_STREAM LIKE :VR_STREAM AND D.F_CODE LIKE :VF_CODE AND D.S_CODE LIKE :VS_CODE "
+          "ORDER BY INT(D.S_CODE)");
+    p.Params = {River(),
+                {Q("VF_CODE"), TParamSource::Fixed, kind},
                 {Q("VS_CODE"), TParamSource::SecondKey}};
-    p.Columns = WithKeys({{Q("S_CODE"), Q("ID"), 35}, {Q("NAME"), Q("명칭"), 120},
+    p.Columns = WithKeys({{Q("S_CODE"), Q("ID"), 35},
+                          {Q("NAME"), Q("명칭"), 120},
                           {Q("APP_DATE"), Q("지정일자"), 80}},
                          false);
     const QString outline = Q("구역의 개요");
@@ -226,11 +268,13 @@ TPageDecl Zone(int which)
                TEditDecl(Q("면   적"), Q("AREA"), AreaFormat(), false, Q("(m²)")).InGroup(outline),
                TEditDecl(Q("구역설명"), Q("DISCRIPT")).InGroup(outline),
                TEditDecl(Q(""), Q("ROW_SORT"), {}, true).InGroup(Q("하천구역 법항목구분"))};
-    TLocateDecl locate(Q(layers[which]), TLocateMethod::SelectByThreeKeys, Q("해당 지역이 없습니다!"));
+    TLocateDecl locate(Q(layers[which]), TLocateMethod::SelectByThreeKeys,
+                       Q("해당 지역이 없습니다!"));
     locate.FixedKeys.insert(Q("F_CODE"), kind);
     p.Locate = locate;
     p.Report = TReportDecl(QStringLiteral("TfrmQR_District0%1").arg(which + 1),
-                           {{Q("VR_STREAM"), Q("R_STREAM"), {}, false}, {Q("VF_CODE"), {}, kind},
+                           {{Q("VR_STREAM"), Q("R_STREAM"), {}, false},
+                            {Q("VF_CODE"), {}, kind},
                             {Q("VS_CODE"), Q("S_CODE")}});
     return p;
 }
@@ -241,30 +285,33 @@ TPageDecl Survey()
     p.Name = kSurveyPage;
     p.Caption = Q("측량기준점현황");
     p.GridName = Q("dgrdSurvey");
-    p.Sql = Q("SELECT S.R_STREAM, S.F_CODE, S.S_CODE, S.SD_NO, S.EL, IIf(S.X = 0, Null, S.X) AS X1, "
-              "IIf(S.Y = 0, Null, S.Y) AS Y1, "
-              "A.SD_NAME & ' ' & A.SGG_NAME & ' ' & A.UMD_NAME & ' ' & A.D_NAME & ' ' & S.DCODE_S AS 동, "
-              "S.LR_CODE, S.LAY_YEAR, S.LAYER, S.REMARK "
-              "FROM SURVEY S LEFT JOIN DONG A ON S.DCODE = A.D_CODE "
-              "WHERE S.R_STREAM LIKE :VR_STREAM AND S.S_CODE LIKE :VS_CODE AND S.SD_NO LIKE :VSD_NO "
-              "AND S.LR_CODE LIKE :VLR_CODE ORDER BY INT(S.S_CODE)");
+    p.Sql = Q(
+        "SELECT S.R_STREAM, S.F_CODE, S.S_CODE, S.SD_NO, S.EL, IIf(S.X = 0, Null, S.X) AS X1, "
+        "IIf(S.Y = 0, Null, S.Y) AS Y1, "
+        "A.SD_NAME & ' ' & A.SGG_NAME & ' ' & A.UMD_NAME & ' ' & A.D_NAME & ' ' & S.DCODE_S AS 동, "
+        "S.LR_CODE, S.LAY_YEAR, S.LAYER, S.REMARK "
+        "FROM SURVEY S LEFT JOIN DONG A ON S.DCODE = A.D_CODE "
+        "WHERE S.R_STREAM LIKE :VR_STREAM AND S.S_CODE LIKE :VS_CODE AND S.SD_NO LIKE :VSD_NO "
+        "AND S.LR_CODE LIKE :VLR_CODE ORDER BY INT(S.S_CODE)");
     // The survey page's first key is the point number.
-    p.Params = {River(), {Q("VS_CODE"), TParamSource::SecondKey},
-                {Q("VSD_NO"), TParamSource::FirstKey}};
+    p.Params = {
+        River(), {Q("VS_CODE"), TParamSource::SecondKey}, {Q("VSD_NO"), TParamSource::FirstKey}};
     p.LookUps = {SideLookUp()};
     p.Columns = WithKeys({{Q("S_CODE"), Q("ID"), 35}, {Q("SD_NO"), Q("측량기준점번호"), 100}});
     const QString place = Q("매설 위치");
-    p.Edits = {TEditDecl(Q("측량 기준점 번호"), Q("SD_NO")),
-               TEditDecl(Q("매설연월일"), Q("LAY_YEAR")),
-               TEditDecl(Q("표     고"), Q("EL"), NumberFormat(3), false, Q("(EL.m)")).InGroup(place),
-               TEditDecl(Q("좌/ 우안"), Q("좌우안Code")).InGroup(place),
-               TEditDecl(Q("X  좌 표"), Q("X1")).InGroup(place),
-               TEditDecl(Q("Y  좌 표"), Q("Y1")).InGroup(place),
-               TEditDecl(Q("매 설 자"), Q("LAYER")).InGroup(place),
-               TEditDecl(Q("위    치"), Q("동")).InGroup(place),
-               TEditDecl(Q(""), Q("REMARK"), {}, true).InGroup(Q("비   고"))};
+    p.Edits = {
+        TEditDecl(Q("측량 기준점 번호"), Q("SD_NO")),
+        TEditDecl(Q("매설연월일"), Q("LAY_YEAR")),
+        TEditDecl(Q("표     고"), Q("EL"), NumberFormat(3), false, Q("(EL.m)")).InGroup(place),
+        TEditDecl(Q("좌/ 우안"), Q("좌우안Code")).InGroup(place),
+        TEditDecl(Q("X  좌 표"), Q("X1")).InGroup(place),
+        TEditDecl(Q("Y  좌 표"), Q("Y1")).InGroup(place),
+        TEditDecl(Q("매 설 자"), Q("LAYER")).InGroup(place),
+        TEditDecl(Q("위    치"), Q("동")).InGroup(place),
+        TEditDecl(Q(""), Q("REMARK"), {}, true).InGroup(Q("비   고"))};
     p.Filters = {SideRadio("rbtnPSide")};
-    p.Locate = TLocateDecl(Q("STV031"), TLocateMethod::SelectByThreeKeys, Q("해당 하천표석이 없습니다!"));
+    p.Locate =
+        TLocateDecl(Q("STV031"), TLocateMethod::SelectByThreeKeys, Q("해당 하천표석이 없습니다!"));
     p.Report = TReportDecl(Q("TfrmQR_Survey"), RowOrAll());
     return p;
 }

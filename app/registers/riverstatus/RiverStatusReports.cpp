@@ -23,8 +23,10 @@ QString KeysWhere(const QString &Row)
 QString QuantSql()
 {
     // One row per flow row and per overview row of its river.
-    return Q("SELECT A.R_STREAM, A.F_CODE, A.S_CODE, SC_POINT, Q_YEAR, Q_MAX, Q_MIN, Q_MEAN, Q_FLOOD, "
-             "Q_ALEVEL, Q_RESER, Q_SHORT FROM QUANT A LEFT JOIN HACODE B ON A.R_STREAM = B.R_STREAM") +
+    return Q("SELECT A.R_STREAM, A.F_CODE, A.S_CODE, SC_POINT, Q_YEAR, Q_MAX, Q_MIN, Q_MEAN, "
+             "Q_FLOOD, "
+             "Q_ALEVEL, Q_RESER, Q_SHORT FROM QUANT A LEFT JOIN HACODE B ON A.R_STREAM = "
+             "B.R_STREAM") +
            KeysWhere(Q("A"));
 }
 
@@ -33,7 +35,8 @@ QString SurveySql()
     // The bank-side names are the code table's group "12".
     return Q("SELECT S.R_STREAM, S.F_CODE, S.S_CODE, S.SD_NO, S.EL, IIf(S.X = 0, Null, S.X) AS X1, "
              "IIf(S.Y = 0, Null, S.Y) AS Y1, "
-             "A.SD_NAME & ' ' & A.SGG_NAME & ' ' & A.UMD_NAME & ' ' & A.D_NAME & ' ' & S.DCODE_S AS 동, "
+             "A.SD_NAME & ' ' & A.SGG_NAME & ' ' & A.UMD_NAME & ' ' & A.D_NAME & ' ' & S.DCODE_S "
+             "AS 동, "
              "A.SD_NAME, A.SGG_NAME, A.UMD_NAME, A.D_NAME, S.LR_CODE, B.CODE_NAME AS 좌우안Code, "
              "S.LAY_YEAR, S.LAYER, S.REMARK FROM SURVEY S LEFT JOIN DONG A ON S.DCODE = A.D_CODE "
              "LEFT JOIN (SELECT CODE, CODE_NAME FROM CODETABLE WHERE GUBUN = '12') B "
@@ -53,9 +56,11 @@ QString LeveeRowsSql()
                               StationSql(Q("E"), Q("ST_1"), Q("ST_2"), NotNullSql(Q("E.ST_2")));
     return Q("SELECT A.BANK_DIST, A.BANK_H_S, A.BANK_H_E, A.BANK_WID1, A.BANK_WID2, A.BANK_WID3, "
              "A.BERM_WID1, A.BERM_WID2, A.MAINTAIN, B.REVET_NAME, B.TYPE_CODE, Trim(%1) AS 기점, "
-             "Trim(%2) AS 종점, B.REVET_DIST, B.BANK_CODE, E.NAME, E.BANK_CODE, Trim(%3) AS 부속물지점, "
+             "Trim(%2) AS 종점, B.REVET_DIST, B.BANK_CODE, E.NAME, E.BANK_CODE, Trim(%3) AS "
+             "부속물지점, "
              "E.STR_STYLE, E.STR_SIZE, E.STR_YEAR, E.STR_LAYER, E.REMARK "
-             "FROM BANK A LEFT JOIN S_BANK_REVET B ON A.S_CODE = B.BANK_CODE AND A.R_STREAM = B.R_STREAM "
+             "FROM BANK A LEFT JOIN S_BANK_REVET B ON A.S_CODE = B.BANK_CODE AND A.R_STREAM = "
+             "B.R_STREAM "
              "LEFT JOIN DONG C ON A.DCODE_S = C.D_CODE LEFT JOIN DONG D ON A.DCODE_E = D.D_CODE "
              "LEFT JOIN STRUCTURE E ON A.S_CODE = E.BANK_CODE AND A.R_STREAM = E.R_STREAM "
              "LEFT JOIN DONG F ON E.DCODE = F.D_CODE "
@@ -65,7 +70,8 @@ QString LeveeRowsSql()
 
 }  // namespace
 
-std::optional<TFormJob> RiverStatusJob(const TPrintRequest &Request, const TRiverStatusLabels &Labels)
+std::optional<TFormJob> RiverStatusJob(const TPrintRequest &Request,
+                                       const TRiverStatusLabels &Labels)
 {
     TFormJob job;
     job.Params = Request.Params;

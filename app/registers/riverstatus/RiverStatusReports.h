@@ -16,4 +16,5 @@ struct TRiverStatusLabels {
 };
 
 // The job of a print request (none for a form this register does not have).
-std::optional<TFormJob> RiverStatusJob(const TPrintRequest &Request, const TRiverStatusLabels &Labels);
+std::optional<TFormJob> RiverStatusJob(const TPrintRequest &Request,
+                                       const TRiverStatusLabels &Labels);

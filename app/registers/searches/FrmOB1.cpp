@@ -47,7 +47,10 @@ const QStringList &KindCodes(int Kind)
 {
     static const std::vector<QStringList> kinds = {
         {"S01", "S02", "S03", "S04", "S05", "S06", "S08", "S09", "S10", "S11", "S12", "S13"},
-        {"S01", "S02"}, {"S03", "S04"}, {"S05", "S06"}, {"S08", "S09"},
+        {"S01", "S02"},
+        {"S03", "S04"},
+        {"S05", "S06"},
+        {"S08", "S09"},
         {"S10", "S11", "S12", "S13"}};
     return kinds[Kind >= 0 && Kind < int(kinds.size()) ? Kind : 0];
 }
@@ -67,7 +70,8 @@ QString ExactValue(const QString &Text)
 class TfrmOB1 : public TWorkWindowBase {
 public:
     explicit TfrmOB1(TWorkContext &Context)
-        : TWorkWindowBase(Context, QStringLiteral("frmOB1"), QStringLiteral("위치찾기"), Context.Host)
+        : TWorkWindowBase(Context, QStringLiteral("frmOB1"), QStringLiteral("위치찾기"),
+                          Context.Host)
     {
         pages_ = new QTabWidget(this);
         pages_->setObjectName(QStringLiteral("PageControl1"));
@@ -102,7 +106,8 @@ public:
         structKind_ = new QComboBox(this);
         structKind_->setObjectName(QStringLiteral("cbxStruct"));
         structKind_->addItems({QStringLiteral("전체"), QStringLiteral("교량"), QStringLiteral("댐"),
-                               QStringLiteral("보"), QStringLiteral("수문"), QStringLiteral("기타")});
+                               QStringLiteral("보"), QStringLiteral("수문"),
+                               QStringLiteral("기타")});
         f->addRow(QStringLiteral("종류 선택"), structKind_);
         f->addRow(QStringLiteral("명칭 입력"), structName_ = edit("edtStructName"));
         button(f, "btnStructFind", &TfrmOB1::FindStructures);
@@ -121,7 +126,8 @@ public:
             districts_[i] = new QComboBox(this);
             districts_[i]->setObjectName(QString::fromLatin1(lists[i]));
             f->addRow(QString::fromUtf8(captions[i]), districts_[i]);
-            connect(districts_[i], &QComboBox::activated, this, [this, i](int) { DistrictChosen(i); });
+            connect(districts_[i], &QComboBox::activated, this,
+                    [this, i](int) { DistrictChosen(i); });
         }
         connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
             if (index == pgBnd) FillDistricts();
@@ -203,7 +209,8 @@ private:
         try {
             ShowResult(r->FindStructures(ComboRiver(), NamePattern(structName_->text()),
                                          KindCodes(structKind_->currentIndex())),
-                       *r, TfrmSearchResult::Structures, QStringLiteral("해당 구조물이 없습니다.!"));
+                       *r, TfrmSearchResult::Structures,
+                       QStringLiteral("해당 구조물이 없습니다.!"));
         } catch (const EVyError &e) {
             ReportError(QString::fromUtf8(e.what()));
         }
@@ -231,18 +238,20 @@ private:
         }
         TVyGIS *map = Context().Map;
         TMapLinks *links = Context().Links;
-        const int layer = map && map->Layers() ? map->Layers()->IndexOfName(QStringLiteral("STV029")) : -1;
+        const int layer =
+            map && map->Layers() ? map->Layers()->IndexOfName(QStringLiteral("STV029")) : -1;
         if (layer < 0 || !links) {
-            Info(QStringLiteral("측점 레이어가 지도상에 존재하지 않아 해당위치를 찾을 수 없습니다."));
+            Info(QStringLiteral(
+                "측점 레이어가 지도상에 존재하지 않아 해당위치를 찾을 수 없습니다."));
             return;
         }
         const QString river = ComboRiver();
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        bool found = links->FindEntityInLayerIndex(layer, QStringLiteral("ST_BON"), QStringLiteral("R_STREAM"),
-                                                   start, river, x1, y1);
+        bool found = links->FindEntityInLayerIndex(
+            layer, QStringLiteral("ST_BON"), QStringLiteral("R_STREAM"), start, river, x1, y1);
         if (found && !end.isEmpty())
-            found = links->FindEntityInLayerIndex(layer, QStringLiteral("ST_BON"), QStringLiteral("R_STREAM"),
-                                                  end, river, x2, y2);
+            found = links->FindEntityInLayerIndex(layer, QStringLiteral("ST_BON"),
+                                                  QStringLiteral("R_STREAM"), end, river, x2, y2);
         else {
             x2 = x1;
             y2 = y1;
@@ -284,7 +293,7 @@ private:
         case TfrmSearchResult::Structures: {
             static const QStringList onBridgeLayer = {"S01", "S02", "S03", "S04", "S05", "S06"};
             d.Layer = onBridgeLayer.contains(key("F_CODE").toUpper()) ? QStringLiteral("STV014")
-                                                                       : QStringLiteral("STV016");
+                                                                      : QStringLiteral("STV016");
             d.Method = TLocateMethod::SelectByThreeKeys;
             break;
         }
@@ -307,8 +316,8 @@ private:
         bool okX = false, okY = false;
         const double x = tx.toDouble(&okX), y = ty.toDouble(&okY);
         if (!okX || !okY) {
-            ReportError(QStringLiteral("'%1' is not a valid floating point value")
-                            .arg(okX ? ty : tx));
+            ReportError(
+                QStringLiteral("'%1' is not a valid floating point value").arg(okX ? ty : tx));
             return;
         }
         TMapLinks *links = Context().Links;
@@ -334,7 +343,8 @@ private:
         list->clear();
         TVyQuery *q = DistrictQuery(Level);
         if (!q || !q->Active()) return;
-        for (q->First(); !q->Eof(); q->Next()) list->addItem(q->AsString(QString::fromLatin1(shown[Level])));
+        for (q->First(); !q->Eof(); q->Next())
+            list->addItem(q->AsString(QString::fromLatin1(shown[Level])));
         q->First();
         list->setCurrentIndex(-1);
     }

@@ -18,14 +18,14 @@ TSearchDecl LeveeSearch()
     s.Header = QStringLiteral("제방에 대한 정보를 보여줍니다..");
     s.Page.Name = QStringLiteral("search");
     s.Page.GridName = QStringLiteral("dgrdBank");
-    s.Page.Sql = QStringLiteral(
-                     "SELECT B.R_STREAM, B.F_CODE, B.S_CODE, B.NAME, B.LR_CODE, B.BANK_DIST, "
-                     "B.ST_S1, B.ST_E1, %1 AS 기점, %2 AS 종점, B.DIST_ESTU, B.REMARK1 "
-                     "FROM BANK B LEFT JOIN DONG DS ON B.DCODE_S = DS.D_CODE "
-                     "LEFT JOIN DONG DE ON B.DCODE_E = DE.D_CODE "
-                     "WHERE B.R_STREAM LIKE :VR_STREAM AND B.NAME LIKE :VNAME ESCAPE '\\' "
-                     "ORDER BY B.NAME")
-                     .arg(AddressSql(start), AddressSql(end));
+    s.Page.Sql =
+        QStringLiteral("SELECT B.R_STREAM, B.F_CODE, B.S_CODE, B.NAME, B.LR_CODE, B.BANK_DIST, "
+                       "B.ST_S1, B.ST_E1, %1 AS 기점, %2 AS 종점, B.DIST_ESTU, B.REMARK1 "
+                       "FROM BANK B LEFT JOIN DONG DS ON B.DCODE_S = DS.D_CODE "
+                       "LEFT JOIN DONG DE ON B.DCODE_E = DE.D_CODE "
+                       "WHERE B.R_STREAM LIKE :VR_STREAM AND B.NAME LIKE :VNAME ESCAPE '\\' "
+                       "ORDER BY B.NAME")
+            .arg(AddressSql(start), AddressSql(end));
     s.Page.Params = {{QStringLiteral("VR_STREAM"), TParamSource::River}};
     s.Page.LookUps = FacilityLookUps();
     s.Page.Columns = {{QStringLiteral("NAME"), QStringLiteral("제방명"), 110},
@@ -34,8 +34,11 @@ TSearchDecl LeveeSearch()
                       RiverSystemColumn(),
                       RiverNameColumn()};
     for (auto &c : KeyColumns()) s.Page.Columns.push_back(c);
-    s.Page.Filters = {{QStringLiteral("edtName"), QStringLiteral("제방명"), TFilterKind::Text,
-                       {QStringLiteral("VNAME")}, TLikeMatch::Prefix}};
+    s.Page.Filters = {{QStringLiteral("edtName"),
+                       QStringLiteral("제방명"),
+                       TFilterKind::Text,
+                       {QStringLiteral("VNAME")},
+                       TLikeMatch::Prefix}};
     s.Page.Locate = TLocateDecl(QStringLiteral("STV012"), TLocateMethod::FlashEntityByKeys,
                                 QStringLiteral("해당 제방이 없습니다!"));
     return s;
@@ -48,9 +51,9 @@ public:
 protected:
     bool RegisterOfRow(TRegisterHandOver &R) override
     {
-        R = {QStringLiteral("frmBK1_1"), {}, RowValue(QStringLiteral("F_CODE")),
-             RowValue(QStringLiteral("S_CODE")), RowValue(QStringLiteral("R_STREAM")),
-             QStringLiteral("tabshtReman")};
+        R = {QStringLiteral("frmBK1_1"),           {},
+             RowValue(QStringLiteral("F_CODE")),   RowValue(QStringLiteral("S_CODE")),
+             RowValue(QStringLiteral("R_STREAM")), QStringLiteral("tabshtReman")};
         return true;
     }
 };

@@ -35,8 +35,11 @@ TSearchDecl RevetmentSearch()
                       HiddenColumn(QStringLiteral("R_STREAM")),
                       HiddenColumn(QStringLiteral("F_CODE"))};
     // The type's code in group '08'; "%" for "전체" (the list's values are bound).
-    s.Page.Filters = {{QStringLiteral("cbxType"), QStringLiteral("호안TYPE"), TFilterKind::List,
-                       {QStringLiteral("VF_CODE")}, TLikeMatch::Literal,
+    s.Page.Filters = {{QStringLiteral("cbxType"),
+                       QStringLiteral("호안TYPE"),
+                       TFilterKind::List,
+                       {QStringLiteral("VF_CODE")},
+                       TLikeMatch::Literal,
                        {{QStringLiteral("전체"), {QStringLiteral("%")}}},
                        QStringLiteral("SELECT CODE_NAME, CODE FROM CODETABLE WHERE GUBUN = '08' "
                                       "ORDER BY CODE"),
@@ -58,8 +61,12 @@ protected:
             Info(QStringLiteral("해당 연결제방이 없습니다!"));
             return false;
         }
-        R = {QStringLiteral("frmBK1_1"), {}, QStringLiteral("%"), RowValue(QStringLiteral("BANK_CODE")),
-             RowValue(QStringLiteral("R_STREAM")), QStringLiteral("tabshtReman")};
+        R = {QStringLiteral("frmBK1_1"),
+             {},
+             QStringLiteral("%"),
+             RowValue(QStringLiteral("BANK_CODE")),
+             RowValue(QStringLiteral("R_STREAM")),
+             QStringLiteral("tabshtReman")};
         return true;
     }
 };

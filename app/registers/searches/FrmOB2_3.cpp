@@ -20,9 +20,10 @@ QStringList KindCodes(QStringList Codes, const QString &Last = QStringLiteral("%
 
 TSearchDecl StructureSearch()
 {
-    TAddressFields start{QStringLiteral("S"), QStringLiteral("D"), QStringLiteral("DCODE_S"),
-                         QStringLiteral("JIBUN_1"), QStringLiteral("JIBUN_2"),
-                         QStringLiteral("ST_1"), QStringLiteral("ST_2")};
+    TAddressFields start{QStringLiteral("S"),       QStringLiteral("D"),
+                         QStringLiteral("DCODE_S"), QStringLiteral("JIBUN_1"),
+                         QStringLiteral("JIBUN_2"), QStringLiteral("ST_1"),
+                         QStringLiteral("ST_2")};
     QStringList params;
     QStringList in;
     for (int i = 1; i <= 12; ++i) params << QStringLiteral("VF_CODE%1").arg(i);
@@ -34,13 +35,13 @@ TSearchDecl StructureSearch()
     s.Header = QStringLiteral("부속물에 대한 정보를 보여줍니다..");
     s.Page.Name = QStringLiteral("search");
     s.Page.GridName = QStringLiteral("dgrdStruct");
-    s.Page.Sql = QStringLiteral(
-                     "SELECT S.R_STREAM, S.F_CODE, S.S_CODE, S.NAME, %1 AS 기점, S.STR_STYLE, "
-                     "S.STR_SIZE, S.STR_LAYER, S.REMARK, S.BANK_CODE, S.USE_CODE, S.LR_CODE, "
-                     "S.STR_YEAR FROM STRUCTURE S LEFT JOIN DONG D ON S.DCODE = D.D_CODE "
-                     "WHERE S.R_STREAM LIKE :VR_STREAM AND S.NAME LIKE :VNAME ESCAPE '\\' "
-                     "AND S.F_CODE IN (%2) ORDER BY S.NAME")
-                     .arg(AddressSql(start), in.join(QStringLiteral(", ")));
+    s.Page.Sql =
+        QStringLiteral("SELECT S.R_STREAM, S.F_CODE, S.S_CODE, S.NAME, %1 AS 기점, S.STR_STYLE, "
+                       "S.STR_SIZE, S.STR_LAYER, S.REMARK, S.BANK_CODE, S.USE_CODE, S.LR_CODE, "
+                       "S.STR_YEAR FROM STRUCTURE S LEFT JOIN DONG D ON S.DCODE = D.D_CODE "
+                       "WHERE S.R_STREAM LIKE :VR_STREAM AND S.NAME LIKE :VNAME ESCAPE '\\' "
+                       "AND S.F_CODE IN (%2) ORDER BY S.NAME")
+            .arg(AddressSql(start), in.join(QStringLiteral(", ")));
     s.Page.Params = {{QStringLiteral("VR_STREAM"), TParamSource::River}};
     s.Page.LookUps = FacilityLookUps();
     s.Page.Columns = {{QStringLiteral("NAME"), QStringLiteral("명칭"), 110},
@@ -57,9 +58,15 @@ TSearchDecl StructureSearch()
                   s12 = QStringLiteral("S12"), s13 = QStringLiteral("S13"),
                   s99 = QStringLiteral("S99");
     s.Page.Filters = {
-        {QStringLiteral("edtName"), QStringLiteral("직접입력"), TFilterKind::Text,
-         {QStringLiteral("VNAME")}, TLikeMatch::Prefix},
-        {QStringLiteral("cbxStruct"), QStringLiteral("종류선택"), TFilterKind::List, params,
+        {QStringLiteral("edtName"),
+         QStringLiteral("직접입력"),
+         TFilterKind::Text,
+         {QStringLiteral("VNAME")},
+         TLikeMatch::Prefix},
+        {QStringLiteral("cbxStruct"),
+         QStringLiteral("종류선택"),
+         TFilterKind::List,
+         params,
          TLikeMatch::Literal,
          {{QStringLiteral("전체"),
            KindCodes({s01, s02, s03, s04, s05, s06, s08, s09, s10, s11, s12, s13}, s99)},
@@ -94,12 +101,16 @@ protected:
     {
         const QString river = RowValue(QStringLiteral("R_STREAM"));
         if (!RowText(QStringLiteral("BANK_CODE")).isEmpty()) {
-            R = {QStringLiteral("frmBK1_1"), QStringLiteral("1"), QStringLiteral("B01"),
-                 RowValue(QStringLiteral("BANK_CODE")), river, QStringLiteral("tabshtReman")};
+            R = {QStringLiteral("frmBK1_1"),
+                 QStringLiteral("1"),
+                 QStringLiteral("B01"),
+                 RowValue(QStringLiteral("BANK_CODE")),
+                 river,
+                 QStringLiteral("tabshtReman")};
             return true;
         }
         if (!RowText(QStringLiteral("USE_CODE")).isEmpty()) {
-            R = {QStringLiteral("frmBK1_2"), {}, RowValue(QStringLiteral("F_CODE")),
+            R = {QStringLiteral("frmBK1_2"),           {},    RowValue(QStringLiteral("F_CODE")),
                  RowValue(QStringLiteral("USE_CODE")), river, QStringLiteral("tabshtUse")};
             return true;
         }
@@ -109,8 +120,12 @@ protected:
         }
         // The structure itself (bank code "%"): the river-status register's
         // structure view.
-        R = {QStringLiteral("frmBK1_1"), QStringLiteral("2"), RowValue(QStringLiteral("F_CODE")),
-             RowValue(QStringLiteral("S_CODE")), river, {}};
+        R = {QStringLiteral("frmBK1_1"),
+             QStringLiteral("2"),
+             RowValue(QStringLiteral("F_CODE")),
+             RowValue(QStringLiteral("S_CODE")),
+             river,
+             {}};
         return true;
     }
 

@@ -14,14 +14,13 @@ TSearchDecl MarkerStoneSearch()
     s.Page.Name = QStringLiteral("search");
     s.Page.GridName = QStringLiteral("dgrdSurvey");
     // The number is matched as typed: the user's own "%" and "_" are wildcards.
-    s.Page.Sql = QStringLiteral(
-                     "SELECT V.R_STREAM, V.F_CODE, V.S_CODE, V.SD_NO, V.EL, V.X, V.Y, %1 AS 동, "
-                     "V.LR_CODE, V.LAY_YEAR, V.LAYER, V.REMARK "
-                     "FROM SURVEY V LEFT JOIN DONG D ON V.DCODE = D.D_CODE "
-                     "WHERE V.R_STREAM LIKE :VR_STREAM AND V.SD_NO LIKE :VSD_NO "
-                     "ORDER BY V.R_STREAM, Val(V.S_CODE)")
-                     .arg(PlaceSql(QStringLiteral("V"), QStringLiteral("D"),
-                                   QStringLiteral("DCODE_S")));
+    s.Page.Sql =
+        QStringLiteral("SELECT V.R_STREAM, V.F_CODE, V.S_CODE, V.SD_NO, V.EL, V.X, V.Y, %1 AS 동, "
+                       "V.LR_CODE, V.LAY_YEAR, V.LAYER, V.REMARK "
+                       "FROM SURVEY V LEFT JOIN DONG D ON V.DCODE = D.D_CODE "
+                       "WHERE V.R_STREAM LIKE :VR_STREAM AND V.SD_NO LIKE :VSD_NO "
+                       "ORDER BY V.R_STREAM, Val(V.S_CODE)")
+            .arg(PlaceSql(QStringLiteral("V"), QStringLiteral("D"), QStringLiteral("DCODE_S")));
     s.Page.Params = {{QStringLiteral("VR_STREAM"), TParamSource::River}};
     s.Page.LookUps = FacilityLookUps();
     s.Page.Columns = {{QStringLiteral("S_CODE"), QStringLiteral("ID"), 40},
@@ -31,8 +30,11 @@ TSearchDecl MarkerStoneSearch()
                       RiverNameColumn(),
                       HiddenColumn(QStringLiteral("R_STREAM")),
                       HiddenColumn(QStringLiteral("F_CODE"))};
-    s.Page.Filters = {{QStringLiteral("edtNo"), QStringLiteral("기준점번호"), TFilterKind::Text,
-                       {QStringLiteral("VSD_NO")}, TLikeMatch::Pattern}};
+    s.Page.Filters = {{QStringLiteral("edtNo"),
+                       QStringLiteral("기준점번호"),
+                       TFilterKind::Text,
+                       {QStringLiteral("VSD_NO")},
+                       TLikeMatch::Pattern}};
     s.Page.Locate = TLocateDecl(QStringLiteral("STV031"), TLocateMethod::SelectByThreeKeys,
                                 QStringLiteral("해당 표석(측량기준점)이 없습니다!"));
     return s;
@@ -45,9 +47,9 @@ public:
 protected:
     bool RegisterOfRow(TRegisterHandOver &R) override
     {
-        R = {QStringLiteral("frmBK1_1"), QStringLiteral("2"), RowValue(QStringLiteral("SD_NO")),
-             RowValue(QStringLiteral("S_CODE")), RowValue(QStringLiteral("R_STREAM")),
-             QStringLiteral("tabshtSurvey")};
+        R = {QStringLiteral("frmBK1_1"),           QStringLiteral("2"),
+             RowValue(QStringLiteral("SD_NO")),    RowValue(QStringLiteral("S_CODE")),
+             RowValue(QStringLiteral("R_STREAM")), QStringLiteral("tabshtSurvey")};
         return true;
     }
 };

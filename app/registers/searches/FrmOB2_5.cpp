@@ -110,11 +110,13 @@ TfrmOB2_5::TfrmOB2_5(TWorkContext &Context)
     list_->setRootIsDecorated(false);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setHeaderLabels({QStringLiteral("상태"), QStringLiteral("도곽명"), QStringLiteral("하천코드")});
+    list_->setHeaderLabels(
+        {QStringLiteral("상태"), QStringLiteral("도곽명"), QStringLiteral("하천코드")});
     list_->header()->resizeSection(0, 32);
     list_->header()->resizeSection(1, 100);
     layout->addWidget(list_, 1);
-    connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { Choose(item); });
+    connect(list_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { Choose(item); });
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         Choose(item);
         LocateSheet();
@@ -144,8 +146,7 @@ void TfrmOB2_5::ListKind(int Kind)
     river_ = ComboRiver() == QStringLiteral("%") ? QString() : ComboRiver();
     layer_ = KindLayer(Kind);
     TVyGIS *map = Context().Map;
-    TVyBaseLayer *layer =
-        map && map->Layers() ? map->Layers()->LayerByName(layer_) : nullptr;
+    TVyBaseLayer *layer = map && map->Layers() ? map->Layers()->LayerByName(layer_) : nullptr;
     if (!layer) {
         ShowWindowInfo(&Context(), QStringLiteral("해당 도곽이 없습니다."));
         return;
@@ -187,7 +188,7 @@ void TfrmOB2_5::LocateSheet()
     bool found = false;
     try {
         found = links && links->SelectByTwoKeys(layer_, QStringLiteral("R_STREAM"),
-                                                 QStringLiteral("DO_COUNT"), river_, sheet_);
+                                                QStringLiteral("DO_COUNT"), river_, sheet_);
     } catch (const EVyError &e) {
         ReportError(QString::fromUtf8(e.what()));
         return;

@@ -54,15 +54,16 @@ TSearchDecl ParcelSearch()
     s.SearchOnShow = false;
     s.Page.Name = QStringLiteral("search");
     s.Page.GridName = QStringLiteral("dgrdJibun");
-    s.Page.Sql = QStringLiteral(
-                     "SELECT DISTINCT D.SGG_NAME, D.UMD_NAME, D.D_NAME, "
-                     "IIF(P.SAN_CODE = 'M01', '산', '') & P.BON_BUN & "
-                     "IIF(P.BU_BUN = '0', '', '-' & P.BU_BUN) AS JIBUN, "
-                     "P.BON_BUN, P.BU_BUN, P.SAN_CODE, P.S_CODE, P.CLASS_CODE, P.D_CODE, P.R_STREAM "
-                     "FROM STV023_ P LEFT JOIN DONG D ON P.D_CODE = D.D_CODE "
-                     "WHERE P.R_STREAM LIKE :VR_STREAM AND P.BON_BUN LIKE :VBON_BUN ESCAPE '\\' "
-                     "AND P.BU_BUN LIKE :VBU_BUN ESCAPE '\\' AND P.SAN_CODE LIKE :VSAN_CODE%1")
-                     .arg(address);
+    s.Page.Sql =
+        QStringLiteral(
+            "SELECT DISTINCT D.SGG_NAME, D.UMD_NAME, D.D_NAME, "
+            "IIF(P.SAN_CODE = 'M01', '산', '') & P.BON_BUN & "
+            "IIF(P.BU_BUN = '0', '', '-' & P.BU_BUN) AS JIBUN, "
+            "P.BON_BUN, P.BU_BUN, P.SAN_CODE, P.S_CODE, P.CLASS_CODE, P.D_CODE, P.R_STREAM "
+            "FROM STV023_ P LEFT JOIN DONG D ON P.D_CODE = D.D_CODE "
+            "WHERE P.R_STREAM LIKE :VR_STREAM AND P.BON_BUN LIKE :VBON_BUN ESCAPE '\\' "
+            "AND P.BU_BUN LIKE :VBU_BUN ESCAPE '\\' AND P.SAN_CODE LIKE :VSAN_CODE%1")
+            .arg(address);
     s.Page.Params = {{QStringLiteral("VR_STREAM"), TParamSource::River},
                      {QStringLiteral("VBON_BUN"), TParamSource::Window},
                      {QStringLiteral("VBU_BUN"), TParamSource::Window},
@@ -76,14 +77,16 @@ TSearchDecl ParcelSearch()
                       {QStringLiteral("UMD_NAME"), QStringLiteral("읍면동"), 60},
                       {QStringLiteral("D_NAME"), QStringLiteral("리"), 50},
                       {QStringLiteral("JIBUN"), QStringLiteral("지번"), 60}};
-    for (const char *f : {"BON_BUN", "BU_BUN", "SAN_CODE", "S_CODE", "CLASS_CODE", "D_CODE", "R_STREAM"})
+    for (const char *f :
+         {"BON_BUN", "BU_BUN", "SAN_CODE", "S_CODE", "CLASS_CODE", "D_CODE", "R_STREAM"})
         s.Page.Columns.push_back(HiddenColumn(QString::fromLatin1(f)));
     // The parcel is found by its own keys, its river included: the river
     // of the combo is "%" for "전체", which no parcel holds.
     TLocateDecl locate(QStringLiteral("STV023"), TLocateMethod::LocateLot,
                        QStringLiteral("해당 지적이 없습니다!"));
-    locate.KeyFields = {QStringLiteral("R_STREAM"), QStringLiteral("D_CODE"), QStringLiteral("BON_BUN"),
-                        QStringLiteral("BU_BUN"), QStringLiteral("SAN_CODE")};
+    locate.KeyFields = {QStringLiteral("R_STREAM"), QStringLiteral("D_CODE"),
+                        QStringLiteral("BON_BUN"), QStringLiteral("BU_BUN"),
+                        QStringLiteral("SAN_CODE")};
     s.Page.Locate = locate;
     return s;
 }
@@ -93,7 +96,8 @@ public:
     explicit TfrmOB2_6(TWorkContext &Context) : TSearchWindow(Context, ParcelSearch())
     {
         // The window has no tool bar.
-        for (QToolButton *b : {RegisterButton(), MapButton(), LocateButton(), CloseButton()}) b->hide();
+        for (QToolButton *b : {RegisterButton(), MapButton(), LocateButton(), CloseButton()})
+            b->hide();
 
         auto *group = new QGroupBox(QStringLiteral("검 색.."), this);
         group->setObjectName(QStringLiteral("grpSearch"));
@@ -108,7 +112,8 @@ public:
             grid->addWidget(new QLabel(QString::fromUtf8(kLevels[i].Caption), group), i, 0);
             grid->addWidget(list, i, 1, 1, 3);
             levels_[i] = list;
-            connect(list, &QComboBox::currentIndexChanged, this, [this, i](int index) { LevelChanged(i, index); });
+            connect(list, &QComboBox::currentIndexChanged, this,
+                    [this, i](int index) { LevelChanged(i, index); });
         }
         bon_ = new QLineEdit(group);
         bon_->setObjectName(QStringLiteral("edtBon"));
@@ -161,7 +166,8 @@ private:
         for (int i = 0; i < 4; ++i) {
             const QString p = QString::fromLatin1(kLevels[i].Param);
             const QString name = AddressName(i);
-            if (Name == p + QStringLiteral("_ON")) return name.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+            if (Name == p + QStringLiteral("_ON"))
+                return name.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
             if (Name == p) return name;
         }
         return kAnyValue;
@@ -186,18 +192,23 @@ private:
         const QString column = QString::fromLatin1(kLevels[Level].Column);
         QString sql;
         if (Level == 0) {
-            sql = QStringLiteral("SELECT DISTINCT TRIM(D.SD_NAME) AS N FROM DONG D LEFT JOIN STV023_ P "
-                                 "ON D.D_CODE = P.D_CODE WHERE TRIM(D.SD_NAME) <> '' ORDER BY TRIM(D.SD_NAME)");
+            sql = QStringLiteral(
+                "SELECT DISTINCT TRIM(D.SD_NAME) AS N FROM DONG D LEFT JOIN STV023_ P "
+                "ON D.D_CODE = P.D_CODE WHERE TRIM(D.SD_NAME) <> '' ORDER BY TRIM(D.SD_NAME)");
         } else {
-            sql = QStringLiteral("SELECT DISTINCT TRIM(%1) AS N FROM DONG WHERE TRIM(%1) <> ''").arg(column);
+            sql = QStringLiteral("SELECT DISTINCT TRIM(%1) AS N FROM DONG WHERE TRIM(%1) <> ''")
+                      .arg(column);
             for (int i = 0; i < Level; ++i)
-                sql += QStringLiteral(" AND TRIM(%1) = :P%2").arg(QString::fromLatin1(kLevels[i].Column)).arg(i);
+                sql += QStringLiteral(" AND TRIM(%1) = :P%2")
+                           .arg(QString::fromLatin1(kLevels[i].Column))
+                           .arg(i);
             sql += QStringLiteral(" ORDER BY TRIM(%1)").arg(column);
         }
         try {
             TVyQuery q(&Context().Data->dBase);
             q.SetSQL(sql);
-            for (int i = 0; i < Level; ++i) q.SetParam(QStringLiteral("P%1").arg(i), AddressName(i));
+            for (int i = 0; i < Level; ++i)
+                q.SetParam(QStringLiteral("P%1").arg(i), AddressName(i));
             q.Open();
             for (q.First(); !q.Eof(); q.Next()) list->addItem(q.AsString(QStringLiteral("N")));
         } catch (const EVyError &) {

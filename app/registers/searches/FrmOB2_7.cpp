@@ -34,8 +34,11 @@ TSearchDecl DistrictSearch()
                       {QStringLiteral("종점"), QStringLiteral("종점"), 230},
                       HiddenColumn(QStringLiteral("R_STREAM")),
                       HiddenColumn(QStringLiteral("F_CODE"))};
-    s.Page.Filters = {{QStringLiteral("cbxSort"), QStringLiteral("자원종류"), TFilterKind::List,
-                       {QStringLiteral("VF_CODE")}, TLikeMatch::Literal,
+    s.Page.Filters = {{QStringLiteral("cbxSort"),
+                       QStringLiteral("자원종류"),
+                       TFilterKind::List,
+                       {QStringLiteral("VF_CODE")},
+                       TLikeMatch::Literal,
                        {{QStringLiteral("하천구역"), {QStringLiteral("H01")}},
                         {QStringLiteral("연안구역"), {QStringLiteral("H02")}},
                         {QStringLiteral("하천예정지"), {QStringLiteral("H03")}},
@@ -69,10 +72,11 @@ protected:
             {QStringLiteral("H03"), QStringLiteral("tabshtDistrict3")}};
         const QString page = pages.value(kind.trimmed().toUpper());
         if (page.isEmpty()) {
-            Info(GetCodeName(QStringLiteral("04"), kind) + QStringLiteral("에는 대장 조서가 없습니다!"));
+            Info(GetCodeName(QStringLiteral("04"), kind) +
+                 QStringLiteral("에는 대장 조서가 없습니다!"));
             return false;
         }
-        R = {QStringLiteral("frmBK1_1"), {}, kind, RowValue(QStringLiteral("S_CODE")),
+        R = {QStringLiteral("frmBK1_1"),           {},  kind, RowValue(QStringLiteral("S_CODE")),
              RowValue(QStringLiteral("R_STREAM")), page};
         return true;
     }

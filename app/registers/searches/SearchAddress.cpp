@@ -21,7 +21,8 @@ QString AddressSql(const TAddressFields &F)
     const QString row = F.Row + u'.';
     QString district = Names(F.Dong) + QStringLiteral(" & ") + row + F.Sub;
     if (F.TrimDistrict) district = QStringLiteral("Trim(%1)").arg(district);
-    return QStringLiteral("%1 & %2 & IIf(%3, '-' & %4, '') & '(NO.' & %5 & IIf(%6, '+' & %7, '') & ')'")
+    return QStringLiteral(
+               "%1 & %2 & IIf(%3, '-' & %4, '') & '(NO.' & %5 & IIf(%6, '+' & %7, '') & ')'")
         .arg(district, row + F.Jibun1, Holds(row + F.Jibun2, F.TrimJibun2), row + F.Jibun2,
              row + F.St1, Holds(row + F.St2, false), row + F.St2);
 }

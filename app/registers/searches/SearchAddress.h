@@ -7,13 +7,13 @@
 #include <QString>
 
 struct TAddressFields {
-    QString Row;    // alias of the facility table
-    QString Dong;   // alias of the DONG row
-    QString Sub;    // district sub-code field, e.g. "DCODE_S_S"
-    QString Jibun1; // parcel main number
-    QString Jibun2; // parcel sub-number
-    QString St1;    // station main number
-    QString St2;    // station plus (metres)
+    QString Row;               // alias of the facility table
+    QString Dong;              // alias of the DONG row
+    QString Sub;               // district sub-code field, e.g. "DCODE_S_S"
+    QString Jibun1;            // parcel main number
+    QString Jibun2;            // parcel sub-number
+    QString St1;               // station main number
+    QString St2;               // station plus (metres)
     bool TrimDistrict = true;  // trim the names with the sub-code
     bool TrimJibun2 = false;   // test the parcel sub-number after trimming
 };

@@ -37,14 +37,15 @@ TPageDecl StructureResult()
     p.GridName = QStringLiteral("dgrdStruct");
     QStringList in;
     for (int i = 1; i <= 12; ++i) in << QStringLiteral(":VF_CODE%1").arg(i);
-    p.Sql = QStringLiteral(
-                "SELECT R_STREAM, F_CODE, S_CODE, NAME, STR_YEAR, STR_LAYER FROM STRUCTURE "
-                "WHERE R_STREAM LIKE :VR_STREAM AND NAME LIKE :VNAME ESCAPE '\\' "
-                "AND F_CODE IN (%1) ORDER BY NAME")
-                .arg(in.join(QStringLiteral(", ")));
+    p.Sql =
+        QStringLiteral("SELECT R_STREAM, F_CODE, S_CODE, NAME, STR_YEAR, STR_LAYER FROM STRUCTURE "
+                       "WHERE R_STREAM LIKE :VR_STREAM AND NAME LIKE :VNAME ESCAPE '\\' "
+                       "AND F_CODE IN (%1) ORDER BY NAME")
+            .arg(in.join(QStringLiteral(", ")));
     p.Params = {{QStringLiteral("VR_STREAM"), TParamSource::Window},
                 {QStringLiteral("VNAME"), TParamSource::Window}};
-    for (int i = 1; i <= 12; ++i) p.Params.push_back({QStringLiteral("VF_CODE%1").arg(i), TParamSource::Window});
+    for (int i = 1; i <= 12; ++i)
+        p.Params.push_back({QStringLiteral("VF_CODE%1").arg(i), TParamSource::Window});
     p.Columns = {{QStringLiteral("NAME"), QStringLiteral("구조물명"), 140},
                  {QStringLiteral("STR_YEAR"), QStringLiteral("설치년도"), 70},
                  HiddenColumn(QStringLiteral("R_STREAM")),
@@ -95,7 +96,9 @@ TfrmSearchResult::TfrmSearchResult(TWorkContext &Context, QWidget *Parent)
     const TPageDecl decls[] = {BankResult(), StructureResult(), LotResult()};
     for (int i = 0; i < 3; ++i) {
         pages_[i] = new TPageView(decls[i], Context.Data, true, stack_);
-        pages_[i]->WindowParam = [this](const QString &Name) { return params_.value(Name, QStringLiteral("%")); };
+        pages_[i]->WindowParam = [this](const QString &Name) {
+            return params_.value(Name, QStringLiteral("%"));
+        };
         pages_[i]->Grid()->OnRowDoubleClick = [this](int) {
             if (OnLocate) OnLocate();
         };
@@ -134,8 +137,10 @@ bool TfrmSearchResult::FindBanks(const QString &River, const QString &Name)
 bool TfrmSearchResult::FindStructures(const QString &River, const QString &Name,
                                       const QStringList &Kinds)
 {
-    QHash<QString, QString> p{{QStringLiteral("VR_STREAM"), River}, {QStringLiteral("VNAME"), Name}};
-    for (int i = 0; i < 12; ++i) p.insert(QStringLiteral("VF_CODE%1").arg(i + 1), Kinds.value(i, QStringLiteral("%")));
+    QHash<QString, QString> p{{QStringLiteral("VR_STREAM"), River},
+                              {QStringLiteral("VNAME"), Name}};
+    for (int i = 0; i < 12; ++i)
+        p.insert(QStringLiteral("VF_CODE%1").arg(i + 1), Kinds.value(i, QStringLiteral("%")));
     return Find(Structures, std::move(p));
 }
 

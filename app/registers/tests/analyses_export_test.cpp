@@ -28,8 +28,8 @@
 
 namespace {
 
-const auto *const environment =
-    ::testing::AddGlobalTestEnvironment(new TShellTestEnvironment("registers_analyses_export_test"));
+const auto *const environment = ::testing::AddGlobalTestEnvironment(
+    new TShellTestEnvironment("registers_analyses_export_test"));
 
 const char *const kDump = R"(
 import sys, json, openpyxl
@@ -63,7 +63,8 @@ void ChooseMainRiver(QWidget *w)
 bool HavePeer()
 {
     QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
@@ -71,7 +72,8 @@ bool HavePeer()
 QJsonObject Dump(const QString &path)
 {
     QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kDump), path});
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), QString::fromUtf8(kDump), path});
     EXPECT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
@@ -108,20 +110,24 @@ TEST(SpreadsheetExport, AnalysisLayoutReadByOpenpyxl)
     };
     TSheetRows source{int(rows.size()), [&](int r, int c) { return rows[size_t(r)][size_t(c)]; }};
     QString error;
-    ASSERT_TRUE(WriteSpreadsheet(path, {QStringLiteral("제방연산"), QStringLiteral("제방의 측점별 연산"), headers},
-                                 source, error))
+    ASSERT_TRUE(WriteSpreadsheet(
+        path, {QStringLiteral("제방연산"), QStringLiteral("제방의 측점별 연산"), headers}, source,
+        error))
         << error.toStdString();
     const QJsonObject d = Dump(path);
-    EXPECT_EQ(d.value(QStringLiteral("sheets")).toArray().at(0).toString(), QStringLiteral("제방연산"));
+    EXPECT_EQ(d.value(QStringLiteral("sheets")).toArray().at(0).toString(),
+              QStringLiteral("제방연산"));
     EXPECT_EQ(d.value(QStringLiteral("merged")).toArray(), QJsonArray({QStringLiteral("A1:D1")}));
     const QJsonObject title = Cell(d, QStringLiteral("A1"));
-    EXPECT_EQ(title.value(QStringLiteral("value")).toString(), QStringLiteral("제방의 측점별 연산"));
+    EXPECT_EQ(title.value(QStringLiteral("value")).toString(),
+              QStringLiteral("제방의 측점별 연산"));
     EXPECT_TRUE(title.value(QStringLiteral("bold")).toBool());
     EXPECT_EQ(title.value(QStringLiteral("size")).toDouble(), 16);
     EXPECT_EQ(title.value(QStringLiteral("fill")).toString(), QStringLiteral("FF00FFFF"));
     EXPECT_EQ(title.value(QStringLiteral("h")).toString(), QStringLiteral("center"));
     EXPECT_EQ(title.value(QStringLiteral("v")).toString(), QStringLiteral("center"));
-    for (const char *empty : {"A2", "A3", "B2"}) EXPECT_FALSE(d.value(QStringLiteral("cells")).toObject().contains(QLatin1String(empty)));
+    for (const char *empty : {"A2", "A3", "B2"})
+        EXPECT_FALSE(d.value(QStringLiteral("cells")).toObject().contains(QLatin1String(empty)));
     for (int c = 0; c < headers.size(); ++c) {
         const QJsonObject h = Cell(d, Col(c) + u'4');
         EXPECT_EQ(h.value(QStringLiteral("value")).toString(), headers[c]);
@@ -138,12 +144,14 @@ TEST(SpreadsheetExport, AnalysisLayoutReadByOpenpyxl)
             if (want.isNull() || want.toString().isEmpty()) {
                 EXPECT_TRUE(cell.isEmpty()) << ref.toStdString();
             } else if (want.typeId() == QMetaType::QString) {
-                EXPECT_EQ(cell.value(QStringLiteral("type")).toString(), QStringLiteral("str")) << ref.toStdString();
+                EXPECT_EQ(cell.value(QStringLiteral("type")).toString(), QStringLiteral("str"))
+                    << ref.toStdString();
                 EXPECT_EQ(cell.value(QStringLiteral("value")).toString(), want.toString());
                 EXPECT_FALSE(cell.value(QStringLiteral("bold")).toBool());
             } else {
                 const QString type = cell.value(QStringLiteral("type")).toString();
-                EXPECT_TRUE(type == QLatin1String("int") || type == QLatin1String("float")) << ref.toStdString();
+                EXPECT_TRUE(type == QLatin1String("int") || type == QLatin1String("float"))
+                    << ref.toStdString();
                 EXPECT_EQ(cell.value(QStringLiteral("value")).toDouble(), want.toDouble());
             }
         }
@@ -157,7 +165,8 @@ TEST(SpreadsheetExport, AnalysisLayoutReadByOpenpyxl)
         EXPECT_GE(w, need) << c;
         EXPECT_LE(w, std::max(need, 9) + 4) << c;
     }
-    EXPECT_LT(widths.value(QStringLiteral("A")).toDouble(), Columns(QStringLiteral("제방의 측점별 연산")));
+    EXPECT_LT(widths.value(QStringLiteral("A")).toDouble(),
+              Columns(QStringLiteral("제방의 측점별 연산")));
 }
 
 TEST(SpreadsheetExport, EmptyResultAndPageLayout)
@@ -166,7 +175,10 @@ TEST(SpreadsheetExport, EmptyResultAndPageLayout)
     QTemporaryDir dir;
     QString error;
     const QString empty = dir.filePath(QStringLiteral("e.xlsx"));
-    ASSERT_TRUE(WriteSpreadsheet(empty, {QStringLiteral("홍수위연산"), QStringLiteral("하천의 홍수위 연산"), {"측점본번", "구간거리"}},
+    ASSERT_TRUE(WriteSpreadsheet(empty,
+                                 {QStringLiteral("홍수위연산"),
+                                  QStringLiteral("하천의 홍수위 연산"),
+                                  {"측점본번", "구간거리"}},
                                  {}, error));
     QJsonObject d = Dump(empty);
     EXPECT_EQ(d.value(QStringLiteral("max_row")).toInt(), 4);
@@ -175,14 +187,17 @@ TEST(SpreadsheetExport, EmptyResultAndPageLayout)
     // The permit search's page layout: headers in row 1, 100 rows from row 2, no formats.
     const QString page = dir.filePath(QStringLiteral("p.xlsx"));
     const QStringList headers = {"일련번호", "하천명", "허가일"};
-    TSheetRows rows{100, [](int r, int c) -> QVariant {
-                        if (c == 0) return r + 1;
-                        if (c == 1) return QStringLiteral("금강");
-                        return QStringLiteral("2010-01-%1").arg(r % 28 + 1, 2, 10, QLatin1Char('0'));
-                    }};
-    ASSERT_TRUE(WriteSpreadsheet(page, {QStringLiteral("기간별검색"), QString(), headers}, rows, error));
+    TSheetRows rows{
+        100, [](int r, int c) -> QVariant {
+            if (c == 0) return r + 1;
+            if (c == 1) return QStringLiteral("금강");
+            return QStringLiteral("2010-01-%1").arg(r % 28 + 1, 2, 10, QLatin1Char('0'));
+        }};
+    ASSERT_TRUE(
+        WriteSpreadsheet(page, {QStringLiteral("기간별검색"), QString(), headers}, rows, error));
     d = Dump(page);
-    EXPECT_EQ(d.value(QStringLiteral("sheets")).toArray().at(0).toString(), QStringLiteral("기간별검색"));
+    EXPECT_EQ(d.value(QStringLiteral("sheets")).toArray().at(0).toString(),
+              QStringLiteral("기간별검색"));
     EXPECT_TRUE(d.value(QStringLiteral("merged")).toArray().isEmpty());
     EXPECT_EQ(d.value(QStringLiteral("max_row")).toInt(), 101);
     for (int c = 0; c < 3; ++c) {
@@ -193,10 +208,12 @@ TEST(SpreadsheetExport, EmptyResultAndPageLayout)
     }
     EXPECT_EQ(Cell(d, QStringLiteral("A2")).value(QStringLiteral("value")).toInt(), 1);
     EXPECT_EQ(Cell(d, QStringLiteral("A101")).value(QStringLiteral("value")).toInt(), 100);
-    EXPECT_EQ(Cell(d, QStringLiteral("C101")).value(QStringLiteral("value")).toString(), QStringLiteral("2010-01-16"));
+    EXPECT_EQ(Cell(d, QStringLiteral("C101")).value(QStringLiteral("value")).toString(),
+              QStringLiteral("2010-01-16"));
 
     // A path that cannot be written is an error, not a silent success.
-    EXPECT_FALSE(WriteSpreadsheet(dir.filePath(QStringLiteral("missing/x.xlsx")), {QStringLiteral("s"), QString(), headers}, rows, error));
+    EXPECT_FALSE(WriteSpreadsheet(dir.filePath(QStringLiteral("missing/x.xlsx")),
+                                  {QStringLiteral("s"), QString(), headers}, rows, error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -226,15 +243,18 @@ TEST_F(AnalysesExport, LeveeComputationExportedFromItsButton)
     EXPECT_TRUE(Dialogs.Shown.empty());
     const QJsonObject d = Dump(opened[1]);
     EXPECT_EQ(d.value(QStringLiteral("merged")).toArray(), QJsonArray({QStringLiteral("A1:I1")}));
-    EXPECT_EQ(Cell(d, QStringLiteral("A1")).value(QStringLiteral("value")).toString(), QStringLiteral("제방의 측점별 연산"));
-    EXPECT_EQ(Cell(d, QStringLiteral("I4")).value(QStringLiteral("value")).toString(), QStringLiteral("제방연장"));
+    EXPECT_EQ(Cell(d, QStringLiteral("A1")).value(QStringLiteral("value")).toString(),
+              QStringLiteral("제방의 측점별 연산"));
+    EXPECT_EQ(Cell(d, QStringLiteral("I4")).value(QStringLiteral("value")).toString(),
+              QStringLiteral("제방연장"));
 
     sqlite3 *db = Data->dBase.Handle();
     sqlite3_stmt *st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db,
-                                 "SELECT S_CODE, F_CODE, NAME, LR_CODE, ST_S1, ST_S2, ST_E1, ST_E2, BANK_DIST "
-                                 "FROM BANK WHERE R_STREAM = '300100000' ORDER BY CAST(S_CODE AS INTEGER)",
-                                 -1, &st, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(
+                  db,
+                  "SELECT S_CODE, F_CODE, NAME, LR_CODE, ST_S1, ST_S2, ST_E1, ST_E2, BANK_DIST "
+                  "FROM BANK WHERE R_STREAM = '300100000' ORDER BY CAST(S_CODE AS INTEGER)",
+                  -1, &st, nullptr),
               SQLITE_OK);
     int row = 5;
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -243,11 +263,14 @@ TEST_F(AnalysesExport, LeveeComputationExportedFromItsButton)
             if (sqlite3_column_type(st, c) == SQLITE_NULL) {
                 EXPECT_TRUE(cell.isEmpty()) << row << " " << c;
             } else if (sqlite3_column_type(st, c) == SQLITE_TEXT) {
-                EXPECT_EQ(cell.value(QStringLiteral("value")).toString(),
-                          QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c))))
+                EXPECT_EQ(
+                    cell.value(QStringLiteral("value")).toString(),
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c))))
                     << row << " " << c;
             } else {
-                EXPECT_EQ(cell.value(QStringLiteral("value")).toDouble(), sqlite3_column_double(st, c)) << row;
+                EXPECT_EQ(cell.value(QStringLiteral("value")).toDouble(),
+                          sqlite3_column_double(st, c))
+                    << row;
             }
         }
         ++row;

@@ -197,7 +197,8 @@ TEST_F(AnalysesGeos, CentreAndBankLinesPerRangeEqualGeos)
     }
     // Each piece counts once: the whole reach is the sum of its parts.
     QString message;
-    Near(SumCenterLength(map, 1, 10, kRiver, message) + SumCenterLength(map, 11, 20, kRiver, message),
+    Near(SumCenterLength(map, 1, 10, kRiver, message) +
+             SumCenterLength(map, 11, 20, kRiver, message),
          SumCenterLength(map, 1, 20, kRiver, message), "split");
     // Another river has no pieces here.
     EXPECT_EQ(SumCenterLength(map, 1, 20, QStringLiteral("9999999999"), message), 0.0);
@@ -293,19 +294,21 @@ TEST(BankLength, WorkedCases)
         {10, 0, 2, 0, 4, 7, "D01", 310, 0, false},
         {2, 0, 10, 0, 5, 5, "D01", 0, 0, false},
         {2, 0, 10, 0, 4, 7, "D03", 0, 0, true},
-        {5, 80, 5, 20, 3, 8, "D01", 66, 0, false},  // never negative
-        {2, 0, 7, 0, 4, 7, "D01", 310, 0, false},   // ends at the range's end: counted
-        {4, 50, 4, 100, 4, 7, "D01", 50, 0, false}, // in the range's first interval
+        {5, 80, 5, 20, 3, 8, "D01", 66, 0, false},   // never negative
+        {2, 0, 7, 0, 4, 7, "D01", 310, 0, false},    // ends at the range's end: counted
+        {4, 50, 4, 100, 4, 7, "D01", 50, 0, false},  // in the range's first interval
     };
     for (const TCase &c : cases) {
         double l = -1, r = -1;
         QString m;
-        ASSERT_TRUE(CalcBankLength(p, c.S1, c.S2, c.E1, c.E2, c.R0, c.R1, QString::fromLatin1(c.Side),
-                                   QStringLiteral("가제"), l, r, m));
+        ASSERT_TRUE(CalcBankLength(p, c.S1, c.S2, c.E1, c.E2, c.R0, c.R1,
+                                   QString::fromLatin1(c.Side), QStringLiteral("가제"), l, r, m));
         EXPECT_NEAR(l, c.Left, 1e-9) << c.S1 << "+" << c.S2 << " " << c.Side;
         EXPECT_NEAR(r, c.Right, 1e-9) << c.S1 << "+" << c.S2 << " " << c.Side;
         EXPECT_EQ(!m.isEmpty(), c.Message);
-        if (c.Message) EXPECT_EQ(m, QStringLiteral("가제의 좌우안 구분이 명확하지 않습니다. 관리자에게 문의하세요"));
+        if (c.Message)
+            EXPECT_EQ(
+                m, QStringLiteral("가제의 좌우안 구분이 명확하지 않습니다. 관리자에게 문의하세요"));
     }
     // Without bank lines nothing is measured.
     TStationPieces none;
@@ -331,9 +334,11 @@ TEST_F(AnalysesGeos, RiverWidthPickedAcrossTheBanksEqualsGeos)
     edit->setFocus();
     TypeText(edit, QString::number(station));
     QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("spbStaMove")), Qt::LeftButton);
-    EXPECT_TRUE(Dialogs.Shown.empty()) << (Dialogs.Shown.empty() ? "" : Dialogs.Shown[0].Text.toStdString());
+    EXPECT_TRUE(Dialogs.Shown.empty())
+        << (Dialogs.Shown.empty() ? "" : Dialogs.Shown[0].Text.toStdString());
     EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblwidth"))->text(), QStringLiteral("520 m"));
-    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblc_width"))->text(), QStringLiteral("550 m"));
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblc_width"))->text(),
+              QStringLiteral("550 m"));
 
     // Where the section line of the station crosses the bank lines.
     TVyBaseLayer *sections = Layer("STV029");
@@ -341,7 +346,8 @@ TEST_F(AnalysesGeos, RiverWidthPickedAcrossTheBanksEqualsGeos)
     std::vector<GEOSGeometry *> halves;
     for (int32_t n = 1; n <= sections->GetRecordCount(); ++n) {
         sections->GetDBTable()->SetRecNo(n);
-        if (sections->GetDBTable()->FieldGet(QStringLiteral("ST_BON")).trimmed() == QString::number(station))
+        if (sections->GetDBTable()->FieldGet(QStringLiteral("ST_BON")).trimmed() ==
+            QString::number(station))
             halves.push_back(geos.Lines(sections->LoadEntityWithRecno(n)->Points()));
     }
     ASSERT_EQ(halves.size(), 2u);
@@ -352,7 +358,8 @@ TEST_F(AnalysesGeos, RiverWidthPickedAcrossTheBanksEqualsGeos)
             TVyBaseTable *t = banks->GetDBTable();
             t->SetRecNo(n);
             if (t->FieldGet(QStringLiteral("ST_BON")).trimmed() != QString::number(station + 1) ||
-                t->FieldGet(QStringLiteral("F_CODE")).trimmed() != QLatin1String(side ? "E03" : "E02"))
+                t->FieldGet(QStringLiteral("F_CODE")).trimmed() !=
+                    QLatin1String(side ? "E03" : "E02"))
                 continue;
             GEOSGeometry *bank = geos.Lines(banks->LoadEntityWithRecno(n)->Points());
             for (GEOSGeometry *h : halves)
@@ -397,11 +404,13 @@ TEST_F(AnalysesGeos, RiverWidthPickedAcrossTheBanksEqualsGeos)
     EXPECT_NEAR(pickedWidth, geosWidth, 6 * pixel);
     EXPECT_NEAR(geos.Distance(geos.Point(a), geos.Point(picked[0])), 0, 4 * pixel);
     const int m = int(std::trunc(pickedWidth));
-    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblRealWidth"))->text(), QString::number(m) + QStringLiteral(" m"));
-    const QString verdict = m == 550   ? QStringLiteral("하폭이 일치합니다")
-                            : m > 550 ? QStringLiteral("계획 하폭을 초과 하였습니다.")
-                                      : QStringLiteral("계획하폭이 실하폭보다 ") + QString::number(550 - m) +
-                                            QStringLiteral("m 넓습니다.");
+    EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lblRealWidth"))->text(),
+              QString::number(m) + QStringLiteral(" m"));
+    const QString verdict = m == 550 ? QStringLiteral("하폭이 일치합니다")
+                            : m > 550
+                                ? QStringLiteral("계획 하폭을 초과 하였습니다.")
+                                : QStringLiteral("계획하폭이 실하폭보다 ") +
+                                      QString::number(550 - m) + QStringLiteral("m 넓습니다.");
     EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lbldiffer1"))->text(), verdict);
     // The bank lines around the station are marked on SELTEMPLINE.
     TVyBaseLayer *lines = Layer("SELTEMPLINE");

@@ -50,8 +50,8 @@
 
 namespace {
 
-const auto *const environment =
-    ::testing::AddGlobalTestEnvironment(new TShellTestEnvironment("registers_analyses_windows_test"));
+const auto *const environment = ::testing::AddGlobalTestEnvironment(
+    new TShellTestEnvironment("registers_analyses_windows_test"));
 
 const QString kRiver = QStringLiteral("300100000");
 
@@ -73,7 +73,8 @@ QString Fixed2(double v)
 double PolyLength(const TVyVector &v)
 {
     double s = 0;
-    for (int i = 0; i + 1 < v.Count(); ++i) s += std::hypot(v[i + 1].X - v[i].X, v[i + 1].Y - v[i].Y);
+    for (int i = 0; i + 1 < v.Count(); ++i)
+        s += std::hypot(v[i + 1].X - v[i].X, v[i + 1].Y - v[i].Y);
     return s;
 }
 
@@ -98,7 +99,8 @@ protected:
         for (int32_t n = 1; n <= layer->GetRecordCount(); ++n) {
             t->SetRecNo(n);
             if (t->FieldGet(QStringLiteral("R_STREAM")).trimmed() != kRiver) continue;
-            if (*code && t->FieldGet(QStringLiteral("F_CODE")).trimmed() != QLatin1String(code)) continue;
+            if (*code && t->FieldGet(QStringLiteral("F_CODE")).trimmed() != QLatin1String(code))
+                continue;
             bool ok = false;
             const int k = t->FieldGet(QStringLiteral("ST_BON")).trimmed().toInt(&ok);
             if (ok) out[k] += PolyLength(layer->LoadEntityWithRecno(n)->Points());
@@ -162,8 +164,11 @@ TEST_F(AnalysesWindows, LeveeComputationPanelsEqualTheStationPieces)
     const int r0 = 3, r1 = 12;
     double exist[2] = {0, 0}, other[2] = {0, 0};
     sqlite3_stmt *st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT F_CODE, LR_CODE, ST_S1, ST_S2, ST_E1, ST_E2 FROM BANK "
-                                     "WHERE R_STREAM = '300100000'", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT F_CODE, LR_CODE, ST_S1, ST_S2, ST_E1, ST_E2 FROM BANK "
+                                 "WHERE R_STREAM = '300100000'",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
     int rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         const auto text = [&](int c) {
@@ -173,7 +178,8 @@ TEST_F(AnalysesWindows, LeveeComputationPanelsEqualTheStationPieces)
         const auto pos = [&](int main, double sub) {
             return main + (centre.count(main + 1) ? sub / centre.at(main + 1) : 0.0);
         };
-        double a = pos(text(2).toInt(), text(3).toDouble()), b = pos(text(4).toInt(), text(5).toDouble());
+        double a = pos(text(2).toInt(), text(3).toDouble()),
+               b = pos(text(4).toInt(), text(5).toDouble());
         if (a > b) std::swap(a, b);
         if (b < r0 || a > r1) continue;  // outside the range: not listed
         ++rows;
@@ -196,7 +202,8 @@ TEST_F(AnalysesWindows, LeveeComputationPanelsEqualTheStationPieces)
     Type(w, "edtStart", QString::number(r1));  // either order
     Type(w, "edtEnd", QString::number(r0));
     Click(w, "btnCal");
-    EXPECT_EQ(Messages(), QStringList{QString::number(rows) + QStringLiteral("개의 제방이 선택되었습니다")});
+    EXPECT_EQ(Messages(),
+              QStringList{QString::number(rows) + QStringLiteral("개의 제방이 선택되었습니다")});
     double distance = 0, bankL = 0, bankR = 0;
     for (int k = r0 + 1; k <= r1; ++k) {
         distance += centre.at(k);
@@ -230,7 +237,8 @@ TEST_F(AnalysesWindows, RangeAboveThePlanIsRefused)
     Type(w, "edtStart", QStringLiteral("5"));
     Type(w, "edtEnd", QStringLiteral("25"));
     Click(w, "SpeedButton1");
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("최대 측점지점은 20입니다. 20이하의 측점을 선택해주세요")});
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral(
+                              "최대 측점지점은 20입니다. 20이하의 측점을 선택해주세요")});
     Type(w, "edtEnd", QStringLiteral("20"));
     Click(w, "SpeedButton1");
     EXPECT_EQ(Messages().size(), 1);
@@ -278,15 +286,20 @@ TEST_F(AnalysesWindows, SevenChartKindsDrawTheSameData)
         EXPECT_EQ(chart->chart()->series().size(), 1);
         EXPECT_FALSE(chart->chart()->legend()->isVisible());
         int count = 0;
-        if (auto *xy = qobject_cast<QXYSeries *>(s)) count = int(xy->count());
-        else if (auto *bars = qobject_cast<QAbstractBarSeries *>(s)) count = int(bars->count());
-        else if (auto *pie = qobject_cast<QPieSeries *>(s)) count = int(pie->count());
-        else if (auto *area = qobject_cast<QAreaSeries *>(s)) count = int(area->upperSeries()->count());
+        if (auto *xy = qobject_cast<QXYSeries *>(s))
+            count = int(xy->count());
+        else if (auto *bars = qobject_cast<QAbstractBarSeries *>(s))
+            count = int(bars->count());
+        else if (auto *pie = qobject_cast<QPieSeries *>(s))
+            count = int(pie->count());
+        else if (auto *area = qobject_cast<QAreaSeries *>(s))
+            count = int(area->upperSeries()->count());
         EXPECT_EQ(count, 4) << names[kind];
         QApplication::processEvents();
         const QImage image = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        image.save(QDir(QStringLiteral(USTRAVI_BINARY_DIR "/shell-screenshots"))
-                       .filePath(QStringLiteral("analyses-chart-%1.png").arg(QLatin1String(names[kind]))));
+        image.save(
+            QDir(QStringLiteral(USTRAVI_BINARY_DIR "/shell-screenshots"))
+                .filePath(QStringLiteral("analyses-chart-%1.png").arg(QLatin1String(names[kind]))));
         // Every point's colour is drawn (the fast line draws one colour).
         const int wanted = kind == int(TChartKind::FastLine) ? 1 : 4;
         for (int i = 0; i < wanted; ++i) {
@@ -296,8 +309,9 @@ TEST_F(AnalysesWindows, SevenChartKindsDrawTheSameData)
                     hits += NearRgb(image.pixel(x, y), colours[i], 30);
             EXPECT_GT(hits, 12) << names[kind] << " colour " << i;
         }
-        const QString golden = QStringLiteral(USTRAVI_SOURCE_DIR "/app/registers/tests/golden/chart-%1.png")
-                                   .arg(QLatin1String(names[kind]));
+        const QString golden =
+            QStringLiteral(USTRAVI_SOURCE_DIR "/app/registers/tests/golden/chart-%1.png")
+                .arg(QLatin1String(names[kind]));
         if (qEnvironmentVariableIsSet("USTRAVI_UPDATE_GOLDEN")) {
             image.save(golden);
             continue;
@@ -310,7 +324,8 @@ TEST_F(AnalysesWindows, SevenChartKindsDrawTheSameData)
         check.AllowedPerTile = 12;
         check.Tolerance = 40;
         const TGoldenResult r = CompareWithGolden(image, want, check);
-        EXPECT_TRUE(r.Matches()) << names[kind] << ": " << (r.Failures.empty() ? "" : r.Failures[0]);
+        EXPECT_TRUE(r.Matches()) << names[kind] << ": "
+                                 << (r.Failures.empty() ? "" : r.Failures[0]);
     }
     Choose(combo, 5);
     EXPECT_EQ(chart->Points().size(), 4u);
@@ -333,32 +348,45 @@ TEST_F(AnalysesWindows, FreeboardPerStationEqualsHandComputation)
     auto *frequency = w->findChild<QComboBox *>(QStringLiteral("cboxFrequency"));
     ASSERT_NE(frequency, nullptr);
     Click(w, "btnCal");
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("홍수위 빈도를 선택하셔야 합니다...선택해주세요")});
+    EXPECT_EQ(Messages(),
+              QStringList{QStringLiteral("홍수위 빈도를 선택하셔야 합니다...선택해주세요")});
     Choose(frequency, 2);  // 100년 홍수위
     Click(w, "btnCal");
     const QStringList messages = Messages();
     // Stations 0 and 20 lack a piece on one side.
-    EXPECT_EQ(messages.count(QStringLiteral("선택하신 측점내에 하천경계선이 일부 존재하지 않습니다")), 2);
+    EXPECT_EQ(
+        messages.count(QStringLiteral("선택하신 측점내에 하천경계선이 일부 존재하지 않습니다")), 2);
 
     auto *grid = w->findChild<QTableWidget *>(QStringLiteral("DBG"));
     ASSERT_NE(grid, nullptr);
     sqlite3_stmt *st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT BON, C_FLOOD, L_BANK_H, R_BANK_H, A_100EL FROM HYD_PLAN "
-                                     "WHERE R_STREAM = '300100000' ORDER BY CAST(BON AS INTEGER)",
-                                     -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT BON, C_FLOOD, L_BANK_H, R_BANK_H, A_100EL FROM HYD_PLAN "
+                                 "WHERE R_STREAM = '300100000' ORDER BY CAST(BON AS INTEGER)",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
     int row = 0, noData = 0, enough = 0, shortOf = 0;
     const auto verdict = [](bool known, double f, double q) {
         if (!known) return QStringLiteral("자료없음");
-        const double c = q < 200 ? 0.6 : q < 500 ? 0.8 : q < 2000 ? 1.0 : q < 5000 ? 1.2 : q < 10000 ? 1.5 : 2.0;
+        const double c = q < 200     ? 0.6
+                         : q < 500   ? 0.8
+                         : q < 2000  ? 1.0
+                         : q < 5000  ? 1.2
+                         : q < 10000 ? 1.5
+                                     : 2.0;
         const double shown = std::round(f * 100) / 100;
-        return shown < 0 ? QStringLiteral("범람우려") : shown < c ? QStringLiteral("여유고부족") : QStringLiteral("여유고충분");
+        return shown < 0   ? QStringLiteral("범람우려")
+               : shown < c ? QStringLiteral("여유고부족")
+                           : QStringLiteral("여유고충분");
     };
     while (sqlite3_step(st) == SQLITE_ROW) {
         const double q = sqlite3_column_double(st, 1), level = sqlite3_column_double(st, 4) + 0.7;
         const bool hasLeft = sqlite3_column_type(st, 2) != SQLITE_NULL;
-        const double fl = sqlite3_column_double(st, 2) - level, fr = sqlite3_column_double(st, 3) - level;
+        const double fl = sqlite3_column_double(st, 2) - level,
+                     fr = sqlite3_column_double(st, 3) - level;
         ASSERT_LT(row, grid->rowCount());
-        EXPECT_EQ(grid->item(row, 0)->text(), QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+        EXPECT_EQ(grid->item(row, 0)->text(),
+                  QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
         EXPECT_EQ(grid->item(row, 8)->text(), hasLeft ? Fixed2(fl) : QString()) << row;
         EXPECT_EQ(grid->item(row, 9)->text(), Fixed2(fr)) << row;
         EXPECT_EQ(grid->item(row, 11)->text(), verdict(hasLeft, fl, q)) << row;
@@ -389,7 +417,8 @@ TEST_F(AnalysesWindows, FreeboardPerStationEqualsHandComputation)
         std::unique_ptr<TVyEntity> e = lines->LoadEntityWithRecno(n);
         ASSERT_NE(e, nullptr);
         const auto it = pens.find(result);
-        EXPECT_EQ(e->PenTool()->Color, it == pens.end() ? 0xFF0000 : it->second) << result.toStdString();
+        EXPECT_EQ(e->PenTool()->Color, it == pens.end() ? 0xFF0000 : it->second)
+            << result.toStdString();
     }
     SaveScreenshot(*w, QStringLiteral("analyses-frmAL4.png"));
     SaveScreenshot(*Main, QStringLiteral("analyses-frmAL4-map.png"));

@@ -80,8 +80,9 @@ int CountGreenish(const QImage &Image)
 // A minimal R12 drawing of one line on layer "0".
 QByteArray LineDxf(double X1, double Y1, double X2, double Y2)
 {
-    return QStringLiteral("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n%1\n20\n%2\n11\n%3\n21\n"
-                          "%4\n0\nENDSEC\n0\nEOF\n")
+    return QStringLiteral(
+               "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n62\n1\n10\n%1\n20\n%2\n11\n%3\n21\n"
+               "%4\n0\nENDSEC\n0\nEOF\n")
         .arg(X1)
         .arg(Y1)
         .arg(X2)
@@ -100,8 +101,8 @@ protected:
         for (const QString &folder : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             ASSERT_TRUE(QDir().mkpath(mapDir + QStringLiteral("/CadData/") + folder));
             for (const QFileInfo &f : QDir(from + u'/' + folder).entryInfoList(QDir::Files))
-                ASSERT_TRUE(QFile::copy(f.absoluteFilePath(),
-                                        mapDir + QStringLiteral("/CadData/") + folder + u'/' + f.fileName()));
+                ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), mapDir + QStringLiteral("/CadData/") +
+                                                                  folder + u'/' + f.fileName()));
         }
         WorkContext().Links->BlinkRate = 1;
     }
@@ -113,8 +114,7 @@ protected:
         TWorkWindowFixture::TearDown();
     }
 
-    template <class T = TDrawingViewer>
-    T *Open(const QString &name)
+    template <class T = TDrawingViewer> T *Open(const QString &name)
     {
         QWidget *w = OpenRegistered(name);
         auto *v = dynamic_cast<T *>(w);
@@ -127,8 +127,9 @@ protected:
     void Exec(const QString &sql, const QStringList &values = {})
     {
         sqlite3_stmt *st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(Data->dBase.Handle(), sql.toUtf8().constData(), -1, &st, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_prepare_v2(Data->dBase.Handle(), sql.toUtf8().constData(), -1, &st, nullptr),
+            SQLITE_OK);
         for (int i = 0; i < values.size(); ++i) {
             const QByteArray v = values[i].toUtf8();
             sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
@@ -171,7 +172,10 @@ protected:
         for (const auto &b : Dialogs.Shown) t << b.Text;
         return t.join(u'|');
     }
-    QString LastBox() const { return Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text; }
+    QString LastBox() const
+    {
+        return Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text;
+    }
     static QImage Grab(TDrawingView &view)
     {
         view.repaint();
@@ -204,7 +208,8 @@ TEST_P(SampleDrawings, OpenWithTheirTextsAndShape)
     const QString folder = QString::fromUtf8(c.Folder);
     const QString name = QString::fromLatin1(c.FileName);
     // The file holds its title in CP949 under the Korean code page.
-    QFile file(mapDir + QStringLiteral("/CadData/") + folder + u'/' + name + QStringLiteral(".DXF"));
+    QFile file(mapDir + QStringLiteral("/CadData/") + folder + u'/' + name +
+               QStringLiteral(".DXF"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     const QString title = folder + u' ' + name;
@@ -240,13 +245,14 @@ TEST_P(SampleDrawings, OpenWithTheirTextsAndShape)
     SaveScreenshot(*v, QStringLiteral("drawingviewer_%1.png").arg(name));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Viewers, SampleDrawings,
-    testing::Values(TSampleCase{"frmBK6_1", "V001", "종단도", false},
-                    TSampleCase{"frmBK6_2", "H000", "횡단도", false},
-                    TSampleCase{"frmBK5_2", "J001", "무제부지적도", true},
-                    TSampleCase{"frmBK5_3", "S001", "구조물도", false}),
-    [](const testing::TestParamInfo<TSampleCase> &i) { return std::string(i.param.Window); });
+INSTANTIATE_TEST_SUITE_P(Viewers, SampleDrawings,
+                         testing::Values(TSampleCase{"frmBK6_1", "V001", "종단도", false},
+                                         TSampleCase{"frmBK6_2", "H000", "횡단도", false},
+                                         TSampleCase{"frmBK5_2", "J001", "무제부지적도", true},
+                                         TSampleCase{"frmBK5_3", "S001", "구조물도", false}),
+                         [](const testing::TestParamInfo<TSampleCase> &i) {
+                             return std::string(i.param.Window);
+                         });
 
 // ---- missing and damaged drawings
 
@@ -312,7 +318,8 @@ TEST_F(DrawingViewers, ZoomAndPanKeepThePointUnderTheCursor)
     QPointF p = at();
     Wheel(&view, p.toPoint(), 120);
     EXPECT_NEAR(view.Scale(), 110, 1e-9);
-    EXPECT_TRUE(near(at(), p, 1.5)) << at().x() << "," << at().y() << " vs " << p.x() << "," << p.y();
+    EXPECT_TRUE(near(at(), p, 1.5))
+        << at().x() << "," << at().y() << " vs " << p.x() << "," << p.y();
     for (int i = 0; i < 5; ++i) Wheel(&view, p.toPoint(), 120);
     EXPECT_TRUE(near(at(), p, 4));
     Wheel(&view, p.toPoint(), -120);
@@ -455,7 +462,8 @@ TEST_P(ConfinedNames, StayInsideTheDrawingFolder)
     // A drawing outside the map's drawing folder that a name could reach.
     const QString outside = Work.path() + QStringLiteral("/OUTSIDE.DXF");
     ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/H001.DXF"), outside));
-    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/H001.DXF"), mapDir + QStringLiteral("/MAPLEVEL.DXF")));
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/H001.DXF"),
+                            mapDir + QStringLiteral("/MAPLEVEL.DXF")));
     if (stored == QStringLiteral("@LINK")) {
         ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/LINKED.DXF")));
         stored = QStringLiteral("LINKED");
@@ -503,12 +511,14 @@ TEST_F(DrawingViewers, StationHandOverOpensTheSectionWithoutSearchingTheMap)
     ASSERT_TRUE(v);
     ASSERT_TRUE(v->View()->Drawing());
     EXPECT_TRUE(v->View()->Drawing()->Handle());
-    EXPECT_EQ(v->Model()->CurrentValue(QStringLiteral("FILENAME")).toString(), QStringLiteral("H005"));
+    EXPECT_EQ(v->Model()->CurrentValue(QStringLiteral("FILENAME")).toString(),
+              QStringLiteral("H005"));
     EXPECT_TRUE(Dialogs.Shown.empty()) << S(LastBox());
 
     EXPECT_FALSE(v->OpenWithKeys({river, QStringLiteral("99"), QStringLiteral("0")}));
     EXPECT_EQ(LastBox(), QStringLiteral("횡단도가 존재하지 않습니다."));
-    EXPECT_EQ(v->Model()->CurrentValue(QStringLiteral("FILENAME")).toString(), QStringLiteral("H005"));
+    EXPECT_EQ(v->Model()->CurrentValue(QStringLiteral("FILENAME")).toString(),
+              QStringLiteral("H005"));
 }
 
 TEST_F(DrawingViewers, StationSearchFindsTheStationOrSaysSo)
@@ -537,7 +547,8 @@ TEST_F(DrawingViewers, CadastralSheetKeysListOnceAndUnknownRiverListsEveryRiver)
     auto *v = dynamic_cast<TfrmBK5_2 *>(w);
     ASSERT_TRUE(v);
     ASSERT_EQ(v->Model()->RowCount(), 1);
-    EXPECT_EQ(v->Model()->Value(0, QStringLiteral("DISCRIPT")).toString(), QStringLiteral("지적도 2"));
+    EXPECT_EQ(v->Model()->Value(0, QStringLiteral("DISCRIPT")).toString(),
+              QStringLiteral("지적도 2"));
     EXPECT_EQ(v->RiverCombo()->currentText(), QStringLiteral("금강"));
     // Changing the river lists every sheet of the new choice.
     v->RiverCombo()->setCurrentIndex(0);
@@ -572,7 +583,8 @@ TEST_F(DrawingViewers, StructureKeysListThatStructureThenTheKindList)
     EXPECT_EQ(kinds->findText(QStringLiteral("미지정")), -1);
     EXPECT_EQ(v->Model()->RowCount(), 11);
 
-    ASSERT_TRUE(v->OpenWithKeys({QStringLiteral("금강"), QStringLiteral("S05"), QStringLiteral("4")}));
+    ASSERT_TRUE(
+        v->OpenWithKeys({QStringLiteral("금강"), QStringLiteral("S05"), QStringLiteral("4")}));
     EXPECT_EQ(kinds->currentIndex(), 5);
     ASSERT_EQ(v->Model()->RowCount(), 1);
     EXPECT_EQ(v->Model()->Value(0, QStringLiteral("FILENAME")).toString(), QStringLiteral("S004"));
@@ -585,7 +597,8 @@ TEST_F(DrawingViewers, StructureKeysListThatStructureThenTheKindList)
 
     // A kind code without a number keeps nothing.
     Dialogs.Shown.clear();
-    EXPECT_FALSE(v->SetSearchKeys(QStringLiteral("금강"), QStringLiteral("SXY"), QStringLiteral("1")));
+    EXPECT_FALSE(
+        v->SetSearchKeys(QStringLiteral("금강"), QStringLiteral("SXY"), QStringLiteral("1")));
     EXPECT_FALSE(Dialogs.Shown.empty());
     QTest::mouseClick(search, Qt::LeftButton);
     EXPECT_EQ(v->Model()->RowCount(), 2);
@@ -649,7 +662,8 @@ TEST_F(DrawingViewers, LayerDialogSwitchesALayerOffAndOn)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, dialog->CellRect(section, 0).center());
     EXPECT_TRUE(layers.GetLayer(section)->GetVisible());
     EXPECT_GT(CountPixels(Grab(*v->View()), qRgb(255, 0, 0)), 30);
-    EXPECT_GT(CountPixels(grid->viewport()->grab().toImage().copy(cell), qRgb(0x1E, 0x6F, 0xD0)), 0);
+    EXPECT_GT(CountPixels(grid->viewport()->grab().toImage().copy(cell), qRgb(0x1E, 0x6F, 0xD0)),
+              0);
 }
 
 TEST_F(DrawingViewers, PrintsOnThePageShapeAtTheViewScale)
@@ -682,7 +696,8 @@ TEST_F(DrawingViewers, PrintsOnThePageShapeAtTheViewScale)
 
 TEST(DrawingLoadProgress, ShowsThePercentAsAByte)
 {
-    EXPECT_EQ(TfrmProgressDlg::ShortPath(QStringLiteral("/a/b/c.DXF")), QStringLiteral("/a/b/c.DXF"));
+    EXPECT_EQ(TfrmProgressDlg::ShortPath(QStringLiteral("/a/b/c.DXF")),
+              QStringLiteral("/a/b/c.DXF"));
     const TfrmProgressDlg fresh;
     EXPECT_EQ(fresh.windowTitle(), QStringLiteral("Operation Status"));
     EXPECT_EQ(fresh.Label3()->text(), QStringLiteral("0 Objects Created"));

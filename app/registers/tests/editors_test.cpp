@@ -49,7 +49,8 @@ QStringList ReadTable(sqlite3 *db, const QString &table)
 {
     QStringList rows;
     sqlite3_stmt *st = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table).toUtf8();
+    const QByteArray sql =
+        QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table).toUtf8();
     EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK);
     while (sqlite3_step(st) == SQLITE_ROW) {
         QStringList r;
@@ -79,7 +80,8 @@ QStringList Columns(sqlite3 *db, const QString &table)
 {
     QStringList names;
     sqlite3_stmt *st = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table).toUtf8();
+    const QByteArray sql =
+        QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table).toUtf8();
     sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW)
         names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
@@ -92,13 +94,13 @@ QStringList Columns(sqlite3 *db, const QString &table)
 // the panel) and the text typed.
 struct TCase {
     const char *Editor;
-    int Node;             // tree node number; 0 for sub-editors
-    const char *Parent;   // the parent editor of a sub-editor
-    const char *Where;    // the edited row: "COLUMN=value" (the twin gets another kind code)
+    int Node;            // tree node number; 0 for sub-editors
+    const char *Parent;  // the parent editor of a sub-editor
+    const char *Where;   // the edited row: "COLUMN=value" (the twin gets another kind code)
     const char *Field;
-    int Page;             // -1: the panel's first part
+    int Page;  // -1: the panel's first part
     const char *Typed;
-    const char *Stored;   // the stored value as ReadTable writes it
+    const char *Stored;  // the stored value as ReadTable writes it
 };
 
 const TCase Cases[] = {
@@ -122,7 +124,6 @@ const TCase Cases[] = {
     {"frmS_Approval", 302, nullptr, "S_CODE=1", "CHANGE_NO", -1, "3", "T:3"},
 };
 
-
 class EditorsTest : public TWorkWindowFixture, public ::testing::WithParamInterface<TCase> {
 protected:
     void SetUp() override
@@ -136,7 +137,8 @@ protected:
         // The twin of the edited row: the same river and serial under
         // another kind code (or, for the plan table, another auto-number).
         const QStringList cols = Columns(db, table);
-        const QString where = QString::fromUtf8(c.Where).replace(u'=', QStringLiteral(" = '")) + u'\'';
+        const QString where =
+            QString::fromUtf8(c.Where).replace(u'=', QStringLiteral(" = '")) + u'\'';
         if (cols.contains(QStringLiteral("F_CODE"))) {
             QStringList sel = cols;
             sel.replace(cols.indexOf(QStringLiteral("F_CODE")), QStringLiteral("'X99'"));
@@ -162,7 +164,8 @@ protected:
             EXPECT_TRUE(QTest::qWaitForWindowExposed(et2));
             et2->Tree()->expandAll();
         }
-        const int node = c.Node ? c.Node : (QString::fromUtf8(c.Parent) == QStringLiteral("frmUse") ? 208 : 209);
+        const int node =
+            c.Node ? c.Node : (QString::fromUtf8(c.Parent) == QStringLiteral("frmUse") ? 208 : 209);
         QTreeWidgetItem *item = nullptr;
         for (QTreeWidgetItemIterator it(et2->Tree()); *it; ++it)
             if ((*it)->data(0, TfrmET2::NumberRole).toInt() == node) item = *it;
@@ -172,15 +175,16 @@ protected:
         QTest::mouseClick(et2->Tree()->viewport(), Qt::LeftButton, {},
                           et2->Tree()->visualItemRect(item).center());
         EXPECT_EQ(item->data(0, TfrmET2::ImageRole).toInt(), 1);
-        auto *w = dynamic_cast<TTableEditor *>(FindForm(c.Node ? QString::fromUtf8(c.Editor)
-                                                               : QString::fromUtf8(c.Parent)));
+        auto *w = dynamic_cast<TTableEditor *>(
+            FindForm(c.Node ? QString::fromUtf8(c.Editor) : QString::fromUtf8(c.Parent)));
         EXPECT_NE(w, nullptr);
         if (!w) return nullptr;
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         if (c.Node) return w;
         // A sub-editor: its parent's row of the edited row, then "부속대장".
         const QString parentSerial = SubParentSerial();
-        ClickRow(*w, RowOf(*w->Model(), QStringLiteral("S_CODE"), parentSerial, QStringLiteral("F_CODE")));
+        ClickRow(*w, RowOf(*w->Model(), QStringLiteral("S_CODE"), parentSerial,
+                           QStringLiteral("F_CODE")));
         QTest::mouseClick(w->SubButton(), Qt::LeftButton);
         auto *sub = dynamic_cast<TTableEditor *>(FindForm(QString::fromUtf8(c.Editor)));
         EXPECT_NE(sub, nullptr);
@@ -195,7 +199,8 @@ protected:
     {
         // The parent serial column of the edited sub-row.
         sqlite3_stmt *st = nullptr;
-        const QString where = QString::fromUtf8(c.Where).replace(u'=', QStringLiteral(" = '")) + u'\'';
+        const QString where =
+            QString::fromUtf8(c.Where).replace(u'=', QStringLiteral(" = '")) + u'\'';
         const QByteArray sql = QStringLiteral("SELECT %1 FROM \"%2\" WHERE %3 AND F_CODE <> 'X99'")
                                    .arg(decl->ParentField, table, where)
                                    .toUtf8();
@@ -213,7 +218,8 @@ protected:
     {
         for (int r = 0; r < m.RowCount(); ++r)
             if (m.StoredValue(r, Field).toString() == Value &&
-                (KindField.isEmpty() || m.StoredValue(r, KindField).toString() != QStringLiteral("X99")))
+                (KindField.isEmpty() ||
+                 m.StoredValue(r, KindField).toString() != QStringLiteral("X99")))
                 return r;
         return -1;
     }
@@ -266,7 +272,10 @@ protected:
         TypeText(edit, QString::fromUtf8(c.Typed));
     }
 
-    QString LastBox() const { return Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text; }
+    QString LastBox() const
+    {
+        return Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text;
+    }
 
     sqlite3 *db = nullptr;
     TCase c{};
@@ -383,14 +392,16 @@ TEST_P(EditorsTest, RefusedWriteLeavesEveryRowAndSaysSo)
     QTest::mouseClick(w->SaveButton(), Qt::LeftButton);
     ASSERT_GT(Dialogs.Shown.size(), boxes);
     EXPECT_NE(S(LastBox()), "저장 되었습니다!");
-    EXPECT_TRUE(LastBox().contains(QStringLiteral("readonly"), Qt::CaseInsensitive)) << S(LastBox());
+    EXPECT_TRUE(LastBox().contains(QStringLiteral("readonly"), Qt::CaseInsensitive))
+        << S(LastBox());
     EXPECT_TRUE(w->Editing());  // the edit stays, to try again
     EXPECT_TRUE(w->Model()->HasPending());
 
     Dialogs.Answers.push_back(IDYES);
     QTest::mouseClick(w->DeleteButton(), Qt::LeftButton);
     EXPECT_NE(S(LastBox()), "삭제되었습니다!");
-    EXPECT_TRUE(LastBox().contains(QStringLiteral("readonly"), Qt::CaseInsensitive)) << S(LastBox());
+    EXPECT_TRUE(LastBox().contains(QStringLiteral("readonly"), Qt::CaseInsensitive))
+        << S(LastBox());
     Data->dBase.ExecScript(QStringLiteral("PRAGMA query_only = OFF"));
     EXPECT_EQ(ReadTable(db, table), before);
     // No transaction was left open: a later save goes through.

@@ -57,34 +57,63 @@ struct TViewCase {
     const char *Caption;
     std::vector<const char *> FirstRows;  // grid rows, visible columns joined by "|"
     int Rows;
-    int Row;                                            // the row whose values are checked
+    int Row;                                                    // the row whose values are checked
     std::vector<std::pair<const char *, const char *>> Values;  // edit name -> shown text
-    const char *FirstPage;                              // the page shown first, or none
-    std::vector<const char *> Printed;                  // texts of the report (spaces ignored)
+    const char *FirstPage;                                      // the page shown first, or none
+    std::vector<const char *> Printed;  // texts of the report (spaces ignored)
 };
 
 const char *const Rivers = "하천번호:300100000,300120000,300130010,300130020,300150000";
 const char *const RiverNames = "하천명:금강,갑천,미호천,미호천,논산천";
 
 const TViewCase Views[] = {
-    {"frmVN1", "유역정보", {"곰나루|1"}, 1, 0,
-     {{"BASIN_A1", "9912"}, {"STREAM_L1", "397.8"}, {"BASIN_MH1", ""}, {"FLOOD_FR1", "100"},
-      {"FLOOD_Q1", "9000"}, {"R_STREAM", "300100000"}, {"하천명", "금강"}},
+    {"frmVN1",
+     "유역정보",
+     {"곰나루|1"},
+     1,
+     0,
+     {{"BASIN_A1", "9912"},
+      {"STREAM_L1", "397.8"},
+      {"BASIN_MH1", ""},
+      {"FLOOD_FR1", "100"},
+      {"FLOOD_Q1", "9000"},
+      {"R_STREAM", "300100000"},
+      {"하천명", "금강"}},
      nullptr,
-     {"하천유역정보", Rivers, RiverNames, "지점명", "유역면적", "계획홍수량", "곰나루", "9912", "397.8",
-      "작성일자:"}},
-    {"frmVN2", "수문정보", {"곰나루|1"}, 1, 0,
+     {"하천유역정보", Rivers, RiverNames, "지점명", "유역면적", "계획홍수량", "곰나루", "9912",
+      "397.8", "작성일자:"}},
+    {"frmVN2",
+     "수문정보",
+     {"곰나루|1"},
+     1,
+     0,
      {{"FR5_S1", ""}, {"FR100_S1", "320.5"}, {"FR200_S1", ""}, {"FR100_Q1", "9000"}},
      "tshtJuk",
-     {"하천수문정보", Rivers, "빈도별강우량(mm/일)", "빈도별홍수량(㎥/s)", "곰나루", "320.5", "9000"}},
-    {"frmVN3_1", "측점별 하천제원", {"0|", "1|", "2|", "3|"}, 21, 1,
-     {{"L_DIST", "500"}, {"BOTTOM_H1", "29.2"}, {"M_H1", "30.2"}, {"WIDTH1", "430"},
-      {"C_WIDTH1", "460"}, {"L_BANK_H", "41.3"}, {"R_BANK_H", "40.8"}, {"SAME_H1", "32.2"},
-      {"C_EL1", "39.25"}, {"C_FLOOD1", "9000"}},
+     {"하천수문정보", Rivers, "빈도별강우량(mm/일)", "빈도별홍수량(㎥/s)", "곰나루", "320.5",
+      "9000"}},
+    {"frmVN3_1",
+     "측점별 하천제원",
+     {"0|", "1|", "2|", "3|"},
+     21,
+     1,
+     {{"L_DIST", "500"},
+      {"BOTTOM_H1", "29.2"},
+      {"M_H1", "30.2"},
+      {"WIDTH1", "430"},
+      {"C_WIDTH1", "460"},
+      {"L_BANK_H", "41.3"},
+      {"R_BANK_H", "40.8"},
+      {"SAME_H1", "32.2"},
+      {"C_EL1", "39.25"},
+      {"C_FLOOD1", "9000"}},
      nullptr,
      {"측점별하천제원", Rivers, "최심하상고", "계획홍수위", "1050050029.230.232.29000430460",
       "41.340.839.25"}},
-    {"frmVN3_2", "측점별 홍수위", {"0|", "1|", "2|", "3|"}, 21, 1,
+    {"frmVN3_2",
+     "측점별 홍수위",
+     {"0|", "1|", "2|", "3|"},
+     21,
+     1,
      {{"BON", "1"}, {"BU", "0"}},
      "tshtPre",
      {"측점별홍수위", Rivers, "빈도별개수전홍수위(m)", "빈도별개수후홍수위(m)", "10500500"}},
@@ -184,7 +213,8 @@ TEST_F(HydrologyEmpty, StationSearchFindsTheStationOrSaysItIsMissing)
     WorkContext().Links->BlinkRate = 1;
     WorkContext().Links->OnBlink = [&blinks](const TVyEntity &) { ++blinks; };
     TDataGrid *g = w->Grid();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(1, 0)).center());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(1, 0)).center());
     const size_t boxes = Dialogs.Shown.size();
     QTest::mouseClick(w->LocateButton(), Qt::LeftButton);
     EXPECT_EQ(Dialogs.Shown.size(), boxes) << S(Dialogs.Shown.back().Text);
@@ -276,7 +306,8 @@ TEST_F(HydrologyEmpty, TheHydrologyMenuOpensTheBasicInformation)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Dialogs.Shown.size(), boxes);
 
-    ASSERT_EQ(sqlite3_exec(Data->dBase.Handle(), "DELETE FROM HA_BASIC", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(Data->dBase.Handle(), "DELETE FROM HA_BASIC", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     bool shown = false;
     QTimer::singleShot(0, [&] {
         if (auto *d = QApplication::activeModalWidget()) {

@@ -57,11 +57,13 @@ TRow ReadRow(sqlite3 *db, const QString &sql)
 {
     TRow r;
     sqlite3_stmt *st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK) << S(sql);
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr), SQLITE_OK)
+        << S(sql);
     if (sqlite3_step(st) == SQLITE_ROW)
         for (int c = 0; c < sqlite3_column_count(st); ++c) {
             const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-            r.insert(QString::fromUtf8(sqlite3_column_name(st, c)), t ? QString::fromUtf8(t) : QString());
+            r.insert(QString::fromUtf8(sqlite3_column_name(st, c)),
+                     t ? QString::fromUtf8(t) : QString());
         }
     sqlite3_finalize(st);
     return r;
@@ -101,7 +103,6 @@ protected:
         TWorkWindowFixture::TearDown();
     }
 
-
     TfrmSelMap *OpenChooser()
     {
         auto *w = dynamic_cast<TfrmSelMap *>(OpenRegistered(QStringLiteral("frmSelMap")));
@@ -136,7 +137,8 @@ protected:
     }
     QString DongNames(const QString &code) const
     {
-        const TRow d = ReadRow(db, QStringLiteral("SELECT * FROM DONG WHERE D_CODE = '%1'").arg(code));
+        const TRow d =
+            ReadRow(db, QStringLiteral("SELECT * FROM DONG WHERE D_CODE = '%1'").arg(code));
         return d.value(QStringLiteral("SD_NAME")) + d.value(QStringLiteral("SGG_NAME")) +
                d.value(QStringLiteral("UMD_NAME")) + d.value(QStringLiteral("D_NAME"));
     }
@@ -144,7 +146,6 @@ protected:
     {
         return main + (sub.isEmpty() ? QString() : u'-' + sub);
     }
-
 };
 
 TEST_F(InfoTool, TheChooserListsTheFiveKindsAndChoosingOneLeavesOnlyItsLayerSelectable)
@@ -153,7 +154,8 @@ TEST_F(InfoTool, TheChooserListsTheFiveKindsAndChoosingOneLeavesOnlyItsLayerSele
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("객체 선택"));
     QStringList kinds;
-    for (int i = 0; i < w->Tree()->topLevelItemCount(); ++i) kinds << w->Tree()->topLevelItem(i)->text(0);
+    for (int i = 0; i < w->Tree()->topLevelItemCount(); ++i)
+        kinds << w->Tree()->topLevelItem(i)->text(0);
     EXPECT_EQ(kinds, QStringList({QStringLiteral("하천제방"), QStringLiteral("하천구역"),
                                   QStringLiteral("폐천부지"), QStringLiteral("지적"),
                                   QStringLiteral("횡단측점")}));
@@ -165,7 +167,8 @@ TEST_F(InfoTool, TheChooserListsTheFiveKindsAndChoosingOneLeavesOnlyItsLayerSele
     TVyBaseLayers *layers = Main->VyGIS1->Layers();
     for (int i = 0; i < layers->Count(); ++i)
         EXPECT_EQ(layers->Items(i)->LayerInfo()->GetSelectable(),
-                  layers->Items(i)->Name().compare(QLatin1String("STV017"), Qt::CaseInsensitive) == 0)
+                  layers->Items(i)->Name().compare(QLatin1String("STV017"), Qt::CaseInsensitive) ==
+                      0)
             << S(layers->Items(i)->Name());
     SaveScreenshot(*w, QStringLiteral("infotool_chooser.png"));
 
@@ -178,7 +181,8 @@ TEST_F(InfoTool, TheChooserListsTheFiveKindsAndChoosingOneLeavesOnlyItsLayerSele
     w->close();
     FreeClosedWindows();
     EXPECT_EQ(AppState().MapMode, mmIdle);
-    for (int i = 0; i < layers->Count(); ++i) EXPECT_FALSE(layers->Items(i)->LayerInfo()->GetSelectable());
+    for (int i = 0; i < layers->Count(); ++i)
+        EXPECT_FALSE(layers->Items(i)->LayerInfo()->GetSelectable());
 }
 
 TEST_F(InfoTool, AKindWhoseLayerIsMissingIsRefusedAndLeavesEveryLayerUnselectable)
@@ -192,7 +196,8 @@ TEST_F(InfoTool, AKindWhoseLayerIsMissingIsRefusedAndLeavesEveryLayerUnselectabl
     EXPECT_EQ(Dialogs.Shown[0].Text, QStringLiteral("[하천구역]레이어가 지도상에 없습니다."));
     EXPECT_EQ(AppState().MapMode, mmIdle);
     TVyBaseLayers *layers = Main->VyGIS1->Layers();
-    for (int i = 0; i < layers->Count(); ++i) EXPECT_FALSE(layers->Items(i)->LayerInfo()->GetSelectable());
+    for (int i = 0; i < layers->Count(); ++i)
+        EXPECT_FALSE(layers->Items(i)->LayerInfo()->GetSelectable());
 }
 
 // One click per kind: the window of the kind shows the clicked object's row.
@@ -233,7 +238,8 @@ TEST_F(InfoTool, AClickOnEachKindOpensItsWindowWithTheRowsValues)
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
-        EXPECT_TRUE(Dialogs.Shown.empty()) << (Dialogs.Shown.empty() ? "" : S(Dialogs.Shown[0].Text));
+        EXPECT_TRUE(Dialogs.Shown.empty())
+            << (Dialogs.Shown.empty() ? "" : S(Dialogs.Shown[0].Text));
         Dialogs.Shown.clear();
         // The clicked layer is locked while it is reported on.
         EXPECT_TRUE(Layer(c.Layer)->LayerInfo()->GetLocked());
@@ -241,14 +247,16 @@ TEST_F(InfoTool, AClickOnEachKindOpensItsWindowWithTheRowsValues)
         const QString river = Field(c.Layer, recno, "R_STREAM");
         const QString window = QString::fromLatin1(c.Window);
         if (window == QLatin1String("frmInfoStv12")) {
-            const TRow b = ReadRow(db, QStringLiteral("SELECT * FROM BANK WHERE R_STREAM = '%1' AND "
-                                                      "F_CODE = '%2' AND S_CODE = '%3'")
-                                           .arg(river, Field(c.Layer, recno, "F_CODE"),
-                                                Field(c.Layer, recno, "S_CODE")));
+            const TRow b =
+                ReadRow(db, QStringLiteral("SELECT * FROM BANK WHERE R_STREAM = '%1' AND "
+                                           "F_CODE = '%2' AND S_CODE = '%3'")
+                                .arg(river, Field(c.Layer, recno, "F_CODE"),
+                                     Field(c.Layer, recno, "S_CODE")));
             ASSERT_FALSE(b.isEmpty());
             EXPECT_EQ(w->windowTitle(), QStringLiteral("하천제방조회"));
             EXPECT_EQ(Box(w, QStringLiteral("NAME")), b[QStringLiteral("NAME")]);
-            EXPECT_EQ(Box(w, QStringLiteral("LR_NAME")), CodeName("12", b[QStringLiteral("LR_CODE")]));
+            EXPECT_EQ(Box(w, QStringLiteral("LR_NAME")),
+                      CodeName("12", b[QStringLiteral("LR_CODE")]));
             EXPECT_EQ(Box(w, QStringLiteral("START_ADDR")),
                       DongNames(b[QStringLiteral("DCODE_S")]).trimmed() +
                           b[QStringLiteral("DCODE_S_S")].trimmed() +
@@ -262,61 +270,77 @@ TEST_F(InfoTool, AClickOnEachKindOpensItsWindowWithTheRowsValues)
             EXPECT_EQ(Box(w, QStringLiteral("END_ST")),
                       b[QStringLiteral("ST_E1")] + u'+' + b[QStringLiteral("ST_E2")]);
         } else if (window == QLatin1String("frmInfoStv17")) {
-            const TRow d = ReadRow(db, QStringLiteral("SELECT * FROM DISTRICT WHERE R_STREAM = '%1' "
-                                                      "AND F_CODE = '%2' AND S_CODE = '%3'")
-                                           .arg(river, Field(c.Layer, recno, "F_CODE"),
-                                                Field(c.Layer, recno, "S_CODE")));
+            const TRow d =
+                ReadRow(db, QStringLiteral("SELECT * FROM DISTRICT WHERE R_STREAM = '%1' "
+                                           "AND F_CODE = '%2' AND S_CODE = '%3'")
+                                .arg(river, Field(c.Layer, recno, "F_CODE"),
+                                     Field(c.Layer, recno, "S_CODE")));
             ASSERT_FALSE(d.isEmpty());
             EXPECT_EQ(Box(w, QStringLiteral("NAME")), d[QStringLiteral("NAME")]);
             EXPECT_EQ(Box(w, QStringLiteral("START_ADDR")),
-                      (DongNames(d[QStringLiteral("DCODE_S")]) + d[QStringLiteral("DCODE_S_S")]).trimmed() +
+                      (DongNames(d[QStringLiteral("DCODE_S")]) + d[QStringLiteral("DCODE_S_S")])
+                              .trimmed() +
                           Lot(d[QStringLiteral("JIBUN_S1")], d[QStringLiteral("JIBUN_S2")]));
             EXPECT_EQ(Box(w, QStringLiteral("L_DIST")), Num(d[QStringLiteral("L_DIST")]));
             EXPECT_EQ(Box(w, QStringLiteral("AREA")), Num(d[QStringLiteral("AREA")]));
-            EXPECT_EQ(Box(w, QStringLiteral("LR_NAME")), CodeName("12", d[QStringLiteral("LR_CODE")]));
-            EXPECT_EQ(Box(w, QStringLiteral("KIND_NAME")), CodeName("04", d[QStringLiteral("F_CODE")]));
+            EXPECT_EQ(Box(w, QStringLiteral("LR_NAME")),
+                      CodeName("12", d[QStringLiteral("LR_CODE")]));
+            EXPECT_EQ(Box(w, QStringLiteral("KIND_NAME")),
+                      CodeName("04", d[QStringLiteral("F_CODE")]));
             EXPECT_EQ(Box(w, QStringLiteral("APP_DATE")), d[QStringLiteral("APP_DATE")]);
             EXPECT_EQ(Box(w, QStringLiteral("GOSI")), d[QStringLiteral("GOSI")]);
         } else if (window == QLatin1String("frmInfoStv23")) {
-            const TRow j = ReadRow(db, QStringLiteral("SELECT * FROM JIBUN WHERE R_STREAM = '%1' AND "
-                                                      "S_CODE = '%2'")
-                                           .arg(river, Field(c.Layer, recno, "S_CODE")));
+            const TRow j =
+                ReadRow(db, QStringLiteral("SELECT * FROM JIBUN WHERE R_STREAM = '%1' AND "
+                                           "S_CODE = '%2'")
+                                .arg(river, Field(c.Layer, recno, "S_CODE")));
             ASSERT_FALSE(j.isEmpty());
-            EXPECT_EQ(Box(w, QStringLiteral("PLACE")),
-                      (DongNames(j[QStringLiteral("DCODE")]) + j[QStringLiteral("DCODE_S")]).trimmed());
-            EXPECT_EQ(Box(w, QStringLiteral("LOT")), j[QStringLiteral("BON")] + u'+' + j[QStringLiteral("BN")]);
-            EXPECT_EQ(Box(w, QStringLiteral("CLASS_NAME")), CodeName("01", j[QStringLiteral("CLASS_CODE")]));
+            EXPECT_EQ(
+                Box(w, QStringLiteral("PLACE")),
+                (DongNames(j[QStringLiteral("DCODE")]) + j[QStringLiteral("DCODE_S")]).trimmed());
+            EXPECT_EQ(Box(w, QStringLiteral("LOT")),
+                      j[QStringLiteral("BON")] + u'+' + j[QStringLiteral("BN")]);
+            EXPECT_EQ(Box(w, QStringLiteral("CLASS_NAME")),
+                      CodeName("01", j[QStringLiteral("CLASS_CODE")]));
             EXPECT_EQ(Box(w, QStringLiteral("NAME")), j[QStringLiteral("NAME")]);
-            EXPECT_EQ(Box(w, QStringLiteral("OWNER_PLACE")),
-                      (DongNames(j[QStringLiteral("DCODE_SO")]) + j[QStringLiteral("DES_SO")]).trimmed() +
-                          u' ' + Lot(j[QStringLiteral("BON_SO")], j[QStringLiteral("BN_SO")]));
+            EXPECT_EQ(
+                Box(w, QStringLiteral("OWNER_PLACE")),
+                (DongNames(j[QStringLiteral("DCODE_SO")]) + j[QStringLiteral("DES_SO")]).trimmed() +
+                    u' ' + Lot(j[QStringLiteral("BON_SO")], j[QStringLiteral("BN_SO")]));
             EXPECT_EQ(Box(w, QStringLiteral("OWNER")), j[QStringLiteral("OWNER")]);
-            EXPECT_EQ(Box(w, QStringLiteral("PRI_NAME")), CodeName("10", j[QStringLiteral("PRI_CODE")]));
+            EXPECT_EQ(Box(w, QStringLiteral("PRI_NAME")),
+                      CodeName("10", j[QStringLiteral("PRI_CODE")]));
         } else if (window == QLatin1String("frmInfoStv14")) {
-            const TRow s = ReadRow(db, QStringLiteral("SELECT * FROM STRUCTURE WHERE R_STREAM = '%1' "
-                                                      "AND F_CODE = '%2' AND S_CODE = '%3'")
-                                           .arg(river, Field(c.Layer, recno, "F_CODE"),
-                                                Field(c.Layer, recno, "S_CODE")));
+            const TRow s =
+                ReadRow(db, QStringLiteral("SELECT * FROM STRUCTURE WHERE R_STREAM = '%1' "
+                                           "AND F_CODE = '%2' AND S_CODE = '%3'")
+                                .arg(river, Field(c.Layer, recno, "F_CODE"),
+                                     Field(c.Layer, recno, "S_CODE")));
             ASSERT_FALSE(s.isEmpty());
             EXPECT_EQ(Box(w, QStringLiteral("NAME")), s[QStringLiteral("NAME")]);
-            EXPECT_EQ(Box(w, QStringLiteral("PLACE")),
-                      (DongNames(s[QStringLiteral("DCODE")]) + s[QStringLiteral("DCODE_S")]).trimmed() +
-                          Lot(s[QStringLiteral("JIBUN_1")], s[QStringLiteral("JIBUN_2")]));
-            EXPECT_EQ(Box(w, QStringLiteral("ST")), s[QStringLiteral("ST_1")] + u'+' + s[QStringLiteral("ST_2")]);
+            EXPECT_EQ(
+                Box(w, QStringLiteral("PLACE")),
+                (DongNames(s[QStringLiteral("DCODE")]) + s[QStringLiteral("DCODE_S")]).trimmed() +
+                    Lot(s[QStringLiteral("JIBUN_1")], s[QStringLiteral("JIBUN_2")]));
+            EXPECT_EQ(Box(w, QStringLiteral("ST")),
+                      s[QStringLiteral("ST_1")] + u'+' + s[QStringLiteral("ST_2")]);
             EXPECT_EQ(Box(w, QStringLiteral("STR_STYLE")), s[QStringLiteral("STR_STYLE")]);
             EXPECT_EQ(Box(w, QStringLiteral("STR_SIZE")), s[QStringLiteral("STR_SIZE")]);
             EXPECT_EQ(Box(w, QStringLiteral("STR_YEAR")), s[QStringLiteral("STR_YEAR")]);
-            EXPECT_EQ(Box(w, QStringLiteral("LR_NAME")), CodeName("12", s[QStringLiteral("LR_CODE")]));
+            EXPECT_EQ(Box(w, QStringLiteral("LR_NAME")),
+                      CodeName("12", s[QStringLiteral("LR_CODE")]));
         } else {
             // The station is drawn without a sub-number: it is the main
             // number's station (sub-number 0).
-            const TRow h = ReadRow(db, QStringLiteral("SELECT * FROM HYD_PLAN WHERE R_STREAM = '%1' "
-                                                      "AND BON = '%2' AND BU = '0'")
-                                           .arg(river, Field(c.Layer, recno, "ST_BON")));
+            const TRow h =
+                ReadRow(db, QStringLiteral("SELECT * FROM HYD_PLAN WHERE R_STREAM = '%1' "
+                                           "AND BON = '%2' AND BU = '0'")
+                                .arg(river, Field(c.Layer, recno, "ST_BON")));
             ASSERT_FALSE(h.isEmpty());
-            EXPECT_EQ(Box(w, QStringLiteral("STATION")), h[QStringLiteral("BON")] + QStringLiteral("+0"));
-            for (const char *f : {"L_DIST", "BOTTOM_H", "M_H", "C_FLOOD", "WIDTH", "C_WIDTH", "L_BANK_H",
-                                  "R_BANK_H", "SAME_H", "C_EL"})
+            EXPECT_EQ(Box(w, QStringLiteral("STATION")),
+                      h[QStringLiteral("BON")] + QStringLiteral("+0"));
+            for (const char *f : {"L_DIST", "BOTTOM_H", "M_H", "C_FLOOD", "WIDTH", "C_WIDTH",
+                                  "L_BANK_H", "R_BANK_H", "SAME_H", "C_EL"})
                 EXPECT_EQ(Box(w, QLatin1String(f)), Num(h[QLatin1String(f)])) << f;
         }
         SaveScreenshot(*w, window + QStringLiteral(".png"));
@@ -358,7 +382,8 @@ TEST_F(InfoTool, ALeveeWithoutARegisterRowTellsSoAndShowsNoWindow)
     TfrmSelMap *chooser = OpenChooser();
     ASSERT_NE(chooser, nullptr);
     ChooseKind(*chooser, QStringLiteral("하천제방"));
-    ASSERT_TRUE(mapclicks::ClickRecord(*Main->VyDrawBox1, *Layer("STV012"), Record("STV012", "S_CODE", "8")));
+    ASSERT_TRUE(mapclicks::ClickRecord(*Main->VyDrawBox1, *Layer("STV012"),
+                                       Record("STV012", "S_CODE", "8")));
     FreeClosedWindows();
     ASSERT_EQ(Dialogs.Shown.size(), 1u);
     EXPECT_EQ(Dialogs.Shown[0].Text, QStringLiteral("검색 결과가 없습니다!"));
@@ -397,7 +422,8 @@ TEST_F(InfoTool, ParcelsOutsideTheRegisterAndWithoutParcelNumbers)
     // The parcel selected before shows its grips: the click keeps off them.
     ASSERT_TRUE(mapclicks::ClickRecord(*view, *Layer("STV023"), zero, 0.3));
     ASSERT_EQ(Dialogs.Shown.size(), 1u);
-    EXPECT_EQ(Dialogs.Shown[0].Text, QStringLiteral("데이터가 구축되지 않았습니다. 지금 입력하시겠습니까?"));
+    EXPECT_EQ(Dialogs.Shown[0].Text,
+              QStringLiteral("데이터가 구축되지 않았습니다. 지금 입력하시겠습니까?"));
     EXPECT_EQ(FindForm(QStringLiteral("frmInsertJibun")), nullptr);
     EXPECT_EQ(FindForm(QStringLiteral("frmInfoStv23")), nullptr);
 }
@@ -435,7 +461,8 @@ TEST_F(InfoTool, TheParcelEntryKeepsUntouchedCodesAndUpdatesTheParcelItWasOpened
     TypeText(other, QStringLiteral("둔치"));
     QTest::mouseClick(w->SaveButton(), Qt::LeftButton);
     ASSERT_EQ(Dialogs.Shown.size(), 1u);
-    EXPECT_EQ(Dialogs.Shown[0].Text, QStringLiteral("지적 동코드와 기타주소중에 하나만 존재해야 합니다!"));
+    EXPECT_EQ(Dialogs.Shown[0].Text,
+              QStringLiteral("지적 동코드와 기타주소중에 하나만 존재해야 합니다!"));
     EXPECT_EQ(ReadRow(db, "SELECT * FROM JIBUN WHERE S_CODE = '14'"), before);
     Dialogs.Shown.clear();
     other->clear();
@@ -461,7 +488,8 @@ TEST_F(InfoTool, TheParcelEntryKeepsUntouchedCodesAndUpdatesTheParcelItWasOpened
     const TRow after = ReadRow(db, "SELECT * FROM JIBUN WHERE S_CODE = '14'");
     EXPECT_EQ(after[QStringLiteral("BON")], QStringLiteral("321"));
     EXPECT_EQ(after[QStringLiteral("PRI_CODE")], QStringLiteral("P02"));
-    for (const char *kept : {"SORT_CODE", "LR_CODE", "CLASS_CODE", "SAN_CODE", "DCODE", "NAME", "OWNER"})
+    for (const char *kept :
+         {"SORT_CODE", "LR_CODE", "CLASS_CODE", "SAN_CODE", "DCODE", "NAME", "OWNER"})
         EXPECT_EQ(after[QLatin1String(kept)], before[QLatin1String(kept)]) << kept;
     EXPECT_EQ(Field("STV023", parcel, "BON_BUN"), QStringLiteral("321"));
     EXPECT_EQ(Field("STV023", parcel, "CLASS_CODE"), QStringLiteral("05"));
@@ -484,7 +512,8 @@ TEST_F(InfoTool, TheParcelEntryAsksBeforeClosingUnsaved)
     Exec(db, "UPDATE JIBUN SET BON = NULL WHERE S_CODE = '14'");
     ChooseKind(*chooser, QStringLiteral("지적"));
     Dialogs.Answers.push_back(IDYES);
-    ASSERT_TRUE(mapclicks::ClickRecord(*Main->VyDrawBox1, *Layer("STV023"), Record("STV023", "S_CODE", "14")));
+    ASSERT_TRUE(mapclicks::ClickRecord(*Main->VyDrawBox1, *Layer("STV023"),
+                                       Record("STV023", "S_CODE", "14")));
     QWidget *w = FindForm(QStringLiteral("frmInsertJibun"));
     ASSERT_NE(w, nullptr);
     Dialogs.Shown.clear();
@@ -515,7 +544,8 @@ TEST_F(InfoTool, TheStationWindowOpensTheCrossSectionViewerAtItsStation)
     TfrmSelMap *chooser = OpenChooser();
     ASSERT_NE(chooser, nullptr);
     ChooseKind(*chooser, QStringLiteral("횡단측점"));
-    ASSERT_TRUE(mapclicks::ClickRecord(*Main->VyDrawBox1, *Layer("STV029"), Record("STV029", "ST_BON", "7")));
+    ASSERT_TRUE(mapclicks::ClickRecord(*Main->VyDrawBox1, *Layer("STV029"),
+                                       Record("STV029", "ST_BON", "7")));
     QWidget *w = FindForm(QStringLiteral("frmInfoStv29"));
     ASSERT_NE(w, nullptr);
     auto *button = w->findChild<QPushButton *>(QStringLiteral("btnCross"));

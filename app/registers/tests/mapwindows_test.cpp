@@ -65,11 +65,12 @@ std::vector<TImageRow> ImageRows(sqlite3 *db)
 {
     std::vector<TImageRow> rows;
     sqlite3_stmt *st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db,
-                                 "SELECT R_STREAM, F_CODE, S_CODE, FILENAME, DISCRIPT, C_MAN, C_DATE, "
-                                 "IMAGE FROM IMAGE_ ORDER BY CAST(S_CODE AS INTEGER)",
-                                 -1, &st, nullptr),
-              SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_prepare_v2(db,
+                           "SELECT R_STREAM, F_CODE, S_CODE, FILENAME, DISCRIPT, C_MAN, C_DATE, "
+                           "IMAGE FROM IMAGE_ ORDER BY CAST(S_CODE AS INTEGER)",
+                           -1, &st, nullptr),
+        SQLITE_OK);
     auto text = [st](int c) {
         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
         return t ? QString::fromUtf8(t) : QString();
@@ -150,7 +151,8 @@ TEST_F(MapWindows, APickedLeveesMapImageIsStoredWithItsRiverAndTheNextSerial)
     TVyBaseLayers *layers = Main->VyGIS1->Layers();
     for (int i = 0; i < layers->Count(); ++i)
         EXPECT_EQ(layers->Items(i)->LayerInfo()->GetSelectable(),
-                  layers->Items(i)->Name().compare(QLatin1String("STV012"), Qt::CaseInsensitive) == 0)
+                  layers->Items(i)->Name().compare(QLatin1String("STV012"), Qt::CaseInsensitive) ==
+                      0)
             << S(layers->Items(i)->Name());
     Dialogs.Shown.clear();
 
@@ -162,7 +164,8 @@ TEST_F(MapWindows, APickedLeveesMapImageIsStoredWithItsRiverAndTheNextSerial)
     ClickLevee(QStringLiteral("2"));
     EXPECT_TRUE(windowRan);
     ASSERT_EQ(Dialogs.Shown.size(), 2u);
-    EXPECT_EQ(Dialogs.Shown[0].Text, QStringLiteral("[가척제]제방이 선택되었습니다. 저장 하겠습니까?"));
+    EXPECT_EQ(Dialogs.Shown[0].Text,
+              QStringLiteral("[가척제]제방이 선택되었습니다. 저장 하겠습니까?"));
     EXPECT_EQ(Dialogs.Shown[0].Caption, QStringLiteral("확인"));
     EXPECT_EQ(Dialogs.Shown[1].Text, QStringLiteral("저장 되었습니다!"));
     EXPECT_EQ(shownRiver, QStringLiteral("300100000"));
@@ -236,7 +239,8 @@ TEST_F(MapWindows, AnObjectThatIsNotALeveeKeepsThePickArmed)
     Main->VyDrawBox1->Selection().Add(zones, 1);
     SaveLeveeHistory(WorkContext(), zones, 1);
     ASSERT_EQ(Dialogs.Shown.size(), 1u);
-    EXPECT_EQ(Dialogs.Shown[0].Text, QStringLiteral("제방객체에 문제가 있거나 제방이 아닙니다. 다시선택하세요!"));
+    EXPECT_EQ(Dialogs.Shown[0].Text,
+              QStringLiteral("제방객체에 문제가 있거나 제방이 아닙니다. 다시선택하세요!"));
     EXPECT_EQ(AppState().MapMode, mmLeveeHistory);
     EXPECT_EQ(ImageRows(db).size(), 1u);
 }
@@ -265,14 +269,19 @@ TEST_F(MapWindows, TheNavigationWindowShowsTheTreeOfTheUsersOffice)
     };
     const TCase cases[] = {
         {"01", "tviewSeoul", {QStringLiteral("한강"), QStringLiteral("안성천")}},
-        {"02", "tviewDaejun",
-         {QStringLiteral("한강"), QStringLiteral("삽교천"), QStringLiteral("금강"), QStringLiteral("안성천")}},
-        {"03", "tViewPusan",
-         {QStringLiteral("낙동강"), QStringLiteral("형산강"), QStringLiteral("태화강"), QStringLiteral("가화천")}},
+        {"02",
+         "tviewDaejun",
+         {QStringLiteral("한강"), QStringLiteral("삽교천"), QStringLiteral("금강"),
+          QStringLiteral("안성천")}},
+        {"03",
+         "tViewPusan",
+         {QStringLiteral("낙동강"), QStringLiteral("형산강"), QStringLiteral("태화강"),
+          QStringLiteral("가화천")}},
         {"04", "tviewWonJu", {QStringLiteral("한강")}},
-        {"07", "tviewIKSan",
-         {QStringLiteral("동진강"), QStringLiteral("만경강"), QStringLiteral("섬진강"), QStringLiteral("영산강"),
-          QStringLiteral("탐진강")}},
+        {"07",
+         "tviewIKSan",
+         {QStringLiteral("동진강"), QStringLiteral("만경강"), QStringLiteral("섬진강"),
+          QStringLiteral("영산강"), QStringLiteral("탐진강")}},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Office);
@@ -283,7 +292,8 @@ TEST_F(MapWindows, TheNavigationWindowShowsTheTreeOfTheUsersOffice)
         EXPECT_EQ(w->windowTitle(), QStringLiteral("하천이동"));
         EXPECT_EQ(w->size(), QSize(162, 400));
         ASSERT_EQ(w->Trees().size(), 5u);
-        for (QTreeWidget *t : w->Trees()) EXPECT_EQ(t->isVisible(), t == w->ShownTree()) << S(t->objectName());
+        for (QTreeWidget *t : w->Trees())
+            EXPECT_EQ(t->isVisible(), t == w->ShownTree()) << S(t->objectName());
         QTreeWidget *tree = w->ShownTree();
         EXPECT_EQ(tree->objectName(), QString::fromLatin1(c.Tree));
         QStringList groups;
@@ -295,7 +305,8 @@ TEST_F(MapWindows, TheNavigationWindowShowsTheTreeOfTheUsersOffice)
         }
         EXPECT_EQ(groups, c.Groups);
         EXPECT_GT(rivers, 0);
-        if (QByteArray(c.Office) == "02") SaveScreenshot(*w, QStringLiteral("navigation_daejun.png"));
+        if (QByteArray(c.Office) == "02")
+            SaveScreenshot(*w, QStringLiteral("navigation_daejun.png"));
         w->close();
         FreeClosedWindows();
     }
@@ -328,7 +339,8 @@ TEST_F(MapWindows, AClickOnARiverMovesTheMapOntoItsCentreLine)
     std::vector<int> expected;
     TVyBaseLayer *centre = Layer("STV027");
     for (int n = 1; n <= centre->GetRecordCount(); ++n)
-        if (Field("STV027", n, "R_STREAM").startsWith(QLatin1String("30012"))) expected.push_back(n);
+        if (Field("STV027", n, "R_STREAM").startsWith(QLatin1String("30012")))
+            expected.push_back(n);
     ASSERT_FALSE(expected.empty());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(gap).center());
     EXPECT_TRUE(Dialogs.Shown.empty()) << (Dialogs.Shown.empty() ? "" : S(Dialogs.Shown[0].Text));
@@ -387,7 +399,8 @@ TEST_F(MapWindows, TheObjectAttributeWindowShowsTheFirstSelectedRecord)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("객체속성보기"));
     QTableWidget *g = w->Grid();
     QHash<QString, QString> shown;
-    for (int r = 0; r < g->rowCount(); ++r) shown.insert(g->item(r, 0)->text(), g->item(r, 1)->text());
+    for (int r = 0; r < g->rowCount(); ++r)
+        shown.insert(g->item(r, 0)->text(), g->item(r, 1)->text());
     EXPECT_EQ(shown.value(QStringLiteral("레이어")), QStringLiteral("STV012"));
     EXPECT_EQ(shown.value(QStringLiteral("STV012_NAM")), QStringLiteral("곰나루제"));
     EXPECT_EQ(shown.value(QStringLiteral("S_CODE")), QStringLiteral("3"));

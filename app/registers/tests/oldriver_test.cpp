@@ -66,8 +66,9 @@ protected:
 
     QString Eval(const QString &expr, const QVariant &p, const QVariant &n1, const QVariant &n2)
     {
-        db.ExecScript(QStringLiteral("DELETE FROM T; INSERT INTO T (P, N1, N2) VALUES (%1, %2, %3);")
-                          .arg(Literal(p), Literal(n1), Literal(n2)));
+        db.ExecScript(
+            QStringLiteral("DELETE FROM T; INSERT INTO T (P, N1, N2) VALUES (%1, %2, %3);")
+                .arg(Literal(p), Literal(n1), Literal(n2)));
         TVyQuery q(&db);
         q.SetSQL(QStringLiteral("SELECT %1 AS X FROM T").arg(expr));
         q.Open();
@@ -81,25 +82,28 @@ protected:
 TEST_F(StationText, BuildsEachFormOfTheText)
 {
     const QVariant none;
-    const QString p = QStringLiteral("T.P"), n1 = QStringLiteral("T.N1"), n2 = QStringLiteral("T.N2");
+    const QString p = QStringLiteral("T.P"), n1 = QStringLiteral("T.N1"),
+                  n2 = QStringLiteral("T.N2");
     struct Case {
         QString Expr;
         QVariant P, N1, N2;
         QString Expected;
     };
     const Case cases[] = {
-        {OldStationSql(p, n1, n2), QStringLiteral("대교"), 12, 40, QStringLiteral("대교(NO.12+40)")},
+        {OldStationSql(p, n1, n2), QStringLiteral("대교"), 12, 40,
+         QStringLiteral("대교(NO.12+40)")},
         {OldStationSql(p, n1, n2), QStringLiteral("대교"), 12, none, QStringLiteral("대교(NO.12)")},
-        {OldStationSql(p, n1, n2), QStringLiteral("  대교 "), 12.5, 0, QStringLiteral("대교(NO.12.5+0)")},
+        {OldStationSql(p, n1, n2), QStringLiteral("  대교 "), 12.5, 0,
+         QStringLiteral("대교(NO.12.5+0)")},
         {OldStationSql(p, n1, n2), none, none, none, QStringLiteral("(NO.)")},
         {OldStationSql(p, n1, n2, QStringLiteral("번지선")), QStringLiteral("가람리 12"), 3, 20,
          QStringLiteral("가람리 12번지선(NO.3+20)")},
-        {OldStationSql(p, n1, n2, {}, QStringLiteral("번지내")), QStringLiteral("가람리 7"), 3, none,
-         QStringLiteral("가람리 7(NO.3)번지내")},
+        {OldStationSql(p, n1, n2, {}, QStringLiteral("번지내")), QStringLiteral("가람리 7"), 3,
+         none, QStringLiteral("가람리 7(NO.3)번지내")},
         {OldStationSql(p, n1, n2, {}, {}, TNumberText::AsConverted), QStringLiteral("대교"), 12, 40,
          QStringLiteral("대교(NO. 12+40)")},
-        {OldStationSql(p, n1, n2, {}, {}, TNumberText::AsConverted), QStringLiteral("대교"), -2, none,
-         QStringLiteral("대교(NO.-2)")},
+        {OldStationSql(p, n1, n2, {}, {}, TNumberText::AsConverted), QStringLiteral("대교"), -2,
+         none, QStringLiteral("대교(NO.-2)")},
         {OldStationSql(p, n1, n2, {}, {}, TNumberText::AsConverted), QStringLiteral("대교"), 0, 5,
          QStringLiteral("대교(NO. 0+5)")},
         {OldStationNumberSql(n1, n2), none, 7, 15, QStringLiteral("7+15")},
@@ -190,7 +194,10 @@ protected:
         if (twice) QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     }
     int SelectedCount() const { return WorkContext().View->Selection().Count(); }
-    QString LastMessage() const { return Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text; }
+    QString LastMessage() const
+    {
+        return Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text;
+    }
 
     // Prints the current page with "선택부문" or "전체" chosen in the print
     // button's popup; the preview is written as PDF, read back and closed.
@@ -215,9 +222,10 @@ TEST_F(OldRiverRegister, OpensOnTheFirstSectionWithEveryRiver)
     EXPECT_EQ(w->PageCount(), 11);
     QStringList tabs;
     for (int i = 0; i < w->PageCount(); ++i) tabs << w->Pages()->tabText(i);
-    EXPECT_EQ(S(tabs.join(u',')), "하천대장조서 가,하천대장조서 나-1,하천대장조서 나-2,하천대장조서 다-1,"
-                                  "하천대장조서 다-2,하천대장조서 다-3,하천대장조서 다-4,하천대장조서 다-5,"
-                                  "하천대장조서 다-6,하천대장조서 다-7,하천대장조서 다-8");
+    EXPECT_EQ(S(tabs.join(u',')),
+              "하천대장조서 가,하천대장조서 나-1,하천대장조서 나-2,하천대장조서 다-1,"
+              "하천대장조서 다-2,하천대장조서 다-3,하천대장조서 다-4,하천대장조서 다-5,"
+              "하천대장조서 다-6,하천대장조서 다-7,하천대장조서 다-8");
     EXPECT_EQ(S(w->RiverCombo()->itemText(0)), "전체");
     // "전체" is chosen and section 가 shows every river's rows.
     EXPECT_EQ(w->RiverCombo()->currentIndex(), 0);
@@ -230,7 +238,8 @@ TEST_F(OldRiverRegister, OpensOnTheFirstSectionWithEveryRiver)
     EXPECT_EQ(S(w->CloseButton()->objectName()), "SBtn_Exit");
     EXPECT_TRUE(w->SelectedAction()->isChecked());
     EXPECT_FALSE(w->AllAction()->isChecked());
-    SaveScreenshot(*w, QStringLiteral("oldriver-ga-") + QGuiApplication::platformName() + QStringLiteral(".png"));
+    SaveScreenshot(*w, QStringLiteral("oldriver-ga-") + QGuiApplication::platformName() +
+                           QStringLiteral(".png"));
 }
 
 TEST_F(OldRiverRegister, EverySectionListsItsRowsWithTheirStationTexts)
@@ -313,11 +322,10 @@ TEST_F(OldRiverRegister, EverySectionListsItsRowsWithTheirStationTexts)
     EXPECT_EQ(S(Column(Model(Da1), "종점")), "갑천리번지선(NO.4)");
     EXPECT_TRUE(Dialogs.Shown.empty()) << S(LastMessage());
     ChooseRiver(kGeum);
-    for (Tab t : {Na2, Da7})
-    {
+    for (Tab t : {Na2, Da7}) {
         ClickTab(t);
-        SaveScreenshot(*w, QStringLiteral("oldriver-tab%1-").arg(int(t)) + QGuiApplication::platformName() +
-                               QStringLiteral(".png"));
+        SaveScreenshot(*w, QStringLiteral("oldriver-tab%1-").arg(int(t)) +
+                               QGuiApplication::platformName() + QStringLiteral(".png"));
     }
 }
 
@@ -407,66 +415,129 @@ TEST_F(OldRiverRegister, EveryFormPrintsItsRowsForTheChosenScope)
         std::vector<const char *> Never = {};  // other rows' texts
     };
     const Case cases[] = {
-        {Ga, 0, 0.6,
-         {"<별지 제5호 서식(1)>", "하 천 현 황 대 장 조 서 (가)", "금강수계", "1.하천번호", "2. 하 천 명", "5. 제4지류",
-          "4. 대통령령", "6. 비 고", "금강", "갑천", "1964-04-01", "대통령령", "제1774호", "건설부", "국가하천"},
-         {"2010/01/15"}, {"미호천", "제305호", "2010/01/16"}, 1, 1},
-        {Na1, 0, 0.8,
-         {"<별지 제5호 서식(2)>", "하 천 현 황 대 장 조 서 (나-1)", "금강수계", "1.연도", "9.총량", "10.연도", "17.총량",
-          "진안군", "군산시", "397.8", "공주시", "부여군", "12.5", "곰나루", "제1774호", "유량 관측", "2010-01-15"},
-         {}, {}, 1, 1},
-        {Na2, 2, 0.8,
-         {"<별지 제5호 서식(3)>", "하 천 현 황 대 장 조 서 (나-2)", "5. 개수구간", "9. 호안 및 수제공",
-          "곰나루(NO.12+40)", "백제교(NO.18)", "공주(NO.15+0)", "금강교(NO.16+20)", "곰나루(NO.12)", "공주지구",
-          "개-1"},
-         {"2010-01-15"}, {"가척(NO.3+0)", "우성(NO.-1)", "2010-01-17"}, 1, 3},
-        {Da1, 0, 0.8,
-         {"<별지 제5호 서식(4)>", "하천현황대장조서(다-1)", "3. 구 역 의 개 요", "가람리 12번지선(NO.3+20)",
-          "가람리 40번지선(NO.9)", "금강 좌안 하천구역", "고시 제300호", "도-1", "하류 포함", "구-1"},
-         {"2010-01-15"}, {"누리리 1번지선(NO.1)", "고시 제309호", "2010-01-19"}, 1, 1},
-        {Da2, 0, 0.8,
-         {"<별지 제5호 서식(5)>", "하 천 현 황 대 장 조 서 (다-2)", "5. 하 천 연 안 구 역", "6. 하 천 인 접 구 역",
-          "연안 시점(NO.4+0)", "인접 종점(NO.9+50)", "연-1", "인-1", "우안 인접", "첨부 : 하천현황대장조서(다-1)과 동일"},
-         {}, {}, 1, 1},
-        {Da3, 0, 0.8,
-         {"<별지 제5호 서식(6)>", "하 천 현 황 대 장 조 서 (다-3)", "우성리(NO.12+0)", "우성리(NO.17)", "예-1",
-          "고시 제303호"},
-         {}, {}, 1, 1},
-        {Da4, 0, 0.8,
-         {"<별지 제5호 서식(7)>", "하 천 현 황 대 장 조 서 (다-4)", "시점1:", "종점2:", "가람리 7(NO.3)번지내",
-          "누리리 5(NO.7)번지내", "취수장 상류 금지구역", "금-1"},
-         {}, {}, 1, 1},
-        {Da5, 0, 0.8,
-         {"<별지 제5호 서식(8)>", "하 천 현 황 대 장 조 서 (다-5)", "1. 명칭 또는 종류", "4. 구조 또는 능력",
-          "곰나루교", "PSC 거더교", "NO.0+50", "부-1"},
-         {}, {"새솔보", "우성배수문", "가상선착장"}, 1, 1},
-        {Da6, 0, 0.8,
-         {"<별지 제5호 서식(9)>", "하 천 현 황 대 장 조 서 ( 다-6)", "(기준점대장)", "35.125", "212,345.68", "충청남도",
-          "김측량"},
-         {}, {"1,234.500", "345,678.90"}, 1, 1},
-        {Da7, 0, 0.8,
-         {"<별지 제5호 서식(10)>", "하 천 현 황 대 장 조 서 (다-7)", "(기성제대장)", "개수내역", "취,배수문",
-          "가척(NO.3+0)", "가척제", "블록 호안", "4+20", "5+40", "용지 매수", "3,500,000,000", "120,000,000",
-          "배수문 1개소", "산책로"},
-         {}, {}, 1, 1, {"석성 축제", "석성(NO.19)"}},
-        {Da8, 0, 0.8,
-         {"<별지 제5호 서식(11)>", "하 천 현 황 대 장 조 서 (다-8)", "저수호안", "곰나루(NO.8+0)", "9+40", "8+50",
-          "수제 3기", "900,000,000"},
-         {}, {}, 1, 1, {"가척제", "석성제"}},
+        {Ga,
+         0,
+         0.6,
+         {"<별지 제5호 서식(1)>", "하 천 현 황 대 장 조 서 (가)", "금강수계", "1.하천번호",
+          "2. 하 천 명", "5. 제4지류", "4. 대통령령", "6. 비 고", "금강", "갑천", "1964-04-01",
+          "대통령령", "제1774호", "건설부", "국가하천"},
+         {"2010/01/15"},
+         {"미호천", "제305호", "2010/01/16"},
+         1,
+         1},
+        {Na1,
+         0,
+         0.8,
+         {"<별지 제5호 서식(2)>", "하 천 현 황 대 장 조 서 (나-1)", "금강수계", "1.연도", "9.총량",
+          "10.연도", "17.총량", "진안군", "군산시", "397.8", "공주시", "부여군", "12.5", "곰나루",
+          "제1774호", "유량 관측", "2010-01-15"},
+         {},
+         {},
+         1,
+         1},
+        {Na2,
+         2,
+         0.8,
+         {"<별지 제5호 서식(3)>", "하 천 현 황 대 장 조 서 (나-2)", "5. 개수구간",
+          "9. 호안 및 수제공", "곰나루(NO.12+40)", "백제교(NO.18)", "공주(NO.15+0)",
+          "금강교(NO.16+20)", "곰나루(NO.12)", "공주지구", "개-1"},
+         {"2010-01-15"},
+         {"가척(NO.3+0)", "우성(NO.-1)", "2010-01-17"},
+         1,
+         3},
+        {Da1,
+         0,
+         0.8,
+         {"<별지 제5호 서식(4)>", "하천현황대장조서(다-1)", "3. 구 역 의 개 요",
+          "가람리 12번지선(NO.3+20)", "가람리 40번지선(NO.9)", "금강 좌안 하천구역", "고시 제300호",
+          "도-1", "하류 포함", "구-1"},
+         {"2010-01-15"},
+         {"누리리 1번지선(NO.1)", "고시 제309호", "2010-01-19"},
+         1,
+         1},
+        {Da2,
+         0,
+         0.8,
+         {"<별지 제5호 서식(5)>", "하 천 현 황 대 장 조 서 (다-2)", "5. 하 천 연 안 구 역",
+          "6. 하 천 인 접 구 역", "연안 시점(NO.4+0)", "인접 종점(NO.9+50)", "연-1", "인-1",
+          "우안 인접", "첨부 : 하천현황대장조서(다-1)과 동일"},
+         {},
+         {},
+         1,
+         1},
+        {Da3,
+         0,
+         0.8,
+         {"<별지 제5호 서식(6)>", "하 천 현 황 대 장 조 서 (다-3)", "우성리(NO.12+0)",
+          "우성리(NO.17)", "예-1", "고시 제303호"},
+         {},
+         {},
+         1,
+         1},
+        {Da4,
+         0,
+         0.8,
+         {"<별지 제5호 서식(7)>", "하 천 현 황 대 장 조 서 (다-4)", "시점1:", "종점2:",
+          "가람리 7(NO.3)번지내", "누리리 5(NO.7)번지내", "취수장 상류 금지구역", "금-1"},
+         {},
+         {},
+         1,
+         1},
+        {Da5,
+         0,
+         0.8,
+         {"<별지 제5호 서식(8)>", "하 천 현 황 대 장 조 서 (다-5)", "1. 명칭 또는 종류",
+          "4. 구조 또는 능력", "곰나루교", "PSC 거더교", "NO.0+50", "부-1"},
+         {},
+         {"새솔보", "우성배수문", "가상선착장"},
+         1,
+         1},
+        {Da6,
+         0,
+         0.8,
+         {"<별지 제5호 서식(9)>", "하 천 현 황 대 장 조 서 ( 다-6)", "(기준점대장)", "35.125",
+          "212,345.68", "충청남도", "김측량"},
+         {},
+         {"1,234.500", "345,678.90"},
+         1,
+         1},
+        {Da7,
+         0,
+         0.8,
+         {"<별지 제5호 서식(10)>", "하 천 현 황 대 장 조 서 (다-7)", "(기성제대장)", "개수내역",
+          "취,배수문", "가척(NO.3+0)", "가척제", "블록 호안", "4+20", "5+40", "용지 매수",
+          "3,500,000,000", "120,000,000", "배수문 1개소", "산책로"},
+         {},
+         {},
+         1,
+         1,
+         {"석성 축제", "석성(NO.19)"}},
+        {Da8,
+         0,
+         0.8,
+         {"<별지 제5호 서식(11)>", "하 천 현 황 대 장 조 서 (다-8)", "저수호안", "곰나루(NO.8+0)",
+          "9+40", "8+50", "수제 3기", "900,000,000"},
+         {},
+         {},
+         1,
+         1,
+         {"가척제", "석성제"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "tab " << int(c.Page));
         ClickTab(c.Page);
         ClickRow(c.Page, c.Row);
         for (bool all : {false, true}) {
-            const TPrinted p = Print(all, QStringLiteral("oldriver-form%1-%2").arg(int(c.Page) + 1).arg(all));
+            const TPrinted p =
+                Print(all, QStringLiteral("oldriver-form%1-%2").arg(int(c.Page) + 1).arg(all));
             ASSERT_TRUE(p.Previewed);
             EXPECT_DOUBLE_EQ(p.Zoom, c.Zoom);
             EXPECT_EQ(p.Pages, all ? c.AllPages : c.SelectedPages);
             for (const char *t : c.Both)
                 EXPECT_TRUE(p.Text.contains(NoBlanks(Q(t)))) << t << "\n" << S(p.Layout);
             for (const char *t : c.AllOnly) EXPECT_EQ(p.Text.contains(NoBlanks(Q(t))), all) << t;
-            for (const char *t : c.SelectedOnly) EXPECT_EQ(p.Text.contains(NoBlanks(Q(t))), !all) << t;
+            for (const char *t : c.SelectedOnly)
+                EXPECT_EQ(p.Text.contains(NoBlanks(Q(t))), !all) << t;
             for (const char *t : c.Never) EXPECT_FALSE(p.Text.contains(NoBlanks(Q(t)))) << t;
         }
     }
@@ -488,8 +559,10 @@ TEST_F(OldRiverRegister, DischargeYearsPrintTwoToALine)
         if (words.size() == 18 && words.filter(number).size() == 18) lines << words.join(u' ');
     }
     ASSERT_EQ(lines.size(), 3) << S(p.Layout);
-    EXPECT_EQ(S(lines[0]), "2007 5000 300 150 80 20 10 200 6300 2008 5001 300 150 80 20 10 200 6300");
-    EXPECT_EQ(S(lines[1]), "2009 5002 300 150 80 20 10 200 6300 2010 5003 303 150 80 20 10 200 6303");
+    EXPECT_EQ(S(lines[0]),
+              "2007 5000 300 150 80 20 10 200 6300 2008 5001 300 150 80 20 10 200 6300");
+    EXPECT_EQ(S(lines[1]),
+              "2009 5002 300 150 80 20 10 200 6300 2010 5003 303 150 80 20 10 200 6303");
     EXPECT_EQ(S(lines[2]), "2011 5004 304 150 80 20 10 200 6304 0 0 0 0 0 0 0 0 0");
 }
 

@@ -210,7 +210,8 @@ TEST_F(OldWaterUse, PagesListMastersAndFollowThemWithTheirDetail)
         EXPECT_EQ(S(Edit("CH_DATE")), c.Change);
         EXPECT_EQ(S(Edit("AD_PER2_E")), c.Extended);
     }
-    SaveScreenshot(*w, QStringLiteral("register-frmBK2_2-0-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w, QStringLiteral("register-frmBK2_2-0-") + QGuiApplication::platformName() +
+                           ".png");
 
     ChooseRiver(kGap);
     EXPECT_EQ(S(Column(ga->Model(), "NAME")), "갑천 취수장");
@@ -238,10 +239,12 @@ TEST_F(OldWaterUse, PagesListMastersAndFollowThemWithTheirDetail)
     ASSERT_EQ(sub->count(), 2);
     EXPECT_EQ(S(sub->tabText(0)), "나 - 1");
     EXPECT_EQ(S(sub->tabText(1)), "나 - 2");
-    SaveScreenshot(*w, QStringLiteral("register-frmBK2_2-1-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w, QStringLiteral("register-frmBK2_2-1-") + QGuiApplication::platformName() +
+                           ".png");
     QTest::mouseClick(sub->tabBar(), Qt::LeftButton, {}, sub->tabBar()->tabRect(1).center());
     ClickRow(1);
-    SaveScreenshot(*w, QStringLiteral("register-frmBK2_2-1b-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w, QStringLiteral("register-frmBK2_2-1b-") + QGuiApplication::platformName() +
+                           ".png");
 }
 
 TEST_F(OldWaterUse, LocateFindsTheFacilityOrSaysWhatIsMissing)
@@ -277,14 +280,17 @@ TEST_F(OldWaterUse, LocateFindsTheFacilityOrSaysWhatIsMissing)
             EXPECT_EQ(SelectedCount(), 0);
             EXPECT_FALSE(w->isMinimized());
         } else {
-            EXPECT_TRUE(Dialogs.Shown.empty()) << S(Dialogs.Shown.empty() ? QString() : Dialogs.Shown[0].Text);
+            EXPECT_TRUE(Dialogs.Shown.empty())
+                << S(Dialogs.Shown.empty() ? QString() : Dialogs.Shown[0].Text);
             // One layer holds the selection: STV014 for the weir and the dam.
             ASSERT_EQ(SelectedCount(), 1);
             const TQueryTableModel *m = w->Page(c.Page)->Model();
             const TVySelectionLayer *s = WorkContext().View->Selection().Items(0);
             EXPECT_EQ(S(s->Layer->Name().toUpper()),
-                      c.Page == 1 || m->Text(c.Row, QStringLiteral("F_CODE")) == QStringLiteral("S05") ? "STV014"
-                                                                                                      : "STV016");
+                      c.Page == 1 ||
+                              m->Text(c.Row, QStringLiteral("F_CODE")) == QStringLiteral("S05")
+                          ? "STV014"
+                          : "STV016");
             EXPECT_EQ(WorkContext().View->Selection().NumSelectedInLayer(s->Layer), 1);
         }
     }
@@ -300,16 +306,19 @@ TEST_F(OldWaterUse, FormsPrintTheRecordOrEveryRecordOfItsRiver)
     ASSERT_TRUE(p.Previewed) << S(Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text);
     EXPECT_EQ(p.Pages, 1);
     // River system and map name in the labels; the river's display name.
-    Has(p, {"<별지 제6호 서식(1)>", "수  리  대  장  조  서(가-1)", "1. 수계명", "금강수계", "누리보 취수구",
-            "농업용수", "누리 농업협동조합", "공주시", "수-2", "8+0", "8+20", "1200㎥/일", "국가",
-            "도면 : 1/25,000 지형도에 취수장 및 취수량과 취수대상구역을 기입한다.", "작성년월일", "2011-03-02"});
+    Has(p, {"<별지 제6호 서식(1)>", "수  리  대  장  조  서(가-1)", "1. 수계명", "금강수계",
+            "누리보 취수구", "농업용수", "누리 농업협동조합", "공주시", "수-2", "8+0", "8+20",
+            "1200㎥/일", "국가",
+            "도면 : 1/25,000 지형도에 취수장 및 취수량과 취수대상구역을 기입한다.", "작성년월일",
+            "2011-03-02"});
     EXPECT_FALSE(p.Text.contains(QStringLiteral("가람취수장")));
 
     p = Print(true, false, QStringLiteral("form-bk2_2-suga2"));
     ASSERT_TRUE(p.Previewed);
     EXPECT_EQ(p.Pages, 1);
-    Has(p, {"<별지 제6호 서식(2)>", "수  리  대  장  조  서(가-2)", "취수문", "강재 수문 2련", "2005-11-30", "도수로",
-            "누리건설", "2005-03-15", "2015-03-14", "허가기간 연장", "갈수기 취수 제한"});
+    Has(p, {"<별지 제6호 서식(2)>", "수  리  대  장  조  서(가-2)", "취수문", "강재 수문 2련",
+            "2005-11-30", "도수로", "누리건설", "2005-03-15", "2015-03-14", "허가기간 연장",
+            "갈수기 취수 제한"});
     // The second forms carry no river labels.
     EXPECT_FALSE(p.Text.contains(QStringLiteral("금강수계")));
 
@@ -337,15 +346,16 @@ TEST_F(OldWaterUse, FormsPrintTheRecordOrEveryRecordOfItsRiver)
     p = Print(false, false, QStringLiteral("form-bk2_2-suna1"));
     ASSERT_TRUE(p.Previewed);
     EXPECT_EQ(p.Pages, 1);
-    Has(p, {"<별지 제6호 서식(3).", "수  리  대  장  조  서(나-1)", "금강수계", "가람 조정지댐", "용수공급",
-            "가람수자원", "콘크리트 중력식", "15+0", "15+20", "48.5", "12.25", "310", "42.75", "0.2", "0.8",
-            "하류", "2010-06-30", "수문 5문"});
+    Has(p, {"<별지 제6호 서식(3).", "수  리  대  장  조  서(나-1)", "금강수계", "가람 조정지댐",
+            "용수공급", "가람수자원", "콘크리트 중력식", "15+0", "15+20", "48.5", "12.25", "310",
+            "42.75", "0.2", "0.8", "하류", "2010-06-30", "수문 5문"});
     EXPECT_FALSE(p.Text.contains(QStringLiteral("가람댐")));
     p = Print(true, false, QStringLiteral("form-bk2_2-suna2"));
     ASSERT_TRUE(p.Previewed);
     EXPECT_EQ(p.Pages, 1);
-    Has(p, {"<별지 제6호 서식(4).", "수  리  대  장  조  서(나-2)", "여수로 5문", "방류관 2조", "경보국 4개소",
-            "1990-01-01", "2030-12-31", "1989-11-20", "1994-12-31", "가람건설", "여수로 증설", "비상방류 설비 포함"});
+    Has(p, {"<별지 제6호 서식(4).", "수  리  대  장  조  서(나-2)", "여수로 5문", "방류관 2조",
+            "경보국 4개소", "1990-01-01", "2030-12-31", "1989-11-20", "1994-12-31", "가람건설",
+            "여수로 증설", "비상방류 설비 포함"});
     p = Print(true, true, QStringLiteral("form-bk2_2-suna2-all"));
     ASSERT_TRUE(p.Previewed);
     EXPECT_EQ(p.Pages, 2);

@@ -60,9 +60,15 @@ protected:
         river->setCurrentIndex(river->findText(QStringLiteral("금강")));
         ASSERT_GE(river->currentIndex(), 0);
     }
-    TVyBaseLayer *Layer(const QString &name) { return WorkContext().Map->Layers()->LayerByName(name); }
+    TVyBaseLayer *Layer(const QString &name)
+    {
+        return WorkContext().Map->Layers()->LayerByName(name);
+    }
     QTableWidget *Grid() { return w->findChild<QTableWidget *>(QStringLiteral("sgrdResult")); }
-    QToolButton *Button(const char *name) { return w->findChild<QToolButton *>(QString::fromLatin1(name)); }
+    QToolButton *Button(const char *name)
+    {
+        return w->findChild<QToolButton *>(QString::fromLatin1(name));
+    }
 
     // The grid's rows after the header, each joined with "|".
     QStringList GridRows()
@@ -71,7 +77,8 @@ protected:
         QTableWidget *g = Grid();
         for (int r = 1; r < g->rowCount(); ++r) {
             QStringList cells;
-            for (int c = 0; c < 4; ++c) cells << (g->item(r, c) ? g->item(r, c)->text() : QString());
+            for (int c = 0; c < 4; ++c)
+                cells << (g->item(r, c) ? g->item(r, c)->text() : QString());
             rows << cells.join(u'|');
         }
         return rows;
@@ -115,12 +122,14 @@ protected:
         QListWidget *keys = w->findChild<QListWidget *>(QStringLiteral("lbxSCode"));
         for (size_t k = 0; k < r.Rows.size(); ++k) {
             const TOverlayRow &row = r.Rows[k];
-            EXPECT_EQ(S(rows[int(k)]), S(QStringList{row.Parcel, AreaText(row.Whole), AreaText(row.Part),
-                                                     ShareText(row.Part, row.Whole)}
-                                             .join(u'|')));
+            EXPECT_EQ(S(rows[int(k)]),
+                      S(QStringList{row.Parcel, AreaText(row.Whole), AreaText(row.Part),
+                                    ShareText(row.Part, row.Whole)}
+                            .join(u'|')));
             EXPECT_EQ(S(keys->item(int(k))->text()), std::to_string(row.Recno));
         }
-        EXPECT_EQ(S(rows.last()), S(QStringLiteral("합계|") + AreaText(whole) + u'|' + AreaText(part) + u'|'));
+        EXPECT_EQ(S(rows.last()),
+                  S(QStringLiteral("합계|") + AreaText(whole) + u'|' + AreaText(part) + u'|'));
     }
 
     TfrmAL7 *w = nullptr;
@@ -149,7 +158,8 @@ TEST_F(Overlay, ZoneFromTheListAgainstGeos)
             EXPECT_EQ(S(ShareText(row.Part, row.Whole)), "100");
         }
     EXPECT_TRUE(wholly);
-    SaveScreenshot(*w, QStringLiteral("analysis-frmAL7-zone-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w, QStringLiteral("analysis-frmAL7-zone-") + QGuiApplication::platformName() +
+                           ".png");
 }
 
 TEST_F(Overlay, PolygonDrawnOnTheMapAgainstGeos)
@@ -168,7 +178,8 @@ TEST_F(Overlay, PolygonDrawnOnTheMapAgainstGeos)
     TVyDrawBox *view = Main->VyDrawBox1;
     view->SetViewTo({box.X1 - 200, box.Y1 - 200, box.X2 + 200, box.Y2 + 200});
     const double mx = (box.X1 + box.X2) / 2, my = (box.Y1 + box.Y2) / 2;
-    const TVyPoint corners[] = {{box.X1 + 30, my}, {mx, box.Y2 + 40}, {box.X2 - 10, my}, {mx, box.Y1 - 25}};
+    const TVyPoint corners[] = {
+        {box.X1 + 30, my}, {mx, box.Y2 + 40}, {box.X2 - 10, my}, {mx, box.Y1 - 25}};
 
     QTest::mouseClick(Button("btnLine"), Qt::LeftButton);
     EXPECT_EQ(AppState().MapMode, kOverlayDrawMode);
@@ -184,7 +195,8 @@ TEST_F(Overlay, PolygonDrawnOnTheMapAgainstGeos)
     for (const TOverlayRow &row : w->Result().Rows)
         if (row.Part > 1 && row.Part < row.Whole - 1) ++partly;
     EXPECT_GT(partly, 0);
-    SaveScreenshot(*w, QStringLiteral("analysis-frmAL7-drawn-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w, QStringLiteral("analysis-frmAL7-drawn-") + QGuiApplication::platformName() +
+                           ".png");
 
     // A double click on a data row blinks its parcel; the total row does nothing.
     int blinks = 0;
@@ -225,8 +237,8 @@ TEST_F(Overlay, AreaInsideALongZoneEqualsGeos)
         for (int i = 0; i < 50; ++i) {
             const double x = x0 + 40 * i + (i * 7 % 5), y = y0 + 40 * j + (j * 3 % 4);
             TVyPolygon parcel(4, true);
-            for (const TVyPoint &p : {TVyPoint{x, y}, TVyPoint{x + 41, y + 2}, TVyPoint{x + 39, y + 43},
-                                      TVyPoint{x - 1, y + 40}})
+            for (const TVyPoint &p : {TVyPoint{x, y}, TVyPoint{x + 41, y + 2},
+                                      TVyPoint{x + 39, y + 43}, TVyPoint{x - 1, y + 40}})
                 parcel.Points().AddPoint(p);
             parcel.UpdateExtension();
             GEOSGeometry *p = geos.Of(parcel);
@@ -243,11 +255,15 @@ TEST(OverlayTexts, ParcelNumbers)
 {
     const struct {
         const char *bon, *bu, *san, *want;
-    } cases[] = {{"0012", "0003", "M01", "산12-3"}, {"0012", "0000", "M01", "산12"},
-                 {"0012", "", "M00", "12"},        {"120", "4", "m01", "산120-4"},
-                 {"", "3", "M01", ""},             {"0", "3", "M00", "0-3"}};
+    } cases[] = {{"0012", "0003", "M01", "산12-3"},
+                 {"0012", "0000", "M01", "산12"},
+                 {"0012", "", "M00", "12"},
+                 {"120", "4", "m01", "산120-4"},
+                 {"", "3", "M01", ""},
+                 {"0", "3", "M00", "0-3"}};
     for (const auto &c : cases)
-        EXPECT_EQ(S(ParcelText(QString::fromUtf8(c.bon), QString::fromUtf8(c.bu), QString::fromUtf8(c.san))),
+        EXPECT_EQ(S(ParcelText(QString::fromUtf8(c.bon), QString::fromUtf8(c.bu),
+                               QString::fromUtf8(c.san))),
                   c.want)
             << c.bon << "/" << c.bu;
 }
@@ -260,9 +276,9 @@ TEST(OverlayTexts, AreasSharesAndRounding)
     EXPECT_EQ(S(AreaText(3.5)), "4");
     EXPECT_EQ(S(AreaText(1234567.49)), "1,234,567");
     EXPECT_EQ(S(ShareText(0, 500)), "0");
-    EXPECT_EQ(S(ShareText(1, 8)), "12");   // 12.5 to even
+    EXPECT_EQ(S(ShareText(1, 8)), "12");  // 12.5 to even
     EXPECT_EQ(S(ShareText(500, 500)), "100");
-    EXPECT_EQ(S(ShareText(0, 0)), "0");    // no division by zero
+    EXPECT_EQ(S(ShareText(0, 0)), "0");  // no division by zero
 }
 
 TEST(OverlayTexts, TotalRowStaysWhenTheLastParcelIsSkipped)

@@ -67,8 +67,7 @@ std::string S(const QString &t)
 
 using TRow = QHash<QString, QString>;
 
-template <class T>
-T *Child(QWidget *w, const char *name)
+template <class T> T *Child(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;
@@ -82,7 +81,10 @@ protected:
         TWorkWindowFixture::SetUp();
         WorkContext().Links->BlinkRate = 1;
     }
-    TVyBaseLayer *Layer(const QString &name) { return WorkContext().Map->Layers()->LayerByName(name); }
+    TVyBaseLayer *Layer(const QString &name)
+    {
+        return WorkContext().Map->Layers()->LayerByName(name);
+    }
     std::vector<TRow> Rows(const QString &table)
     {
         std::vector<TRow> rows;
@@ -97,7 +99,10 @@ protected:
         }
         return rows;
     }
-    static QDate Date(const QString &t) { return QDate::fromString(t, QStringLiteral("yyyy-MM-dd")); }
+    static QDate Date(const QString &t)
+    {
+        return QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    }
     // Chooses the river the permits belong to.
     static void ChooseMainRiver(TfrmCA1_1 *w)
     {
@@ -107,7 +112,8 @@ protected:
     }
     static void ShowPage(QTabWidget *pages, int page)
     {
-        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                          pages->tabBar()->tabRect(page).center());
         ASSERT_EQ(pages->currentIndex(), page);
     }
     // Types a period search's dates and chooses the permit or works period.
@@ -129,19 +135,24 @@ protected:
         return s;
     }
     // The serials of the kept rows, ordered by serial as a number.
-    static QStringList Expected(const std::vector<TRow> &rows, const std::function<bool(const TRow &)> &keep)
+    static QStringList Expected(const std::vector<TRow> &rows,
+                                const std::function<bool(const TRow &)> &keep)
     {
         std::vector<TRow> kept;
         for (const TRow &r : rows)
             if (keep(r)) kept.push_back(r);
         std::stable_sort(kept.begin(), kept.end(), [](const TRow &a, const TRow &b) {
-            return a.value(QStringLiteral("S_CODE")).toInt() < b.value(QStringLiteral("S_CODE")).toInt();
+            return a.value(QStringLiteral("S_CODE")).toInt() <
+                   b.value(QStringLiteral("S_CODE")).toInt();
         });
         QStringList s;
         for (const TRow &r : kept) s << r.value(QStringLiteral("S_CODE"));
         return s;
     }
-    void DrawPolygon(const std::vector<TVyPoint> &corners) { DrawPolygonOnMap(*Main->VyDrawBox1, corners); }
+    void DrawPolygon(const std::vector<TVyPoint> &corners)
+    {
+        DrawPolygonOnMap(*Main->VyDrawBox1, corners);
+    }
     TGeosPeer geos;
 };
 
@@ -160,16 +171,18 @@ TEST_F(Permits, PeriodAndExpirySearchesEqualTheRawRows)
         const char *from, *to;
         bool works;
     };
-    const Period periods[] = {{"2009-01-01", "2013-01-01", false}, {"2010-01-01", "2012-12-31", false},
-                              {"2010-01-02", "2040-12-31", false}, {"2010-04-01", "2010-09-30", true},
-                              {"2010-04-02", "2010-09-30", true},  {"2000-01-01", "2031-01-01", false}};
+    const Period periods[] = {
+        {"2009-01-01", "2013-01-01", false}, {"2010-01-01", "2012-12-31", false},
+        {"2010-01-02", "2040-12-31", false}, {"2010-04-01", "2010-09-30", true},
+        {"2010-04-02", "2010-09-30", true},  {"2000-01-01", "2031-01-01", false}};
     for (int t = 0; t < 2; ++t) {
         table->setCurrentIndex(t);
         const std::vector<TRow> rows = Rows(PermitTableAt(t));
         for (const Period &p : periods) {
             SCOPED_TRACE(std::string(p.from) + ".." + p.to + (p.works ? " works" : " permit") +
                          " table " + std::to_string(t));
-            const QDate from = Date(QString::fromLatin1(p.from)), to = Date(QString::fromLatin1(p.to));
+            const QDate from = Date(QString::fromLatin1(p.from)),
+                        to = Date(QString::fromLatin1(p.to));
             EnterPeriod(w, from, to, p.works);
             Dialogs.Shown.clear();
             QTest::mouseClick(search, Qt::LeftButton);
@@ -200,12 +213,14 @@ TEST_F(Permits, PeriodAndExpirySearchesEqualTheRawRows)
         int item;
         bool works;
     };
-    const Expiry expiries[] = {{"2012-10-01", 2, false}, {"2012-12-31", 0, false}, {"2012-01-01", 4, false},
-                               {"2030-01-01", 4, false}, {"2010-09-01", 0, true},  {"2010-10-01", 0, true}};
+    const Expiry expiries[] = {{"2012-10-01", 2, false}, {"2012-12-31", 0, false},
+                               {"2012-01-01", 4, false}, {"2030-01-01", 4, false},
+                               {"2010-09-01", 0, true},  {"2010-10-01", 0, true}};
     for (const Expiry &x : expiries) {
         SCOPED_TRACE(std::string(x.ref) + " item " + std::to_string(x.item));
         const QDate ref = Date(QString::fromLatin1(x.ref));
-        QTest::mouseClick(Child<QRadioButton>(w, x.works ? "rbtnConE" : "rbtnPerE"), Qt::LeftButton);
+        QTest::mouseClick(Child<QRadioButton>(w, x.works ? "rbtnConE" : "rbtnPerE"),
+                          Qt::LeftButton);
         ReplaceText(Child<QLineEdit>(w, "edtYearC"), QString::number(ref.year()));
         Child<QComboBox>(w, "cbxMonthC")->setCurrentIndex(ref.month() - 1);
         Child<QComboBox>(w, "cbxDayC")->setCurrentIndex(ref.day() - 1);
@@ -223,7 +238,8 @@ TEST_F(Permits, PeriodAndExpirySearchesEqualTheRawRows)
     }
     EXPECT_EQ(ExpiryHorizonDays(2), 91);
     EXPECT_EQ(Date(QStringLiteral("2004-01-01")).addDays(91), Date(QStringLiteral("2004-04-01")));
-    SaveScreenshot(*w, QStringLiteral("permits-frmCA1_1-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w,
+                   QStringLiteral("permits-frmCA1_1-") + QGuiApplication::platformName() + ".png");
 }
 
 TEST_F(Permits, FlagFilterFollowsWhatTheWindowShows)
@@ -234,7 +250,8 @@ TEST_F(Permits, FlagFilterFollowsWhatTheWindowShows)
     ChooseMainRiver(w);
     // Flags as the sample holds them ("O"/"X"), plus the values "0" and "1".
     TVyQuery set(&Data->dBase);
-    set.SetSQL(QStringLiteral("UPDATE APPROVAL SET ENDLESS_OX = :E, OFFICE_OX = :O WHERE S_CODE = :S"));
+    set.SetSQL(
+        QStringLiteral("UPDATE APPROVAL SET ENDLESS_OX = :E, OFFICE_OX = :O WHERE S_CODE = :S"));
     const char *flags[][3] = {{"1", "0", "1"}, {"2", "1", "0"}, {"4", "0", "0"}};
     for (const auto &f : flags) {
         set.SetParam(QStringLiteral("S"), QString::fromLatin1(f[0]));
@@ -250,7 +267,8 @@ TEST_F(Permits, FlagFilterFollowsWhatTheWindowShows)
     for (int flag = 0; flag < 2; ++flag) {
         item->setCurrentIndex(flag);
         const QString column = flag == 0 ? QStringLiteral("영구점용") : QStringLiteral("비관리청");
-        const QString field = flag == 0 ? QStringLiteral("ENDLESS_OX") : QStringLiteral("OFFICE_OX");
+        const QString field =
+            flag == 0 ? QStringLiteral("ENDLESS_OX") : QStringLiteral("OFFICE_OX");
         QStringList every;
         for (int c = 0; c < 3; ++c) {
             condition->setCurrentIndex(c);
@@ -277,7 +295,8 @@ TEST_F(Permits, FlagFilterFollowsWhatTheWindowShows)
             got.sort();
             if (c == 0) {
                 every = got;
-                EXPECT_EQ(got.size(), int(std::count_if(rows.begin(), rows.end(), [&](const TRow &r) {
+                EXPECT_EQ(got.size(),
+                          int(std::count_if(rows.begin(), rows.end(), [&](const TRow &r) {
                               return r.value(QStringLiteral("R_STREAM")) == w->RiverCode();
                           })));
             } else if (!got.isEmpty()) {
@@ -322,11 +341,15 @@ TEST(PermitSql, TableFromAFixedListValuesBound)
     const TPermitSql item = ItemSearchSql(0, 0, 1, 9, hostile);
     EXPECT_FALSE(item.Sql.contains(hostile));
     // An unknown sort falls back to the permit date (sorted as a date).
-    EXPECT_TRUE(item.Sql.contains(QStringLiteral("ORDER BY (VAL(NZ(PER_DATE, ''))"))) << S(item.Sql);
+    EXPECT_TRUE(item.Sql.contains(QStringLiteral("ORDER BY (VAL(NZ(PER_DATE, ''))")))
+        << S(item.Sql);
     QString error;
-    EXPECT_FALSE(EnteredDate(QStringLiteral("2005"), QStringLiteral("2"), QStringLiteral("30"), error).isValid());
+    EXPECT_FALSE(
+        EnteredDate(QStringLiteral("2005"), QStringLiteral("2"), QStringLiteral("30"), error)
+            .isValid());
     EXPECT_EQ(S(error), "'2005-02-30' is not a valid date");
-    EXPECT_EQ(EnteredDate(QStringLiteral("999"), QStringLiteral("1"), QStringLiteral("1"), error), QDate(999, 1, 1));
+    EXPECT_EQ(EnteredDate(QStringLiteral("999"), QStringLiteral("1"), QStringLiteral("1"), error),
+              QDate(999, 1, 1));
     EXPECT_EQ(DaysOfMonth(2), 28);
     EXPECT_EQ(DaysOfMonth(11), 30);
     EXPECT_EQ(DaysOfMonth(12), 31);
@@ -355,7 +378,8 @@ TEST_F(Permits, MapSearchAreasEqualGeos)
     QTest::mouseClick(Child<QToolButton>(w, "btnRun"), Qt::LeftButton);
     EXPECT_NEAR(w->PermitArea(), permitArea, 1e-6 * permitArea);
     EXPECT_NEAR(w->DistrictArea(), districtArea, 1e-6 * districtArea);
-    EXPECT_EQ(S(Child<QLabel>(w, "lblH08")->text()), S(QString::number(RoundHalfEven(permitArea), 'f', 0)));
+    EXPECT_EQ(S(Child<QLabel>(w, "lblH08")->text()),
+              S(QString::number(RoundHalfEven(permitArea), 'f', 0)));
     EXPECT_EQ(S(Child<QLabel>(w, "lblPer")->text()), S(PermitShareText(permitArea, districtArea)));
 
     // A drawn area around the first permit areas.
@@ -386,9 +410,11 @@ TEST_F(Permits, MapSearchAreasEqualGeos)
     EXPECT_GT(permitInside, 0);
     EXPECT_NEAR(w->PermitArea(), permitInside, 1e-6 * permitInside);
     EXPECT_NEAR(w->DistrictArea(), districtInside, 1e-6 * std::max(districtInside, 1.0));
-    EXPECT_EQ(S(Child<QLabel>(w, "lblPer")->text()), S(PermitShareText(permitInside, districtInside)));
+    EXPECT_EQ(S(Child<QLabel>(w, "lblPer")->text()),
+              S(PermitShareText(permitInside, districtInside)));
     EXPECT_EQ(seltemp->GetRecordCount(), 0);
-    SaveScreenshot(*w, QStringLiteral("permits-frmCA1_2-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w,
+                   QStringLiteral("permits-frmCA1_2-") + QGuiApplication::platformName() + ".png");
 }
 
 TEST(PermitShare, NoDivisionByZero)
@@ -396,7 +422,7 @@ TEST(PermitShare, NoDivisionByZero)
     EXPECT_EQ(S(PermitShareText(0, 0)), "%");
     EXPECT_EQ(S(PermitShareText(120, 0)), "%");
     EXPECT_EQ(S(PermitShareText(0, 500)), "0%");
-    EXPECT_EQ(S(PermitShareText(25, 1000)), "2%");   // 2.5 to even
+    EXPECT_EQ(S(PermitShareText(25, 1000)), "2%");  // 2.5 to even
     EXPECT_EQ(S(PermitShareText(35, 1000)), "4%");
 }
 
@@ -426,7 +452,6 @@ TEST_F(Permits, DrawnPermitAreaIsStoredWithItsRowAndDeletionUndoes)
     // The clicks land on whole pixels and may snap: about the box drawn.
     EXPECT_GT(added->Area(), 0.5 * 80.0 * 60.0);
     EXPECT_LT(added->Area(), 2.0 * 80.0 * 60.0);
-
 
     // "선택", then delete the new area: asked first; Cancel keeps it, OK deletes.
     QTest::mouseClick(Child<QToolButton>(w, "SpeedButton2"), Qt::LeftButton);
@@ -458,7 +483,8 @@ TEST_F(Permits, DrawnPermitAreaIsStoredWithItsRowAndDeletionUndoes)
     Dialogs.Shown.clear();
     QTest::mouseClick(Child<QToolButton>(w, "SpeedButton3"), Qt::LeftButton);
     EXPECT_TRUE(Dialogs.Shown.empty());
-    SaveScreenshot(*w, QStringLiteral("permits-frmCA3-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w,
+                   QStringLiteral("permits-frmCA3-") + QGuiApplication::platformName() + ".png");
 
     // 종료: the layer that was current is locked and unselectable again.
     QTest::mouseClick(Child<QToolButton>(w, "SpeedButton4"), Qt::LeftButton);
@@ -471,17 +497,20 @@ TEST_F(Permits, DrawnPermitAreaIsStoredWithItsRowAndDeletionUndoes)
 // after "2004-12-31"), and the item search sorts by date.
 TEST_F(Permits, UnpaddedDatesCompareAsDates)
 {
-    const char *rows[][6] = {{"901", "2003-12-1", "2004-1-5", "2004-9-30", "2004-2-1", "2004-8-9"},
-                             {"902", "2004-9-1", "2004-10-1", "2005-2-3", "2004-10-2", "2004-12-31"},
-                             {"903", "2003-7-7", "2003-12-31", "2004-2-1", "2004-1-1", "2004-10-10"},
-                             {"904", "2004-3-3", "2004-3-3", "no date", "2004-3-3", "2004-3-3"}};
+    const char *rows[][6] = {
+        {"901", "2003-12-1", "2004-1-5", "2004-9-30", "2004-2-1", "2004-8-9"},
+        {"902", "2004-9-1", "2004-10-1", "2005-2-3", "2004-10-2", "2004-12-31"},
+        {"903", "2003-7-7", "2003-12-31", "2004-2-1", "2004-1-1", "2004-10-10"},
+        {"904", "2004-3-3", "2004-3-3", "no date", "2004-3-3", "2004-3-3"}};
     for (const auto &r : rows) {
-        const QString sql = QStringLiteral("INSERT INTO APPROVAL (R_STREAM, S_CODE, R_NAME, PER_DATE, PER_START, "
-                                           "PER_END, START_DATE, END_DATE) VALUES ('300100000', '%1', '금강', "
-                                           "'%2', '%3', '%4', '%5', '%6')")
-                                .arg(r[0], r[1], r[2], r[3], r[4], r[5]);
-        ASSERT_EQ(sqlite3_exec(Data->dBase.Handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        const QString sql =
+            QStringLiteral("INSERT INTO APPROVAL (R_STREAM, S_CODE, R_NAME, PER_DATE, PER_START, "
+                           "PER_END, START_DATE, END_DATE) VALUES ('300100000', '%1', '금강', "
+                           "'%2', '%3', '%4', '%5', '%6')")
+                .arg(r[0], r[1], r[2], r[3], r[4], r[5]);
+        ASSERT_EQ(
+            sqlite3_exec(Data->dBase.Handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr),
+            SQLITE_OK);
     }
     // A date text of year, month and day, padded or not; invalid otherwise.
     const auto dateOf = [](const QString &t) {
@@ -493,7 +522,9 @@ TEST_F(Permits, UnpaddedDatesCompareAsDates)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     ChooseMainRiver(w);
     const std::vector<TRow> all = Rows(QStringLiteral("APPROVAL"));
-    const auto river = [&](const TRow &r) { return r.value(QStringLiteral("R_STREAM")) == w->RiverCode(); };
+    const auto river = [&](const TRow &r) {
+        return r.value(QStringLiteral("R_STREAM")) == w->RiverCode();
+    };
     QToolButton *search = Child<QToolButton>(w, "btnSearch");
 
     struct Period {
@@ -552,11 +583,12 @@ TEST_F(Permits, UnpaddedDatesCompareAsDates)
     const auto key = [&](const TRow &r) {
         const QString t = r.value(QStringLiteral("PER_END"));
         const QStringList p = t.split(u'-');
-        return std::make_pair(p.size() == 3 ? p[0].toInt() * 10000 + p[1].toInt() * 100 + p[2].toInt()
-                                            : t.toInt(),
-                              r.value(QStringLiteral("S_CODE")).toInt());
+        return std::make_pair(
+            p.size() == 3 ? p[0].toInt() * 10000 + p[1].toInt() * 100 + p[2].toInt() : t.toInt(),
+            r.value(QStringLiteral("S_CODE")).toInt());
     };
-    std::stable_sort(kept.begin(), kept.end(), [&](const TRow &a, const TRow &b) { return key(a) < key(b); });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [&](const TRow &a, const TRow &b) { return key(a) < key(b); });
     QStringList order;
     for (const TRow &r : kept) order << r.value(QStringLiteral("S_CODE"));
     EXPECT_EQ(S(Serials(w->PageModel(2)).join(u',')), S(order.join(u',')));
@@ -593,8 +625,10 @@ TEST_F(Permits, ExcelSendsThePageResultToAWorkbook)
     EXPECT_TRUE(opened.isEmpty());
 
     QProcess probe;
-    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-    if (!probe.waitForFinished(60000) || probe.exitCode() != 0) GTEST_SKIP() << "python3-openpyxl is not installed";
+    probe.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
     const char *dump = R"(
 import sys, json, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
@@ -603,12 +637,14 @@ print(json.dumps({"sheet": ws.title, "merged": len(ws.merged_cells.ranges),
 )";
     const auto read = [&](const QString &path) {
         QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(dump), path});
+        p.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QString::fromUtf8(dump), path});
         EXPECT_TRUE(p.waitForFinished(120000));
         return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     };
-    const QStringList heads = {"일련번호", "하천명", "신청번호", "허가일", "허가번호", "공사명", "피허가자명",
-                               "허가시작일", "허가만료일", "착공일", "준공일"};
+    const QStringList heads = {"일련번호",   "하천명", "신청번호",   "허가일",
+                               "허가번호",   "공사명", "피허가자명", "허가시작일",
+                               "허가만료일", "착공일", "준공일"};
 
     // The item page: every permit of the river, with the two display columns.
     ShowPage(w->Pages(), 2);
@@ -630,7 +666,8 @@ print(json.dumps({"sheet": ws.title, "merged": len(ws.merged_cells.ranges),
         for (int c = 0; c < header.size(); ++c) {
             SCOPED_TRACE(std::to_string(r) + " " + S(header[c]));
             const QJsonValue v = row.at(c);
-            EXPECT_EQ(S(v.isNull() ? QString() : v.toVariant().toString()), S(m->Text(r, header[c])));
+            EXPECT_EQ(S(v.isNull() ? QString() : v.toVariant().toString()),
+                      S(m->Text(r, header[c])));
         }
     }
 
@@ -647,7 +684,8 @@ print(json.dumps({"sheet": ws.title, "merged": len(ws.merged_cells.ranges),
     rows = d.value(QStringLiteral("rows")).toArray();
     ASSERT_EQ(rows.size(), m->RowCount() + 1);
     EXPECT_EQ(rows.at(0).toArray().size(), heads.size());
-    EXPECT_EQ(S(rows.at(1).toArray().at(0).toVariant().toString()), S(m->Text(0, QStringLiteral("일련번호"))));
+    EXPECT_EQ(S(rows.at(1).toArray().at(0).toVariant().toString()),
+              S(m->Text(0, QStringLiteral("일련번호"))));
 }
 
 // "입력" and "선택" make STV021 the only selectable layer, and closing
@@ -659,7 +697,8 @@ TEST_F(Permits, PermitEditingRebuildsTheLayerPanel)
     panel->RefreshLayers();
     const auto row = [&] {
         for (int r = 1; r < panel->RowCount(); ++r)
-            if (panel->RowLayerName(r).compare(QStringLiteral("STV021"), Qt::CaseInsensitive) == 0) return r;
+            if (panel->RowLayerName(r).compare(QStringLiteral("STV021"), Qt::CaseInsensitive) == 0)
+                return r;
         return -1;
     };
     ASSERT_GT(row(), 0);

@@ -93,8 +93,7 @@ protected:
         WorkContext().Links->OnBlink = [this](const TVyEntity &) { ++blinks; };
     }
 
-    template <class W>
-    W *Open(const char *name)
+    template <class W> W *Open(const char *name)
     {
         auto *w = dynamic_cast<W *>(OpenRegistered(QString::fromLatin1(name)));
         EXPECT_NE(w, nullptr) << name;
@@ -156,12 +155,14 @@ protected:
             // Letter-spaced captions come back without their blanks: the
             // text is compared without blanks.
             seen.Text = PdfText(pdf).remove(QRegularExpression(QStringLiteral("\\s")));
-            preview->Document().PageImage(0, 40).save(QStringLiteral(USTRAVI_BINARY_DIR "/shell-screenshots/") +
-                                                      shot + QStringLiteral(".png"));
-            QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+            preview->Document().PageImage(0, 40).save(
+                QStringLiteral(USTRAVI_BINARY_DIR "/shell-screenshots/") + shot +
+                QStringLiteral(".png"));
+            QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("btnClose")),
+                              Qt::LeftButton);
         });
-        QTest::mouseClick(w.PrintButton(), Qt::LeftButton,
-                          {}, QPoint(4, w.PrintButton()->height() / 2));
+        QTest::mouseClick(w.PrintButton(), Qt::LeftButton, {},
+                          QPoint(4, w.PrintButton()->height() / 2));
         EXPECT_FALSE(w.Printing());
         return seen;
     }
@@ -214,12 +215,14 @@ TEST_F(Registers, RiverStatusPagesListTheSampleRows)
     ClickTab(*w, 0);
     TQueryTableModel *overview = w->Page(0)->Model();
     // The area text is stored with a leading blank.
-    EXPECT_EQ(S(overview->Text(0, QStringLiteral("시점"))), "전라북도 진안군 진안읍 상리  제방부지 100");
+    EXPECT_EQ(S(overview->Text(0, QStringLiteral("시점"))),
+              "전라북도 진안군 진안읍 상리  제방부지 100");
     EXPECT_EQ(S(overview->Text(0, QStringLiteral("지정근거Code"))), "하천법 제7조");
     ClickTab(*w, 2);
     TPageView *levee = w->Page(2);
     ClickRow(levee->Grid(), 0);  // 가척제: left bank, levee 2
-    EXPECT_EQ(S(levee->Model()->Text(0, QStringLiteral("기점"))), "전라북도 진안군 진안읍 하리 102 (NO.0)");
+    EXPECT_EQ(S(levee->Model()->Text(0, QStringLiteral("기점"))),
+              "전라북도 진안군 진안읍 하리 102 (NO.0)");
     EXPECT_EQ(S(levee->Model()->Text(0, QStringLiteral("좌우안Code"))), "우안");
     EXPECT_EQ(S(Column(levee->DetailModel(kRevetmentDetail), "호안형식Code")), "돌망태");
     EXPECT_EQ(S(Column(levee->DetailModel(kStructureDetail), "NAME")), "금빛교,수위표");
@@ -228,7 +231,8 @@ TEST_F(Registers, RiverStatusPagesListTheSampleRows)
     EXPECT_EQ(S(w->DateValue()), "2010-01-15");
     ClickTab(*w, 3);
     EXPECT_EQ(S(Column(w->Page(3)->Model(), "기점")),
-              "전라북도 진안군 진안읍 상리  제방부지 100 (NO.0),전라북도 진안군 진안읍 중리 101-1 (NO.5+20)");
+              "전라북도 진안군 진안읍 상리  제방부지 100 (NO.0),전라북도 진안군 진안읍 중리 101-1 "
+              "(NO.5+20)");
     ClickTab(*w, 6);
     EXPECT_EQ(S(Column(w->Page(6)->Model(), "좌우안Code")), "좌안,우안,좌안,우안,좌안");
     w->close();
@@ -269,7 +273,8 @@ TEST_F(Registers, RiverStatusFiltersAndResearch)
 
     ClickTab(*w, 6);
     TPageView *survey = w->Page(6);
-    const auto pradios = survey->Filter(QStringLiteral("rbtnPSide"))->findChildren<QRadioButton *>();
+    const auto pradios =
+        survey->Filter(QStringLiteral("rbtnPSide"))->findChildren<QRadioButton *>();
     QTest::mouseClick(pradios[2], Qt::LeftButton);
     QTest::mouseClick(survey->ResearchButton(), Qt::LeftButton);
     EXPECT_EQ(S(Column(survey->Model(), "SD_NO")), "BM-2,BM-4");
@@ -316,7 +321,8 @@ TEST_F(Registers, LocateBlinksOrSaysWhatIsMissingAndClosingClears)
     std::vector<TQueryTableModel *> models;
     for (int p = 0; p < w->PageCount(); ++p) {
         models.push_back(w->Page(p)->Model());
-        for (int d = 0; d < w->Page(p)->DetailCount(); ++d) models.push_back(w->Page(p)->DetailModel(d));
+        for (int d = 0; d < w->Page(p)->DetailCount(); ++d)
+            models.push_back(w->Page(p)->DetailModel(d));
     }
     bool anyOpen = false;
     for (TQueryTableModel *m : models) anyOpen = anyOpen || m->Active();
@@ -333,9 +339,12 @@ TEST_F(Registers, SearchHandOversOpenTheirPageWithTheirKeys)
     // alone; the next page is listed unfiltered.
     auto *search = dynamic_cast<TFacilitySearch *>(OpenRegistered(QStringLiteral("frmOB2_1")));
     ASSERT_TRUE(search);
-    HandOverThroughContext(search->Context(),
-                           {QStringLiteral("frmBK1_1"), {}, QStringLiteral("B01"), QStringLiteral("4"), kGeum,
-                            QStringLiteral("tabshtReman")});
+    HandOverThroughContext(search->Context(), {QStringLiteral("frmBK1_1"),
+                                               {},
+                                               QStringLiteral("B01"),
+                                               QStringLiteral("4"),
+                                               kGeum,
+                                               QStringLiteral("tabshtReman")});
     auto *w = dynamic_cast<TfrmBK1_1 *>(FindForm(QStringLiteral("frmBK1_1")));
     ASSERT_TRUE(w);
     QApplication::processEvents();
@@ -346,9 +355,9 @@ TEST_F(Registers, SearchHandOversOpenTheirPageWithTheirKeys)
     ClickTab(*w, 3);
     EXPECT_EQ(S(Column(w->Page(3)->Model(), "S_CODE")), "1,2");
     // A second hand-over to the open register: the survey page by point number.
-    HandOverThroughContext(search->Context(), {QStringLiteral("frmBK1_1"), QStringLiteral("2"),
-                                               QStringLiteral("BM-3"), QStringLiteral("3"), kGeum,
-                                               QStringLiteral("tabshtSurvey")});
+    HandOverThroughContext(search->Context(),
+                           {QStringLiteral("frmBK1_1"), QStringLiteral("2"), QStringLiteral("BM-3"),
+                            QStringLiteral("3"), kGeum, QStringLiteral("tabshtSurvey")});
     EXPECT_EQ(w->CurrentPage(), 6);
     EXPECT_EQ(S(Column(w->Page(6)->Model(), "SD_NO")), "BM-3");
     EXPECT_TRUE(w->PrintButton()->isEnabled());  // not opened by this hand-over
@@ -357,18 +366,23 @@ TEST_F(Registers, SearchHandOversOpenTheirPageWithTheirKeys)
 
     // The appurtenance search opens the register on one structure (link
     // mode "2", no page): no levee, printing disabled.
-    HandOverThroughContext(search->Context(), {QStringLiteral("frmBK1_1"), QStringLiteral("2"),
-                                               QStringLiteral("S10"), QStringLiteral("9"), kGeum, {}});
+    HandOverThroughContext(search->Context(), {QStringLiteral("frmBK1_1"),
+                                               QStringLiteral("2"),
+                                               QStringLiteral("S10"),
+                                               QStringLiteral("9"),
+                                               kGeum,
+                                               {}});
     w = dynamic_cast<TfrmBK1_1 *>(FindForm(QStringLiteral("frmBK1_1")));
     ASSERT_TRUE(w);
     QApplication::processEvents();
     EXPECT_EQ(w->CurrentPage(), 2);
     EXPECT_EQ(w->Page(2)->Model()->RowCount(), 0);
     EXPECT_EQ(S(Column(w->Page(2)->DetailModel(kStructureDetail), "NAME")), "선착장");
-    EXPECT_EQ(S(w->Page(2)->SubPages()->tabText(w->Page(2)->SubPages()->currentIndex())), "주요부속물/유지보수사항");
+    EXPECT_EQ(S(w->Page(2)->SubPages()->tabText(w->Page(2)->SubPages()->currentIndex())),
+              "주요부속물/유지보수사항");
     EXPECT_FALSE(w->PrintButton()->isEnabled());
-    SaveScreenshot(*w, QStringLiteral("register-frmBK1_1-structure-") + QGuiApplication::platformName() +
-                           QStringLiteral(".png"));
+    SaveScreenshot(*w, QStringLiteral("register-frmBK1_1-structure-") +
+                           QGuiApplication::platformName() + QStringLiteral(".png"));
     // Searching the levee page again shows the levees with their own appurtenances.
     QTest::mouseClick(w->Page(2)->ResearchButton(), Qt::LeftButton);
     ASSERT_GT(w->Page(2)->Model()->RowCount(), 0);
@@ -379,8 +393,12 @@ TEST_F(Registers, SearchHandOversOpenTheirPageWithTheirKeys)
 
     // The appurtenance search hands a water-use facility over: the keys keep
     // filtering the water-use page until the window closes.
-    HandOverThroughContext(search->Context(), {QStringLiteral("frmBK1_2"), {}, QStringLiteral("W01"),
-                                               QStringLiteral("2"), kGeum, QStringLiteral("tabshtUse")});
+    HandOverThroughContext(search->Context(), {QStringLiteral("frmBK1_2"),
+                                               {},
+                                               QStringLiteral("W01"),
+                                               QStringLiteral("2"),
+                                               kGeum,
+                                               QStringLiteral("tabshtUse")});
     auto *u = dynamic_cast<TfrmBK1_2 *>(FindForm(QStringLiteral("frmBK1_2")));
     ASSERT_TRUE(u);
     QApplication::processEvents();
@@ -441,26 +459,47 @@ TEST_F(Registers, RiverStatusFormsPrintTheRowsOfTheirRiver)
         int SelectedPages, AllPages;
     };
     const Case cases[] = {
-        {0, 0, {"[별지 제2호 서식]", "하 천 현 황 대 장 조 서 ( 하 천 개 황 )", "300100000", "하천법 제7조",
-                "2010-01-15", "제방부지 100"}, {}, {}, 1, 1},
+        {0,
+         0,
+         {"[별지 제2호 서식]", "하 천 현 황 대 장 조 서 ( 하 천 개 황 )", "300100000",
+          "하천법 제7조", "2010-01-15", "제방부지 100"},
+         {},
+         {},
+         1,
+         1},
         {1, 1, {"[별지 제4호 서식]", "곰나루", "5201"}, {}, {"5200", "5202"}, 1, 1},
-        {3, 1, {"[별지 제5호 서식]", "하 천 현 황 대 장 조 서 ( 하 천 구 역 현 황)", "1998-06-02", "*첨부지도"},
-         {}, {"1998-06-01"}, 1, 1},
+        {3,
+         1,
+         {"[별지 제5호 서식]", "하 천 현 황 대 장 조 서 ( 하 천 구 역 현 황)", "1998-06-02",
+          "*첨부지도"},
+         {},
+         {"1998-06-01"},
+         1,
+         1},
         {4, 0, {"하 천 현 황 대 장 조 서 (홍 수 관 리 구 역 현 황)", "1998-06-03"}, {}, {}, 1, 1},
         {5, 0, {"하 천 현 황 대 장 조 서 ( 하 천 예 정 지 현 황)", "1998-06-04"}, {}, {}, 1, 1},
-        {6, 2, {"[별지 제3호 서식]", "BM-3", "좌안", "대전지방국토관리청"}, {}, {"BM-1", "BM-5"}, 1, 1},
+        {6,
+         2,
+         {"[별지 제3호 서식]", "BM-3", "좌안", "대전지방국토관리청"},
+         {},
+         {"BM-1", "BM-5"},
+         1,
+         1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Page);
         ClickTab(*w, c.Page);
         ClickRow(w->Page(c.Page)->Grid(), c.Row);
         for (bool all : {false, true}) {
-            const TPrinted p = Print(*w, all, QStringLiteral("form-bk1_1-%1-%2").arg(c.Page).arg(all));
+            const TPrinted p =
+                Print(*w, all, QStringLiteral("form-bk1_1-%1-%2").arg(c.Page).arg(all));
             ASSERT_TRUE(p.Previewed);
             EXPECT_EQ(p.Pages, all ? c.AllPages : c.SelectedPages);
-            for (const QString &t : c.Both) EXPECT_TRUE(p.Text.contains(NoBlanks(t))) << S(t) << "\n" << S(p.Text);
+            for (const QString &t : c.Both)
+                EXPECT_TRUE(p.Text.contains(NoBlanks(t))) << S(t) << "\n" << S(p.Text);
             for (const QString &t : c.AllOnly) EXPECT_EQ(p.Text.contains(NoBlanks(t)), all) << S(t);
-            for (const QString &t : c.SelectedOnly) EXPECT_EQ(p.Text.contains(NoBlanks(t)), !all) << S(t);
+            for (const QString &t : c.SelectedOnly)
+                EXPECT_EQ(p.Text.contains(NoBlanks(t)), !all) << S(t);
         }
     }
     // The levee sheet: the selected levee with each revetment and
@@ -471,8 +510,8 @@ TEST_F(Registers, RiverStatusFormsPrintTheRowsOfTheirRiver)
         const TPrinted p = Print(*w, all, QStringLiteral("form-bk1_1-levee-%1").arg(all));
         ASSERT_TRUE(p.Previewed);
         EXPECT_EQ(p.Pages, 1);
-        for (const char *t : {"[별지 제8호 서식]", "우성제", "좌안", "콘크리트블록", "곰나루교", "선착장", "2010-01-15",
-                              "*첨부문서"})
+        for (const char *t : {"[별지 제8호 서식]", "우성제", "좌안", "콘크리트블록", "곰나루교",
+                              "선착장", "2010-01-15", "*첨부문서"})
             EXPECT_TRUE(p.Text.contains(NoBlanks(QString::fromUtf8(t)))) << t << "\n" << S(p.Text);
         EXPECT_EQ(p.Text.count(QStringLiteral("콘크리트블록")), 2);
         EXPECT_FALSE(p.Text.contains(QStringLiteral("가척제")));
@@ -486,8 +525,10 @@ TEST_F(Registers, RiverStatusFormsPrintTheRowsOfTheirRiver)
     EXPECT_EQ(empty.Pages, 1);
     EXPECT_TRUE(empty.Text.contains(NoBlanks(QStringLiteral("[별지 제4호 서식]"))));
     EXPECT_FALSE(empty.Text.contains(QStringLiteral("곰나루")));
-    EXPECT_FALSE(empty.Text.contains(QStringLiteral("2010-01-15")));  // the flow form prints no date
-    EXPECT_TRUE(Dialogs.Shown.empty()) << S(Dialogs.Shown.empty() ? QString() : Dialogs.Shown[0].Text);
+    EXPECT_FALSE(
+        empty.Text.contains(QStringLiteral("2010-01-15")));  // the flow form prints no date
+    EXPECT_TRUE(Dialogs.Shown.empty())
+        << S(Dialogs.Shown.empty() ? QString() : Dialogs.Shown[0].Text);
     w->close();
     FreeClosedWindows();
 }
@@ -504,20 +545,24 @@ TEST_F(Registers, WaterUsePagesFiltersLocateAndForms)
     EXPECT_EQ(S(Column(dam->DetailModel(0), "ENGINEER")), "한마루");
     EXPECT_EQ(S(Column(dam->DetailModel(1), "ENGINEER")), "오바다");
     EXPECT_EQ(S(Column(dam->DetailModel(2), "ENGINEER")), "윤새솔");
-    SaveScreenshot(*w, QStringLiteral("register-frmBK1_2-0-") + QGuiApplication::platformName() + QStringLiteral(".png"));
+    SaveScreenshot(*w, QStringLiteral("register-frmBK1_2-0-") + QGuiApplication::platformName() +
+                           QStringLiteral(".png"));
     ChooseRiver(*w, kGap);
     EXPECT_EQ(dam->Model()->RowCount(), 0);
     ChooseRiver(*w, {});
     ClickRow(dam->Grid(), 0, true);
     EXPECT_GT(SelectedCount(), 0);
-    EXPECT_TRUE(Dialogs.Shown.empty()) << S(Dialogs.Shown.empty() ? QString() : Dialogs.Shown[0].Text);
+    EXPECT_TRUE(Dialogs.Shown.empty())
+        << S(Dialogs.Shown.empty() ? QString() : Dialogs.Shown[0].Text);
 
     const TPrinted sheet = Print(*w, false, QStringLiteral("form-bk1_2-dam"));
-    ASSERT_TRUE(sheet.Previewed) << S(Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text);
+    ASSERT_TRUE(sheet.Previewed) << S(Dialogs.Shown.empty() ? QString()
+                                                            : Dialogs.Shown.back().Text);
     EXPECT_EQ(sheet.Pages, 1);
-    for (const char *t : {"[별지 제10호 서식]", "가람댐", "한마루", "오바다", "윤새솔", "가람건설", "1980-06-01",
-                          "2010-01-15"})
-        EXPECT_TRUE(sheet.Text.contains(NoBlanks(QString::fromUtf8(t)))) << t << "\n" << S(sheet.Text);
+    for (const char *t : {"[별지 제10호 서식]", "가람댐", "한마루", "오바다", "윤새솔", "가람건설",
+                          "1980-06-01", "2010-01-15"})
+        EXPECT_TRUE(sheet.Text.contains(NoBlanks(QString::fromUtf8(t)))) << t << "\n"
+                                                                         << S(sheet.Text);
 
     ClickTab(*w, 1);
     TPageView *use = w->Page(1);
@@ -530,7 +575,8 @@ TEST_F(Registers, WaterUsePagesFiltersLocateAndForms)
     EXPECT_EQ(S(Column(use->Model(), "S_CODE")), "2");
     Choose(purpose->Combo(), 0);
     QTest::mouseClick(use->ResearchButton(), Qt::LeftButton);
-    SaveScreenshot(*w, QStringLiteral("register-frmBK1_2-1-") + QGuiApplication::platformName() + QStringLiteral(".png"));
+    SaveScreenshot(*w, QStringLiteral("register-frmBK1_2-1-") + QGuiApplication::platformName() +
+                           QStringLiteral(".png"));
     // No structure is linked to a facility of the sample: the message says so.
     ClickRow(use->Grid(), 0, true);
     ASSERT_FALSE(Dialogs.Shown.empty());
@@ -540,7 +586,8 @@ TEST_F(Registers, WaterUsePagesFiltersLocateAndForms)
     const TPrinted one = Print(*w, false, QStringLiteral("form-bk1_2-use"));
     ASSERT_TRUE(one.Previewed);
     EXPECT_EQ(one.Pages, 1);
-    for (const char *t : {"[별지 제9호 서식]", "공업용수", "2001-02-15", "취수량 변경", "2010-01-15", "*첨부문서"})
+    for (const char *t :
+         {"[별지 제9호 서식]", "공업용수", "2001-02-15", "취수량 변경", "2010-01-15", "*첨부문서"})
         EXPECT_TRUE(one.Text.contains(NoBlanks(QString::fromUtf8(t)))) << t << "\n" << S(one.Text);
     EXPECT_FALSE(one.Text.contains(QStringLiteral("생활용수")));
     const TPrinted all = Print(*w, true, QStringLiteral("form-bk1_2-use-all"));

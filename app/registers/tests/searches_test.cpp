@@ -125,9 +125,10 @@ struct TAddress {
 
 QString AddressOf(const TRow &row, const TRow &dong, const TAddress &a)
 {
-    QString district = dong.value(QStringLiteral("SD_NAME")) + dong.value(QStringLiteral("SGG_NAME")) +
-                       dong.value(QStringLiteral("UMD_NAME")) + dong.value(QStringLiteral("D_NAME")) +
-                       row.value(a.Sub);
+    QString district = dong.value(QStringLiteral("SD_NAME")) +
+                       dong.value(QStringLiteral("SGG_NAME")) +
+                       dong.value(QStringLiteral("UMD_NAME")) +
+                       dong.value(QStringLiteral("D_NAME")) + row.value(a.Sub);
     if (a.TrimDistrict) district = district.trimmed();
     QString out = district + row.value(a.J1);
     const QString j2 = row.value(a.J2);
@@ -156,7 +157,8 @@ protected:
     {
         TWorkWindowFixture::SetUp();
         db = Data->dBase.Handle();
-        for (const TRow &d : ReadTable(db, "DONG")) dong.insert(d.value(QStringLiteral("D_CODE")), d);
+        for (const TRow &d : ReadTable(db, "DONG"))
+            dong.insert(d.value(QStringLiteral("D_CODE")), d);
         WorkContext().Links->BlinkRate = 1;
         WorkContext().Links->OnBlink = [this](const TVyEntity &) { ++blinks; };
     }
@@ -284,8 +286,8 @@ std::function<bool(const TRow &)> NamePrefix(const QString &typed)
 {
     const QString t = typed.trimmed();
     return [t](const TRow &r) {
-        return Like(r.value(QStringLiteral("NAME")), t.isEmpty() ? QStringLiteral("%") : Escaped(t) + u'%',
-                    true);
+        return Like(r.value(QStringLiteral("NAME")),
+                    t.isEmpty() ? QStringLiteral("%") : Escaped(t) + u'%', true);
     };
 }
 
@@ -312,33 +314,42 @@ TEST_F(Searches, LeveesEveryPageFoundLocatedAndHandedOver)
     for (const char *typed : kInjections)
         criteria.push_back(TextCriterion(QStringLiteral("edtName"), QString::fromUtf8(typed),
                                          NamePrefix(QString::fromUtf8(typed))));
-    const TAddress start{QStringLiteral("DCODE_S_S"), QStringLiteral("JIBUN_S1"),
-                         QStringLiteral("JIBUN_S2"), QStringLiteral("ST_S1"),
-                         QStringLiteral("ST_S2"), false, true};
-    const TAddress end{QStringLiteral("DCODE_E_S"), QStringLiteral("JIBUN_E1"),
-                       QStringLiteral("JIBUN_E2"), QStringLiteral("ST_E1"),
-                       QStringLiteral("ST_E2"), false, true};
-    CheckEveryPage(
-        *w, "BANK", criteria, ByName,
-        [&](const TRow &r) {
-            return QStringList{r.value(QStringLiteral("NAME")), r.value(QStringLiteral("S_CODE")),
-                               AddressOf(r, Dong(r.value(QStringLiteral("DCODE_S"))), start),
-                               AddressOf(r, Dong(r.value(QStringLiteral("DCODE_E"))), end)};
-        },
-        {QStringLiteral("NAME"), QStringLiteral("S_CODE"), QStringLiteral("기점"),
-         QStringLiteral("종점")});
+    const TAddress start{QStringLiteral("DCODE_S_S"),
+                         QStringLiteral("JIBUN_S1"),
+                         QStringLiteral("JIBUN_S2"),
+                         QStringLiteral("ST_S1"),
+                         QStringLiteral("ST_S2"),
+                         false,
+                         true};
+    const TAddress end{QStringLiteral("DCODE_E_S"),
+                       QStringLiteral("JIBUN_E1"),
+                       QStringLiteral("JIBUN_E2"),
+                       QStringLiteral("ST_E1"),
+                       QStringLiteral("ST_E2"),
+                       false,
+                       true};
+    CheckEveryPage(*w, "BANK", criteria, ByName,
+                   [&](const TRow &r) {
+                       return QStringList{
+                           r.value(QStringLiteral("NAME")), r.value(QStringLiteral("S_CODE")),
+                           AddressOf(r, Dong(r.value(QStringLiteral("DCODE_S"))), start),
+                           AddressOf(r, Dong(r.value(QStringLiteral("DCODE_E"))), end)};
+                   },
+                   {QStringLiteral("NAME"), QStringLiteral("S_CODE"), QStringLiteral("기점"),
+                    QStringLiteral("종점")});
     TFilterBox *name = w->Filter(QStringLiteral("edtName"));
     name->Edit()->clear();
     QTest::keyClick(name->Edit(), Qt::Key_Return);
-    SaveScreenshot(*w, QStringLiteral("search-frmOB2_1-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w,
+                   QStringLiteral("search-frmOB2_1-") + QGuiApplication::platformName() + ".png");
     CheckLocate(*w);
     const TRegisterHandOver r = HandOverOf(*w, 1);
-    EXPECT_EQ(S(QStringList({r.Window, r.LinkMode, r.FirstKey, r.SecondKey, r.River, r.Page})
-                    .join(u',')),
-              S(QStringList({QStringLiteral("frmBK1_1"), QString(), w->Model()->Text(1, "F_CODE"),
-                             w->Model()->Text(1, "S_CODE"), w->Model()->Text(1, "R_STREAM"),
-                             QStringLiteral("tabshtReman")})
-                    .join(u',')));
+    EXPECT_EQ(
+        S(QStringList({r.Window, r.LinkMode, r.FirstKey, r.SecondKey, r.River, r.Page}).join(u',')),
+        S(QStringList({QStringLiteral("frmBK1_1"), QString(), w->Model()->Text(1, "F_CODE"),
+                       w->Model()->Text(1, "S_CODE"), w->Model()->Text(1, "R_STREAM"),
+                       QStringLiteral("tabshtReman")})
+              .join(u',')));
     // The default hand-over asks the shell for the register by its name.
     QStringList opened;
     auto saved = WorkContext().OpenWindow;
@@ -360,8 +371,8 @@ TEST_F(Searches, RevetmentsEveryTypeAndTheLinkedLevee)
     ASSERT_TRUE(w);
     QComboBox *type = w->Filter(QStringLiteral("cbxType"))->Combo();
     ASSERT_EQ(type->itemText(0), QStringLiteral("전체"));
-    std::vector<TCriterion> criteria{ListCriterion(QStringLiteral("cbxType"), 0,
-                                                   [](const TRow &) { return true; })};
+    std::vector<TCriterion> criteria{
+        ListCriterion(QStringLiteral("cbxType"), 0, [](const TRow &) { return true; })};
     std::vector<TRow> codes = ReadTable(db, "CODETABLE");
     for (int i = 1; i < type->count(); ++i) {
         QString code;
@@ -374,15 +385,16 @@ TEST_F(Searches, RevetmentsEveryTypeAndTheLinkedLevee)
             return r.value(QStringLiteral("F_CODE")).compare(code, Qt::CaseInsensitive) == 0;
         }));
     }
-    CheckEveryPage(
-        *w, "S_BANK_REVET", criteria, BySCode,
-        [](const TRow &r) {
-            return QStringList{r.value(QStringLiteral("S_CODE")), r.value(QStringLiteral("REVET_NAME"))};
-        },
-        {QStringLiteral("S_CODE"), QStringLiteral("REVET_NAME")});
+    CheckEveryPage(*w, "S_BANK_REVET", criteria, BySCode,
+                   [](const TRow &r) {
+                       return QStringList{r.value(QStringLiteral("S_CODE")),
+                                          r.value(QStringLiteral("REVET_NAME"))};
+                   },
+                   {QStringLiteral("S_CODE"), QStringLiteral("REVET_NAME")});
     Choose(type, 0);
     QTest::mouseClick(w->SearchButton(), Qt::LeftButton);
-    SaveScreenshot(*w, QStringLiteral("search-frmOB2_2-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w,
+                   QStringLiteral("search-frmOB2_2-") + QGuiApplication::platformName() + ".png");
     CheckLocate(*w);
     const TRegisterHandOver r = HandOverOf(*w, 0);
     EXPECT_EQ(r.FirstKey, QStringLiteral("%"));
@@ -396,7 +408,10 @@ TEST_F(Searches, AppurtenancesEveryKindAndName)
     ASSERT_TRUE(w);
     const std::vector<QStringList> kinds = {
         {"S01", "S02", "S03", "S04", "S05", "S06", "S08", "S09", "S10", "S11", "S12", "S13", "S99"},
-        {"S01", "S02"}, {"S03", "S04"}, {"S05", "S06"}, {"S08", "S09"},
+        {"S01", "S02"},
+        {"S03", "S04"},
+        {"S05", "S06"},
+        {"S08", "S09"},
         {"S10", "S11", "S12", "S13", "S99"}};
     std::vector<TCriterion> criteria;
     for (int k = 0; k < int(kinds.size()); ++k) {
@@ -404,18 +419,19 @@ TEST_F(Searches, AppurtenancesEveryKindAndName)
         criteria.push_back(ListCriterion(QStringLiteral("cbxStruct"), k, [codes](const TRow &r) {
             return codes.contains(r.value(QStringLiteral("F_CODE")).toUpper());
         }));
-        for (const char *typed : {"", "가", "새솔", "x' OR '1'='1", "'; DELETE FROM STRUCTURE; --"}) {
+        for (const char *typed :
+             {"", "가", "새솔", "x' OR '1'='1", "'; DELETE FROM STRUCTURE; --"}) {
             const auto prefix = NamePrefix(QString::fromUtf8(typed));
-            criteria.push_back(TextCriterion(QStringLiteral("edtName"), QString::fromUtf8(typed),
-                                             [codes, prefix](const TRow &r) {
-                                                 return codes.contains(
-                                                            r.value(QStringLiteral("F_CODE")).toUpper()) &&
-                                                        prefix(r);
-                                             }));
+            criteria.push_back(TextCriterion(
+                QStringLiteral("edtName"), QString::fromUtf8(typed),
+                [codes, prefix](const TRow &r) {
+                    return codes.contains(r.value(QStringLiteral("F_CODE")).toUpper()) && prefix(r);
+                }));
         }
-        criteria.push_back(TextCriterion(QStringLiteral("edtName"), QString(), [codes](const TRow &r) {
-            return codes.contains(r.value(QStringLiteral("F_CODE")).toUpper());
-        }));
+        criteria.push_back(
+            TextCriterion(QStringLiteral("edtName"), QString(), [codes](const TRow &r) {
+                return codes.contains(r.value(QStringLiteral("F_CODE")).toUpper());
+            }));
     }
     CheckEveryPage(
         *w, "STRUCTURE", criteria, ByName,
@@ -425,7 +441,8 @@ TEST_F(Searches, AppurtenancesEveryKindAndName)
         {QStringLiteral("NAME"), QStringLiteral("F_CODE")});
     Choose(w->Filter(QStringLiteral("cbxStruct"))->Combo(), 0);
     QTest::mouseClick(w->SearchButton(), Qt::LeftButton);
-    SaveScreenshot(*w, QStringLiteral("search-frmOB2_3-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w,
+                   QStringLiteral("search-frmOB2_3-") + QGuiApplication::platformName() + ".png");
     CheckLocate(*w);
     EXPECT_EQ(ReadTable(db, "STRUCTURE").size(), 11u);
 }
@@ -435,33 +452,37 @@ TEST_F(Searches, MarkerStonesByNumberAsTyped)
     TFacilitySearch *w = Open(QStringLiteral("frmOB2_4"));
     ASSERT_TRUE(w);
     std::vector<TCriterion> criteria;
-    for (const char *typed : {"", "BM-3", "BM-", "BM-%", "bm-_", "x' OR '1'='1", "'; DELETE FROM SURVEY; --"}) {
+    for (const char *typed :
+         {"", "BM-3", "BM-", "BM-%", "bm-_", "x' OR '1'='1", "'; DELETE FROM SURVEY; --"}) {
         const QString t = QString::fromUtf8(typed).trimmed();
-        criteria.push_back(TextCriterion(QStringLiteral("edtNo"), QString::fromUtf8(typed),
-                                         [t](const TRow &r) {
-                                             return Like(r.value(QStringLiteral("SD_NO")),
-                                                         t.isEmpty() ? QStringLiteral("%") : t, false);
-                                         }));
+        criteria.push_back(
+            TextCriterion(QStringLiteral("edtNo"), QString::fromUtf8(typed), [t](const TRow &r) {
+                return Like(r.value(QStringLiteral("SD_NO")), t.isEmpty() ? QStringLiteral("%") : t,
+                            false);
+            }));
     }
     CheckEveryPage(
         *w, "SURVEY", criteria,
         [](const TRow &a, const TRow &b) {
-            const int c = QString::compare(a.value(QStringLiteral("R_STREAM")),
-                                           b.value(QStringLiteral("R_STREAM")), Qt::CaseInsensitive);
+            const int c =
+                QString::compare(a.value(QStringLiteral("R_STREAM")),
+                                 b.value(QStringLiteral("R_STREAM")), Qt::CaseInsensitive);
             return c != 0 ? c < 0 : BySCode(a, b);
         },
         [this](const TRow &r) {
             const TRow d = Dong(r.value(QStringLiteral("DCODE")));
-            const QString place = (d.value(QStringLiteral("SD_NAME")) + u' ' + d.value(QStringLiteral("SGG_NAME")) +
-                                   u' ' + d.value(QStringLiteral("UMD_NAME")) + u' ' +
-                                   d.value(QStringLiteral("D_NAME")) + u' ' + r.value(QStringLiteral("DCODE_S")))
-                                      .trimmed();
+            const QString place =
+                (d.value(QStringLiteral("SD_NAME")) + u' ' + d.value(QStringLiteral("SGG_NAME")) +
+                 u' ' + d.value(QStringLiteral("UMD_NAME")) + u' ' +
+                 d.value(QStringLiteral("D_NAME")) + u' ' + r.value(QStringLiteral("DCODE_S")))
+                    .trimmed();
             return QStringList{r.value(QStringLiteral("SD_NO")), place};
         },
         {QStringLiteral("SD_NO"), QStringLiteral("동")});
     w->Filter(QStringLiteral("edtNo"))->Edit()->clear();
     QTest::mouseClick(w->SearchButton(), Qt::LeftButton);
-    SaveScreenshot(*w, QStringLiteral("search-frmOB2_4-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w,
+                   QStringLiteral("search-frmOB2_4-") + QGuiApplication::platformName() + ".png");
     CheckLocate(*w);
     const TRegisterHandOver r = HandOverOf(*w, 0);
     EXPECT_EQ(r.LinkMode, QStringLiteral("2"));
@@ -474,10 +495,12 @@ TEST_F(Searches, RiverResourcesEveryKindAndNoRegisterForPermitZones)
     TFacilitySearch *w = Open(QStringLiteral("frmOB2_7"));
     ASSERT_TRUE(w);
     const QStringList kinds = {"H01", "H02", "H03", "H09", "H10", "H99"};
-    const TAddress start{QStringLiteral("DCODE_S_S"), QStringLiteral("JIBUN_S1"), QStringLiteral("JIBUN_S2"),
-                         QStringLiteral("ST_S1"), QStringLiteral("ST_S2")};
-    const TAddress end{QStringLiteral("DCODE_E_S"), QStringLiteral("JIBUN_E1"), QStringLiteral("JIBUN_E2"),
-                       QStringLiteral("ST_E1"), QStringLiteral("ST_E2")};
+    const TAddress start{QStringLiteral("DCODE_S_S"), QStringLiteral("JIBUN_S1"),
+                         QStringLiteral("JIBUN_S2"), QStringLiteral("ST_S1"),
+                         QStringLiteral("ST_S2")};
+    const TAddress end{QStringLiteral("DCODE_E_S"), QStringLiteral("JIBUN_E1"),
+                       QStringLiteral("JIBUN_E2"), QStringLiteral("ST_E1"),
+                       QStringLiteral("ST_E2")};
     std::vector<TCriterion> criteria;
     for (int k = 0; k < kinds.size(); ++k) {
         const QString code = kinds[k];
@@ -485,17 +508,18 @@ TEST_F(Searches, RiverResourcesEveryKindAndNoRegisterForPermitZones)
             return r.value(QStringLiteral("F_CODE")).compare(code, Qt::CaseInsensitive) == 0;
         }));
     }
-    CheckEveryPage(
-        *w, "DISTRICT", criteria, BySCode,
-        [&](const TRow &r) {
-            return QStringList{r.value(QStringLiteral("S_CODE")),
-                               AddressOf(r, Dong(r.value(QStringLiteral("DCODE_S"))), start),
-                               AddressOf(r, Dong(r.value(QStringLiteral("DCODE_E"))), end)};
-        },
-        {QStringLiteral("S_CODE"), QStringLiteral("기점"), QStringLiteral("종점")});
+    CheckEveryPage(*w, "DISTRICT", criteria, BySCode,
+                   [&](const TRow &r) {
+                       return QStringList{
+                           r.value(QStringLiteral("S_CODE")),
+                           AddressOf(r, Dong(r.value(QStringLiteral("DCODE_S"))), start),
+                           AddressOf(r, Dong(r.value(QStringLiteral("DCODE_E"))), end)};
+                   },
+                   {QStringLiteral("S_CODE"), QStringLiteral("기점"), QStringLiteral("종점")});
     Choose(w->Filter(QStringLiteral("cbxSort"))->Combo(), 0);
     QTest::mouseClick(w->SearchButton(), Qt::LeftButton);
-    SaveScreenshot(*w, QStringLiteral("search-frmOB2_7-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w,
+                   QStringLiteral("search-frmOB2_7-") + QGuiApplication::platformName() + ".png");
     CheckLocate(*w);
     EXPECT_EQ(HandOverOf(*w, 0).Page, QStringLiteral("tabshtDistrict1"));
     // A permitted zone has no register: the code's name in the message.
@@ -506,7 +530,6 @@ TEST_F(Searches, RiverResourcesEveryKindAndNoRegisterForPermitZones)
     ASSERT_EQ(Dialogs.Shown.size(), 1u);
     EXPECT_EQ(Dialogs.Shown[0].Text, QStringLiteral("허가구역에는 대장 조서가 없습니다!"));
 }
-
 
 // ---- the map-sheet, parcel and position searches, the search panel and
 // the location maps
@@ -604,16 +627,19 @@ TEST_F(Searches, MapSheetsOfEveryKindAndRiverFoundOnTheMap)
     ASSERT_TRUE(list);
     ASSERT_EQ(river->itemText(0), QStringLiteral("전체"));
     EXPECT_EQ(river->currentIndex(), 1);
-    const QStringList layers = {QStringLiteral("STV001"), QStringLiteral("STV002"), QStringLiteral("STV003")};
-    auto radio = [w](int k) { return w->findChild<QRadioButton *>(QStringLiteral("btn00%1").arg(k + 1)); };
+    const QStringList layers = {QStringLiteral("STV001"), QStringLiteral("STV002"),
+                                QStringLiteral("STV003")};
+    auto radio = [w](int k) {
+        return w->findChild<QRadioButton *>(QStringLiteral("btn00%1").arg(k + 1));
+    };
     // The window lists the topographic sheets of the first river at once.
     EXPECT_TRUE(radio(0)->isChecked());
     int listed = 0;
     for (int k = 0; k < 3; ++k) {
         QTest::mouseClick(radio(k), Qt::LeftButton);
         ASSERT_TRUE(radio(k)->isChecked());
-        const std::vector<TRow> rows =
-            LayerRows(MapLayer(*Main, layers[k]), {QStringLiteral("R_STREAM"), QStringLiteral("DO_COUNT")});
+        const std::vector<TRow> rows = LayerRows(
+            MapLayer(*Main, layers[k]), {QStringLiteral("R_STREAM"), QStringLiteral("DO_COUNT")});
         for (int ri = 0; ri < river->count(); ++ri) {
             Choose(river, ri);
             // "전체" lists the sheets of every river.
@@ -621,10 +647,12 @@ TEST_F(Searches, MapSheetsOfEveryKindAndRiverFoundOnTheMap)
             QStringList expected, got;
             for (const TRow &r : rows)
                 if (code.isEmpty() || r.value(QStringLiteral("R_STREAM")).trimmed() == code)
-                    expected << r.value(QStringLiteral("DO_COUNT")) + u'|' + r.value(QStringLiteral("R_STREAM"));
+                    expected << r.value(QStringLiteral("DO_COUNT")) + u'|' +
+                                    r.value(QStringLiteral("R_STREAM"));
             for (int i = 0; i < list->topLevelItemCount(); ++i)
                 got << list->topLevelItem(i)->text(1) + u'|' + list->topLevelItem(i)->text(2);
-            EXPECT_EQ(S(got.join(u'\n')), S(expected.join(u'\n'))) << S(layers[k]) << " river " << ri;
+            EXPECT_EQ(S(got.join(u'\n')), S(expected.join(u'\n')))
+                << S(layers[k]) << " river " << ri;
             listed += int(expected.size());
         }
     }
@@ -642,14 +670,15 @@ TEST_F(Searches, MapSheetsOfEveryKindAndRiverFoundOnTheMap)
     EXPECT_GT(blinks, before);
     EXPECT_TRUE(Dialogs.Shown.empty());
     ASSERT_EQ(Main->VyDrawBox1->Selection().Count(), 1);
-    const std::vector<TRow> sheets =
-        LayerRows(MapLayer(*Main, layers[0]), {QStringLiteral("R_STREAM"), QStringLiteral("DO_COUNT")});
+    const std::vector<TRow> sheets = LayerRows(
+        MapLayer(*Main, layers[0]), {QStringLiteral("R_STREAM"), QStringLiteral("DO_COUNT")});
     const int rec = FirstRecord(sheets, {{QStringLiteral("DO_COUNT"), item->text(1)},
                                          {QStringLiteral("R_STREAM"), item->text(2)}});
     ASSERT_GT(rec, 0);
     ExpectViewCentredOn(*Main, ExtentMiddle(MapLayer(*Main, layers[0]), rec), "sheet");
     EXPECT_TRUE(MapLayer(*Main, layers[0])->LayerInfo()->GetVisible());
-    SaveScreenshot(*w, QStringLiteral("search-frmOB2_5-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w,
+                   QStringLiteral("search-frmOB2_5-") + QGuiApplication::platformName() + ".png");
 
     // Another kind keeps the chosen sheet number: the annexed sheets of
     // the sheet's river have none of that number.
@@ -673,7 +702,7 @@ struct TParcelCriteria {
     QString Label;
     QString Bon, Bu;
     bool San = false;
-    QString TypedProvince;  // typed into the province list
+    QString TypedProvince;    // typed into the province list
     bool ChooseDown = false;  // choose the first province, city, town and village
 };
 
@@ -715,12 +744,22 @@ TEST_F(Searches, ParcelsByRiverAddressAndNumberFoundByTheirOwnKeys)
         {QStringLiteral("every parcel"), {}, {}, false, {}, false},
         {QStringLiteral("mountain"), {}, {}, true, {}, false},
         {QStringLiteral("main 100"), QStringLiteral("100"), {}, false, {}, false},
-        {QStringLiteral("main 100 sub 0"), QStringLiteral("100"), QStringLiteral("0"), false, {}, false},
+        {QStringLiteral("main 100 sub 0"),
+         QStringLiteral("100"),
+         QStringLiteral("0"),
+         false,
+         {},
+         false},
         {QStringLiteral("sub without main"), {}, QStringLiteral("1"), false, {}, false},
         {QStringLiteral("mountain 45"), QStringLiteral("45"), {}, true, {}, false},
         {QStringLiteral("typed %"), QStringLiteral("%"), {}, false, {}, false},
         {QStringLiteral("typed 1_0"), QStringLiteral("1_0"), {}, false, {}, false},
-        {QStringLiteral("injection"), QStringLiteral("x' OR '1'='1"), QStringLiteral("';--"), false, {}, false},
+        {QStringLiteral("injection"),
+         QStringLiteral("x' OR '1'='1"),
+         QStringLiteral("';--"),
+         false,
+         {},
+         false},
         {QStringLiteral("typed province"), {}, {}, false, QStringLiteral("충청남도"), false},
         {QStringLiteral("injected province"), {}, {}, false, QStringLiteral("x' OR '1'='1"), false},
         {QStringLiteral("chosen address"), {}, {}, false, {}, true},
@@ -746,8 +785,10 @@ TEST_F(Searches, ParcelsByRiverAddressAndNumberFoundByTheirOwnKeys)
                 for (int i = 1; i < 4; ++i) {
                     ASSERT_TRUE(lists[i]->isEnabled()) << i;
                     ASSERT_GT(lists[i]->count(), 1) << i;
-                    if (i == 1) ChooseByArrows(lists[i], lists[i]->findText(QStringLiteral("공주시")));
-                    else ChooseByArrows(lists[i], 1);
+                    if (i == 1)
+                        ChooseByArrows(lists[i], lists[i]->findText(QStringLiteral("공주시")));
+                    else
+                        ChooseByArrows(lists[i], 1);
                 }
                 for (int i = 0; i < 4; ++i) chosen << lists[i]->currentText();
             }
@@ -762,35 +803,41 @@ TEST_F(Searches, ParcelsByRiverAddressAndNumberFoundByTheirOwnKeys)
                 if (!Like(p.value(QStringLiteral("R_STREAM")), code, false)) continue;
                 if (!Like(p.value(QStringLiteral("BON_BUN")), bonPattern, true)) continue;
                 if (!Like(p.value(QStringLiteral("BU_BUN")), buPattern, true)) continue;
-                if (!Like(p.value(QStringLiteral("SAN_CODE")), c.San ? QStringLiteral("M01") : QStringLiteral("M00"),
-                          false))
+                if (!Like(p.value(QStringLiteral("SAN_CODE")),
+                          c.San ? QStringLiteral("M01") : QStringLiteral("M00"), false))
                     continue;
                 if (!c.TypedProvince.isEmpty() &&
                     d.value(QStringLiteral("SD_NAME")).trimmed() != c.TypedProvince)
                     continue;
                 bool address = true;
                 for (int i = 0; i < chosen.size(); ++i)
-                    address = address && d.value(QString::fromLatin1(columns[i])).trimmed() == chosen[i];
+                    address =
+                        address && d.value(QString::fromLatin1(columns[i])).trimmed() == chosen[i];
                 if (!address) continue;
-                const QString jibun = (p.value(QStringLiteral("SAN_CODE")).compare(QStringLiteral("M01"),
-                                                                                  Qt::CaseInsensitive) == 0
-                                           ? QStringLiteral("산")
-                                           : QString()) +
-                                      p.value(QStringLiteral("BON_BUN")) +
-                                      (p.value(QStringLiteral("BU_BUN")) == QStringLiteral("0")
-                                           ? QString()
-                                           : u'-' + p.value(QStringLiteral("BU_BUN")));
-                expected << d.value(QStringLiteral("SGG_NAME")) + u'|' + d.value(QStringLiteral("UMD_NAME")) + u'|' +
+                const QString jibun =
+                    (p.value(QStringLiteral("SAN_CODE"))
+                                 .compare(QStringLiteral("M01"), Qt::CaseInsensitive) == 0
+                         ? QStringLiteral("산")
+                         : QString()) +
+                    p.value(QStringLiteral("BON_BUN")) +
+                    (p.value(QStringLiteral("BU_BUN")) == QStringLiteral("0")
+                         ? QString()
+                         : u'-' + p.value(QStringLiteral("BU_BUN")));
+                expected << d.value(QStringLiteral("SGG_NAME")) + u'|' +
+                                d.value(QStringLiteral("UMD_NAME")) + u'|' +
                                 d.value(QStringLiteral("D_NAME")) + u'|' + jibun;
             }
             expected.removeDuplicates();
             TQueryTableModel *m = w->Model();
             for (int r = 0; r < m->RowCount(); ++r)
-                got << m->Text(r, QStringLiteral("SGG_NAME")) + u'|' + m->Text(r, QStringLiteral("UMD_NAME")) + u'|' +
-                           m->Text(r, QStringLiteral("D_NAME")) + u'|' + m->Text(r, QStringLiteral("JIBUN"));
+                got << m->Text(r, QStringLiteral("SGG_NAME")) + u'|' +
+                           m->Text(r, QStringLiteral("UMD_NAME")) + u'|' +
+                           m->Text(r, QStringLiteral("D_NAME")) + u'|' +
+                           m->Text(r, QStringLiteral("JIBUN"));
             std::sort(expected.begin(), expected.end());
             std::sort(got.begin(), got.end());
-            EXPECT_EQ(S(got.join(u'\n')), S(expected.join(u'\n'))) << "river " << ri << " " << S(c.Label);
+            EXPECT_EQ(S(got.join(u'\n')), S(expected.join(u'\n')))
+                << "river " << ri << " " << S(c.Label);
             if (!expected.isEmpty()) ++nonEmpty;
         }
     }
@@ -823,7 +870,8 @@ TEST_F(Searches, ParcelsByRiverAddressAndNumberFoundByTheirOwnKeys)
         TVyDrawBox *v = Main->VyDrawBox1;
         const TVyRect shown = v->VisibleWindow();
         const TVyGrapher &g = v->Grapher();
-        const TPoint middle = g.WorldToScreen({(shown.X1 + shown.X2) / 2, (shown.Y1 + shown.Y2) / 2});
+        const TPoint middle =
+            g.WorldToScreen({(shown.X1 + shown.X2) / 2, (shown.Y1 + shown.Y2) / 2});
         const TPoint topLeft = g.WorldToScreen({shown.X1, shown.Y2});
         const TPoint bottomRight = g.WorldToScreen({shown.X2, shown.Y1});
         const TPoint boxTop = g.WorldToScreen({(box.X1 + box.X2) / 2, box.Y2});
@@ -835,9 +883,11 @@ TEST_F(Searches, ParcelsByRiverAddressAndNumberFoundByTheirOwnKeys)
         EXPECT_GE(boxLeft.X, topLeft.X - 1);
         EXPECT_LE(boxRight.X, bottomRight.X + 1);
         EXPECT_LE(boxLeft.Y, bottomRight.Y + 1);
-        EXPECT_TRUE(std::abs(boxLeft.X - topLeft.X) <= 1 || std::abs(boxLeft.Y - bottomRight.Y) <= 1);
+        EXPECT_TRUE(std::abs(boxLeft.X - topLeft.X) <= 1 ||
+                    std::abs(boxLeft.Y - bottomRight.Y) <= 1);
     }
-    SaveScreenshot(*w, QStringLiteral("search-frmOB2_6-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w,
+                   QStringLiteral("search-frmOB2_6-") + QGuiApplication::platformName() + ".png");
 }
 
 class Positions : public Searches {
@@ -855,13 +905,19 @@ protected:
         ASSERT_GE(main, 0);
         Choose(w->RiverCombo(), main);
     }
-    QLineEdit *Edit(const char *Name) const { return w->findChild<QLineEdit *>(QString::fromLatin1(Name)); }
+    QLineEdit *Edit(const char *Name) const
+    {
+        return w->findChild<QLineEdit *>(QString::fromLatin1(Name));
+    }
     void Page(int Index)
     {
         pages->setCurrentIndex(Index);
         QApplication::processEvents();
     }
-    void Find() { QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btnFind")), Qt::LeftButton); }
+    void Find()
+    {
+        QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btnFind")), Qt::LeftButton);
+    }
     void Press(const char *Button)
     {
         QTest::mouseClick(w->findChild<QPushButton *>(QString::fromLatin1(Button)), Qt::LeftButton);
@@ -870,7 +926,10 @@ protected:
     {
         return dynamic_cast<TfrmSearchResult *>(FindForm(QStringLiteral("frmSearchResult")));
     }
-    QString LastMessage() const { return Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text; }
+    QString LastMessage() const
+    {
+        return Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text;
+    }
 
     TWorkWindowBase *w = nullptr;
     QTabWidget *pages = nullptr;
@@ -882,9 +941,11 @@ TEST_F(Positions, StationsLandTheViewOnTheStationOrBetweenTwo)
     EXPECT_NE(w->RiverCombo()->itemText(0), QStringLiteral("전체"));
     const QString river = w->RiverCodes().value(w->RiverCombo()->currentIndex());
     TVyBaseLayer *stations = MapLayer(*Main, QStringLiteral("STV029"));
-    const std::vector<TRow> rows = LayerRows(stations, {QStringLiteral("R_STREAM"), QStringLiteral("ST_BON")});
+    const std::vector<TRow> rows =
+        LayerRows(stations, {QStringLiteral("R_STREAM"), QStringLiteral("ST_BON")});
     auto centroid = [&](const char *st) {
-        const int rec = FirstRecord(rows, {{QStringLiteral("R_STREAM"), river}, {QStringLiteral("ST_BON"), QString::fromLatin1(st)}});
+        const int rec = FirstRecord(rows, {{QStringLiteral("R_STREAM"), river},
+                                           {QStringLiteral("ST_BON"), QString::fromLatin1(st)}});
         EXPECT_GT(rec, 0) << st;
         return rec > 0 ? stations->LoadEntityWithRecno(rec)->Centroid() : TVyPoint{};
     };
@@ -928,7 +989,8 @@ TEST_F(Positions, CoordinatesLandTheViewOnThePoint)
     EXPECT_EQ(LastMessage(), QStringLiteral("좌표를 입력하세요!"));
     Retype(Edit("edtY"), QString::number(p.Y, 'f', 3));
     Find();
-    ExpectViewCentredOn(*Main, {std::round(p.X * 1000) / 1000, std::round(p.Y * 1000) / 1000}, "coordinates");
+    ExpectViewCentredOn(*Main, {std::round(p.X * 1000) / 1000, std::round(p.Y * 1000) / 1000},
+                        "coordinates");
     const TVyRect v = Main->VyDrawBox1->VisibleWindow();
     EXPECT_NEAR(std::min(v.X2 - v.X1, v.Y2 - v.Y1), 2000, 20);
     // Outside the map, and not a number: the view stays.
@@ -971,8 +1033,9 @@ TEST_F(Positions, ADistrictLandsTheViewOnItsArea)
     for (int i = 0; i < l[2]->count() && chosen < 0; ++i) {
         for (const TRow &d : dong) {
             const QString c = d.value(QStringLiteral("D_CODE"));
-            if (d.value(QStringLiteral("UMD_NAME")) == l[2]->itemText(i) && c.endsWith(QStringLiteral("00")) &&
-                !c.endsWith(QStringLiteral("00000")) && d.value(QStringLiteral("SGG_NAME")) == QStringLiteral("공주시")) {
+            if (d.value(QStringLiteral("UMD_NAME")) == l[2]->itemText(i) &&
+                c.endsWith(QStringLiteral("00")) && !c.endsWith(QStringLiteral("00000")) &&
+                d.value(QStringLiteral("SGG_NAME")) == QStringLiteral("공주시")) {
                 rec = FirstRecord(areas, {{QStringLiteral("D_CODE"), c}});
                 if (rec > 0) chosen = i;
             }
@@ -985,7 +1048,8 @@ TEST_F(Positions, ADistrictLandsTheViewOnItsArea)
     EXPECT_GT(blinks, before);
     ExpectViewCentredOn(*Main, ExtentMiddle(towns, rec), "town");
     EXPECT_TRUE(towns->LayerInfo()->GetVisible());
-    SaveScreenshot(*w, QStringLiteral("search-frmOB1-district-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w, QStringLiteral("search-frmOB1-district-") + QGuiApplication::platformName() +
+                           ".png");
 }
 
 TEST_F(Positions, LeveesStructuresAndParcelsThroughTheResultWindow)
@@ -1006,7 +1070,8 @@ TEST_F(Positions, LeveesStructuresAndParcelsThroughTheResultWindow)
         std::vector<TRow> kept;
         for (const TRow &r : banks)
             if (Like(r.value(QStringLiteral("R_STREAM")), river, false) &&
-                Like(r.value(QStringLiteral("NAME")), t.isEmpty() ? QStringLiteral("%") : Escaped(t) + u'%', true))
+                Like(r.value(QStringLiteral("NAME")),
+                     t.isEmpty() ? QStringLiteral("%") : Escaped(t) + u'%', true))
                 kept.push_back(r);
         std::stable_sort(kept.begin(), kept.end(), ByName);
         QStringList expected, got;
@@ -1034,13 +1099,15 @@ TEST_F(Positions, LeveesStructuresAndParcelsThroughTheResultWindow)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     EXPECT_GT(blinks, before);
-    SaveScreenshot(*Result(), QStringLiteral("search-frmSearchResult-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*Result(), QStringLiteral("search-frmSearchResult-") +
+                                  QGuiApplication::platformName() + ".png");
 
     // Structures: "전체" lists no S99.
     Page(2);
     const std::vector<TRow> structures = ReadTable(db, "STRUCTURE");
     auto *kind = w->findChild<QComboBox *>(QStringLiteral("cbxStruct"));
-    const QStringList all = {"S01", "S02", "S03", "S04", "S05", "S06", "S08", "S09", "S10", "S11", "S12", "S13"};
+    const QStringList all = {"S01", "S02", "S03", "S04", "S05", "S06",
+                             "S08", "S09", "S10", "S11", "S12", "S13"};
     for (const char *typed : {"", "x' OR '1'='1"}) {
         Choose(kind, 0);
         Retype(Edit("edtStructName"), QString::fromUtf8(typed));
@@ -1074,13 +1141,15 @@ TEST_F(Positions, LeveesStructuresAndParcelsThroughTheResultWindow)
     EXPECT_GT(blinks, before);
     ASSERT_GT(Main->VyDrawBox1->Selection().Count(), 0);
     EXPECT_EQ(Main->VyDrawBox1->Selection().Items(0)->Layer->Name().left(6),
-              QStringLiteral("STV01") + (QStringList{"S01", "S02", "S03", "S04", "S05", "S06"}.contains(
-                                             Result()->Model(TfrmSearchResult::Structures)
-                                                 ->StoredValue(0, QStringLiteral("F_CODE"))
-                                                 .toString()
-                                                 .toUpper())
-                                             ? u'4'
-                                             : u'6'));
+              QStringLiteral("STV01") +
+                  (QStringList{"S01", "S02", "S03", "S04", "S05", "S06"}.contains(
+                       Result()
+                           ->Model(TfrmSearchResult::Structures)
+                           ->StoredValue(0, QStringLiteral("F_CODE"))
+                           .toString()
+                           .toUpper())
+                       ? u'4'
+                       : u'6'));
 
     // Parcels by number and owner, exactly as typed.
     Page(3);
@@ -1089,8 +1158,8 @@ TEST_F(Positions, LeveesStructuresAndParcelsThroughTheResultWindow)
         const char *Bon, *Bn, *Owner;
     };
     for (const TLotCase &c : {TLotCase{"", "", ""}, TLotCase{"100", "", ""}, TLotCase{"", "1", ""},
-                              TLotCase{"", "", "김가람"}, TLotCase{"", "", "%"}, TLotCase{"1%", "", ""},
-                              TLotCase{"", "", "x' OR '1'='1"}}) {
+                              TLotCase{"", "", "김가람"}, TLotCase{"", "", "%"},
+                              TLotCase{"1%", "", ""}, TLotCase{"", "", "x' OR '1'='1"}}) {
         Retype(Edit("edtBon"), QString::fromUtf8(c.Bon));
         Retype(Edit("edtBn"), QString::fromUtf8(c.Bn));
         Retype(Edit("edtOwner"), QString::fromUtf8(c.Owner));
@@ -1101,25 +1170,35 @@ TEST_F(Positions, LeveesStructuresAndParcelsThroughTheResultWindow)
         };
         std::vector<TRow> kept;
         for (const TRow &r : lots) {
-            const QString owner = r.value(QStringLiteral("OWNER")).isEmpty() ? QStringLiteral("%") : r.value(QStringLiteral("OWNER"));
-            if (Like(r.value(QStringLiteral("R_STREAM")), river, false) && !r.value(QStringLiteral("BON")).isEmpty() &&
-                !r.value(QStringLiteral("BN")).isEmpty() && Like(r.value(QStringLiteral("BON")), pattern(c.Bon), true) &&
-                Like(r.value(QStringLiteral("BN")), pattern(c.Bn), true) && Like(owner, pattern(c.Owner), true))
+            const QString owner = r.value(QStringLiteral("OWNER")).isEmpty()
+                                      ? QStringLiteral("%")
+                                      : r.value(QStringLiteral("OWNER"));
+            if (Like(r.value(QStringLiteral("R_STREAM")), river, false) &&
+                !r.value(QStringLiteral("BON")).isEmpty() &&
+                !r.value(QStringLiteral("BN")).isEmpty() &&
+                Like(r.value(QStringLiteral("BON")), pattern(c.Bon), true) &&
+                Like(r.value(QStringLiteral("BN")), pattern(c.Bn), true) &&
+                Like(owner, pattern(c.Owner), true))
                 kept.push_back(r);
         }
         std::stable_sort(kept.begin(), kept.end(), [](const TRow &a, const TRow &b) {
-            const int ab = Int(a.value(QStringLiteral("BON"))), bb = Int(b.value(QStringLiteral("BON")));
-            return ab != bb ? ab < bb : Int(a.value(QStringLiteral("BN"))) < Int(b.value(QStringLiteral("BN")));
+            const int ab = Int(a.value(QStringLiteral("BON"))),
+                      bb = Int(b.value(QStringLiteral("BON")));
+            return ab != bb
+                       ? ab < bb
+                       : Int(a.value(QStringLiteral("BN"))) < Int(b.value(QStringLiteral("BN")));
         });
         QStringList expected, got;
         for (const TRow &r : kept) expected << r.value(QStringLiteral("S_CODE"));
         if (kept.empty()) {
-            EXPECT_EQ(LastMessage(), QStringLiteral("해당 지적이 없습니다.!")) << c.Bon << c.Bn << c.Owner;
+            EXPECT_EQ(LastMessage(), QStringLiteral("해당 지적이 없습니다.!"))
+                << c.Bon << c.Bn << c.Owner;
             continue;
         }
         TQueryTableModel *m = Result()->Model(TfrmSearchResult::Lots);
         for (int r = 0; r < m->RowCount(); ++r) got << m->Text(r, QStringLiteral("S_CODE"));
-        EXPECT_EQ(S(got.join(u'\n')), S(expected.join(u'\n'))) << c.Bon << "|" << c.Bn << "|" << c.Owner;
+        EXPECT_EQ(S(got.join(u'\n')), S(expected.join(u'\n')))
+            << c.Bon << "|" << c.Bn << "|" << c.Owner;
         EXPECT_EQ(Main->StatusPanel(2)->text(), QString::number(kept.size()));
     }
     EXPECT_EQ(ReadTable(db, "JIBUN").size(), lots.size());
@@ -1135,9 +1214,10 @@ TEST_F(Positions, LeveesStructuresAndParcelsThroughTheResultWindow)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     TVyBaseLayer *parcels = MapLayer(*Main, QStringLiteral("STV023"));
-    const int rec = FirstRecord(LayerRows(parcels, {QStringLiteral("S_CODE"), QStringLiteral("R_STREAM")}),
-                                {{QStringLiteral("S_CODE"), m->Text(0, QStringLiteral("S_CODE"))},
-                                 {QStringLiteral("R_STREAM"), m->Text(0, QStringLiteral("R_STREAM"))}});
+    const int rec =
+        FirstRecord(LayerRows(parcels, {QStringLiteral("S_CODE"), QStringLiteral("R_STREAM")}),
+                    {{QStringLiteral("S_CODE"), m->Text(0, QStringLiteral("S_CODE"))},
+                     {QStringLiteral("R_STREAM"), m->Text(0, QStringLiteral("R_STREAM"))}});
     ASSERT_GT(rec, 0);
     ExpectViewCentredOn(*Main, ExtentMiddle(parcels, rec), "parcel 100");
 
@@ -1189,8 +1269,10 @@ TEST_F(Searches, LocationMapsPrintTheRowAndTheStructureDrawingGetsTheKeys)
     struct Case {
         const char *Window, *Title, *Field;
     };
-    for (const Case &c : {Case{"frmOB2_1", "하천제방 위치도", "NAME"}, Case{"frmOB2_2", "하천호안 위치도", "REVET_NAME"},
-                          Case{"frmOB2_3", "하천 부속물 위치도", "NAME"}, Case{"frmOB2_4", "하천표석 위치도", "SD_NO"}}) {
+    for (const Case &c : {Case{"frmOB2_1", "하천제방 위치도", "NAME"},
+                          Case{"frmOB2_2", "하천호안 위치도", "REVET_NAME"},
+                          Case{"frmOB2_3", "하천 부속물 위치도", "NAME"},
+                          Case{"frmOB2_4", "하천표석 위치도", "SD_NO"}}) {
         SCOPED_TRACE(c.Window);
         TFacilitySearch *w = Open(QString::fromLatin1(c.Window));
         ASSERT_TRUE(w);
@@ -1198,7 +1280,8 @@ TEST_F(Searches, LocationMapsPrintTheRowAndTheStructureDrawingGetsTheKeys)
         w->Model()->SetCurrentRow(1);
         const QString value = w->Model()->Text(1, QString::fromLatin1(c.Field)).trimmed();
         int reopened = 0;
-        QObject::connect(w->Model(), &QAbstractItemModel::modelReset, w, [&reopened] { ++reopened; });
+        QObject::connect(w->Model(), &QAbstractItemModel::modelReset, w,
+                         [&reopened] { ++reopened; });
         bool previewed = false, busy = false;
         QString text;
         const QString pdf = Work.filePath(QString::fromLatin1(c.Window) + QStringLiteral(".pdf"));
@@ -1209,7 +1292,8 @@ TEST_F(Searches, LocationMapsPrintTheRowAndTheStructureDrawingGetsTheKeys)
             busy = w->Busy();
             w->SearchButton()->click();  // waits while the print runs
             if (VyWriteReportPdf(preview->Document(), pdf)) text = PdfText(pdf);
-            QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+            QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("btnClose")),
+                              Qt::LeftButton);
         });
         QTest::mouseClick(w->MapButton(), Qt::LeftButton);
         EXPECT_TRUE(previewed);
@@ -1231,7 +1315,8 @@ TEST_F(Searches, LocationMapsPrintTheRowAndTheStructureDrawingGetsTheKeys)
     const TWindowEntry *viewer = FindWindowEntry(QStringLiteral("frmBK5_3"));
     ASSERT_TRUE(viewer);
     const TWindowFactory saved = viewer->Factory;
-    RegisterWindow(QStringLiteral("frmBK5_3"), [&got](TWorkContext &) -> QWidget * { return new TStandInViewer(got); });
+    RegisterWindow(QStringLiteral("frmBK5_3"),
+                   [&got](TWorkContext &) -> QWidget * { return new TStandInViewer(got); });
     TFacilitySearch *w = Open(QStringLiteral("frmOB2_3"));
     ASSERT_TRUE(w);
     ASSERT_GT(w->Model()->RowCount(), 1);

@@ -56,7 +56,8 @@ protected:
         QTreeWidget *tree = w->Tree();
         QTreeWidgetItem *item = tree->topLevelItem(number - 1);
         ASSERT_EQ(item->data(0, TfrmET1::NumberRole).toInt(), number);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(item).center());
         EXPECT_EQ(item->data(0, TfrmET1::ImageRole).toInt(), 1);
     }
     TVyBaseLayer *Layer(const QString &name) const
@@ -108,7 +109,8 @@ TEST_F(SpatialEdit, EveryKindMakesItsLayerTheOnlyEditableOne)
         EXPECT_EQ(AppState().MapMode, 28 + number) << number;
         for (int i = 0; i < map->Layers()->Count(); ++i) {
             TVyBaseLayer *l = map->Layers()->Items(i);
-            EXPECT_EQ(l->LayerInfo()->GetSelectable(), l == layer) << S(l->Name()) << " kind " << number;
+            EXPECT_EQ(l->LayerInfo()->GetSelectable(), l == layer)
+                << S(l->Name()) << " kind " << number;
         }
         EXPECT_FALSE(layer->LayerInfo()->GetLocked());
         EXPECT_EQ(S(map->CurrentLayerName()), S(name));

@@ -53,7 +53,7 @@ std::string S(const QString &t)
 struct TStructure {
     QString Layer;  // upper-cased, as the tally keeps it
     int32_t Recno = 0;
-    QString Code;   // trimmed, upper-cased
+    QString Code;  // trimmed, upper-cased
     QString River, Serial;
     GEOSGeometry *Shape = nullptr;
 };
@@ -65,7 +65,10 @@ protected:
         TWorkWindowFixture::SetUp();
         WorkContext().Links->BlinkRate = 1;
     }
-    TVyBaseLayer *Layer(const QString &name) { return WorkContext().Map->Layers()->LayerByName(name); }
+    TVyBaseLayer *Layer(const QString &name)
+    {
+        return WorkContext().Map->Layers()->LayerByName(name);
+    }
 
     std::vector<TStructure> AllStructures()
     {
@@ -100,8 +103,7 @@ protected:
     TGeosPeer geos;
 };
 
-template <class T>
-T *Child(QWidget *w, const char *name)
+template <class T> T *Child(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;
@@ -134,7 +136,7 @@ TEST_F(Structures, CircleCountsEqualGeosDistances)
         QString centreCode;
         int radius;
     };
-    const Case cases[] = {{QStringLiteral("S01"), 50},  {QStringLiteral("S01"), 400},
+    const Case cases[] = {{QStringLiteral("S01"), 50},   {QStringLiteral("S01"), 400},
                           {QStringLiteral("S01"), 1500}, {QStringLiteral("s05"), 120},
                           {QStringLiteral("S10"), 300},  {QStringLiteral("S13"), 2500}};
     bool sawLowerCase = false;
@@ -172,8 +174,9 @@ TEST_F(Structures, CircleCountsEqualGeosDistances)
             if (d <= c.radius) {
                 want.insert({s.Layer, s.Recno});
                 ++perCode[s.Code];
-                if (s.Code == QStringLiteral("S05") && LayerText(*Layer(s.Layer), s.Recno,
-                                                                 QStringLiteral("F_CODE")) == QStringLiteral("s05"))
+                if (s.Code == QStringLiteral("S05") &&
+                    LayerText(*Layer(s.Layer), s.Recno, QStringLiteral("F_CODE")) ==
+                        QStringLiteral("s05"))
                     sawLowerCase = true;
             }
         }
@@ -185,10 +188,12 @@ TEST_F(Structures, CircleCountsEqualGeosDistances)
             // Each panel shows its code's count; codes without a panel count nowhere.
             const auto &kinds = StructureKinds();
             for (size_t i = 0; i < kinds.size(); ++i) {
-                const QString count = Child<QLabel>(w, QStringLiteral("pan1%1").arg(i + 1).toLatin1())->text();
+                const QString count =
+                    Child<QLabel>(w, QStringLiteral("pan1%1").arg(i + 1).toLatin1())->text();
                 EXPECT_EQ(S(count), std::to_string(perCode[kinds[i].Code])) << S(kinds[i].Code);
-                EXPECT_EQ(S(Child<QLabel>(w, QStringLiteral("pan2%1").arg(i + 1).toLatin1())->text()),
-                          S(kinds[i].Code));
+                EXPECT_EQ(
+                    S(Child<QLabel>(w, QStringLiteral("pan2%1").arg(i + 1).toLatin1())->text()),
+                    S(kinds[i].Code));
             }
             QStringList offered;
             for (const TStructureKind &k : kinds)
@@ -200,8 +205,10 @@ TEST_F(Structures, CircleCountsEqualGeosDistances)
         }
     }
     EXPECT_TRUE(sawLowerCase);
-    SaveScreenshot(*w, QStringLiteral("analysis-frmAL6-") + QGuiApplication::platformName() + ".png");
-    SaveScreenshot(*Main, QStringLiteral("analysis-frmAL6-map-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w,
+                   QStringLiteral("analysis-frmAL6-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*Main, QStringLiteral("analysis-frmAL6-map-") + QGuiApplication::platformName() +
+                              ".png");
 }
 
 TEST_F(Structures, BufferCountsEveryStructureOnceAlongEveryLevee)
@@ -269,11 +276,13 @@ TEST_F(Structures, BufferCountsEveryStructureOnceAlongEveryLevee)
                 }
             }
             // Two buffers per levee record on SELTEMP.
-            EXPECT_EQ(Layer(QString::fromLatin1(SSelTemp))->GetRecordCount(), 2 * int(pieces.size()));
+            EXPECT_EQ(Layer(QString::fromLatin1(SSelTemp))->GetRecordCount(),
+                      2 * int(pieces.size()));
         }
     }
     EXPECT_GT(twice, 0) << "the sample has a structure near both records of one levee";
-    SaveScreenshot(*w, QStringLiteral("analysis-frmAL9-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w,
+                   QStringLiteral("analysis-frmAL9-") + QGuiApplication::platformName() + ".png");
 }
 
 TEST_F(Structures, ResultListHoldsTheRowsOfTheKindFound)
@@ -287,7 +296,8 @@ TEST_F(Structures, ResultListHoldsTheRowsOfTheKindFound)
     auto *bridges = Layer(QStringLiteral("STV014"));
     auto first = bridges->LoadEntityWithRecno(1);
     first->UpdateExtension();
-    ClickMap((first->Extent().X1 + first->Extent().X2) / 2, (first->Extent().Y1 + first->Extent().Y2) / 2);
+    ClickMap((first->Extent().X1 + first->Extent().X2) / 2,
+             (first->Extent().Y1 + first->Extent().Y2) / 2);
     QComboBox *result = Child<QComboBox>(w, "cbxResult");
     ASSERT_GT(result->count(), 1);
 
@@ -313,7 +323,8 @@ TEST_F(Structures, ResultListHoldsTheRowsOfTheKindFound)
             if (k.Name == kind) code = k.Code;
         std::set<std::pair<QString, QString>> keys;
         for (const auto &[layer, recno] : w->Tally().Counted())
-            if (LayerText(*Layer(layer), recno, QStringLiteral("F_CODE")).trimmed().toUpper() == code)
+            if (LayerText(*Layer(layer), recno, QStringLiteral("F_CODE")).trimmed().toUpper() ==
+                code)
                 keys.insert({LayerText(*Layer(layer), recno, QStringLiteral("R_STREAM")),
                              LayerText(*Layer(layer), recno, QStringLiteral("S_CODE"))});
         TVyQuery rows(&Data->dBase);
@@ -322,10 +333,12 @@ TEST_F(Structures, ResultListHoldsTheRowsOfTheKindFound)
         QStringList want;
         for (rows.First(); !rows.Eof(); rows.Next())
             if (rows.AsString(QStringLiteral("F_CODE")).trimmed().toUpper() == code &&
-                keys.count({rows.AsString(QStringLiteral("R_STREAM")), rows.AsString(QStringLiteral("S_CODE"))}))
+                keys.count({rows.AsString(QStringLiteral("R_STREAM")),
+                            rows.AsString(QStringLiteral("S_CODE"))}))
                 want << rows.AsString(QStringLiteral("NAME"));
         QStringList got;
-        for (int r = 0; r < list->Model()->RowCount(); ++r) got << list->Model()->Text(r, QStringLiteral("NAME"));
+        for (int r = 0; r < list->Model()->RowCount(); ++r)
+            got << list->Model()->Text(r, QStringLiteral("NAME"));
         want.sort();
         got.sort();
         EXPECT_FALSE(want.isEmpty());
@@ -333,7 +346,8 @@ TEST_F(Structures, ResultListHoldsTheRowsOfTheKindFound)
     }
     TfrmAL9_Result *list = StructureResultWindow();
     ASSERT_NE(list, nullptr);
-    SaveScreenshot(*list, QStringLiteral("analysis-frmAL9_Result-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*list, QStringLiteral("analysis-frmAL9_Result-") +
+                              QGuiApplication::platformName() + ".png");
 }
 
 TEST(StructureRows, KeysAreBoundNotPasted)
@@ -341,14 +355,20 @@ TEST(StructureRows, KeysAreBoundNotPasted)
     QTemporaryDir dir;
     TVyDatabase db;
     db.Open(dir.filePath(QStringLiteral("keys.db")), true);
-    ASSERT_EQ(sqlite3_exec(db.Handle(), "CREATE TABLE STRUCTURE (R_STREAM TEXT, S_CODE TEXT, F_CODE TEXT, NAME TEXT)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    const char *rows[][4] = {{"1001", "1", "S01", "a"}, {"1001", "2", "s01", "b"}, {"100", "11", "S01", "c"},
-                             {"1001", "3", "S02", "d"}, {"x' OR '1'='1", "9", "S01", "e"}};
+    ASSERT_EQ(
+        sqlite3_exec(db.Handle(),
+                     "CREATE TABLE STRUCTURE (R_STREAM TEXT, S_CODE TEXT, F_CODE TEXT, NAME TEXT)",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    const char *rows[][4] = {{"1001", "1", "S01", "a"},
+                             {"1001", "2", "s01", "b"},
+                             {"100", "11", "S01", "c"},
+                             {"1001", "3", "S02", "d"},
+                             {"x' OR '1'='1", "9", "S01", "e"}};
     for (const auto &r : rows) {
         sqlite3_stmt *st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), "INSERT INTO STRUCTURE VALUES (?, ?, ?, ?)", -1, &st, nullptr),
+        ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), "INSERT INTO STRUCTURE VALUES (?, ?, ?, ?)", -1,
+                                     &st, nullptr),
                   SQLITE_OK);
         for (int c = 0; c < 4; ++c) sqlite3_bind_text(st, c + 1, r[c], -1, SQLITE_TRANSIENT);
         EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);

@@ -44,7 +44,10 @@ std::string S(const QString &t)
 
 class Thematic : public TWorkWindowFixture {
 protected:
-    TVyBaseLayer *Layer(const QString &name) { return WorkContext().Map->Layers()->LayerByName(name); }
+    TVyBaseLayer *Layer(const QString &name)
+    {
+        return WorkContext().Map->Layers()->LayerByName(name);
+    }
     TfrmAL8 *Open()
     {
         auto *w = dynamic_cast<TfrmAL8 *>(OpenRegistered(QStringLiteral("frmAL8")));
@@ -67,7 +70,8 @@ protected:
     }
     static void Run(TfrmAL8 *w)
     {
-        QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("SpeedButton1")), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("SpeedButton1")),
+                          Qt::LeftButton);
     }
     static void ShowPage(TfrmAL8 *w, int page)
     {
@@ -81,11 +85,15 @@ TEST_F(Thematic, FirstRunWritesBlackForEveryKey)
     TfrmAL8 *w = Open();
     ASSERT_NE(w, nullptr);
     for (const char *key : {"하천", "예정지", "폐천", "고수"})
-        EXPECT_EQ(S(IniReadString(QStringLiteral("하천자원"), QString::fromUtf8(key), QStringLiteral("?"))), "0");
+        EXPECT_EQ(S(IniReadString(QStringLiteral("하천자원"), QString::fromUtf8(key),
+                                  QStringLiteral("?"))),
+                  "0");
     ShowPage(w, 1);
     for (const QString &letter : LandCategoryLetters())
-        EXPECT_EQ(S(IniReadString(QStringLiteral("지목"), letter, QStringLiteral("?"))), "0") << S(letter);
-    EXPECT_EQ(S(IniReadString(QStringLiteral("지목"), QStringLiteral("기타"), QStringLiteral("?"))), "0");
+        EXPECT_EQ(S(IniReadString(QStringLiteral("지목"), letter, QStringLiteral("?"))), "0")
+            << S(letter);
+    EXPECT_EQ(S(IniReadString(QStringLiteral("지목"), QStringLiteral("기타"), QStringLiteral("?"))),
+              "0");
 }
 
 TEST_F(Thematic, ZoneThemeCopiesTheRiversZonesInTheirColours)
@@ -95,7 +103,8 @@ TEST_F(Thematic, ZoneThemeCopiesTheRiversZonesInTheirColours)
         {QStringLiteral("STV018"), {QStringLiteral("예정지"), 0x00FF00}},
         {QStringLiteral("STV019"), {QStringLiteral("폐천"), 0xFF0000}},
         {QStringLiteral("STV020"), {QStringLiteral("고수"), 0x808000}}};
-    for (const auto &[layer, kv] : kinds) IniWriteInteger(QStringLiteral("하천자원"), kv.first, kv.second);
+    for (const auto &[layer, kv] : kinds)
+        IniWriteInteger(QStringLiteral("하천자원"), kv.first, kv.second);
     TfrmAL8 *w = Open();
     ASSERT_NE(w, nullptr);
     const QString firstRiver = ChooseMainRiver(w);
@@ -126,14 +135,16 @@ TEST_F(Thematic, ZoneThemeCopiesTheRiversZonesInTheirColours)
         // One layer of that name, drawn last.
         int named = 0;
         for (int i = 0; i < WorkContext().Map->Layers()->Count(); ++i)
-            if (WorkContext().Map->Layers()->Items(i)->Name().compare(QString::fromLatin1(STempTheme),
-                                                                      Qt::CaseInsensitive) == 0)
+            if (WorkContext().Map->Layers()->Items(i)->Name().compare(
+                    QString::fromLatin1(STempTheme), Qt::CaseInsensitive) == 0)
                 ++named;
         EXPECT_EQ(named, 1);
         EXPECT_TRUE(w->findChild<QRadioButton *>(QStringLiteral("RdbtnShowTrueHa"))->isChecked());
     }
-    SaveScreenshot(*w, QStringLiteral("analysis-frmAL8-") + QGuiApplication::platformName() + ".png");
-    SaveScreenshot(*Main, QStringLiteral("analysis-frmAL8-map-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*w,
+                   QStringLiteral("analysis-frmAL8-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*Main, QStringLiteral("analysis-frmAL8-map-") + QGuiApplication::platformName() +
+                              ".png");
 }
 
 TEST_F(Thematic, LandCategoryColoursPerParcel)
@@ -175,7 +186,8 @@ TEST_F(Thematic, LandCategoryColoursPerParcel)
         }
     }
     EXPECT_GT(coloured, 0);
-    SaveScreenshot(*Main, QStringLiteral("analysis-frmAL8-parcels-") + QGuiApplication::platformName() + ".png");
+    SaveScreenshot(*Main, QStringLiteral("analysis-frmAL8-parcels-") +
+                              QGuiApplication::platformName() + ".png");
 
     // 끄기 empties the ranges: nothing is coloured any more.
     w->findChild<QRadioButton *>(QStringLiteral("RdbtnShowFalseJi"))->click();

@@ -16,7 +16,8 @@ TfrmBK1_2::TfrmBK1_2(TWorkContext &Context)
         for (const auto &[name, value] : request.Params)
             if (name == QStringLiteral("VR_STREAM")) river = value;
         std::optional<TFormJob> job = WaterUseJob(request, DateOf(river));
-        if (job && this->Context().Data) PreviewFormJob(std::move(*job), *this->Context().Data, this);
+        if (job && this->Context().Data)
+            PreviewFormJob(std::move(*job), *this->Context().Data, this);
     };
 }
 

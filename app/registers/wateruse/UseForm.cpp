@@ -18,11 +18,15 @@ TSheetCell F(double w, const char *column, double points = 9)
 
 TVyReportForm UseForm()
 {
-    TVyReportForm f = OfficialSheet(QStringLiteral("frmQR_USE"), QStringLiteral("유수사용시설현황"));
+    TVyReportForm f =
+        OfficialSheet(QStringLiteral("frmQR_USE"), QStringLiteral("유수사용시설현황"));
     TVyReportBand &b = f.AddBand(TVyBandKind::Detail, 266);
     b.Text(0, 0, 80, 6, QStringLiteral("[별지 제9호 서식]")).Size(10);
     b.Text(0, 8, kSheetWidth, 12, QStringLiteral("수 리 대 장 조 서 (유 수 사 용 시 설 현 황 )"))
-        .Size(20).Bold().Underlined().Centred();
+        .Size(20)
+        .Bold()
+        .Underlined()
+        .Centred();
     b.Text(250, 24, 50, 6, QStringLiteral("수리대장조서 일련번호 :")).Size(9);
     b.Field(300, 24, 40, 6, QStringLiteral("S_NAME")).Size(9);
     b.Text(345, 24, 22, 6, QStringLiteral("도면번호 :")).Size(9);
@@ -36,8 +40,9 @@ TVyReportForm UseForm()
     CellRow(b, 40, y + 30, 20, {H(40, "공 작 물")});
     CellRow(b, 80, y + 30, 10, {H(40, "구조형식"), TextCell(280, QString())});
     b.Memo(121, y + 30.5, 278, 9, QStringLiteral("STR_STYLE")).Size(8);
-    CellRow(b, 80, y + 40, 10, {H(40, "시설용량\n (m  /일)", 7.5), F(100, "SE_AMOUNT"),
-                                H(60, "취수허가량(m  /일)"), F(120, "APP_USE_W")});
+    CellRow(b, 80, y + 40, 10,
+            {H(40, "시설용량\n (m  /일)", 7.5), F(100, "SE_AMOUNT"), H(60, "취수허가량(m  /일)"),
+             F(120, "APP_USE_W")});
     Superscript(b, 80 + 21.5, y + 45.2, QStringLiteral("3"));
     Superscript(b, 80 + 140 + 42.5, y + 41.2, QStringLiteral("3"));
     CellRow(b, 40, y + 50, 20, {H(40, " 설 치 자\n(피허가자)"), F(320, "P_NAME")});
@@ -46,17 +51,23 @@ TVyReportForm UseForm()
     CellRow(b, 40, y, 20, {H(40, "위    치"), TextCell(320, QString())});
     b.Memo(81, y + 0.5, 318, 19, QStringLiteral("유수지점")).Size(9);
     CellRow(b, 40, y + 20, 10, {H(40, "용    도"), F(320, "USE_TYPE")});
-    CellRow(b, 40, y + 30, 10, {H(40, "이용실태"), H(50, "급수인구(인)"), F(110, "W_PERSON"), H(50, "몽리면적(ha)"),
-                                F(110, "W_MONRI")});
+    CellRow(b, 40, y + 30, 10,
+            {H(40, "이용실태"), H(50, "급수인구(인)"), F(110, "W_PERSON"), H(50, "몽리면적(ha)"),
+             F(110, "W_MONRI")});
     y += 40;
     CellRow(b, 0, y, 20, {H(40, "허가사항", 10)});
-    CellRow(b, 40, y, 10, {H(40, "허  가  일"), F(120, "AD_DATE"), H(40, "허가기관"), F(160, "AD_OFFICE")});
-    CellRow(b, 40, y + 10, 10, {H(40, "허가기간"), F(150, "AD_PER_S"), TextCell(20, QStringLiteral("~")),
-                                F(150, "AD_PER_E")});
+    CellRow(b, 40, y, 10,
+            {H(40, "허  가  일"), F(120, "AD_DATE"), H(40, "허가기관"), F(160, "AD_OFFICE")});
+    CellRow(b, 40, y + 10, 10,
+            {H(40, "허가기간"), F(150, "AD_PER_S"), TextCell(20, QStringLiteral("~")),
+             F(150, "AD_PER_E")});
     y += 20;
     CellRow(b, 0, y, 30, {H(40, "변경사항", 10)});
-    CellRow(b, 40, y, 10, {H(40, "번      호"), H(60, "연월일"), H(180, "변    경    내    용"), H(80, "비    고")});
-    CellRow(b, 40, y + 10, 20, {F(40, "CH_NO"), F(60, "CH_DATE"), TextCell(180, QString()), TextCell(80, QString())});
+    CellRow(
+        b, 40, y, 10,
+        {H(40, "번      호"), H(60, "연월일"), H(180, "변    경    내    용"), H(80, "비    고")});
+    CellRow(b, 40, y + 10, 20,
+            {F(40, "CH_NO"), F(60, "CH_DATE"), TextCell(180, QString()), TextCell(80, QString())});
     b.Memo(101, y + 10.5, 178, 19, QStringLiteral("CH_NOTE")).Size(8.5);
     b.Memo(281, y + 10.5, 78, 19, QStringLiteral("REMARK")).Size(8.5);
 

@@ -38,12 +38,13 @@ TDetailDecl Auxiliary(int which, const char *caption)
     d.Name = QStringLiteral("qryDam0%1").arg(which);
     d.Caption = Q(caption);
     d.SubPage = Q("부속시설");
-    d.Sql = QStringLiteral("SELECT * FROM S_DAMSTRUCT WHERE R_STREAM = :R_STREAM AND F_CODE = :F_CODE "
-                           "AND DAM_CODE = :S_CODE AND SORT_CODE = 'D0%1'")
-                .arg(which);
-    d.Columns = {{Q("AD_DATE"), Q("허가년월일"), 80},  {Q("AD_PER_S"), Q("허 가 기 간"), 80},
-                 {Q("AD_PER_E"), Q("~"), 80},           {Q("CON_DATE_S"), Q("공 사 기 간"), 80},
-                 {Q("CON_DATE_E"), Q("~"), 80},         {Q("WORKER"), Q("공사시행자"), 80},
+    d.Sql =
+        QStringLiteral("SELECT * FROM S_DAMSTRUCT WHERE R_STREAM = :R_STREAM AND F_CODE = :F_CODE "
+                       "AND DAM_CODE = :S_CODE AND SORT_CODE = 'D0%1'")
+            .arg(which);
+    d.Columns = {{Q("AD_DATE"), Q("허가년월일"), 80}, {Q("AD_PER_S"), Q("허 가 기 간"), 80},
+                 {Q("AD_PER_E"), Q("~"), 80},         {Q("CON_DATE_S"), Q("공 사 기 간"), 80},
+                 {Q("CON_DATE_E"), Q("~"), 80},       {Q("WORKER"), Q("공사시행자"), 80},
                  {Q("ENGINEER"), Q("관리기술자"), 80}};
     return d;
 }
@@ -54,10 +55,12 @@ TPageDecl Dam()
     p.Name = kDamPage;
     p.Caption = Q("댐/하구둑설치현황");
     p.GridName = Q("dgrdDam");
-    p.Sql = DamSelectSql(false) +
-            Q(" WHERE DAM.R_STREAM LIKE :VR_STREAM AND DAM.NAME LIKE :VNAME ESCAPE '\\' ORDER BY DAM.NAME");
+    p.Sql = DamSelectSql(false) + Q(" WHERE DAM.R_STREAM LIKE :VR_STREAM AND DAM.NAME LIKE :VNAME "
+                                    "ESCAPE '\\' ORDER BY DAM.NAME");
     p.Params = {{Q("VR_STREAM"), TParamSource::River}};
-    p.Columns = {{Q("NAME"), Q("댐/하구둑명"), 120}, HiddenColumn(Q("R_STREAM")), HiddenColumn(Q("F_CODE")),
+    p.Columns = {{Q("NAME"), Q("댐/하구둑명"), 120},
+                 HiddenColumn(Q("R_STREAM")),
+                 HiddenColumn(Q("F_CODE")),
                  HiddenColumn(Q("S_CODE"))};
     const QString body = Q("본체"), reservoir = Q("저수지");
     const QString mcs = Q("(m³/sec)"), elm = Q("(EL.m)"), mil = Q("(백만m³)");
@@ -85,10 +88,14 @@ TPageDecl Dam()
         TEditDecl(Q("경   사  (하류측)"), Q("DO_SLOP")).OnSubPage(body),
         TEditDecl(Q("형       식"), Q("ROAD_FORM")).InGroup(Q("여수로")).OnSubPage(body),
         TEditDecl(Q("규       모"), Q("ROAD_V")).InGroup(Q("여수로")).OnSubPage(body),
-        TEditDecl(Q("설계방류량"), Q("ROAD_Q"), {}, false, mcs).InGroup(Q("여수로")).OnSubPage(body),
+        TEditDecl(Q("설계방류량"), Q("ROAD_Q"), {}, false, mcs)
+            .InGroup(Q("여수로"))
+            .OnSubPage(body),
         TEditDecl(Q("형       식"), Q("DOOR_FORM")).InGroup(Q("수  문")).OnSubPage(body),
         TEditDecl(Q("규       모"), Q("DOOR_V")).InGroup(Q("수  문")).OnSubPage(body),
-        TEditDecl(Q("설계방류량"), Q("DOOR_Q"), {}, false, mcs).InGroup(Q("수  문")).OnSubPage(body),
+        TEditDecl(Q("설계방류량"), Q("DOOR_Q"), {}, false, mcs)
+            .InGroup(Q("수  문"))
+            .OnSubPage(body),
         TEditDecl(Q("계 획   홍 수 위"), Q("P_WL"), {}, false, elm).OnSubPage(reservoir),
         TEditDecl(Q("상  시  홍 수 위"), Q("N_WL"), {}, false, elm).OnSubPage(reservoir),
         TEditDecl(Q("홍수기  제한수위"), Q("F_WL"), {}, false, elm).OnSubPage(reservoir),
@@ -113,11 +120,17 @@ TPageDecl Dam()
     };
     p.Details = {Auxiliary(1, "저    수    지 / 직접취수시설"), Auxiliary(2, "관  측   시  설"),
                  Auxiliary(3, "경  보   시  설")};
-    p.Filters = {{Q("cbxBank"), Q("댐/하구둑명"), TFilterKind::List, {Q("VNAME")}, TLikeMatch::Literal,
-                  {{Q("전체"), {Q("%")}}}, Q("SELECT NAME FROM DAM GROUP BY NAME")}};
+    p.Filters = {{Q("cbxBank"),
+                  Q("댐/하구둑명"),
+                  TFilterKind::List,
+                  {Q("VNAME")},
+                  TLikeMatch::Literal,
+                  {{Q("전체"), {Q("%")}}},
+                  Q("SELECT NAME FROM DAM GROUP BY NAME")}};
     p.Locate = TLocateDecl(Q("STV014"), TLocateMethod::SelectByThreeKeys, Q("해당 댐이 없습니다!"));
     p.Report = TReportDecl(Q("TfrmQR_DAM"), {{Q("VR_STREAM"), Q("R_STREAM"), {}, false},
-                                            {Q("VF_CODE"), Q("F_CODE")}, {Q("VS_CODE"), Q("S_CODE")}});
+                                             {Q("VF_CODE"), Q("F_CODE")},
+                                             {Q("VS_CODE"), Q("S_CODE")}});
     return p;
 }
 
@@ -135,12 +148,16 @@ TPageDecl Use()
               "U.R_STREAM = C.R_STREAM "
               "WHERE U.R_STREAM LIKE :VR_STREAM AND U.OBJECT_CODE LIKE :VOBJECT_CODE AND "
               "U.F_CODE LIKE :VF_CODE AND U.S_CODE LIKE :VS_CODE ORDER BY INT(U.S_CODE)");
-    p.Params = {{Q("VR_STREAM"), TParamSource::River}, {Q("VF_CODE"), TParamSource::FirstKey},
+    p.Params = {{Q("VR_STREAM"), TParamSource::River},
+                {Q("VF_CODE"), TParamSource::FirstKey},
                 {Q("VS_CODE"), TParamSource::SecondKey}};
     p.LookUps = {{Q("좌우안Code"), Q("LR_CODE"), Q("qryLR_CODE")},
                  {Q("목적Code"), Q("OBJECT_CODE"), Q("qryUSEOBJECT_CODE")}};
-    p.Columns = {{Q("S_CODE"), Q("ID"), 35}, {Q("목적Code"), Q("취수목적"), 90}, HiddenColumn(Q("R_STREAM")),
-                 HiddenColumn(Q("F_CODE")), HiddenColumn(Q("S_CODE"))};
+    p.Columns = {{Q("S_CODE"), Q("ID"), 35},
+                 {Q("목적Code"), Q("취수목적"), 90},
+                 HiddenColumn(Q("R_STREAM")),
+                 HiddenColumn(Q("F_CODE")),
+                 HiddenColumn(Q("S_CODE"))};
     const QString intake = Q("취수시설"), use = Q("유수사용"), permit = Q("허가사항");
     p.Edits = {
         TEditDecl(Q("수리대장조서 번호"), Q("S_NAME")),
@@ -167,23 +184,34 @@ TPageDecl Use()
     changes.Caption = Q("변경사항");
     changes.Sql = Q("SELECT * FROM S_USECHANGE WHERE R_STREAM = :R_STREAM AND F_CODE = :F_CODE AND "
                     "USE_CODE = :S_CODE");
-    changes.Columns = {{Q("CH_NO"), Q("번     호"), 50}, {Q("CH_DATE"), Q("년  월  일"), 80},
-                       {Q("REMARK"), Q("비     고"), 100}, {Q("CH_NOTE"), Q("변경내용"), 160}};
+    changes.Columns = {{Q("CH_NO"), Q("번     호"), 50},
+                       {Q("CH_DATE"), Q("년  월  일"), 80},
+                       {Q("REMARK"), Q("비     고"), 100},
+                       {Q("CH_NOTE"), Q("변경내용"), 160}};
     p.Details = {changes};
     // The purpose list gives the code of the chosen name ("전체": any).
-    p.Filters = {{Q("cbxObject"), Q("목적별"), TFilterKind::List, {Q("VOBJECT_CODE")}, TLikeMatch::Literal,
-                  {{Q("전체"), {Q("%")}}}, Q("SELECT CODE_NAME, CODE FROM CODETABLE WHERE GUBUN ='05'")}};
+    p.Filters = {{Q("cbxObject"),
+                  Q("목적별"),
+                  TFilterKind::List,
+                  {Q("VOBJECT_CODE")},
+                  TLikeMatch::Literal,
+                  {{Q("전체"), {Q("%")}}},
+                  Q("SELECT CODE_NAME, CODE FROM CODETABLE WHERE GUBUN ='05'")}};
     // The facility is found through its linked structure.
-    TLocateDecl locate(Q("STV016"), TLocateMethod::SelectByThreeKeys, Q("해당 유수사용시설이 없습니다!"));
+    TLocateDecl locate(Q("STV016"), TLocateMethod::SelectByThreeKeys,
+                       Q("해당 유수사용시설이 없습니다!"));
     locate.RowFieldOf = {{Q("F_CODE"), Q("CF_CODE")}, {Q("S_CODE"), Q("CS_CODE")}};
     locate.LayerOf = [](const TQueryTableModel &m, int row) {
-        static const QStringList onSTV014 = {Q("S01"), Q("S02"), Q("S03"), Q("S04"), Q("S05"), Q("S06")};
-        return onSTV014.contains(m.StoredValue(row, Q("CF_CODE")).toString().toUpper()) ? Q("STV014")
-                                                                                         : Q("STV016");
+        static const QStringList onSTV014 = {Q("S01"), Q("S02"), Q("S03"),
+                                             Q("S04"), Q("S05"), Q("S06")};
+        return onSTV014.contains(m.StoredValue(row, Q("CF_CODE")).toString().toUpper())
+                   ? Q("STV014")
+                   : Q("STV016");
     };
     p.Locate = locate;
     p.Report = TReportDecl(Q("TfrmQR_USE"), {{Q("VR_STREAM"), Q("R_STREAM"), {}, false},
-                                            {Q("VF_CODE"), Q("F_CODE")}, {Q("VS_CODE"), Q("S_CODE")}});
+                                             {Q("VF_CODE"), Q("F_CODE")},
+                                             {Q("VS_CODE"), Q("S_CODE")}});
     return p;
 }
 
@@ -192,15 +220,23 @@ TPageDecl Use()
 QString DamSelectSql(bool StationsApart, const QString &Extra)
 {
     QString sides = Q("%1 AS 좌안, %2 AS 우안")
-                        .arg(BankSideSql(Q("A"), u'L', !StationsApart), BankSideSql(Q("B"), u'R', !StationsApart));
+                        .arg(BankSideSql(Q("A"), u'L', !StationsApart),
+                             BankSideSql(Q("B"), u'R', !StationsApart));
     if (StationsApart)
-        sides += Q(", %1 AS 좌측점, %2 AS 우측점").arg(StationApartSql(u'L'), StationApartSql(u'R'));
-    return Q("SELECT DAM.R_STREAM, DAM.F_CODE, DAM.S_CODE, DAM.S_NAME, DAM.NAME, DAM.OBJECT, DAM.WORKER, "
-             "DAM.TERM_S, DAM.TERM_E, DAM.REMARK1, %1, DAM.FORM, DAM.Q_PLAN, DAM.GEO, DAM.EL1, DAM.EL2, "
-             "DAM.LENGTH, DAM.WIDTH, DAM.L_WIDTH, DAM.UP_SLOP, DAM.DO_SLOP, DAM.VOLUME, DAM.ROAD_FORM, "
-             "DAM.ROAD_V, DAM.ROAD_Q, DAM.DOOR_FORM, DAM.DOOR_V, DAM.DOOR_Q, DAM.P_WL, DAM.N_WL, DAM.F_WL, "
-             "DAM.L_WL, DAM.AREA1, DAM.AREA2, DAM.VOL1, DAM.VOL2, DAM.VOL3, DAM.P_USE1, DAM.A_USE1, "
-             "DAM.I_USE1, DAM.D_USE1, DAM.P_USE2, DAM.A_USE2, DAM.I_USE2, DAM.D_USE2, DAM.KW, DAM.KWH, "
+        sides +=
+            Q(", %1 AS 좌측점, %2 AS 우측점").arg(StationApartSql(u'L'), StationApartSql(u'R'));
+    return Q("SELECT DAM.R_STREAM, DAM.F_CODE, DAM.S_CODE, DAM.S_NAME, DAM.NAME, DAM.OBJECT, "
+             "DAM.WORKER, "
+             "DAM.TERM_S, DAM.TERM_E, DAM.REMARK1, %1, DAM.FORM, DAM.Q_PLAN, DAM.GEO, DAM.EL1, "
+             "DAM.EL2, "
+             "DAM.LENGTH, DAM.WIDTH, DAM.L_WIDTH, DAM.UP_SLOP, DAM.DO_SLOP, DAM.VOLUME, "
+             "DAM.ROAD_FORM, "
+             "DAM.ROAD_V, DAM.ROAD_Q, DAM.DOOR_FORM, DAM.DOOR_V, DAM.DOOR_Q, DAM.P_WL, DAM.N_WL, "
+             "DAM.F_WL, "
+             "DAM.L_WL, DAM.AREA1, DAM.AREA2, DAM.VOL1, DAM.VOL2, DAM.VOL3, DAM.P_USE1, "
+             "DAM.A_USE1, "
+             "DAM.I_USE1, DAM.D_USE1, DAM.P_USE2, DAM.A_USE2, DAM.I_USE2, DAM.D_USE2, DAM.KW, "
+             "DAM.KWH, "
              "DAM.Q_YEAR, DAM.Q_CONT%2 FROM DAM LEFT JOIN DONG A ON DAM.DCODE_L = A.D_CODE "
              "LEFT JOIN DONG B ON DAM.DCODE_R = B.D_CODE")
         .arg(sides, Extra);
@@ -215,7 +251,8 @@ QString UseColumnsSql()
                           ParcelSql(Q("U"), Q("JIBUN_B1"), Q("JIBUN_B2")) + Q(" & ") +
                           StationSql(Q("U"), Q("ST_B1"), Q("ST_B2"), NotNullSql(Q("U.ST_B2")));
     return Q("U.R_STREAM, U.F_CODE, U.S_CODE, U.S_NAME, U.MAP_NO, U.OBJECT_CODE, %1 AS 취수지점, "
-             "U.STR_STYLE, U.SE_AMOUNT, U.APP_USE_W, U.P_NAME, %2 AS 유수지점, U.USE_TYPE, U.W_PERSON, "
+             "U.STR_STYLE, U.SE_AMOUNT, U.APP_USE_W, U.P_NAME, %2 AS 유수지점, U.USE_TYPE, "
+             "U.W_PERSON, "
              "U.W_MONRI, U.AD_DATE, U.AD_OFFICE, U.AD_PER_S, U.AD_PER_E, U.LR_CODE, C.NAME, "
              "C.F_CODE AS CF_CODE, C.S_CODE AS CS_CODE")
         .arg(intake, place);

@@ -14,9 +14,9 @@ QString Q(const char *text)
 // suffix 1, "D02" 2, "D03" 3) the least of each column.
 QString AuxiliarySql()
 {
-    static const char *const columns[8][2] = {{"AD_DATE", "DATE"},     {"AD_PER_S", "PERS"},
-                                              {"AD_PER_E", "PERE"},    {"CON_DATE_S", "DATES"},
-                                              {"CON_DATE_E", "DATEE"}, {"WORKER", "WORKER"},
+    static const char *const columns[8][2] = {{"AD_DATE", "DATE"},      {"AD_PER_S", "PERS"},
+                                              {"AD_PER_E", "PERE"},     {"CON_DATE_S", "DATES"},
+                                              {"CON_DATE_E", "DATEE"},  {"WORKER", "WORKER"},
                                               {"ENGINEER", "ENGINEER"}, {"REMARK", "REMARKS"}};
     QStringList mins;
     for (int sort = 1; sort <= 3; ++sort)
@@ -24,14 +24,16 @@ QString AuxiliarySql()
             mins << QStringLiteral("Min(IIf(SORT_CODE = 'D0%1', %2, Null)) AS %3")
                         .arg(QString::number(sort), Q(c[0]), Q(c[1]) + QString::number(sort));
     return Q("SELECT DAM_CODE, ") + mins.join(Q(", ")) +
-           Q(" FROM S_DAMSTRUCT WHERE R_STREAM = :VR_STREAM AND F_CODE LIKE :VF_CODE GROUP BY DAM_CODE");
+           Q(" FROM S_DAMSTRUCT WHERE R_STREAM = :VR_STREAM AND F_CODE LIKE :VF_CODE GROUP BY "
+             "DAM_CODE");
 }
 
 QString AuxiliaryColumns()
 {
     QStringList names;
     for (int sort = 1; sort <= 3; ++sort)
-        for (const char *n : {"DATE", "PERS", "PERE", "DATES", "DATEE", "WORKER", "ENGINEER", "REMARKS"})
+        for (const char *n :
+             {"DATE", "PERS", "PERE", "DATES", "DATEE", "WORKER", "ENGINEER", "REMARKS"})
             names << Q("X.") + Q(n) + QString::number(sort);
     return Q(", ") + names.join(Q(", "));
 }
@@ -41,7 +43,8 @@ QString AuxiliaryColumns()
 QString DamFormSql()
 {
     return DamSelectSql(true, AuxiliaryColumns()) + Q(" LEFT JOIN (") + AuxiliarySql() +
-           Q(") X ON X.DAM_CODE = DAM.S_CODE WHERE DAM.R_STREAM = :VR_STREAM AND DAM.F_CODE LIKE :VF_CODE "
+           Q(") X ON X.DAM_CODE = DAM.S_CODE WHERE DAM.R_STREAM = :VR_STREAM AND DAM.F_CODE LIKE "
+             ":VF_CODE "
              "AND DAM.S_CODE LIKE :VS_CODE");
 }
 
@@ -50,7 +53,8 @@ QString UseFormSql()
     // One sheet per facility, change row and structure of its serial.
     return Q("SELECT ") + UseColumnsSql() +
            Q(", S.CH_NO, S.CH_DATE, S.CH_NOTE, S.REMARK FROM USE AS U "
-             "LEFT JOIN DONG AS A ON U.DCODE_A = A.D_CODE LEFT JOIN DONG AS B ON U.DCODE_B = B.D_CODE "
+             "LEFT JOIN DONG AS A ON U.DCODE_A = A.D_CODE LEFT JOIN DONG AS B ON U.DCODE_B = "
+             "B.D_CODE "
              "LEFT JOIN S_USECHANGE AS S ON U.R_STREAM = S.R_STREAM AND U.F_CODE = S.F_CODE AND "
              "U.S_CODE = S.USE_CODE "
              "LEFT JOIN STRUCTURE AS C ON U.S_CODE = C.USE_CODE AND U.R_STREAM = C.R_STREAM "

@@ -57,8 +57,16 @@ struct TEditDecl {
     // the page's inner tab control (none: above it).
     QString Group;
     QString SubPage;
-    TEditDecl &InGroup(const QString &G) { Group = G; return *this; }
-    TEditDecl &OnSubPage(const QString &T) { SubPage = T; return *this; }
+    TEditDecl &InGroup(const QString &G)
+    {
+        Group = G;
+        return *this;
+    }
+    TEditDecl &OnSubPage(const QString &T)
+    {
+        SubPage = T;
+        return *this;
+    }
 };
 
 // The map operations a row is found with.
@@ -82,7 +90,7 @@ struct TLocateDecl {
     QStringList KeyFields = {QStringLiteral("R_STREAM"), QStringLiteral("F_CODE"),
                              QStringLiteral("S_CODE")};
     QHash<QString, QString>
-        FixedKeys;     // key field -> value instead of the row's ("F_CODE" -> "H01")
+        FixedKeys;  // key field -> value instead of the row's ("F_CODE" -> "H01")
     // key field -> the row's field holding its value, where the names
     // differ ("F_CODE" -> "CF_CODE" of a linked row)
     QHash<QString, QString> RowFieldOf;

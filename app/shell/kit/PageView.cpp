@@ -201,8 +201,9 @@ QWidget *TPageView::EditsFor(TQueryTableModel *Model, const std::vector<TEditDec
             if (group.isEmpty()) form->setContentsMargins(0, 0, 0, 0);
         }
         QWidget *parent = form->parentWidget();
-        QWidget *edit = e.Memo ? static_cast<QWidget *>(new TDbMemo(Model, e.Field, parent))
-                               : static_cast<QWidget *>(new TDbEdit(Model, e.Field, e.Format, parent));
+        QWidget *edit = e.Memo
+                            ? static_cast<QWidget *>(new TDbMemo(Model, e.Field, parent))
+                            : static_cast<QWidget *>(new TDbEdit(Model, e.Field, e.Format, parent));
         if (e.Memo) edit->setMaximumHeight(60);
         if (e.Suffix.isEmpty()) {
             form->addRow(e.Caption, edit);

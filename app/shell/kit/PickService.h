@@ -34,7 +34,7 @@ public:
 private:
     TVyCmdLine *cmdLine_;
     QString actionId_;
-    int mode_ = -1;           // the mode the pending pick set (-1 none)
+    int mode_ = -1;  // the mode the pending pick set (-1 none)
     int modeBefore_ = -1;
     std::function<void()> finished_;
     std::map<int, std::function<void(TVyBaseLayer *, int)>> selectHandlers_;

@@ -69,7 +69,8 @@ QList<QVariant> TRowWriter::KeyValues(const TQueryTableModel &Model, int Row,
     KeyIsNull.clear();
     for (const QString &k : keys_) {
         if (!Model.FieldNames().contains(k, Qt::CaseInsensitive))
-            throw EVyDatabaseError(QStringLiteral("Key field '%1' not found.").arg(k).toStdString());
+            throw EVyDatabaseError(
+                QStringLiteral("Key field '%1' not found.").arg(k).toStdString());
         const QVariant v = Model.StoredValue(Row, k);
         KeyIsNull << v.isNull();
         keyValues << v;
@@ -88,10 +89,11 @@ TRowWriteResult TRowWriter::RunOne(TVyQuery &Query, const QString &Done) const
         if (changed != 1) {
             database_->ExecScript(QStringLiteral("ROLLBACK"));
             inTransaction = false;
-            result.Error =
-                changed == 0
-                    ? QStringLiteral("The row was not found; nothing was %1.").arg(Done)
-                    : QStringLiteral("The key matches %1 rows; nothing was %2.").arg(changed).arg(Done);
+            result.Error = changed == 0
+                               ? QStringLiteral("The row was not found; nothing was %1.").arg(Done)
+                               : QStringLiteral("The key matches %1 rows; nothing was %2.")
+                                     .arg(changed)
+                                     .arg(Done);
             return result;
         }
         database_->ExecScript(QStringLiteral("COMMIT"));
@@ -163,7 +165,8 @@ TRowWriteResult TRowWriter::Delete(TQueryTableModel &Model) const
     try {
         QList<bool> keyIsNull;
         const QList<QVariant> keyValues = KeyValues(Model, row, keyIsNull);
-        q.SetSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Bracket(table_), KeyWhere(keyIsNull)));
+        q.SetSQL(
+            QStringLiteral("DELETE FROM %1 WHERE %2").arg(Bracket(table_), KeyWhere(keyIsNull)));
         for (int i = 0; i < keyValues.size(); ++i)
             if (!keyIsNull[i]) q.SetParam(QStringLiteral("K%1").arg(i), keyValues[i]);
     } catch (const EVyError &e) {

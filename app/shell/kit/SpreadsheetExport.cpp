@@ -43,10 +43,8 @@ bool IsNumber(const QVariant &v)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
+    case QMetaType::Float: return true;
+    default: return false;
     }
 }
 
@@ -97,7 +95,8 @@ bool WriteSpreadsheet(const QString &Path, const TSheetLayout &Layout, const TSh
         if (!closed) workbook_close(wb);
     });
     const QByteArray sheetName = Layout.SheetName.left(31).toUtf8();
-    lxw_worksheet *ws = workbook_add_worksheet(wb, sheetName.isEmpty() ? nullptr : sheetName.constData());
+    lxw_worksheet *ws =
+        workbook_add_worksheet(wb, sheetName.isEmpty() ? nullptr : sheetName.constData());
     if (!ws) {
         Error = QStringLiteral("Cannot add the sheet ") + Layout.SheetName;
         return false;
@@ -118,10 +117,9 @@ bool WriteSpreadsheet(const QString &Path, const TSheetLayout &Layout, const TSh
         format_set_pattern(title, LXW_PATTERN_SOLID);
         format_set_bg_color(title, kTitleFill);
         const QByteArray text = Layout.Title.toUtf8();
-        lxw_error e = columns > 1
-                          ? worksheet_merge_range(ws, 0, 0, 0, lxw_col_t(columns - 1),
-                                                  text.constData(), title)
-                          : worksheet_write_string(ws, 0, 0, text.constData(), title);
+        lxw_error e = columns > 1 ? worksheet_merge_range(ws, 0, 0, 0, lxw_col_t(columns - 1),
+                                                          text.constData(), title)
+                                  : worksheet_write_string(ws, 0, 0, text.constData(), title);
         if (e != LXW_NO_ERROR) {
             Error = ErrorText(e);
             return false;

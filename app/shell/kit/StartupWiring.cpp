@@ -50,8 +50,7 @@ TProgramWiring::TProgramWiring(TfrmMain &Main, TDModule *Data)
     if (panels && panels->LayerPanel) {
         QPointer<TfrmLayerControl> panel = panels->LayerPanel;
         Links->OnLayerVisibleChanged = [panel](const QString &Name, bool Visible) {
-            if (panel)
-                panel->ShowLayerVisible(Name, Visible);
+            if (panel) panel->ShowLayerVisible(Name, Visible);
         };
     }
     TWorkContext &c = WorkContext();

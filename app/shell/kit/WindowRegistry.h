@@ -54,7 +54,7 @@ struct TWindowEntry {
     // The factory runs a command (a pick on the map, say) and makes no
     // window; the command writes its own status text.
     bool Command = false;
-    TWindowFactory Factory;       // none: the entry is disabled
+    TWindowFactory Factory;  // none: the entry is disabled
 };
 
 // Every row, delivered menu order first, then rows registered whole.
@@ -86,13 +86,13 @@ struct TWindowRegistrar {
 #define USTRAVI_WINDOW_CAT2(a, b) a##b
 #define USTRAVI_WINDOW_CAT(a, b) USTRAVI_WINDOW_CAT2(a, b)
 // Registers a factory under a declared row's name.
-#define USTRAVI_REGISTER_WINDOW(Name, ...)                                                   \
-    namespace {                                                                             \
-    const TWindowRegistrar USTRAVI_WINDOW_CAT(windowRegistrar_, __LINE__){Name, __VA_ARGS__}; \
+#define USTRAVI_REGISTER_WINDOW(Name, ...)                                                         \
+    namespace {                                                                                    \
+    const TWindowRegistrar USTRAVI_WINDOW_CAT(windowRegistrar_, __LINE__){Name, __VA_ARGS__};      \
     }
 // Registers a whole row (a TWindowEntry expression with its factory,
 // e.g. a function that fills one).
-#define USTRAVI_REGISTER_WINDOW_ENTRY(...)                                               \
-    namespace {                                                                         \
-    const TWindowRegistrar USTRAVI_WINDOW_CAT(windowRegistrar_, __LINE__){__VA_ARGS__}; \
+#define USTRAVI_REGISTER_WINDOW_ENTRY(...)                                                         \
+    namespace {                                                                                    \
+    const TWindowRegistrar USTRAVI_WINDOW_CAT(windowRegistrar_, __LINE__){__VA_ARGS__};            \
     }

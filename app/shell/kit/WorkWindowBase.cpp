@@ -36,11 +36,13 @@ bool LocateThroughContext(TWorkContext &Context, const TLocateRequest &Request)
         return links->SelectByThreeKeys(Request.Layer, key(f, 0), key(f, 1), key(f, 2), key(v, 0),
                                         key(v, 1), key(v, 2));
     case TLocateMethod::FlashEntityByTwoKeys:
-        return links->FlashEntityByTwoKeys(Request.Layer, key(f, 0), key(f, 1), key(v, 0), key(v, 1));
+        return links->FlashEntityByTwoKeys(Request.Layer, key(f, 0), key(f, 1), key(v, 0),
+                                           key(v, 1));
     case TLocateMethod::SelectByTwoKeys:
         return links->SelectByTwoKeys(Request.Layer, key(f, 0), key(f, 1), key(v, 0), key(v, 1));
     case TLocateMethod::LocateLot:
-        return links->LocateLot(Request.Layer, key(v, 0), key(v, 1), key(v, 2), key(v, 3), key(v, 4));
+        return links->LocateLot(Request.Layer, key(v, 0), key(v, 1), key(v, 2), key(v, 3),
+                                key(v, 4));
     }
     return false;
 }
@@ -117,9 +119,9 @@ TLocateRequest TWorkWindowBase::LocateRequestFor(const TQueryTableModel &Model, 
     r.Method = Decl.Method;
     r.Fields = Decl.KeyFields;
     for (const QString &f : Decl.KeyFields)
-        r.Values << (Decl.FixedKeys.contains(f) ? Decl.FixedKeys.value(f)
-                                                : Model.StoredValue(Row, Decl.RowFieldOf.value(f, f))
-                                                      .toString());
+        r.Values << (Decl.FixedKeys.contains(f)
+                         ? Decl.FixedKeys.value(f)
+                         : Model.StoredValue(Row, Decl.RowFieldOf.value(f, f)).toString());
     return r;
 }
 

@@ -120,8 +120,8 @@ void PrintLocationForm(QWidget *window, bool &busy,
         const QString image = LocationScratchImage();
         if (image.isEmpty()) throw std::runtime_error("no temporary folder");
         context.View->SaveAsJPEG(image);
-        auto doc = std::make_shared<TVyReportDocument>(
-            TVyReportDocument::Build(FormFor(image), nullptr));
+        auto doc =
+            std::make_shared<TVyReportDocument>(TVyReportDocument::Build(FormFor(image), nullptr));
         VyShowReportPreview(doc, window ? window : context.Host);
     } catch (const std::exception &e) {
         ShowError(QString::fromUtf8(e.what()));

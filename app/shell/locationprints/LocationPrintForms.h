@@ -24,10 +24,10 @@ struct TLocationBinding {
 };
 
 struct TLocationFormInfo {
-    QString FormName;    // "frmQR_OB2_1"
-    QString ReportName;  // "qrptBank"
-    QString PictureName; // "imgBank"
-    QString Title;       // "하천제방 위치도"
+    QString FormName;     // "frmQR_OB2_1"
+    QString ReportName;   // "qrptBank"
+    QString PictureName;  // "imgBank"
+    QString Title;        // "하천제방 위치도"
     std::vector<TLocationBinding> Bindings;
 };
 

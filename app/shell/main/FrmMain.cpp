@@ -246,10 +246,9 @@ void TfrmMain::FormClose()
             // A document that did not read cleanly is written back only
             // when the user changed the map and agrees.
             if (VyGIS1->WriteBackHeld() && VyGIS1->Modified() &&
-                ShowMessageBox(VyGIS1->DamageNotice() +
-                                   QStringLiteral("\r\nSave the changed map over it?"),
-                               QString::fromUtf8(SMainCaption),
-                               MB_YESNO | MB_ICONQUESTION) == IDYES)
+                ShowMessageBox(
+                    VyGIS1->DamageNotice() + QStringLiteral("\r\nSave the changed map over it?"),
+                    QString::fromUtf8(SMainCaption), MB_YESNO | MB_ICONQUESTION) == IDYES)
                 VyGIS1->ConfirmWriteBack();
             VyGIS1->Save();
         } else if (DM) {

@@ -101,11 +101,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void BuildMenus();       // FrmMainMenus.cpp
-    void BuildToolBars();    // FrmMainMenus.cpp
-    void BuildPopupMenu();   // FrmMainMenus.cpp
-    void BuildSearchPanel(); // FrmMainMenus.cpp
-    void BuildMapActions();  // FrmMainMap.cpp
+    void BuildMenus();        // FrmMainMenus.cpp
+    void BuildToolBars();     // FrmMainMenus.cpp
+    void BuildPopupMenu();    // FrmMainMenus.cpp
+    void BuildSearchPanel();  // FrmMainMenus.cpp
+    void BuildMapActions();   // FrmMainMap.cpp
     // The work-window table's entries of the menu at that caption path
     // ("정보검색|정보검색"), in table order.
     void AddWorkEntries(QMenu *menu, const QString &path);

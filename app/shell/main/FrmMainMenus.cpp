@@ -88,7 +88,8 @@ void TfrmMain::AddWorkEntries(QMenu *menu, const QString &path)
 void TfrmMain::OpenCommand()
 {
     // The dialog starts in the open map's folder, else the last map's.
-    QString folder = VyGIS1->FileName().isEmpty() ? QString() : QFileInfo(VyGIS1->FileName()).absolutePath();
+    QString folder =
+        VyGIS1->FileName().isEmpty() ? QString() : QFileInfo(VyGIS1->FileName()).absolutePath();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = LastMapFolder();
     const QString path = Dialogs().OpenFileName(QStringLiteral("지도열기"), folder,
                                                 QStringLiteral("TERAVO Map Files(*.VM2)|*.VM2"));
@@ -260,9 +261,9 @@ void TfrmMain::BuildMenus()
     struct HelpFile {
         const char *Caption, *File;
     };
-    for (const HelpFile &e : {HelpFile{"시스템설명", "Manual.chm"},
-                              HelpFile{"하천업무편람", "River.chm"},
-                              HelpFile{"하천관련법규", "tarno.chm"}}) {
+    for (const HelpFile &e :
+         {HelpFile{"시스템설명", "Manual.chm"}, HelpFile{"하천업무편람", "River.chm"},
+          HelpFile{"하천관련법규", "tarno.chm"}}) {
         QAction *a = Plain(help, QString::fromUtf8(e.Caption), true);
         const QString file = ProgramFolder() + QString::fromLatin1(e.File);
         connect(a, &QAction::triggered, this,
@@ -388,7 +389,8 @@ void TfrmMain::BuildSearchPanel()
         const int cut = e.PanelButton.indexOf(kPathSeparator);
         if (cut < 0) continue;
         const QString panel = e.PanelButton.left(cut);
-        QToolButton *b = button(panel == search->title() ? search : analysis, e.PanelButton.mid(cut + 1));
+        QToolButton *b =
+            button(panel == search->title() ? search : analysis, e.PanelButton.mid(cut + 1));
         b->setObjectName(QStringLiteral("btn_") + e.Name);
         b->setProperty(kWorkFormProperty, e.Name);
         b->setEnabled(bool(e.Factory));

@@ -343,7 +343,8 @@ bool TMapLinks::FlashEntityByExpression(const QString &LayerName, const QString 
 // What every find does first: forgets the last message and the view's
 // selection, and answers the layer when it has every key field (shown and
 // made selectable when Show), else none.
-TVyBaseLayer *TMapLinks::BeginFind(const QString &LayerName, const std::vector<TKey> &Keys, bool Show)
+TVyBaseLayer *TMapLinks::BeginFind(const QString &LayerName, const std::vector<TKey> &Keys,
+                                   bool Show)
 {
     message_.clear();
     if (!view_) return nullptr;

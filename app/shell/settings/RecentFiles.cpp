@@ -42,7 +42,8 @@ void LabelItems(QMenu &RecentItem)
         const QString name = FilePart(a->statusTip()).trimmed();
         bool shared = false;
         for (QAction *b : items)
-            if (b != a && FilePart(b->statusTip()).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            if (b != a &&
+                FilePart(b->statusTip()).trimmed().compare(name, Qt::CaseInsensitive) == 0)
                 shared = true;
         QString folder = a->statusTip();
         folder.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -217,9 +217,10 @@ TEST_F(KitData, KeyReleaseInTheGridReadsTheRowsAgainOnTheSameRow)
 // through the database meanwhile leaves the rows those of the search.
 TEST_F(KitData, LargeResultsShowTheirFirstRowsAndTheRestAsNeeded)
 {
-    dm.dBase.ExecScript(QStringLiteral("CREATE TABLE BIG (N INTEGER); WITH RECURSIVE K(I) AS (SELECT 1 "
-                                       "UNION ALL SELECT I + 1 FROM K WHERE I < 5000) INSERT INTO BIG "
-                                       "SELECT I FROM K;"));
+    dm.dBase.ExecScript(
+        QStringLiteral("CREATE TABLE BIG (N INTEGER); WITH RECURSIVE K(I) AS (SELECT 1 "
+                       "UNION ALL SELECT I + 1 FROM K WHERE I < 5000) INSERT INTO BIG "
+                       "SELECT I FROM K;"));
     TVyQuery q(&dm.dBase);
     q.SetSQL(QStringLiteral("SELECT N FROM BIG ORDER BY N"));
     TQueryTableModel m;

@@ -135,12 +135,14 @@ protected:
             seen.OnTopDuring = search.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             const QString dir = QStringLiteral(USTRAVI_BINARY_DIR "/shell-screenshots");
             QDir().mkpath(dir);
-            preview->grab().save(dir + QLatin1Char('/') + QString::fromLatin1(shot) + QStringLiteral("_") +
-                                 qEnvironmentVariable("QT_QPA_PLATFORM") + QStringLiteral(".png"));
+            preview->grab().save(dir + QLatin1Char('/') + QString::fromLatin1(shot) +
+                                 QStringLiteral("_") + qEnvironmentVariable("QT_QPA_PLATFORM") +
+                                 QStringLiteral(".png"));
             const QString pdf = work.filePath(QString::fromLatin1(shot) + QStringLiteral(".pdf"));
             if (VyWriteReportPdf(preview->Document(), pdf)) seen.Text = PdfText(pdf);
             seen.Page = preview->Document().PageImage(0, 50);
-            QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+            QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("btnClose")),
+                              Qt::LeftButton);
         });
         PrintLocationMap(kind, &search, busy, row);
         return seen;
@@ -163,7 +165,8 @@ double PictureInk(const QImage &page)
     const QRect frame(int(12 * ppm), int(127 * ppm), int(186 * ppm), int(140 * ppm));
     int ink = 0, all = 0;
     for (int y = frame.top(); y < frame.bottom(); ++y)
-        for (int x = frame.left(); x < frame.right(); ++x, ++all) ink += qGray(page.pixel(x, y)) < 245;
+        for (int x = frame.left(); x < frame.right(); ++x, ++all)
+            ink += qGray(page.pixel(x, y)) < 245;
     return all ? double(ink) / all : 0;
 }
 
@@ -176,13 +179,22 @@ TEST_F(LocationPrints, FourFormsPrintTheRowAndTheMap)
         QStringList Expect;
     };
     const Case cases[] = {
-        {TLocationKind::Bank, "SELECT * FROM BANK ORDER BY INT(S_CODE)", "location_bank",
-         {"하천제방 위치도", "제방의 명칭", "금강수계", "하구거리 :", "제방연장 :", "비 고(개수구간)"}},
-        {TLocationKind::Revetment, "SELECT * FROM S_BANK_REVET ORDER BY INT(S_CODE)", "location_revetment",
+        {TLocationKind::Bank,
+         "SELECT * FROM BANK ORDER BY INT(S_CODE)",
+         "location_bank",
+         {"하천제방 위치도", "제방의 명칭", "금강수계",
+          "하구거리 :", "제방연장 :", "비 고(개수구간)"}},
+        {TLocationKind::Revetment,
+         "SELECT * FROM S_BANK_REVET ORDER BY INT(S_CODE)",
+         "location_revetment",
          {"하천호안 위치도", "호안의 명칭", "호안면적 :", "호안연장 :"}},
-        {TLocationKind::Appurtenance, "SELECT * FROM STRUCTURE ORDER BY INT(S_CODE)", "location_structure",
+        {TLocationKind::Appurtenance,
+         "SELECT * FROM STRUCTURE ORDER BY INT(S_CODE)",
+         "location_structure",
          {"하천 부속물 위치도", "부속물 명칭", "설치년도", "설치자"}},
-        {TLocationKind::MarkerStone, "SELECT * FROM SURVEY ORDER BY INT(S_CODE)", "location_survey",
+        {TLocationKind::MarkerStone,
+         "SELECT * FROM SURVEY ORDER BY INT(S_CODE)",
+         "location_survey",
          {"하천표석 위치도", "기준점번호", "매설일 :", "매설자 :"}},
     };
     for (const Case &c : cases) {
@@ -202,7 +214,8 @@ TEST_F(LocationPrints, FourFormsPrintTheRowAndTheMap)
         for (const TLocationBinding &b : LocationFormInfo(c.Kind).Bindings) {
             const QString v = row.value(b.Field).trimmed();
             if (!v.isEmpty() && !v.contains(u' ')) {
-                EXPECT_TRUE(seen.Text.contains(v)) << b.Field.toStdString() << "=" << v.toStdString();
+                EXPECT_TRUE(seen.Text.contains(v))
+                    << b.Field.toStdString() << "=" << v.toStdString();
             }
         }
         EXPECT_GT(PictureInk(seen.Page), 0.05) << "the map picture is missing";
@@ -213,7 +226,8 @@ TEST_F(LocationPrints, FourFormsPrintTheRowAndTheMap)
     EXPECT_TRUE(QFileInfo(scratch).isFile());
     EXPECT_TRUE(scratch.startsWith(PrivateTempFolder()));
     EXPECT_EQ(QFileInfo(scratch).fileName(), QStringLiteral("Temp.JPG"));
-    EXPECT_FALSE(QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/Temp.JPG")));
+    EXPECT_FALSE(
+        QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/Temp.JPG")));
 }
 
 TEST_F(LocationPrints, EachPrintShowsTheViewOfItsOwnMoment)
@@ -261,7 +275,8 @@ TEST_F(LocationPrints, AFailingPictureClearsTheBusyFlagAndRestoresTheWindow)
             w->close();
         }
     });
-    PrintLocationMap(TLocationKind::Revetment, &search, busy, Row(QStringLiteral("SELECT * FROM S_BANK_REVET")));
+    PrintLocationMap(TLocationKind::Revetment, &search, busy,
+                     Row(QStringLiteral("SELECT * FROM S_BANK_REVET")));
     QDir().rmdir(scratch);
     EXPECT_FALSE(previewed);
     EXPECT_EQ(reporter.Errors.size(), 1);

@@ -90,8 +90,9 @@ struct TBoxCut {
     // meet the shape, nor hold it, nor lie in it.
     bool Apart(const TVyRect &r) const
     {
-        const double m = 1e-9 * (1 + std::max({std::fabs(r.X1), std::fabs(r.X2),
-                                               std::fabs(r.Y1), std::fabs(r.Y2)}));
+        const double m =
+            1e-9 *
+            (1 + std::max({std::fabs(r.X1), std::fabs(r.X2), std::fabs(r.Y1), std::fabs(r.Y2)}));
         const TVyRect box{std::min(r.X1, r.X2) - m, std::min(r.Y1, r.Y2) - m,
                           std::max(r.X1, r.X2) + m, std::max(r.Y1, r.Y2) + m};
         for (const auto &part : Parts) {

@@ -260,9 +260,9 @@ std::unique_ptr<TVyEntity> Insert(const TVyScrEntityArgs &a, TVyScrContext &)
 // shadow colour, hide shadow, inflate factor, shadow displacement, rounded.
 std::unique_ptr<TVyEntity> TrueTypeTextFX(const TVyScrEntityArgs &a, TVyScrContext &)
 {
-    auto e = std::make_unique<TVyTrueTypeTextFX>(PointAt(a, 0), a.Text(0), a.Float(1),
-                                                 a.Float(2) * kDegToRad,
-                                                 static_cast<uint8_t>(a.Int(3)));
+    auto e =
+        std::make_unique<TVyTrueTypeTextFX>(PointAt(a, 0), a.Text(0), a.Float(1),
+                                            a.Float(2) * kDegToRad, static_cast<uint8_t>(a.Int(3)));
     e->SetPivot(PointAt(a, 1));
     e->SetShadowColor(TColor(a.Int(4)));
     e->SetHideShadow(a.Flag(5));

@@ -265,8 +265,8 @@ std::unique_ptr<TVyEntity> TableKind()
 
 std::unique_ptr<TVyEntity> InsertKind()
 {
-    auto e = std::make_unique<TVyBlockInsert>(QString::fromUtf8("수문 \"A\""), TVyPoint{12.5, -7.25},
-                                              30 * kDeg, 1.5, 0.75);
+    auto e = std::make_unique<TVyBlockInsert>(QString::fromUtf8("수문 \"A\""),
+                                              TVyPoint{12.5, -7.25}, 30 * kDeg, 1.5, 0.75);
     e->SetText(QStringLiteral("gate 3"));
     return e;
 }
@@ -384,11 +384,9 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"Spline", &SplineKind}, KindCase{"GroupOfGroups", &GroupKind},
         KindCase{"TrueTypeText", &TrueTypeKind, false},
         KindCase{"MTrueTypeText", &BoxTextKind, false}, KindCase{"Table", &TableKind},
-        KindCase{"Insert", &InsertKind, false},
-        KindCase{"TrueTypeTextFX", &TrueTypeFXKind, false},
-        KindCase{"SplineText", &SplineTextKind, false},
-        KindCase{"PictureRef", &PictureRefKind}, KindCase{"BandsBitmap", &BandsBitmapKind},
-        KindCase{"CustPict", &CustPictKind}),
+        KindCase{"Insert", &InsertKind, false}, KindCase{"TrueTypeTextFX", &TrueTypeFXKind, false},
+        KindCase{"SplineText", &SplineTextKind, false}, KindCase{"PictureRef", &PictureRefKind},
+        KindCase{"BandsBitmap", &BandsBitmapKind}, KindCase{"CustPict", &CustPictKind}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ScriptRoundTripData, AttributeValuesAreWrittenIntoTheNewRow)

@@ -121,9 +121,9 @@ bool VectIntersect(const TVyVector &A, const TVyVector &B, TVyVector &Result, bo
     for (int32_t i = 0; i + 1 < A.Count(); ++i) {
         if (Strict && apart(A[i], A[i + 1], bBox.X1, bBox.Y1, bBox.X2, bBox.Y2)) continue;
         for (int32_t j = 0; j + 1 < B.Count(); ++j) {
-            if (Strict && apart(A[i], A[i + 1], std::min(B[j].X, B[j + 1].X),
-                                std::min(B[j].Y, B[j + 1].Y), std::max(B[j].X, B[j + 1].X),
-                                std::max(B[j].Y, B[j + 1].Y)))
+            if (Strict &&
+                apart(A[i], A[i + 1], std::min(B[j].X, B[j + 1].X), std::min(B[j].Y, B[j + 1].Y),
+                      std::max(B[j].X, B[j + 1].X), std::max(B[j].Y, B[j + 1].Y)))
                 continue;
             TVyPoint at;
             const uint16_t code = SegmentIntersection2D(A[i], A[i + 1], B[j], B[j + 1], at);

@@ -20,11 +20,12 @@ struct TiffCloser {
 
 [[noreturn]] void ThrowDamaged(const QString &fileName, uint32_t width, uint32_t height)
 {
-    throw EVyError(QStringLiteral("The image \"%1\" is damaged: its data cannot hold %2 x %3 pixels")
-                       .arg(fileName)
-                       .arg(width)
-                       .arg(height)
-                       .toStdString());
+    throw EVyError(
+        QStringLiteral("The image \"%1\" is damaged: its data cannot hold %2 x %3 pixels")
+            .arg(fileName)
+            .arg(width)
+            .arg(height)
+            .toStdString());
 }
 
 // The most bytes that Bytes stored bytes of one strip or tile decode to,
@@ -58,7 +59,8 @@ void CheckDataAgainstFile(TIFF *tif, uint64_t fileSize, const QString &fileName,
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
     const bool tiled = TIFFIsTiled(tif);
     const uint32_t count = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
-    const int64_t rowBytes = tiled ? int64_t(TIFFTileRowSize64(tif)) : int64_t(TIFFScanlineSize64(tif));
+    const int64_t rowBytes =
+        tiled ? int64_t(TIFFTileRowSize64(tif)) : int64_t(TIFFScanlineSize64(tif));
     if (count == 0 || rowBytes <= 0) ThrowDamaged(fileName, width, height);
     uint32_t rowsPerStrip = height;
     if (!tiled) TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);

@@ -56,8 +56,7 @@ TVyRtfPageHost *RtfPageHost()
 
 TVyRtfText::TVyRtfText(int nPoints, bool canGrow)
     : TVyClosedEntity(nPoints, canGrow), FFrame(std::make_unique<TVyVector>(5))
-{
-}
+{}
 
 TVyRtfText::TVyRtfText(const TVyPoint &corner1, const TVyPoint &corner2,
                        const QByteArrayList &lines)
@@ -214,8 +213,8 @@ std::unique_ptr<TVyVector> TVyRtfText::GetControlPoints(TVyGrapher *)
     auto v = std::make_unique<TVyVector>(9);
     if (Points().Count() < 2) return v;
     const TVyPoint a = Points().GetPoint(0), b = Points().GetPoint(1);
-    AddBoxHandles(*v, {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X),
-                       std::max(a.Y, b.Y)});
+    AddBoxHandles(*v,
+                  {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
     return v;
 }
 

@@ -285,8 +285,8 @@ void TVyTableEntity::LoadFromStream(TVyStream &s)
     const int32_t count = s.ReadInt32();
     // Every column takes at least its fixed part and four bytes per row:
     // a stored count that the record cannot hold is a damaged record.
-    constexpr int64_t fixedColumnBytes = 1 + 1 + 4 + 1 + TVyTableFont::RecordSize + 8 + 4 + 1 +
-                                         4 + 1 + TVyTableFont::RecordSize;
+    constexpr int64_t fixedColumnBytes =
+        1 + 1 + 4 + 1 + TVyTableFont::RecordSize + 8 + 4 + 1 + 4 + 1 + TVyTableFont::RecordSize;
     if (rows < 0) throw EVyStreamError(SStreamReadError);
     s.CheckAvailable(count, fixedColumnBytes + 4 * int64_t(rows));
     FRowCount = rows;
@@ -356,11 +356,12 @@ QString TVyTableEntity::AsString()
                crlf;
         out += QStringLiteral("    Title ") + crlf;
         out += QStringLiteral("      ") + fontLine(t.Font) + crlf;
-        out += QStringLiteral("      \"%1\",%2,$%3,%4,%5")
-                   .arg(ScriptQuoted(t.Caption))
-                   .arg(t.Alignment)
-                   .arg(ScriptHex(uint32_t(t.Color)), Flag(t.Transparent), ScriptReal(t.Font.Height)) +
-               crlf;
+        out +=
+            QStringLiteral("      \"%1\",%2,$%3,%4,%5")
+                .arg(ScriptQuoted(t.Caption))
+                .arg(t.Alignment)
+                .arg(ScriptHex(uint32_t(t.Color)), Flag(t.Transparent), ScriptReal(t.Font.Height)) +
+            crlf;
         out += QStringLiteral("    Data Info") + crlf;
         for (int r = 0; r < FRowCount; ++r) {
             out += QStringLiteral("      \"%1\"").arg(ScriptQuoted(c.Row(r)));
@@ -552,8 +553,9 @@ void TVyTableEntity::DrawCellContent(TVyGrapher &grapher, QPainter &canvas,
     canvas.setPen(VyToQColor(f.Color));
     canvas.setBackgroundMode(Qt::TransparentMode);
     if (title) {
-        canvas.drawText(content, Qt::AlignVCenter | HorzAlignment(column.Title().Alignment) |
-                                     Qt::TextSingleLine,
+        canvas.drawText(content,
+                        Qt::AlignVCenter | HorzAlignment(column.Title().Alignment) |
+                            Qt::TextSingleLine,
                         column.Title().Caption);
         return;
     }
@@ -561,9 +563,8 @@ void TVyTableEntity::DrawCellContent(TVyGrapher &grapher, QPainter &canvas,
     const TVyTableSamplePainters &paint = Painters();
     switch (column.ColumnType) {
     case ctText:
-        canvas.drawText(content, Qt::AlignVCenter | HorzAlignment(column.Alignment) |
-                                     Qt::TextSingleLine,
-                        text);
+        canvas.drawText(
+            content, Qt::AlignVCenter | HorzAlignment(column.Alignment) | Qt::TextSingleLine, text);
         break;
     case ctColor: {
         const QRect swatch = content.adjusted(2, 2, -2, -2);
@@ -585,7 +586,8 @@ void TVyTableEntity::DrawCellContent(TVyGrapher &grapher, QPainter &canvas,
     case ctBrushStyle:
         if (paint.BrushPattern) {
             canvas.save();
-            paint.BrushPattern(canvas, CellNumber(text), column.Color, content.adjusted(2, 2, -2, -2));
+            paint.BrushPattern(canvas, CellNumber(text), column.Color,
+                               content.adjusted(2, 2, -2, -2));
             canvas.restore();
         }
         break;

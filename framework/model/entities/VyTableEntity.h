@@ -85,7 +85,10 @@ public:
 
     TVyTitleItem &Title() { return title_; }
     const TVyTitleItem &Title() const { return title_; }
-    QString Row(int index) const { return index >= 0 && index < Rows.size() ? Rows[index] : QString(); }
+    QString Row(int index) const
+    {
+        return index >= 0 && index < Rows.size() ? Rows[index] : QString();
+    }
     void SetRow(int index, const QString &text);
 
 private:

@@ -25,7 +25,7 @@ namespace {
 enum class TDest : uint8_t { Text, FontTable, FontEntry, ColorTable, Skip };
 
 struct TCharState {
-    int font = -1;       // font number, -1 the document's default
+    int font = -1;        // font number, -1 the document's default
     int halfPoints = 24;  // \fs
     bool bold = false, italic = false, underline = false, strike = false;
     int colour = 0;  // \cf, 0 automatic
@@ -417,13 +417,41 @@ private:
             g.dest = TDest::ColorTable;
             return;
         }
-        static const char *const skipped[] = {
-            "stylesheet", "info",     "pict",      "object",  "header",   "headerl",
-            "headerr",    "headerf",  "footer",    "footerl", "footerr",  "footerf",
-            "footnote",   "pntext",   "listtext",  "fldinst", "listtable", "listoverridetable",
-            "rsidtbl",    "generator", "xmlnstbl", "themedata", "colorschememapping",
-            "latentstyles", "datastore", "shp",    "shppict", "nonshppict", "result",
-            "bkmkstart",  "bkmkend",  "template",  "revtbl",  "pgdsctbl", "txfieldtext"};
+        static const char *const skipped[] = {"stylesheet",
+                                              "info",
+                                              "pict",
+                                              "object",
+                                              "header",
+                                              "headerl",
+                                              "headerr",
+                                              "headerf",
+                                              "footer",
+                                              "footerl",
+                                              "footerr",
+                                              "footerf",
+                                              "footnote",
+                                              "pntext",
+                                              "listtext",
+                                              "fldinst",
+                                              "listtable",
+                                              "listoverridetable",
+                                              "rsidtbl",
+                                              "generator",
+                                              "xmlnstbl",
+                                              "themedata",
+                                              "colorschememapping",
+                                              "latentstyles",
+                                              "datastore",
+                                              "shp",
+                                              "shppict",
+                                              "nonshppict",
+                                              "result",
+                                              "bkmkstart",
+                                              "bkmkend",
+                                              "template",
+                                              "revtbl",
+                                              "pgdsctbl",
+                                              "txfieldtext"};
         for (const char *s : skipped)
             if (w == s) {
                 Flush();
@@ -452,9 +480,12 @@ private:
         }
         if (g.dest == TDest::ColorTable) {
             const int v = std::clamp(n, 0, 255);
-            if (w == "red") red_ = v, colourHasValue_ = true;
-            else if (w == "green") green_ = v, colourHasValue_ = true;
-            else if (w == "blue") blue_ = v, colourHasValue_ = true;
+            if (w == "red")
+                red_ = v, colourHasValue_ = true;
+            else if (w == "green")
+                green_ = v, colourHasValue_ = true;
+            else if (w == "blue")
+                blue_ = v, colourHasValue_ = true;
             return;
         }
         if (w == "ansicpg") {
@@ -496,30 +527,44 @@ private:
         Flush();
         TCharState &c = g.chr;
         TParaState &p = g.para;
-        if (w == "plain") c = TCharState();
-        else if (w == "b") c.bold = on;
-        else if (w == "i") c.italic = on;
-        else if (w == "ul") c.underline = on;
-        else if (w == "ulnone") c.underline = false;
-        else if (w == "strike") c.strike = on;
-        else if (w == "dbch") c.dbch = true;
-        else if (w == "loch" || w == "hich") c.dbch = false;
+        if (w == "plain")
+            c = TCharState();
+        else if (w == "b")
+            c.bold = on;
+        else if (w == "i")
+            c.italic = on;
+        else if (w == "ul")
+            c.underline = on;
+        else if (w == "ulnone")
+            c.underline = false;
+        else if (w == "strike")
+            c.strike = on;
+        else if (w == "dbch")
+            c.dbch = true;
+        else if (w == "loch" || w == "hich")
+            c.dbch = false;
         else if (w == "af" && hasNumber) {
             if (c.dbch) c.dbFont = n;
         } else if (w == "afs" && hasNumber) {
             if (c.dbch && n > 0 && n <= 3276) c.dbHalfPoints = n;
-        } else if (w == "f" && hasNumber) c.font = n;
+        } else if (w == "f" && hasNumber)
+            c.font = n;
         else if (w == "fs" && hasNumber) {
             if (n > 0 && n <= 3276) c.halfPoints = n;
         } else if (w == "cf" && hasNumber) {
             c.colour = n >= 0 ? n : 0;
         } else if (w == "pard") {
             p = TParaState();
-        } else if (w == "ql") p.align = Qt::AlignLeft;
-        else if (w == "qc") p.align = Qt::AlignHCenter;
-        else if (w == "qr") p.align = Qt::AlignRight;
-        else if (w == "qj") p.align = Qt::AlignJustify;
-        else if (w == "pnlvlblt" || (w == "ls" && hasNumber && n > 0)) p.bullet = true;
+        } else if (w == "ql")
+            p.align = Qt::AlignLeft;
+        else if (w == "qc")
+            p.align = Qt::AlignHCenter;
+        else if (w == "qr")
+            p.align = Qt::AlignRight;
+        else if (w == "qj")
+            p.align = Qt::AlignJustify;
+        else if (w == "pnlvlblt" || (w == "ls" && hasNumber && n > 0))
+            p.bullet = true;
     }
 
     const QByteArray &in_;

@@ -40,13 +40,17 @@ TVyPointArray ClipRingToBox(const TVyPointArray &Ring, const TVyRect &Box)
 {
     TVyPointArray a = Ring, b;
     if (a.size() > 1 && a.front() == a.back()) a.pop_back();
-    ClipSide(a, b, [&](const TVyPoint &p) { return p.X >= Box.X1; },
-             [&](const TVyPoint &p, const TVyPoint &q) { return AtX(p, q, Box.X1); });
-    ClipSide(b, a, [&](const TVyPoint &p) { return p.X <= Box.X2; },
-             [&](const TVyPoint &p, const TVyPoint &q) { return AtX(p, q, Box.X2); });
-    ClipSide(a, b, [&](const TVyPoint &p) { return p.Y >= Box.Y1; },
-             [&](const TVyPoint &p, const TVyPoint &q) { return AtY(p, q, Box.Y1); });
-    ClipSide(b, a, [&](const TVyPoint &p) { return p.Y <= Box.Y2; },
-             [&](const TVyPoint &p, const TVyPoint &q) { return AtY(p, q, Box.Y2); });
+    ClipSide(
+        a, b, [&](const TVyPoint &p) { return p.X >= Box.X1; },
+        [&](const TVyPoint &p, const TVyPoint &q) { return AtX(p, q, Box.X1); });
+    ClipSide(
+        b, a, [&](const TVyPoint &p) { return p.X <= Box.X2; },
+        [&](const TVyPoint &p, const TVyPoint &q) { return AtX(p, q, Box.X2); });
+    ClipSide(
+        a, b, [&](const TVyPoint &p) { return p.Y >= Box.Y1; },
+        [&](const TVyPoint &p, const TVyPoint &q) { return AtY(p, q, Box.Y1); });
+    ClipSide(
+        b, a, [&](const TVyPoint &p) { return p.Y <= Box.Y2; },
+        [&](const TVyPoint &p, const TVyPoint &q) { return AtY(p, q, Box.Y2); });
     return a;
 }

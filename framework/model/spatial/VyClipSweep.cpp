@@ -314,8 +314,8 @@ void Sweep::BundleParity(double yb)
 // The four quadrants at the edge's bottom by the parities of both kinds
 // left of it (and the horizontal runs passed); false when the edge bounds
 // nothing of the result.
-bool Sweep::ClassifyParity(Edge *e, const int exists[2], int horiz[2], bool &tr, bool &tl,
-                           bool &br, bool &bl)
+bool Sweep::ClassifyParity(Edge *e, const int exists[2], int horiz[2], bool &tr, bool &tl, bool &br,
+                           bool &bl)
 {
     e->bside[kClip] = parity_[kClip];
     e->bside[kSubj] = parity_[kSubj];

@@ -70,7 +70,7 @@ public:
     std::vector<Box> Shown;
     std::deque<int> Answers;
     std::deque<QString> FileNames;
-    std::deque<QString> Inputs;  // a null QString cancels the prompt
+    std::deque<QString> Inputs;    // a null QString cancels the prompt
     std::vector<QString> Folders;  // the start folder of every file dialog asked
 
     int MessageBox(const QString &Text, const QString &Caption, int Flags) override;

@@ -211,9 +211,10 @@ TEST_F(GraphicLinkTest, TiffsWhoseDataCannotHoldTheirPixelsAreRefused)
                                          uint32_t(deflated.size()))},
         {"LZW, one strip", TiffBytes(1537, 55319, COMPRESSION_LZW, 55319, packed, 80)},
         {"packed bits, one strip", TiffBytes(1537, 55319, COMPRESSION_PACKBITS, 55319, packed, 80)},
-        {"strips not stored", TiffBytes(1537, 55319, COMPRESSION_ADOBE_DEFLATE, 1, deflated,
-                                        uint32_t(deflated.size()))},
-        {"strip past the end", TiffBytes(1537, 55319, COMPRESSION_NONE, 55319, zeros, 1537u * 55319u)},
+        {"strips not stored",
+         TiffBytes(1537, 55319, COMPRESSION_ADOBE_DEFLATE, 1, deflated, uint32_t(deflated.size()))},
+        {"strip past the end",
+         TiffBytes(1537, 55319, COMPRESSION_NONE, 55319, zeros, 1537u * 55319u)},
         {"strip shorter than its rows",
          TiffBytes(100, 40, COMPRESSION_NONE, 40, zeros.left(3000), 3000)},
     };
@@ -233,8 +234,8 @@ TEST_F(GraphicLinkTest, TiffsOfOneColourLoadWhateverTheCodec)
 {
     QImage flat(1200, 900, QImage::Format_RGB32);
     flat.fill(qRgb(255, 255, 255));
-    for (uint16_t compression : {COMPRESSION_NONE, COMPRESSION_PACKBITS, COMPRESSION_LZW,
-                                 COMPRESSION_ADOBE_DEFLATE}) {
+    for (uint16_t compression :
+         {COMPRESSION_NONE, COMPRESSION_PACKBITS, COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE}) {
         for (uint32_t rows : {1u, 900u}) {
             WriteTiff(Path("flat.tif"), flat, compression, rows);
             TVyGraphicLink link;

@@ -257,7 +257,8 @@ TEST(UnionByWinding, RegionsWoundPositively)
 // union of the same contours.
 TEST(UnionByWinding, AgreesWithParityOnSimpleInput)
 {
-    const std::vector<TVyPointArray> rings = {Square(0, 0, 10, 10), Reversed(Square(2, 2, 4, 4)),
+    const std::vector<TVyPointArray> rings = {Square(0, 0, 10, 10),
+                                              Reversed(Square(2, 2, 4, 4)),
                                               Square(20, 0, 25, 30),
                                               {{40, 0}, {50, 5}, {45, 20}, {41, 3}}};
     TVyClipPolygon in, wound, parity, empty;

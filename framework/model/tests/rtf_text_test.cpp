@@ -63,10 +63,9 @@ TEST_F(RtfText, RecordHoldsTheLinesAfterTheClosedEntity)
     const QByteArray rec = Record(e), plain = Record(empty);
     ASSERT_EQ(rec.size(), plain.size() + 15);
     EXPECT_EQ(rec.left(plain.size() - 4), plain.left(plain.size() - 4));
-    EXPECT_EQ(rec.mid(plain.size() - 4),
-              QByteArray("\x02\x00\x00\x00\x06\x00\x00\x00"
-                         "abcdef\x01\x00\x00\x00g",
-                         19));
+    EXPECT_EQ(rec.mid(plain.size() - 4), QByteArray("\x02\x00\x00\x00\x06\x00\x00\x00"
+                                                    "abcdef\x01\x00\x00\x00g",
+                                                    19));
     EXPECT_EQ(plain.right(4), QByteArray(4, '\0'));
 
     TVyMemoryStream in(rec);
@@ -194,8 +193,8 @@ TEST_F(RtfText, ReaderSkipsLinksPicturesObjectsAndIgnorableGroups)
 
 TEST_F(RtfText, ReaderRefusesWhatIsNotRtfOrBreaksALimit)
 {
-    const QByteArray deep = "{\\rtf1 " + QByteArray(RtfMaxDepth, '{') + "x" +
-                            QByteArray(RtfMaxDepth, '}') + "}";
+    const QByteArray deep =
+        "{\\rtf1 " + QByteArray(RtfMaxDepth, '{') + "x" + QByteArray(RtfMaxDepth, '}') + "}";
     const QByteArray deepOk = "{\\rtf1 " + QByteArray(RtfMaxDepth - 2, '{') + "x" +
                               QByteArray(RtfMaxDepth - 2, '}') + "}";
     QByteArray fonts = "{\\rtf1{\\fonttbl";

@@ -57,9 +57,9 @@ std::unique_ptr<TVyTableEntity> EveryColumnType()
     auto t = std::make_unique<TVyTableEntity>(TVyPoint{0, 0}, TVyPoint{120, 40});
     Plain(*t);
     const char *captions[] = {"이름", "색", "선", "무늬", "기호", "그림"};
-    const char *cells[6][3] = {{"제방", "호안", "수문"},   {"255", "65280", "abc"},
-                               {"1", "-2", "3"},           {"2", "5", "x"},
-                               {"0", "1", "2"},            {"a.bmp", "", "..\\out.bmp"}};
+    const char *cells[6][3] = {{"제방", "호안", "수문"}, {"255", "65280", "abc"},
+                               {"1", "-2", "3"},         {"2", "5", "x"},
+                               {"0", "1", "2"},          {"a.bmp", "", "..\\out.bmp"}};
     for (int k = 0; k < 6; ++k) {
         TVyColumnItem *c = t->Columns().Add();
         c->ColumnType = uint8_t(k);
@@ -280,14 +280,14 @@ TEST(TableEntity, ScriptText)
     c->SetRow(0, QStringLiteral("a"));
     c->SetRow(1, QStringLiteral("b"));
     const QString crlf = QStringLiteral("\r\n");
-    const QString expected =
-        QStringLiteral("Table ") + t.Points().AsString() +
-        QStringLiteral(",2,1,True,True,True,1,$00000000,0.00,0.00,$00808080") + crlf + "{" + crlf +
-        "  Column {" + crlf + "    Font \"Arial\",False,False,False,False,$00000000,0" + crlf +
-        "    1.00,False,$00FFFFFF,0,0,1.00" + crlf + "    Title " + crlf +
-        "      Font \"Arial\",False,False,False,False,$00000000,0" + crlf +
-        "      \"T\",2,$00FFFFFF,False,1.00" + crlf + "    Data Info" + crlf + "      \"a\"," +
-        crlf + "      \"b\"" + crlf + "  }" + crlf + "}";
+    const QString expected = QStringLiteral("Table ") + t.Points().AsString() +
+                             QStringLiteral(",2,1,True,True,True,1,$00000000,0.00,0.00,$00808080") +
+                             crlf + "{" + crlf + "  Column {" + crlf +
+                             "    Font \"Arial\",False,False,False,False,$00000000,0" + crlf +
+                             "    1.00,False,$00FFFFFF,0,0,1.00" + crlf + "    Title " + crlf +
+                             "      Font \"Arial\",False,False,False,False,$00000000,0" + crlf +
+                             "      \"T\",2,$00FFFFFF,False,1.00" + crlf + "    Data Info" + crlf +
+                             "      \"a\"," + crlf + "      \"b\"" + crlf + "  }" + crlf + "}";
     EXPECT_EQ(t.AsString(), expected);
 }
 

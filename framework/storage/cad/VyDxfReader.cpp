@@ -586,7 +586,8 @@ private:
             }
             break;
         case Pending::Hatch:
-            std::erase_if(pendingEntity_.Lines, [](const QPolygonF &loop) { return loop.isEmpty(); });
+            std::erase_if(pendingEntity_.Lines,
+                          [](const QPolygonF &loop) { return loop.isEmpty(); });
             if (!pendingEntity_.Lines.empty()) Add(std::move(pendingEntity_));
             break;
         case Pending::None: break;

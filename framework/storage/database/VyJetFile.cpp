@@ -279,8 +279,7 @@ bool OpenMapDatabase(TVyDatabase &Database, const QString &FileName, const QStri
     const QString backup = JetBackupName(FileName);
     const QString prompt = QString::fromUtf8(SConvertJetPrompt)
                                .arg(QFileInfo(FileName).fileName(), QFileInfo(backup).fileName());
-    if (ReportToUser(prompt, QStringLiteral("하천관리시스템"), MB_YESNO | MB_ICONQUESTION) !=
-        IDYES)
+    if (ReportToUser(prompt, QStringLiteral("하천관리시스템"), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     if (QFileInfo::exists(backup)) Fail(QStringLiteral("File '%1' already exists.").arg(backup));
     QString temp;

@@ -134,7 +134,7 @@ const QSet<QString> &Keywords()
         u"JOIN"_qs,   u"ORDER"_qs,    u"BY"_qs,          u"GROUP"_qs,  u"HAVING"_qs, u"ASC"_qs,
         u"DESC"_qs,   u"INSERT"_qs,   u"INTO"_qs,        u"VALUES"_qs, u"UPDATE"_qs, u"SET"_qs,
         u"DELETE"_qs, u"BETWEEN"_qs,  u"UNION"_qs,       u"ALL"_qs,    u"MOD"_qs,    u"TRUE"_qs,
-        u"FALSE"_qs,  u"EXISTS"_qs,    u"ESCAPE"_qs,
+        u"FALSE"_qs,  u"EXISTS"_qs,   u"ESCAPE"_qs,
     };
     return k;
 }

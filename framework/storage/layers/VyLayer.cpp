@@ -599,8 +599,7 @@ int32_t TVyLayer::AddEntity(TVyEntity *entity)
     entity->UpdateExtension();
     // The record, its slot and its row first; the count makes them the
     // layer's; the tree follows (marked out of step before anything).
-    const bool treeEntry =
-        entity->EntityID() != 0 && header_.Byte(TVyLayerHeader::oHasRTree) != 0;
+    const bool treeEntry = entity->EntityID() != 0 && header_.Byte(TVyLayerHeader::oHasRTree) != 0;
     if (treeEntry) MarkTreeChanging();
     TSlot slot;
     if (batch_) {
@@ -676,8 +675,7 @@ void TVyLayer::TableRowFor(int32_t recno)
     if (table_->Deleted()) table_->Recall();
     table_->Edit();
     const int uid = table_->FieldNo(QStringLiteral("UID"));
-    static const QStringList kept = {QStringLiteral("M"), QStringLiteral("G"),
-                                     QStringLiteral("B")};
+    static const QStringList kept = {QStringLiteral("M"), QStringLiteral("G"), QStringLiteral("B")};
     for (int f = 1; f <= table_->FieldCount(); ++f)
         if (f != uid && !kept.contains(table_->FieldType(f)) && !table_->FieldGetN(f).isEmpty())
             table_->FieldPutN(f, QString());
@@ -733,8 +731,7 @@ bool TVyLayer::DeleteLayerFiles()
     const QString data = Ext(FileName(), ".VD2");
     QFile probe(data);
     if (probe.exists()) {
-        if (!probe.open(QIODevice::ReadWrite) ||
-            !LayerLockOpenExclusive(probe.handle(), true))
+        if (!probe.open(QIODevice::ReadWrite) || !LayerLockOpenExclusive(probe.handle(), true))
             return false;
     }
     return ::DeleteLayerFiles(data);

@@ -58,7 +58,6 @@ bool LayerLockWrite(int fd)
 bool LayerFileIsCurrent(int fd, const QString &path)
 {
     struct stat a = {}, b = {};
-    if (::fstat(fd, &a) != 0 || ::stat(QFile::encodeName(path).constData(), &b) != 0)
-        return false;
+    if (::fstat(fd, &a) != 0 || ::stat(QFile::encodeName(path).constData(), &b) != 0) return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }

@@ -208,8 +208,7 @@ void TVyLayer::RequireExclusive(bool interactive)
     // The open byte, taken exclusively on this handle's own descriptor; it
     // stays so until the pack reopens the layer (or gives up).
     if (data_.isOpen() && LayerLockOpenExclusive(data_.handle(), true)) return;
-    if (interactive)
-        ReportFailure(QString::fromLatin1(SCannotOpenExclusive));
+    if (interactive) ReportFailure(QString::fromLatin1(SCannotOpenExclusive));
     throw EVyLayerError(SCannotOpenExclusive);
 }
 
@@ -255,8 +254,8 @@ void TVyLayer::Pack(bool interactive)
     }
     if (interactive && !found &&
         ReportToUser(QStringLiteral("There are no deleted entities. Do you wish to\r\n"
-                                      "continue to do an evaluation of this file ?"),
-                       QStringLiteral("Confirm"), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                                    "continue to do an evaluation of this file ?"),
+                     QStringLiteral("Confirm"), MB_YESNO | MB_ICONQUESTION) != IDYES) {
         LayerLockOpenExclusive(data_.handle(), false);
         return;
     }
@@ -405,7 +404,7 @@ void TVyLayer::PackFiles(bool interactive)
     nd.close();
     if (damaged > 0)
         ReportToUser(QStringLiteral("Cannot recover %1 damaged records").arg(damaged),
-                       QStringLiteral("Warning"), MB_OK | MB_ICONINFORMATION);
+                     QStringLiteral("Warning"), MB_OK | MB_ICONINFORMATION);
     try {
         DoOpen();
     } catch (const std::exception &e) {

@@ -120,7 +120,7 @@ void TVyGIS::ReportError(const QString &message, int source)
 // Opening
 
 int TVyGIS::ReadDocumentCount(const TVyIniFile &ini, const QString &key, const QString &section,
-                      int perItem)
+                              int perItem)
 {
     const QString text = ini.ReadString(General, key, QString()).trimmed();
     if (text.isEmpty()) return 0;

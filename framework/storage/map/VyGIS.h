@@ -105,7 +105,7 @@ private:
     // A count read from the document, bounded by the keys that can back it;
     // a count outside them or not a number marks the document damaged.
     int ReadDocumentCount(const TVyIniFile &ini, const QString &key, const QString &section,
-                  int perItem);
+                          int perItem);
     // Makes the map read-only when another process writes one of its
     // native layers.
     void YieldToOtherWriter();

@@ -33,9 +33,7 @@ struct Scene {
             log << "populate " + name;
             if (offered < offers.size()) identifier = offers[offered++];
         };
-        gis.OnEndExternalPopulate = [this](void *, const QString &name) {
-            log << "end " + name;
-        };
+        gis.OnEndExternalPopulate = [this](void *, const QString &name) { log << "end " + name; };
         gis.OnUDFSolve = [](void *, const QString &identifier, const TVyUDFParams *,
                             TVyBaseLayer *layer, int32_t recno, QString &value) {
             if (identifier.compare("PARITY", Qt::CaseInsensitive) == 0)

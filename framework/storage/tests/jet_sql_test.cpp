@@ -260,7 +260,8 @@ TEST_F(JetSql, InsertWithAColumnListTakesNamedParameters)
     q.SetParam(QStringLiteral("C"), QStringLiteral("D03"));
     q.SetParam(QStringLiteral("N"), QStringLiteral("하중도"));
     EXPECT_EQ(q.ExecSQL(), 1);
-    EXPECT_EQ(RunJet(db, "SELECT CODE_NAME FROM CODETABLE WHERE CODE = 'D03';", {}), QStringLiteral("하중도"));
+    EXPECT_EQ(RunJet(db, "SELECT CODE_NAME FROM CODETABLE WHERE CODE = 'D03';", {}),
+              QStringLiteral("하중도"));
 }
 
 TEST_F(JetSql, ClosingTheConnectionClosesItsQueries)
@@ -279,8 +280,9 @@ TEST_F(JetSql, ClosingTheConnectionClosesItsQueries)
 // however it is walked.
 TEST_F(JetSql, BlockReadingAnswersTheSameRows)
 {
-    db.ExecScript(QStringLiteral("CREATE TABLE T (N INTEGER); WITH RECURSIVE K(I) AS (SELECT 1 UNION "
-                                 "ALL SELECT I + 1 FROM K WHERE I < 1000) INSERT INTO T SELECT I FROM K;"));
+    db.ExecScript(
+        QStringLiteral("CREATE TABLE T (N INTEGER); WITH RECURSIVE K(I) AS (SELECT 1 UNION "
+                       "ALL SELECT I + 1 FROM K WHERE I < 1000) INSERT INTO T SELECT I FROM K;"));
     const QString sql = QStringLiteral("SELECT N FROM T WHERE N % 3 <> 0 ORDER BY N DESC");
     TVyQuery all(&db);
     all.SetSQL(sql);
@@ -320,8 +322,9 @@ TEST_F(JetSql, BlockReadingAnswersTheSameRows)
 // reading: they keep the rows of the moment they were opened.
 TEST_F(JetSql, BlockReadingKeepsTheRowsOfItsOpen)
 {
-    db.ExecScript(QStringLiteral("CREATE TABLE T (N INTEGER); WITH RECURSIVE K(I) AS (SELECT 1 UNION "
-                                 "ALL SELECT I + 1 FROM K WHERE I < 500) INSERT INTO T SELECT I FROM K;"));
+    db.ExecScript(
+        QStringLiteral("CREATE TABLE T (N INTEGER); WITH RECURSIVE K(I) AS (SELECT 1 UNION "
+                       "ALL SELECT I + 1 FROM K WHERE I < 500) INSERT INTO T SELECT I FROM K;"));
     TVyQuery reading(&db), writing(&db), scripted(&db);
     // Rows read straight from the table as it is walked (no sorting first).
     for (TVyQuery *q : {&reading, &scripted}) {
@@ -344,8 +347,9 @@ TEST_F(JetSql, BlockReadingKeepsTheRowsOfItsOpen)
 
 TEST_F(JetSql, ClosingTheConnectionEndsBlockReading)
 {
-    db.ExecScript(QStringLiteral("CREATE TABLE T (N INTEGER); WITH RECURSIVE K(I) AS (SELECT 1 UNION "
-                                 "ALL SELECT I + 1 FROM K WHERE I < 50) INSERT INTO T SELECT I FROM K;"));
+    db.ExecScript(
+        QStringLiteral("CREATE TABLE T (N INTEGER); WITH RECURSIVE K(I) AS (SELECT 1 UNION "
+                       "ALL SELECT I + 1 FROM K WHERE I < 50) INSERT INTO T SELECT I FROM K;"));
     TVyQuery q(&db);
     q.SetSQL(QStringLiteral("SELECT N FROM T"));
     q.SetFetchBlock(3);

@@ -234,22 +234,22 @@ TEST_F(LayerQuery, ShapeFiltersMatchEveryRecordTestedOneByOne)
         e->Points().AddPoints(pts);
         shapes.push_back(std::move(e));
     };
-    square(50, 50, 5);      // 1 apart
-    square(17, 17, 5);      // 2 in the hole, no contact
-    square(11, 11, 3);      // 3 in the ring
-    square(30, 12, 4);      // 4 along the outer edge, outside
-    square(30, 30, 2);      // 5 at the outer corner only
-    square(0, 0, 40);       // 6 holds the whole shape
-    point(20, 10);          // 7 on the outer edge
-    point(20, 20);          // 8 in the hole
-    point(15, 20);          // 9 on the hole's edge
-    point(10, 10);          // 10 on an outer vertex
+    square(50, 50, 5);           // 1 apart
+    square(17, 17, 5);           // 2 in the hole, no contact
+    square(11, 11, 3);           // 3 in the ring
+    square(30, 12, 4);           // 4 along the outer edge, outside
+    square(30, 30, 2);           // 5 at the outer corner only
+    square(0, 0, 40);            // 6 holds the whole shape
+    point(20, 10);               // 7 on the outer edge
+    point(20, 20);               // 8 in the hole
+    point(15, 20);               // 9 on the hole's edge
+    point(10, 10);               // 10 on an outer vertex
     line({{18, 18}, {22, 22}});  // 11 in the hole
     line({{5, 20}, {12, 20}});   // 12 across the outer edge
-    square(15, 15, 10);     // 13 the hole itself
-    square(12, 12, 2);      // 14 deleted, in the ring
-    line({{31, 30}, {40, 25}});    // 15 just beyond the triangle's long side
-    square(29.5, 29.5, 0.4);       // 16 just inside it
+    square(15, 15, 10);          // 13 the hole itself
+    square(12, 12, 2);           // 14 deleted, in the ring
+    line({{31, 30}, {40, 25}});  // 15 just beyond the triangle's long side
+    square(29.5, 29.5, 0.4);     // 16 just inside it
     {
         gis.ReadOnly = false;
         TVyLayer tricky(gis.Layers(), base + ".VD2");
@@ -279,8 +279,16 @@ TEST_F(LayerQuery, ShapeFiltersMatchEveryRecordTestedOneByOne)
     std::vector<Shape> queried;
     {
         auto holed = std::make_unique<TVyPolygon>(12, true);
-        holed->Points().AddPoints({{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}, {15, 15},
-                                   {25, 15}, {25, 25}, {15, 25}, {15, 15}});
+        holed->Points().AddPoints({{10, 10},
+                                   {30, 10},
+                                   {30, 30},
+                                   {10, 30},
+                                   {10, 10},
+                                   {15, 15},
+                                   {25, 15},
+                                   {25, 25},
+                                   {15, 25},
+                                   {15, 15}});
         holed->Points().Parts().Add(0);
         holed->Points().Parts().Add(5);
         queried.push_back({QStringLiteral("POLYGON ([(10,10),(30,10),(30,30),(10,30),(10,10);"
@@ -288,12 +296,10 @@ TEST_F(LayerQuery, ShapeFiltersMatchEveryRecordTestedOneByOne)
                            std::move(holed)});
         auto triangle = std::make_unique<TVyPolygon>(4, true);
         triangle->Points().AddPoints({{0, 0}, {60, 0}, {0, 60}, {0, 0}});
-        queried.push_back(
-            {QStringLiteral("POLYGON ([(0,0),(60,0),(0,60)])"), std::move(triangle)});
+        queried.push_back({QStringLiteral("POLYGON ([(0,0),(60,0),(0,60)])"), std::move(triangle)});
         auto open = std::make_unique<TVyPolyLine>(3, true);
         open->Points().AddPoints({{0, 31}, {31, 0}, {60, 29}});
-        queried.push_back(
-            {QStringLiteral("POLYLINE ([(0,31),(31,0),(60,29)])"), std::move(open)});
+        queried.push_back({QStringLiteral("POLYLINE ([(0,31),(31,0),(60,29)])"), std::move(open)});
         for (Shape &q : queried) q.entity->UpdateExtension();
     }
     const TVyEntity *shape = nullptr;
@@ -323,9 +329,9 @@ TEST_F(LayerQuery, ShapeFiltersMatchEveryRecordTestedOneByOne)
     };
     for (const Shape &q : queried) {
         shape = q.entity.get();
-        for (const Relation rel : {Relation{"INTERSECTS", 4}, Relation{"WITHIN", 0},
-                                   Relation{"ENTIRELY WITHIN", 1}, Relation{"CONTAINS", 2},
-                                   Relation{"EDGE TOUCHED", 12}}) {
+        for (const Relation rel :
+             {Relation{"INTERSECTS", 4}, Relation{"WITHIN", 0}, Relation{"ENTIRELY WITHIN", 1},
+              Relation{"CONTAINS", 2}, Relation{"EDGE TOUCHED", 12}}) {
             const QString query = QStringLiteral("TRICKY.ENT %1 %2").arg(rel.phrase, q.literal);
             std::vector<int32_t> alone, both, either;
             for (int32_t r = 1; r <= layer.GetRecordCount(); ++r) {
@@ -337,8 +343,10 @@ TEST_F(LayerQuery, ShapeFiltersMatchEveryRecordTestedOneByOne)
                 if (coded || inShape) either.push_back(r);
             }
             const std::vector<std::pair<QString, std::vector<int32_t>>> cases = {
-                {"CODE = 7 AND " + query, both}, {query + " AND CODE = 7", both},
-                {"CODE = 7 OR " + query, either}, {query + " OR CODE = 7", either},
+                {"CODE = 7 AND " + query, both},
+                {query + " AND CODE = 7", both},
+                {"CODE = 7 OR " + query, either},
+                {query + " OR CODE = 7", either},
                 {query, alone}};
             for (const auto &[text, want] : cases) {
                 std::vector<int32_t> filtered;

@@ -98,9 +98,8 @@ protected:
     {
         Create(5);
         const QString doc = dir.filePath(QStringLiteral("m.VM2"));
-        WriteFileBytes(doc, WindowsText({"[General]", "Version=200", "FileID=8206",
-                                         "NumLayers=1", "[Layers]", "FileName0=STV016",
-                                         "LayerType0=0"}));
+        WriteFileBytes(doc, WindowsText({"[General]", "Version=200", "FileID=8206", "NumLayers=1",
+                                         "[Layers]", "FileName0=STV016", "LayerType0=0"}));
         return doc;
     }
     QStringList Append(int count) const

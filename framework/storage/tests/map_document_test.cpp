@@ -359,8 +359,8 @@ TEST(MapDocument, DocumentThatDidNotReadCleanlyIsNotWrittenBack)
         QTemporaryDir dir;
         MakeNativeLayerFiles(dir.filePath("Roads"), 2);
         const QString doc = dir.filePath("a.VM2");
-        QStringList lines = {"[General]", "Version=200", "FileID=8206", count, "[Layers]",
-                             "FileName0=Roads", "LayerType0=0"};
+        QStringList lines = {"[General]", "Version=200",     "FileID=8206", count,
+                             "[Layers]",  "FileName0=Roads", "LayerType0=0"};
         if (!QByteArray(count).startsWith("NumLayers")) lines.insert(3, "NumLayers=1");
         WriteFileBytes(doc, WindowsText(lines));
         const QByteArray before = ReadFileBytes(doc);

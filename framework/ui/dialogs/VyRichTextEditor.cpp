@@ -82,7 +82,8 @@ TfrmRichTextEditor::TfrmRichTextEditor(QWidget *parent) : QDialog(parent)
     tools->addWidget(FontName);
     tools->addWidget(FontSize);
     tools->addSpacing(6);
-    for (QToolButton *b : {BoldButton, ItalicButton, UnderlineButton, BtnColor}) tools->addWidget(b);
+    for (QToolButton *b : {BoldButton, ItalicButton, UnderlineButton, BtnColor})
+        tools->addWidget(b);
     tools->addSpacing(6);
     for (QToolButton *b : {LeftAlign, CenterAlign, RightAlign, BulletsButton}) tools->addWidget(b);
     tools->addStretch(1);
@@ -119,9 +120,8 @@ TfrmRichTextEditor::TfrmRichTextEditor(QWidget *parent) : QDialog(parent)
             MergeFormat(c);
         });
     };
-    style(BoldButton, [](QTextCharFormat &c, bool on) {
-        c.setFontWeight(on ? QFont::Bold : QFont::Normal);
-    });
+    style(BoldButton,
+          [](QTextCharFormat &c, bool on) { c.setFontWeight(on ? QFont::Bold : QFont::Normal); });
     style(ItalicButton, [](QTextCharFormat &c, bool on) { c.setFontItalic(on); });
     style(UnderlineButton, [](QTextCharFormat &c, bool on) { c.setFontUnderline(on); });
     connect(FontName, &QComboBox::textActivated, this, [this](const QString &name) {

@@ -119,8 +119,8 @@ TfrmColumnsEditor::TfrmColumnsEditor(QWidget *parent) : QDialog(parent)
         QString text;
         if (index >= 0 && index < columns_.Count()) text = columns_.Items(index)->Title().Caption;
         if (text.isEmpty()) text = QStringLiteral("Column %1").arg(index);
-        canvas.drawText(rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                        text);
+        canvas.drawText(rect.adjusted(2, 0, 0, 0),
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     };
     ListBox1->OnClick = [this](QObject *) { ListBox1Click(); };
     Inspector1 = new TVyInspector(splitter);
@@ -203,7 +203,8 @@ void TfrmColumnsEditor::ShowColumn(int index)
     };
     Inspector1->BeginUpdate();
     TVyTreeViewProperty *general = group(QStringLiteral("General"));
-    auto type = std::make_unique<TVyEnumerationProperty>(QStringLiteral("ColumnType"), kColumnTypes);
+    auto type =
+        std::make_unique<TVyEnumerationProperty>(QStringLiteral("ColumnType"), kColumnTypes);
     type->ValueInteger = c.ColumnType;
     general->AddChild(std::move(type));
     Add<TVyFloatProperty>(*general, QStringLiteral("Width"))->ValueFloat = c.Width;
@@ -267,16 +268,18 @@ void TfrmColumnsEditor::SaveShownColumn()
         if (any) target = f;
     };
     font(c.Font, "FontName", "FontColor", "FontHeight", "FontStyle");
-    font(c.Title().Font, "Title.FontName", "Title.FontColor", "Title.FontHeight", "Title.FontStyle");
+    font(c.Title().Font, "Title.FontName", "Title.FontColor", "Title.FontHeight",
+         "Title.FontStyle");
     if (auto *r = marked("Title.Caption")) c.Title().Caption = r->ValueString;
-    if (auto *r = marked("Title.Alignment")) c.Title().Alignment = uint8_t(std::max(0, r->ValueInteger));
+    if (auto *r = marked("Title.Alignment"))
+        c.Title().Alignment = uint8_t(std::max(0, r->ValueInteger));
     if (auto *r = marked("Title.Color")) c.Title().Color = r->ValueInteger;
     if (auto *r = marked("Title.Transparent")) c.Title().Transparent = r->ValueBoolean;
     for (int n = 1; n <= rowCount_; ++n) {
         const TVyBaseProperty *r = Inspector1->PropertyByName(RowName(n));
         if (!r) continue;
-        const bool text = c.ColumnType == ctText || c.ColumnType == ctBitmap ||
-                          c.ColumnType > ctBitmap;
+        const bool text =
+            c.ColumnType == ctText || c.ColumnType == ctBitmap || c.ColumnType > ctBitmap;
         c.SetRow(n - 1, text ? r->ValueString : QString::number(r->ValueInteger));
     }
 }

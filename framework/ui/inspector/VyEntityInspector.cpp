@@ -247,8 +247,8 @@ void TfrmInspector::PropertyHint(const QString &name)
 void TfrmInspector::PropertyChange(const QString &name)
 {
     if (name.compare(QStringLiteral("RowCount"), Qt::CaseInsensitive) != 0) return;
-    auto *columns =
-        dynamic_cast<TVyTableColumnsProperty *>(Inspector1->PropertyByName(QStringLiteral("TableColumns")));
+    auto *columns = dynamic_cast<TVyTableColumnsProperty *>(
+        Inspector1->PropertyByName(QStringLiteral("TableColumns")));
     const TVyBaseProperty *rows = Inspector1->PropertyByName(name);
     if (columns && rows) columns->RowCount = rows->ValueInteger;
 }

@@ -251,7 +251,8 @@ void WriteBrush(const TMarks &m, TVyEntity &e)
     if (auto *r = m("BrushForeColor")) b->ForeColor = r->ValueInteger;
     if (auto *r = m("BrushBackColor")) b->BackColor = r->ValueInteger;
     if (auto *r = m("BrushGradientFill")) b->GradientFill = r->ValueBoolean ? 1 : 0;
-    if (auto *r = m("BrushGradientDirection")) b->GradientDirection = uint8_t(std::max(0, r->ValueInteger));
+    if (auto *r = m("BrushGradientDirection"))
+        b->GradientDirection = uint8_t(std::max(0, r->ValueInteger));
     if (auto *r = m("BrushFillFactor")) b->FillFactor = float(r->ValueFloat);
     if (auto *r = m("BrushFillDirection")) b->FillDirection = uint8_t(std::max(0, r->ValueInteger));
 }
@@ -300,7 +301,8 @@ void AddEntityRows(TVyInspector &inspector, TVyEntity &e)
     TRows r(inspector);
     switch (e.EntityID() & 0x7F) {
     case idPoint:
-        r.Color("Color", static_cast<TVyPointEntity &>(e).Color(), "Select the color for the entity");
+        r.Color("Color", static_cast<TVyPointEntity &>(e).Color(),
+                "Select the color for the entity");
         r.Insertion(e);
         break;
     case idPlace: {
@@ -379,7 +381,8 @@ void AddEntityRows(TVyInspector &inspector, TVyEntity &e)
     case idSpline:
     case idSplineText: {
         auto &s = static_cast<TVySpline &>(e);
-        auto *text = (e.EntityID() & 0x7F) == idSplineText ? static_cast<TVySplineText *>(&e) : nullptr;
+        auto *text =
+            (e.EntityID() & 0x7F) == idSplineText ? static_cast<TVySplineText *>(&e) : nullptr;
         if (!text || text->ShowSpline()) {
             r.Pen(e);
             r.Integer("PointsInCurve", s.SampleCount(), "Define no. of points to define curve");
@@ -389,10 +392,12 @@ void AddEntityRows(TVyInspector &inspector, TVyEntity &e)
         if (text) {
             TVyFontTool *f = text->FontTool();
             r.Text("Text", text->Text(), "Define the text shown");
-            r.Bool("FittedToLen", text->FittedToLen(), "Define if the text is fitted along the path");
+            r.Bool("FittedToLen", text->FittedToLen(),
+                   "Define if the text is fitted along the path");
             r.Float("InterCharSpacing", text->InterCharSpacing(),
                     "Define interchar spacing if text is not fitted to path");
-            r.FontName("FontName", f->Name, text->UseTrueType(), "Define windows true type font name");
+            r.FontName("FontName", f->Name, text->UseTrueType(),
+                       "Define windows true type font name");
             r.Float("FontHeight", f->Height, "Define height of text");
             r.Color("FontColor", f->Color, "Define color of text");
             if (text->UseTrueType()) r.FontStyles("FontStyle", f->Style, "Define font style");
@@ -566,7 +571,8 @@ void WriteEntityRows(TVyInspector &inspector, TVyEntity &e)
         const TVyRect before = rect.Extent();
         if (auto *r = m("Rotangle")) rect.SetRotangle(r->ValueFloat);
         if (auto *r = m("Roundness"))
-            if (r->ValueFloat < (before.X2 - before.X1) / 2 && r->ValueFloat < (before.Y2 - before.Y1) / 2)
+            if (r->ValueFloat < (before.X2 - before.X1) / 2 &&
+                r->ValueFloat < (before.Y2 - before.Y1) / 2)
                 rect.SetCornerRadius(r->ValueFloat);
         WriteBox(m, e);
         break;
@@ -591,7 +597,8 @@ void WriteEntityRows(TVyInspector &inspector, TVyEntity &e)
     }
     case idPictureRef: {
         auto &p = static_cast<TVyPictureRef &>(e);
-        if (auto *r = m("AlphaChannel")) p.SetTransparency(uint8_t(std::clamp(r->ValueInteger, 0, 255)));
+        if (auto *r = m("AlphaChannel"))
+            p.SetTransparency(uint8_t(std::clamp(r->ValueInteger, 0, 255)));
         if (auto *r = m("FileName")) p.SetFileName(QFileInfo(r->ValueString).fileName());
         WriteBox(m, e);
         break;
@@ -605,7 +612,8 @@ void WriteEntityRows(TVyInspector &inspector, TVyEntity &e)
     }
     case idBandsBitmap: {
         auto &p = static_cast<TVyBandsBitmap &>(e);
-        if (auto *r = m("AlphaChannel")) p.SetTransparency(uint8_t(std::clamp(r->ValueInteger, 0, 255)));
+        if (auto *r = m("AlphaChannel"))
+            p.SetTransparency(uint8_t(std::clamp(r->ValueInteger, 0, 255)));
         if (auto *r = m("FileName")) p.SetFileName(QFileInfo(r->ValueString).fileName());
         WriteBox(m, e);
         break;
@@ -661,14 +669,17 @@ void WriteEntityRows(TVyInspector &inspector, TVyEntity &e)
         WriteFont(m, t.FontTool(), "Color", true);
         if ((e.EntityID() & 0x7F) == idMTrueTypeText) {
             auto &mt = static_cast<TVyMTrueTypeText &>(e);
-            if (auto *r = m("HorzAlignment")) mt.SetHorzAlignment(uint8_t(std::max(0, r->ValueInteger)));
-            if (auto *r = m("VertAlignment")) mt.SetVertAlignment(uint8_t(std::max(0, r->ValueInteger)));
+            if (auto *r = m("HorzAlignment"))
+                mt.SetHorzAlignment(uint8_t(std::max(0, r->ValueInteger)));
+            if (auto *r = m("VertAlignment"))
+                mt.SetVertAlignment(uint8_t(std::max(0, r->ValueInteger)));
             if (auto *r = m("Width")) mt.SetBoxWidth(r->ValueFloat);
             if (auto *r = m("Height")) mt.SetBoxHeight(r->ValueFloat);
         }
         if ((e.EntityID() & 0x7F) == idTrueTypeTextFX) {
             auto &fx = static_cast<TVyTrueTypeTextFX &>(e);
-            if (auto *r = m("TextBorderStyle")) fx.SetTextBorderStyle(uint8_t(std::max(0, r->ValueInteger)));
+            if (auto *r = m("TextBorderStyle"))
+                fx.SetTextBorderStyle(uint8_t(std::max(0, r->ValueInteger)));
             if (m.Any({"PivotX", "PivotY"})) fx.SetPivot(m.Point("PivotX", "PivotY", fx.Pivot()));
             if (auto *r = m("ShadowColor")) fx.SetShadowColor(r->ValueInteger);
             if (auto *r = m("HideShadow")) fx.SetHideShadow(r->ValueBoolean);
@@ -748,8 +759,9 @@ void WriteEntityRows(TVyInspector &inspector, TVyEntity &e)
         if (auto *r = m("PrintFrame")) p.SetPrintFrame(r->ValueBoolean);
         if (auto *r = m("Presentation")) p.SetPresentation(uint8_t(std::max(0, r->ValueInteger)));
         if (m.Any({"AreaToPrintXmin", "AreaToPrintYmin", "AreaToPrintXmax", "AreaToPrintYmax"}))
-            p.SetMapWindow({m.Row("AreaToPrintXmin")->ValueFloat, m.Row("AreaToPrintYmin")->ValueFloat,
-                            m.Row("AreaToPrintXmax")->ValueFloat, m.Row("AreaToPrintYmax")->ValueFloat});
+            p.SetMapWindow(
+                {m.Row("AreaToPrintXmin")->ValueFloat, m.Row("AreaToPrintYmin")->ValueFloat,
+                 m.Row("AreaToPrintXmax")->ValueFloat, m.Row("AreaToPrintYmax")->ValueFloat});
         WriteBox(m, e);
         break;
     }

@@ -395,7 +395,7 @@ TVyGrapher &TVyInspector::SampleGrapher()
 void TVyInspector::EditorKey(int code, bool &allow)
 {
     static const std::pair<int, Qt::Key> posted[] = {
-        {1, Qt::Key_Left},   {2, Qt::Key_Right},    {3, Qt::Key_Up},    {4, Qt::Key_Down},
+        {1, Qt::Key_Left},   {2, Qt::Key_Right},     {3, Qt::Key_Up},    {4, Qt::Key_Down},
         {9, Qt::Key_PageUp}, {10, Qt::Key_PageDown}, {11, Qt::Key_Home}, {12, Qt::Key_End}};
     for (const auto &[c, key] : posted)
         if (c == code)
@@ -567,9 +567,10 @@ void TVyInspector::DrawItem(QPainter &canvas, int index, bool selected, const QR
         const int gx = indent + 2;
         DrawGlyph(canvas, gx, rect.top() + (rect.height() - kGlyphSize) / 2,
                   row->AsGroup()->Expanded);
-        canvas.drawText(QRect(indent + unit, rect.top(), rect.right() - indent - unit, rect.height())
-                            .adjusted(1, 1, -1, -1),
-                        Qt::AlignVCenter | Qt::TextSingleLine, row->Name);
+        canvas.drawText(
+            QRect(indent + unit, rect.top(), rect.right() - indent - unit, rect.height())
+                .adjusted(1, 1, -1, -1),
+            Qt::AlignVCenter | Qt::TextSingleLine, row->Name);
     } else {
         canvas.fillRect(QRect(rect.left(), rect.top(), depth * unit, rect.height()), fixed);
         QRect name(indent, rect.top(), split_ - indent, rect.height());
@@ -602,7 +603,8 @@ void TVyInspector::DrawItem(QPainter &canvas, int index, bool selected, const QR
     for (int level = 1; level <= depth; ++level)
         canvas.drawLine(rect.left() + level * unit - 1, rect.top(), rect.left() + level * unit - 1,
                         rect.bottom());
-    if (group && index > TopIndex()) canvas.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
+    if (group && index > TopIndex())
+        canvas.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
     if (TVyBaseProperty *prev = VisibleRow(index - 1); prev && index > TopIndex()) {
         if (prev->AsGroup() != nullptr || Depth(prev) > depth)
             canvas.drawLine(rect.left(), rect.top(), indent, rect.top());

@@ -22,8 +22,7 @@ TVyColorProperty::TVyColorProperty(const QString &name) : TVyBaseProperty(name)
     ValueType = pvtInteger;
 }
 
-void TVyColorProperty::DrawValue(TVyInspector &, QPainter &canvas, const QRect &rect, TColor,
-                                 bool)
+void TVyColorProperty::DrawValue(TVyInspector &, QPainter &canvas, const QRect &rect, TColor, bool)
 {
     const QRect box = rect.adjusted(2, 2, -2, -2);
     canvas.save();
@@ -63,8 +62,8 @@ void TVySymbolProperty::DrawValue(TVyInspector &inspector, QPainter &canvas, con
                                   TColor, bool selected)
 {
     canvas.save();
-    DrawSymbolItem(inspector.SampleGrapher(), canvas, ValueInteger, false, false, true, false, false,
-                   inspector.Color(), selected, rect);
+    DrawSymbolItem(inspector.SampleGrapher(), canvas, ValueInteger, false, false, true, false,
+                   false, inspector.Color(), selected, rect);
     canvas.restore();
 }
 

@@ -9,8 +9,8 @@ void InstallTableSamplePainters()
 {
     TVyTableSamplePainters p;
     p.LineType = [](TVyGrapher &grapher, QPainter &canvas, int code, TColor areaColor, QRect rect) {
-        DrawLineTypeItem(grapher, canvas, code, false, true, false, false, false, 2, 0, areaColor, 0,
-                         false, rect);
+        DrawLineTypeItem(grapher, canvas, code, false, true, false, false, false, 2, 0, areaColor,
+                         0, false, rect);
     };
     p.BrushPattern = [](QPainter &canvas, int pattern, TColor areaColor, QRect rect) {
         DrawBrushPatternItem(canvas, pattern, 0, false, true, false, false, false, rect, areaColor,

@@ -110,8 +110,8 @@ TVyAngleProperty::TVyAngleProperty(const QString &name) : TVyFloatProperty(name)
 void TVyAngleProperty::DrawValue(TVyInspector &inspector, QPainter &canvas, const QRect &rect,
                                  TColor, bool selected)
 {
-    DrawText(canvas, rect.adjusted(2, 0, -2, 0), FormattedValue(inspector) + QStringLiteral(" Deg."),
-             selected, Qt::AlignRight);
+    DrawText(canvas, rect.adjusted(2, 0, -2, 0),
+             FormattedValue(inspector) + QStringLiteral(" Deg."), selected, Qt::AlignRight);
 }
 
 // ---------------------------------------------------------------- text

@@ -172,21 +172,36 @@ struct TCommandDecl {
 };
 
 const TCommandDecl kCommands[] = {
-    {"actMeasures", "MEASURES", false},    {"actZoomWindow", "ZOOMWIN", false},
-    {"actZoomRealTime", "REALTIMEZOOM", true}, {"actZoomIn", "ZOOMIN", true},
-    {"actZoomOut", "ZOOMOUT", true},       {"actScroll", "SCROLL", false},
-    {"actMove", "MOVE", false},            {"actScale", "SCALE", false},
-    {"actRotate", "ROTATE", false},        {"actReshape", "RESHAPE", false},
-    {"actSelect", "SELECT", false},        {"actHints", "HINTS", false},
-    {"actPictureRef", "PICTUREREF", false}, {"actLine", "LINE", false},
-    {"actPolyline", "PLINE", false},       {"actPolygon", "POLYGON", false},
-    {"actText", "TEXT", false},            {"actFittedText", "FITTEDTEXT", false},
-    {"actJustifText", "JUSTIFTEXT", false}, {"actRoundRect", "ROUNDR", true},
-    {"actHGuide", "HGLINE", true},         {"actVGuide", "VGLINE", true},
-    {"actScaleBar", "CUSTOMPICTURE", true}, {"actTable", "TABLE", true},
-    {"actEllipse", "ELLIPSE", false},      {"actCircle3P", "CIRCLE3P", false},
-    {"actCircleCR", "CIRCLECR", false},    {"actRectangle", "RECTANGLE", false},
-    {"actArc", "ARC", false},              {"actArcSE", "ARCSE", true},
+    {"actMeasures", "MEASURES", false},
+    {"actZoomWindow", "ZOOMWIN", false},
+    {"actZoomRealTime", "REALTIMEZOOM", true},
+    {"actZoomIn", "ZOOMIN", true},
+    {"actZoomOut", "ZOOMOUT", true},
+    {"actScroll", "SCROLL", false},
+    {"actMove", "MOVE", false},
+    {"actScale", "SCALE", false},
+    {"actRotate", "ROTATE", false},
+    {"actReshape", "RESHAPE", false},
+    {"actSelect", "SELECT", false},
+    {"actHints", "HINTS", false},
+    {"actPictureRef", "PICTUREREF", false},
+    {"actLine", "LINE", false},
+    {"actPolyline", "PLINE", false},
+    {"actPolygon", "POLYGON", false},
+    {"actText", "TEXT", false},
+    {"actFittedText", "FITTEDTEXT", false},
+    {"actJustifText", "JUSTIFTEXT", false},
+    {"actRoundRect", "ROUNDR", true},
+    {"actHGuide", "HGLINE", true},
+    {"actVGuide", "VGLINE", true},
+    {"actScaleBar", "CUSTOMPICTURE", true},
+    {"actTable", "TABLE", true},
+    {"actEllipse", "ELLIPSE", false},
+    {"actCircle3P", "CIRCLE3P", false},
+    {"actCircleCR", "CIRCLECR", false},
+    {"actRectangle", "RECTANGLE", false},
+    {"actArc", "ARC", false},
+    {"actArcSE", "ARCSE", true},
     {"actArcFCS", "ARCFCS", true},
 };
 
@@ -205,7 +220,7 @@ TVyPreviewBox *CurrentEditorBox()
 std::function<bool(QPrinter &, QWidget *)> &TfrmDemoPreview::PrintDialog()
 {
     static std::function<bool(QPrinter &, QWidget *)> dialog = [](QPrinter &printer,
-                                                                 QWidget *parent) {
+                                                                  QWidget *parent) {
         if (!VyPrepareLayoutPrinter(printer)) return false;
         if (printer.outputFormat() == QPrinter::PdfFormat) return true;
         QPrintDialog d(&printer, parent);
@@ -429,9 +444,10 @@ void TfrmDemoPreview::BuildActions()
     on("actZoomPrevious", [this](bool) { PreviewBox1->ZoomPrevious(); });
     on("actZoomAll", [this](bool) { ZoomAll(); });
     on("actHelpHint", [](bool) {
-        ShowMessageBox(QStringLiteral("Hold down the CTRL key while using the \n\rZoom Window, "
-                                      "Zoom In, Zoom Out, Scroll tools\n\rIn order to zoom the map"),
-                       QString(), MB_OK | MB_ICONINFORMATION);
+        ShowMessageBox(
+            QStringLiteral("Hold down the CTRL key while using the \n\rZoom Window, "
+                           "Zoom In, Zoom Out, Scroll tools\n\rIn order to zoom the map"),
+            QString(), MB_OK | MB_ICONINFORMATION);
     });
     on("actAddMap", [this](bool) { AddMap(); });
     on("actPreview", [this](bool) { PageByPagePreview(); });
@@ -524,9 +540,10 @@ void TfrmDemoPreview::HookPreviewBox()
             auto *frame = static_cast<TVyPreviewEntity *>(e.get());
             const double ratio =
                 frame->PlottedUnits() != 0 ? frame->DrawingUnits() / frame->PlottedUnits() : 0;
-            hint += QStringLiteral("\nScale 1 %1 -> %2 drawing units")
-                        .arg(frame->PaperUnits() != 0 ? QStringLiteral("Mm") : QStringLiteral("Inch"))
-                        .arg(QString::number(ratio, 'f', 6));
+            hint +=
+                QStringLiteral("\nScale 1 %1 -> %2 drawing units")
+                    .arg(frame->PaperUnits() != 0 ? QStringLiteral("Mm") : QStringLiteral("Inch"))
+                    .arg(QString::number(ratio, 'f', 6));
         }
         show = true;
     };
@@ -565,7 +582,9 @@ void TfrmDemoPreview::EnterMode(TVyBaseDrawBox *mainView, bool print)
     PreviewBox1->SetPaperUnits(suInches);
     PreviewBox1->SetPaperSize(QStringLiteral("Printer"));
     PreviewBox1->ResetLayout();
-    PreviewBox1->PageMap().OnGisTimer = [this](void *, bool &cancel) { CancelPaintingTest(cancel); };
+    PreviewBox1->PageMap().OnGisTimer = [this](void *, bool &cancel) {
+        CancelPaintingTest(cancel);
+    };
     PlaceMainMap();
     // The page scale bar, from the main view's bar when it has one.
     scalebar_ = std::make_unique<TVyPreviewScalebar>();
@@ -654,7 +673,9 @@ void TfrmDemoPreview::NewLayout(const QString &paperSize, TVyScaleUnits units, b
         }
     PreviewBox1->UpdatePaperShapes();
     PreviewBox1->ResetLayout();
-    PreviewBox1->PageMap().OnGisTimer = [this](void *, bool &cancel) { CancelPaintingTest(cancel); };
+    PreviewBox1->PageMap().OnGisTimer = [this](void *, bool &cancel) {
+        CancelPaintingTest(cancel);
+    };
     if (placeMap) PlaceMainMap();
     PreviewBox1->ZoomToPaper();
     PreviewBox1->ClearViewHistory();
@@ -691,8 +712,8 @@ bool TfrmDemoPreview::OpenLayout(const QString &fileName)
 
 void TfrmDemoPreview::OpenDesign()
 {
-    const QString name =
-        Dialogs().OpenFileName(QStringLiteral("Open Layout"), QString(), QLatin1String(kLayoutFilter));
+    const QString name = Dialogs().OpenFileName(QStringLiteral("Open Layout"), QString(),
+                                                QLatin1String(kLayoutFilter));
     if (name.isEmpty()) return;
     DesignFileName = name;
     OpenLayout(name);
@@ -718,8 +739,8 @@ void TfrmDemoPreview::SaveDesign()
 
 void TfrmDemoPreview::SaveDesignAs()
 {
-    QString name =
-        Dialogs().SaveFileName(QStringLiteral("Save Layout"), QString(), QLatin1String(kLayoutFilter));
+    QString name = Dialogs().SaveFileName(QStringLiteral("Save Layout"), QString(),
+                                          QLatin1String(kLayoutFilter));
     if (name.isEmpty()) return;
     if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".LAY");
     DesignFileName = name;

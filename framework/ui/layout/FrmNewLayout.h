@@ -14,5 +14,5 @@ public:
 
     QComboBox *cboUnits = nullptr;  // item index = the paper units
     QComboBox *cboSize = nullptr;
-    QCheckBox *check1 = nullptr;    // "&Auto Place Map :"
+    QCheckBox *check1 = nullptr;  // "&Auto Place Map :"
 };

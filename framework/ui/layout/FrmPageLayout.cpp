@@ -56,8 +56,8 @@ TfrmPageLayout::TfrmPageLayout(TVyPreviewBox *box, QWidget *parent)
 
     auto *rulerGroup = new QGroupBox(QStringLiteral("Ruler && Grid"), this);
     cboMeas = new QComboBox(rulerGroup);
-    cboMeas->addItems({QStringLiteral("Inches"), QStringLiteral("Millimeters"),
-                       QStringLiteral("Centimeters")});
+    cboMeas->addItems(
+        {QStringLiteral("Inches"), QStringLiteral("Millimeters"), QStringLiteral("Centimeters")});
     chkSnap = new QCheckBox(QStringLiteral("&Snap to grid"), rulerGroup);
     auto *snapGroup = new QGroupBox(QStringLiteral("Grid snap"), rulerGroup);
     NumEdit3 = NumberEdit(snapGroup, 10, 5);

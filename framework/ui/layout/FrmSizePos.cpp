@@ -26,8 +26,8 @@ TfrmSizePos::TfrmSizePos(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmSizePos"));
     setWindowTitle(QString::fromLatin1(kCaption));
     auto *grid = new QGridLayout;
-    const char *captions[6] = {"From &left :", "&Width :",  "From &right :",
-                               "From &top :",  "&Height :", "From &bottom :"};
+    const char *captions[6] = {
+        "From &left :", "&Width :", "From &right :", "From &top :", "&Height :", "From &bottom :"};
     TVyNumEd **edits[6] = {&EdLeft, &EdWidth, &EdRight, &EdTop, &EdHeight, &EdBottom};
     for (int i = 0; i < 6; ++i) {
         auto *edit = new TVyNumEd(this);
@@ -82,8 +82,9 @@ bool TfrmSizePos::Start(TVyPreviewBox *box)
     setWindowTitle(QStringLiteral("%1 [%2]").arg(
         QString::fromLatin1(kCaption), EntityClassName(uint8_t(entity_->EntityID())).mid(3)));
     const TVyScaleUnits u = box->PaperUnits();
-    const QString unit = u == suMms ? QStringLiteral("mm") : u == suCms ? QStringLiteral("cm")
-                                                                        : QStringLiteral("in");
+    const QString unit = u == suMms   ? QStringLiteral("mm")
+                         : u == suCms ? QStringLiteral("cm")
+                                      : QStringLiteral("in");
     for (QLabel *l : unitLabels_) l->setText(unit);
     const TVyPoint a = entity_->Points()[0], b = entity_->Points()[1];
     const double minX = std::min(a.X, b.X), maxX = std::max(a.X, b.X);
@@ -116,11 +117,9 @@ void TfrmSizePos::Edited(TVyNumEd *edit)
     else if (edit == EdRight)
         EdLeft->SetNumericValue(paperWidth_ - EdRight->NumericValue() - EdWidth->NumericValue());
     else if (edit == EdTop || edit == EdHeight)
-        EdBottom->SetNumericValue(paperHeight_ - EdTop->NumericValue() -
-                                  EdHeight->NumericValue());
+        EdBottom->SetNumericValue(paperHeight_ - EdTop->NumericValue() - EdHeight->NumericValue());
     else if (edit == EdBottom)
-        EdTop->SetNumericValue(paperHeight_ - EdBottom->NumericValue() -
-                               EdHeight->NumericValue());
+        EdTop->SetNumericValue(paperHeight_ - EdBottom->NumericValue() - EdHeight->NumericValue());
 }
 
 void TfrmSizePos::Apply()

@@ -58,15 +58,11 @@ std::vector<TVyPoint> AlignmentOffsets(TVyAlignment alignment, const std::vector
         return sum / double(extents.size());
     };
     switch (alignment) {
-    case alLeftEdges:
-        each([&](const TVyRect &r) { return TVyPoint{ref.X1 - r.X1, 0}; });
-        break;
+    case alLeftEdges: each([&](const TVyRect &r) { return TVyPoint{ref.X1 - r.X1, 0}; }); break;
     case alHorzCenters:
         each([&](const TVyRect &r) { return TVyPoint{CenterX(ref) - CenterX(r), 0}; });
         break;
-    case alRightEdges:
-        each([&](const TVyRect &r) { return TVyPoint{ref.X2 - r.X2, 0}; });
-        break;
+    case alRightEdges: each([&](const TVyRect &r) { return TVyPoint{ref.X2 - r.X2, 0}; }); break;
     case alCenterHorzInPage: {
         const double dx = paperWidth / 2 - meanOf(CenterX);
         each([&](const TVyRect &) { return TVyPoint{dx, 0}; });
@@ -79,15 +75,11 @@ std::vector<TVyPoint> AlignmentOffsets(TVyAlignment alignment, const std::vector
         for (size_t i = 0; i < d.size(); ++i) d[i] = {m[i], 0};
         break;
     }
-    case alTopEdges:
-        each([&](const TVyRect &r) { return TVyPoint{0, ref.Y2 - r.Y2}; });
-        break;
+    case alTopEdges: each([&](const TVyRect &r) { return TVyPoint{0, ref.Y2 - r.Y2}; }); break;
     case alVertCenters:
         each([&](const TVyRect &r) { return TVyPoint{0, CenterY(ref) - CenterY(r)}; });
         break;
-    case alBottomEdges:
-        each([&](const TVyRect &r) { return TVyPoint{0, ref.Y1 - r.Y1}; });
-        break;
+    case alBottomEdges: each([&](const TVyRect &r) { return TVyPoint{0, ref.Y1 - r.Y1}; }); break;
     case alCenterVertInPage: {
         const double dy = -paperHeight / 2 - meanOf(CenterY);
         each([&](const TVyRect &) { return TVyPoint{0, dy}; });

@@ -69,8 +69,8 @@ quint32 BlankGlyph(const QRawFont &font)
     return blanks.isEmpty() ? 0 : blanks.first();
 }
 
-void DrawRuns(QPainter &p, const QList<QGlyphRun> &runs, const QPointF &at,
-              const QRawFont &known, quint32 knownBlank)
+void DrawRuns(QPainter &p, const QList<QGlyphRun> &runs, const QPointF &at, const QRawFont &known,
+              quint32 knownBlank)
 {
     for (QGlyphRun run : runs) {
         const QRawFont font = run.rawFont();
@@ -121,11 +121,13 @@ public:
         paper_ = form.Page.PaperMm();
         const QMarginsF &m = form.Page.MarginsMm;
         columns_ = std::max(1, form.Page.Columns);
-        columnWidth_ = (paper_.width() - m.left() - m.right() -
-                        form.Page.ColumnGapMm * (columns_ - 1)) / columns_;
+        columnWidth_ =
+            (paper_.width() - m.left() - m.right() - form.Page.ColumnGapMm * (columns_ - 1)) /
+            columns_;
         double footer = 0;
         for (const auto &b : form.Bands)
-            if (b.Enabled && (b.Kind == TVyBandKind::PageFooter || b.Kind == TVyBandKind::LastPageFooter))
+            if (b.Enabled &&
+                (b.Kind == TVyBandKind::PageFooter || b.Kind == TVyBandKind::LastPageFooter))
                 footer = std::max(footer, b.HeightMm);
         bottom_ = paper_.height() - m.bottom() - footer;
     }
@@ -137,14 +139,14 @@ public:
         StartPage();
         std::shared_ptr<const TVyReportRecord> previous;
         for (int i = 0; i < std::max(n, 1); ++i) {
-            auto record = std::make_shared<const TVyReportRecord>(
-                n > 0 ? master->Record(i) : TVyReportRecord());
+            auto record = std::make_shared<const TVyReportRecord>(n > 0 ? master->Record(i)
+                                                                        : TVyReportRecord());
             int changed = -1;  // the first group level whose value changed
             int level = 0;
             for (const auto &b : form_.Bands) {
                 if (!b.Enabled || b.Kind != TVyBandKind::GroupHeader) continue;
-                if (changed < 0 && (!previous || previous->Value(b.GroupColumn) !=
-                                                     record->Value(b.GroupColumn)))
+                if (changed < 0 &&
+                    (!previous || previous->Value(b.GroupColumn) != record->Value(b.GroupColumn)))
                     changed = level;
                 ++level;
             }
@@ -242,8 +244,8 @@ private:
 
     // Adds the band (or its slice) at the current position and moves down.
     void PlaceAt(const TVyReportBand &band, const std::shared_ptr<const TVyReportRecord> &record,
-                 double x, double height, std::shared_ptr<const TVyReportDocument::TContent> content,
-                 double from = 0)
+                 double x, double height,
+                 std::shared_ptr<const TVyReportDocument::TContent> content, double from = 0)
     {
         TVyReportDocument::TPlaced placed;
         placed.Band = &band;
@@ -257,15 +259,16 @@ private:
         y_ += height;
     }
 
-    std::shared_ptr<const TVyReportDocument::TContent>
-    Measure(const TVyReportBand &band, const TVyReportRecord &record) const
+    std::shared_ptr<const TVyReportDocument::TContent> Measure(const TVyReportBand &band,
+                                                               const TVyReportRecord &record) const
     {
         std::vector<const TVyReportItem *> memos;
         for (const auto &item : band.Items)
             if (item.Enabled && item.Kind == TVyItemKind::Memo) memos.push_back(&item);
         if (memos.empty()) return nullptr;
         auto content = std::make_shared<TVyReportDocument::TContent>();
-        std::sort(memos.begin(), memos.end(), [](auto *a, auto *b) { return a->Mm.top() < b->Mm.top(); });
+        std::sort(memos.begin(), memos.end(),
+                  [](auto *a, auto *b) { return a->Mm.top() < b->Mm.top(); });
         // A memo moves down by the growth of every memo that ends above it;
         // every other item likewise.
         std::vector<std::pair<double, double>> ends;  // declared bottom, shift + growth
@@ -281,7 +284,8 @@ private:
             memo.Layout = std::make_shared<QTextLayout>(
                 MemoText(record.Value(item->Column).toString()), doc_.FontOf(*item));
             memo.HeightMm =
-                LayOut(*memo.Layout, item->Mm.width() * kUnitsPerMm, item->Align, true) / kUnitsPerMm;
+                LayOut(*memo.Layout, item->Mm.width() * kUnitsPerMm, item->Align, true) /
+                kUnitsPerMm;
             const double shift = shiftFor(item->Mm.top());
             const double growth = std::max(0.0, memo.HeightMm - item->Mm.height());
             content->ShiftMm[item] = shift;
@@ -306,8 +310,8 @@ private:
         std::vector<std::pair<double, double>> keep;
         for (const auto &item : band.Items) {
             if (!item.Enabled) continue;
-            const double shift = content && content->ShiftMm.count(&item)
-                                     ? content->ShiftMm.at(&item) : 0.0;
+            const double shift =
+                content && content->ShiftMm.count(&item) ? content->ShiftMm.at(&item) : 0.0;
             if (item.Kind == TVyItemKind::Memo && content && content->Memos.count(&item)) {
                 const auto &layout = *content->Memos.at(&item).Layout;
                 for (int l = 0; l < layout.lineCount(); ++l) {
@@ -346,7 +350,8 @@ private:
         const bool grows = height > band.HeightMm + kEpsilonMm;
         if (!grows && height <= bottom_ - freshY_ + kEpsilonMm) {
             NextColumn();
-            PlaceAt(band, record, SpansPage(band.Kind) ? PageLeft() : ColumnLeft(), height, content);
+            PlaceAt(band, record, SpansPage(band.Kind) ? PageLeft() : ColumnLeft(), height,
+                    content);
             return;
         }
         // A grown band (or one taller than a page) continues over columns
@@ -434,7 +439,7 @@ TVyReportDocument TVyReportDocument::Build(const TVyReportForm &form, TVyReportR
                 blank.Glyph = BlankGlyph(blank.Font);
                 (*doc.blanks_)[&item] = blank;
             } else if (item.Kind == TVyItemKind::Image && item.Column.isEmpty() &&
-                     !item.Text.isEmpty() && !doc.images_->count(item.Text))
+                       !item.Text.isEmpty() && !doc.images_->count(item.Text))
                 doc.images_->emplace(item.Text, QImage(item.Text));
         }
     };
@@ -475,8 +480,9 @@ QImage TVyReportDocument::ImageOf(const TVyReportItem &item, const TVyReportReco
     // A column's picture comes from the data: checked before it is decoded.
     const QVariant v = record.Value(item.Column);
     if (v.typeId() == QMetaType::QByteArray)
-        return v.toByteArray().isEmpty() ? QImage()
-                                         : DecodeCheckedPicture(v.toByteArray(), TPictureFormat::Any);
+        return v.toByteArray().isEmpty()
+                   ? QImage()
+                   : DecodeCheckedPicture(v.toByteArray(), TPictureFormat::Any);
     const QString path = v.toString();
     return path.isEmpty() ? QImage() : ReadCheckedPicture(path, TPictureFormat::Any);
 }
@@ -546,9 +552,9 @@ void TVyReportDocument::PaintItem(QPainter &p, const TVyReportItem &item, const 
 void TVyReportDocument::PaintBand(QPainter &p, const TPlaced &placed, int page) const
 {
     const TVyReportBand &band = *placed.Band;
-    const bool sliced = placed.FromMm > 0 ||
-                        placed.ToMm + kEpsilonMm <
-                            (placed.Content ? placed.Content->HeightMm : band.HeightMm);
+    const bool sliced =
+        placed.FromMm > 0 ||
+        placed.ToMm + kEpsilonMm < (placed.Content ? placed.Content->HeightMm : band.HeightMm);
     if (sliced) {
         p.save();
         p.setClipRect(QRectF(placed.XMm * kUnitsPerMm, (placed.YMm + placed.FromMm) * kUnitsPerMm,
@@ -582,8 +588,8 @@ void TVyReportDocument::PaintBand(QPainter &p, const TPlaced &placed, int page) 
             for (int l = 0; l < layout.lineCount(); ++l) {
                 const QTextLine line = layout.lineAt(l);
                 if (inSlice(item.Mm.top() + shift + line.y() / kUnitsPerMm))
-                    DrawRuns(p, layout.glyphRuns(line.textStart(), line.textLength()), rect.topLeft(),
-                             blank.Font, blank.Glyph);
+                    DrawRuns(p, layout.glyphRuns(line.textStart(), line.textLength()),
+                             rect.topLeft(), blank.Font, blank.Glyph);
             }
             continue;
         }

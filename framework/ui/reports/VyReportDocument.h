@@ -54,8 +54,8 @@ public:
         const TVyReportBand *Band = nullptr;
         std::shared_ptr<const TVyReportRecord> Record;
         std::shared_ptr<const TContent> Content;  // grown items (null: as declared)
-        double XMm = 0, YMm = 0;                   // where the band's top-left prints
-        double FromMm = 0, ToMm = 0;               // the printed slice of the band
+        double XMm = 0, YMm = 0;                  // where the band's top-left prints
+        double FromMm = 0, ToMm = 0;              // the printed slice of the band
     };
     struct TPage {
         std::vector<TPlaced> Bands;

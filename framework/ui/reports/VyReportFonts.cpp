@@ -52,8 +52,8 @@ bool VyLoadReportFonts()
 QString VyReportFamily(const QString &face)
 {
     const QString f = face.trimmed().toLower();
-    static const char *const serif[] = {"바탕", "궁서", "명조", "batang", "gungsuh", "times",
-                                        "serif", "myeongjo"};
+    static const char *const serif[] = {"바탕",    "궁서",  "명조",  "batang",
+                                        "gungsuh", "times", "serif", "myeongjo"};
     for (const char *s : serif)
         if (f.contains(QString::fromUtf8(s))) return Loaded().Myeongjo;
     return Loaded().Gothic;

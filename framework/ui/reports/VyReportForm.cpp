@@ -16,8 +16,8 @@ TVyReportItem &TVyReportBand::Text(double x, double y, double w, double h, const
     return item;
 }
 
-TVyReportItem &TVyReportBand::Field(double x, double y, double w, double h,
-                                    const QString &column, const QString &mask)
+TVyReportItem &TVyReportBand::Field(double x, double y, double w, double h, const QString &column,
+                                    const QString &mask)
 {
     auto &item = Add(TVyItemKind::Field, x, y, w, h);
     item.Column = column;
@@ -51,8 +51,7 @@ TVyReportItem &TVyReportBand::Box(double x, double y, double w, double h, const 
     return item;
 }
 
-TVyReportItem &TVyReportBand::ImageFile(double x, double y, double w, double h,
-                                        const QString &file)
+TVyReportItem &TVyReportBand::ImageFile(double x, double y, double w, double h, const QString &file)
 {
     auto &item = Add(TVyItemKind::Image, x, y, w, h);
     item.Text = file;
@@ -67,9 +66,8 @@ TVyReportItem &TVyReportBand::ImageColumn(double x, double y, double w, double h
     return item;
 }
 
-void TVyReportBand::Grid(double x, double y, double w, double h,
-                         const std::vector<double> &columns, const std::vector<double> &rows,
-                         double penMm)
+void TVyReportBand::Grid(double x, double y, double w, double h, const std::vector<double> &columns,
+                         const std::vector<double> &rows, double penMm)
 {
     Frame(x, y, w, h).Pen(penMm);
     for (double c : columns) Line(x + c, y, x + c, y + h).Pen(penMm);

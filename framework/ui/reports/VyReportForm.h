@@ -65,31 +65,79 @@ struct TVyReportFont {
 
 struct TVyReportItem {
     TVyItemKind Kind = TVyItemKind::Text;
-    QRectF Mm;        // in the band (in the page for overlays), millimetres
-    QString Name;     // optional: found by TVyReportForm::Item, e.g. "lblDate"
-    QString Text;     // Text: the text; Image: the picture file
-    QString Column;   // Field, Memo, Image from a column
-    QString Mask;     // Field: number or date mask (VyReportFormat.h)
+    QRectF Mm;       // in the band (in the page for overlays), millimetres
+    QString Name;    // optional: found by TVyReportForm::Item, e.g. "lblDate"
+    QString Text;    // Text: the text; Image: the picture file
+    QString Column;  // Field, Memo, Image from a column
+    QString Mask;    // Field: number or date mask (VyReportFormat.h)
     TVyReportFont Font;
     Qt::Alignment Align = Qt::AlignLeft | Qt::AlignVCenter;
     double PenMm = 0.2;
     QColor Colour = Qt::black;
-    QColor Fill;      // Box: its fill (black when not given)
+    QColor Fill;  // Box: its fill (black when not given)
     bool Enabled = true;
     bool KeepAspect = false;  // Image: fit inside the frame instead of stretching
 
-    TVyReportItem &Named(const QString &name) { Name = name; return *this; }
-    TVyReportItem &Size(double points) { Font.Points = points; return *this; }
-    TVyReportItem &Face(const QString &face) { Font.Face = face; return *this; }
-    TVyReportItem &Bold() { Font.Bold = true; return *this; }
-    TVyReportItem &Underlined() { Font.Underline = true; return *this; }
-    TVyReportItem &Centred() { Align = Qt::AlignHCenter | Qt::AlignVCenter; return *this; }
-    TVyReportItem &RightAligned() { Align = Qt::AlignRight | Qt::AlignVCenter; return *this; }
-    TVyReportItem &Aligned(Qt::Alignment a) { Align = a; return *this; }
-    TVyReportItem &Pen(double mm) { PenMm = mm; return *this; }
-    TVyReportItem &Coloured(const QColor &c) { Colour = c; return *this; }
-    TVyReportItem &Filled(const QColor &c) { Fill = c; return *this; }
-    TVyReportItem &Disabled() { Enabled = false; return *this; }
+    TVyReportItem &Named(const QString &name)
+    {
+        Name = name;
+        return *this;
+    }
+    TVyReportItem &Size(double points)
+    {
+        Font.Points = points;
+        return *this;
+    }
+    TVyReportItem &Face(const QString &face)
+    {
+        Font.Face = face;
+        return *this;
+    }
+    TVyReportItem &Bold()
+    {
+        Font.Bold = true;
+        return *this;
+    }
+    TVyReportItem &Underlined()
+    {
+        Font.Underline = true;
+        return *this;
+    }
+    TVyReportItem &Centred()
+    {
+        Align = Qt::AlignHCenter | Qt::AlignVCenter;
+        return *this;
+    }
+    TVyReportItem &RightAligned()
+    {
+        Align = Qt::AlignRight | Qt::AlignVCenter;
+        return *this;
+    }
+    TVyReportItem &Aligned(Qt::Alignment a)
+    {
+        Align = a;
+        return *this;
+    }
+    TVyReportItem &Pen(double mm)
+    {
+        PenMm = mm;
+        return *this;
+    }
+    TVyReportItem &Coloured(const QColor &c)
+    {
+        Colour = c;
+        return *this;
+    }
+    TVyReportItem &Filled(const QColor &c)
+    {
+        Fill = c;
+        return *this;
+    }
+    TVyReportItem &Disabled()
+    {
+        Enabled = false;
+        return *this;
+    }
 };
 
 struct TVyReportBand {

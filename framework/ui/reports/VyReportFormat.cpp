@@ -42,8 +42,8 @@ QDateTime AsDateTime(const QVariant &value, bool &ok)
     default: break;
     }
     const QString text = value.toString().trimmed();
-    for (const char *f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd", "yyyy/MM/dd",
-                          "yyyy.MM.dd"}) {
+    for (const char *f :
+         {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd", "yyyy/MM/dd", "yyyy.MM.dd"}) {
         const QString format = QString::fromLatin1(f);
         QDateTime d = QDateTime::fromString(text, format);
         if (!d.isValid()) d = QDateTime(QDate::fromString(text, format), QTime(0, 0));
@@ -123,7 +123,8 @@ QString VyFormatDateTime(const QDateTime &value, const QString &mask)
             continue;
         }
         const int len = (l == u'y' || l == u'm' || l == u'd' || l == u'h' || l == u'n' || l == u's')
-                            ? run(l) : 0;
+                            ? run(l)
+                            : 0;
         auto pad = [&](int v, int width) { return QString::number(v).rightJustified(width, u'0'); };
         if (l == u'y') {
             out += len <= 2 ? pad(d.year() % 100, 2) : pad(d.year(), 4);
@@ -154,8 +155,8 @@ QString VyFormatReportValue(const QVariant &value, const QString &mask)
 {
     if (!value.isValid() || value.isNull()) return {};
     const int type = value.typeId();
-    const bool isDate = type == QMetaType::QDate || type == QMetaType::QDateTime ||
-                        type == QMetaType::QTime;
+    const bool isDate =
+        type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime;
     if (mask.isEmpty()) {
         if (isDate) {
             bool ok = false;
@@ -163,7 +164,8 @@ QString VyFormatReportValue(const QVariant &value, const QString &mask)
                                                                ? QStringLiteral("hh:nn:ss")
                                                                : QStringLiteral("yyyy-mm-dd"));
         }
-        if (type == QMetaType::Double || type == QMetaType::Float) return ShortestNumber(value.toDouble());
+        if (type == QMetaType::Double || type == QMetaType::Float)
+            return ShortestNumber(value.toDouble());
         return value.toString();
     }
     bool numberMask = false;
@@ -174,8 +176,8 @@ QString VyFormatReportValue(const QVariant &value, const QString &mask)
         return ok ? VyFormatDateTime(dt, mask) : value.toString();
     }
     bool ok = false;
-    const double v = type == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
-                                                : value.toDouble(&ok);
+    const double v =
+        type == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
     if (!ok) return value.toString();
     return VyFormatNumber(v, mask);
 }

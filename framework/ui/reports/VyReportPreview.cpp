@@ -99,7 +99,8 @@ TVyReportPreview::TVyReportPreview(std::shared_ptr<const TVyReportDocument> doc,
             [this] { SetPage(page_ + 1); });
     connect(AddButton("btnLast", "▶|", "마지막 쪽 (End)"), &QToolButton::clicked, this,
             [this] { SetPage(doc_->PageCount() - 1); });
-    connect(AddButton("btnPrint", "인쇄", "인쇄"), &QToolButton::clicked, this, [this] { Print(); });
+    connect(AddButton("btnPrint", "인쇄", "인쇄"), &QToolButton::clicked, this,
+            [this] { Print(); });
     connect(AddButton("btnSavePdf", "PDF 저장", "PDF 파일로 저장"), &QToolButton::clicked, this,
             [this] { SavePdf(); });
     row->addStretch(1);
@@ -218,9 +219,9 @@ void TVyReportPreview::SavePdf()
 void TVyReportPreview::Print()
 {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        const int answer = ShowMessageBox(
-            QStringLiteral("설치된 프린터가 없습니다. PDF 파일로 저장하시겠습니까?"),
-            QStringLiteral("인쇄"), MB_YESNO | MB_ICONQUESTION);
+        const int answer =
+            ShowMessageBox(QStringLiteral("설치된 프린터가 없습니다. PDF 파일로 저장하시겠습니까?"),
+                           QStringLiteral("인쇄"), MB_YESNO | MB_ICONQUESTION);
         if (answer == IDYES) WritePdfAsked();
         return;
     }

@@ -24,8 +24,8 @@ public:
                               QWidget *parent = nullptr);
     ~TVyReportPreview() override;
 
-    int Page() const { return page_; }         // from 0
-    double Zoom() const { return zoom_; }      // 1.0: the paper's own size
+    int Page() const { return page_; }     // from 0
+    double Zoom() const { return zoom_; }  // 1.0: the paper's own size
     TFit Fit() const { return fit_; }
     const TVyReportDocument &Document() const { return *doc_; }
 

@@ -5,8 +5,7 @@
 TVyReportRecord::TVyReportRecord(std::shared_ptr<const QStringList> columns,
                                  std::vector<QVariant> values)
     : columns_(std::move(columns)), values_(std::move(values))
-{
-}
+{}
 
 QVariant TVyReportRecord::Value(const QString &column) const
 {
@@ -14,7 +13,8 @@ QVariant TVyReportRecord::Value(const QString &column) const
         const int i = int(columns_->indexOf(column, 0));
         if (i >= 0 && i < int(values_.size())) return values_[size_t(i)];
         for (int c = 0; c < columns_->size() && c < int(values_.size()); ++c)
-            if (columns_->at(c).compare(column, Qt::CaseInsensitive) == 0) return values_[size_t(c)];
+            if (columns_->at(c).compare(column, Qt::CaseInsensitive) == 0)
+                return values_[size_t(c)];
     }
     return parent_ ? parent_->Value(column) : QVariant();
 }

@@ -285,9 +285,9 @@ QStringList FillBlockList(int *fileRows)
     const QString folder = GlobalPreferences().CommonFolder;
     if (!folder.isEmpty()) {
         const QDir dir(folder);
-        for (const QString &name : dir.entryList(
-                 {QStringLiteral("*.vdb"), QStringLiteral("*.VDB")},
-                 QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase))
+        for (const QString &name : dir.entryList({QStringLiteral("*.vdb"), QStringLiteral("*.VDB")},
+                                                 QDir::Files | QDir::Hidden | QDir::System,
+                                                 QDir::Name | QDir::IgnoreCase))
             rows.append(dir.filePath(name));
         rows.removeDuplicates();
     }

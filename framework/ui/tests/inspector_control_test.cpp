@@ -66,8 +66,8 @@ void SaveShot(QWidget &w, const QString &name)
     GrabWidget(w).save(QStringLiteral(USTRAVI_BINARY_DIR "/screenshots/") + name);
 }
 
-template <class T> T *Add(TVyInspector &insp, const QString &name,
-                          const std::function<void(T &)> &init = {})
+template <class T>
+T *Add(TVyInspector &insp, const QString &name, const std::function<void(T &)> &init = {})
 {
     auto row = std::make_unique<T>(name);
     if (init) init(*row);
@@ -215,7 +215,8 @@ TEST(Inspector, BooleanSetAndFontStylesToggleByMouse)
     EXPECT_FALSE(flag->ValueBoolean);
     QRect cell = s.insp.ItemRect(0);
     cell.setLeft(s.insp.SplitPosition());
-    const QPoint check = TVyBooleanProperty::CheckRect(s.insp, cell.adjusted(1, 1, -1, -1)).center();
+    const QPoint check =
+        TVyBooleanProperty::CheckRect(s.insp, cell.adjusted(1, 1, -1, -1)).center();
     QTest::mouseClick(&s.insp, Qt::LeftButton, {}, check);
     EXPECT_TRUE(flag->ValueBoolean);
     EXPECT_TRUE(flag->Modified);
@@ -288,7 +289,8 @@ TEST(Inspector, EnumerationAndFontNameChosenInTheDropDown)
 TEST(Inspector, StyleRowsChosenInTheirBoxes)
 {
     Scene s;
-    auto *color = Add<TVyColorProperty>(s.insp, "Color", [](auto &r) { r.ValueInteger = 0x0000FF; });
+    auto *color =
+        Add<TVyColorProperty>(s.insp, "Color", [](auto &r) { r.ValueInteger = 0x0000FF; });
     auto *pattern = Add<TVyBrushStyleProperty>(s.insp, "BrushPattern");
     auto *line = Add<TVyLinetypeProperty>(s.insp, "PenStyle");
     auto *symbol = Add<TVySymbolProperty>(s.insp, "SymbolIndex");
@@ -329,9 +331,11 @@ TEST(Inspector, LongTextAndPointsThroughTheMemoDialog)
 {
     Scene s;
     auto *text = Add<TVyLongTextProperty>(s.insp, "Text", [](auto &r) { r.ValueString = "one"; });
-    auto *points = Add<TVyPointsProperty>(s.insp, "Points",
-                                          [](auto &r) { r.Points().AddPoints({{1, 2}, {3, 4}}); });
-    auto *fixed = Add<TVyPointsProperty>(s.insp, "Fixed", [](auto &r) { r.Points().CanGrow = false; });
+    auto *points = Add<TVyPointsProperty>(s.insp, "Points", [](auto &r) {
+        r.Points().AddPoints({{1, 2}, {3, 4}});
+    });
+    auto *fixed =
+        Add<TVyPointsProperty>(s.insp, "Fixed", [](auto &r) { r.Points().CanGrow = false; });
 
     s.ClickValue(0);
     QToolButton &button = s.insp.EllipsisButton();
@@ -357,7 +361,8 @@ TEST(Inspector, LongTextAndPointsThroughTheMemoDialog)
     QTimer::singleShot(0, [&] {
         auto *memo = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(memo, nullptr);
-        memo->findChild<QPlainTextEdit *>()->setPlainText(QStringLiteral("(5, 6),\n(7, 8),\n(9, 10)"));
+        memo->findChild<QPlainTextEdit *>()->setPlainText(
+            QStringLiteral("(5, 6),\n(7, 8),\n(9, 10)"));
         memo->accept();
     });
     QTest::mouseClick(&s.insp.EllipsisButton(), Qt::LeftButton);

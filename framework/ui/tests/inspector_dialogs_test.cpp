@@ -179,9 +179,12 @@ TEST(EntityRows, EveryEntityKindGetsItsRows)
         SCOPED_TRACE(int(c.kind));
         std::unique_ptr<TVyEntity> e = CreateEntityOfKind(uint8_t(c.kind));
         // Dimensions need their measured points.
-        if (c.kind == idDimHorizontal) e = std::make_unique<TVyDimHorizontal>(TVyPoint{0, 0}, TVyPoint{10, 0}, 5);
-        if (c.kind == idDimVertical) e = std::make_unique<TVyDimVertical>(TVyPoint{0, 0}, TVyPoint{0, 10}, 5);
-        if (c.kind == idDimParallel) e = std::make_unique<TVyDimParallel>(TVyPoint{0, 0}, TVyPoint{10, 10}, 5);
+        if (c.kind == idDimHorizontal)
+            e = std::make_unique<TVyDimHorizontal>(TVyPoint{0, 0}, TVyPoint{10, 0}, 5);
+        if (c.kind == idDimVertical)
+            e = std::make_unique<TVyDimVertical>(TVyPoint{0, 0}, TVyPoint{0, 10}, 5);
+        if (c.kind == idDimParallel)
+            e = std::make_unique<TVyDimParallel>(TVyPoint{0, 0}, TVyPoint{10, 10}, 5);
         insp.ClearProperties();
         insp.BeginUpdate();
         AddEntityRows(insp, *e);

@@ -197,8 +197,8 @@ TEST(LayoutEditor, PreviewModeFramesTheMainViewsWindowOverThePrintableArea)
     EXPECT_EQ(e.box.PaperSize(), QStringLiteral("Printer"));
     EXPECT_FALSE(e.box.GridInfo.ShowGrid);
     ASSERT_EQ(e.Page().GetRecordCount(), 1);
-    auto frame = std::unique_ptr<TVyPreviewEntity>(
-        static_cast<TVyPreviewEntity *>(e.Record(1).release()));
+    auto frame =
+        std::unique_ptr<TVyPreviewEntity>(static_cast<TVyPreviewEntity *>(e.Record(1).release()));
     ASSERT_EQ(frame->EntityID(), idPreview);
     const double w = e.box.GetPaperWidth(), h = e.box.GetPaperHeight();
     ASSERT_GT(w, 8);  // A4 without a printer
@@ -267,7 +267,8 @@ TEST(LayoutFile, SavedSheetReopensByteForByteAndSkipsDeletedRecords)
     ASSERT_GT(saved.size(), 17);
     // Kept beside the screenshots (a seed for the layout file's fuzz target).
     QFile::remove(QStringLiteral(USTRAVI_BINARY_DIR "/ui-screenshots/sheet.LAY"));
-    QFile::copy(e.editor.DesignFileName, QStringLiteral(USTRAVI_BINARY_DIR "/ui-screenshots/sheet.LAY"));
+    QFile::copy(e.editor.DesignFileName,
+                QStringLiteral(USTRAVI_BINARY_DIR "/ui-screenshots/sheet.LAY"));
     TVyMemoryStream in(saved);
     EXPECT_EQ(in.ReadInt32(), 100);
     EXPECT_EQ(in.ReadInt32(), 80504);
@@ -448,8 +449,8 @@ TEST(LayoutEditor, PastedClipboardTextBecomesATextEntityAndNeverRunsAsACommand)
     const TVyRect before = e.box.VisibleWindow();
     const int32_t records = e.Page().GetRecordCount();
     // Text that names commands: it would zoom, or delete the selection.
-    for (const QString &text : {QStringLiteral("ZOOMIN"), QStringLiteral("DELETE"),
-                                QStringLiteral("LINE 0,0 5,5")}) {
+    for (const QString &text :
+         {QStringLiteral("ZOOMIN"), QStringLiteral("DELETE"), QStringLiteral("LINE 0,0 5,5")}) {
         SCOPED_TRACE(text.toStdString());
         e.Select({1});
         QApplication::clipboard()->setText(text);
@@ -540,19 +541,29 @@ TEST(Alignment, TenAlignmentsOnThreeEntities)
     const double cx = 4 - mx, cy = -5 - my;
     const AlignCase cases[] = {
         {"left edges", alLeftEdges, {{1, -3, 3, -2}, {1, -6, 2, -4}, {1, -9, 2.5, -8.5}}},
-        {"horizontal centres", alHorzCenters, {{1, -3, 3, -2}, {1.5, -6, 2.5, -4}, {1.25, -9, 2.75, -8.5}}},
+        {"horizontal centres",
+         alHorzCenters,
+         {{1, -3, 3, -2}, {1.5, -6, 2.5, -4}, {1.25, -9, 2.75, -8.5}}},
         {"right edges", alRightEdges, {{1, -3, 3, -2}, {2, -6, 3, -4}, {1.5, -9, 3, -8.5}}},
-        {"centre in page", alCenterHorzInPage,
+        {"centre in page",
+         alCenterHorzInPage,
          {{1 + cx, -3, 3 + cx, -2}, {4 + cx, -6, 5 + cx, -4}, {6 + cx, -9, 7.5 + cx, -8.5}}},
         // Widths 2, 1, 1.5; gap (6 - 1 - 2 - 1) / 2 = 1.
-        {"space horizontally", alSpaceEquallyHorz, {{1, -3, 3, -2}, {4, -6, 5, -4}, {6, -9, 7.5, -8.5}}},
+        {"space horizontally",
+         alSpaceEquallyHorz,
+         {{1, -3, 3, -2}, {4, -6, 5, -4}, {6, -9, 7.5, -8.5}}},
         {"tops", alTopEdges, {{1, -3, 3, -2}, {4, -4, 5, -2}, {6, -2.5, 7.5, -2}}},
-        {"vertical centres", alVertCenters, {{1, -3, 3, -2}, {4, -3.5, 5, -1.5}, {6, -2.75, 7.5, -2.25}}},
+        {"vertical centres",
+         alVertCenters,
+         {{1, -3, 3, -2}, {4, -3.5, 5, -1.5}, {6, -2.75, 7.5, -2.25}}},
         {"bottoms", alBottomEdges, {{1, -3, 3, -2}, {4, -3, 5, -1}, {6, -3, 7.5, -2.5}}},
-        {"centre vertically in page", alCenterVertInPage,
+        {"centre vertically in page",
+         alCenterVertInPage,
          {{1, -3 + cy, 3, -2 + cy}, {4, -6 + cy, 5, -4 + cy}, {6, -9 + cy, 7.5, -8.5 + cy}}},
         // Heights 1, 2, 0.5; gap (6.5 - 1 - 2) / 2 = 1.75: B's top at -4.75.
-        {"space vertically", alSpaceEquallyVert, {{1, -3, 3, -2}, {4, -6.75, 5, -4.75}, {6, -9, 7.5, -8.5}}},
+        {"space vertically",
+         alSpaceEquallyVert,
+         {{1, -3, 3, -2}, {4, -6.75, 5, -4.75}, {6, -9, 7.5, -8.5}}},
     };
     for (const AlignCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -863,8 +874,8 @@ TEST(LayoutEditor, EscapeStopsALongRepaintOfTheSheet)
     int drawn = 0;
     // Each entity takes a millisecond.
     e.box.PageMap().OnBeforePaintEntity = [&](void *, TVyBaseLayer *, int32_t, TVyEntity *,
-                                             TVyGrapher &, QPainter &, const TVyRect &, TVyDrawMode,
-                                             bool &, TVyEntityList *&, bool &) {
+                                              TVyGrapher &, QPainter &, const TVyRect &,
+                                              TVyDrawMode, bool &, TVyEntityList *&, bool &) {
         ++drawn;
         QThread::msleep(1);
     };
@@ -906,8 +917,8 @@ TEST(LayoutEditor, AddMapAndZoomAll)
 
     e.editor.ActionNamed(QStringLiteral("actZoomAll"))->trigger();
     e.Settle();
-    auto first = std::unique_ptr<TVyPreviewEntity>(
-        static_cast<TVyPreviewEntity *>(e.Record(1).release()));
+    auto first =
+        std::unique_ptr<TVyPreviewEntity>(static_cast<TVyPreviewEntity *>(e.Record(1).release()));
     // The whole extent lies inside the frame's window now.
     EXPECT_LE(first->MapWindow().X1, 0 + 1e-6);
     EXPECT_GE(first->MapWindow().X2, 1000 - 1e-6);

@@ -35,10 +35,14 @@ std::shared_ptr<const TVyReportDocument> ThreePages()
     row.Grid(0, 0, 190, 8, {60, 120}, {});
     row.Field(2, 0, 56, 8, QStringLiteral("NAME"));
     row.Field(62, 0, 56, 8, QStringLiteral("DIST"), QStringLiteral("#,##0.00")).RightAligned();
-    f.AddBand(TVyBandKind::PageFooter, 8).Text(0, 0, 190, 8, QStringLiteral("[PAGE] / [PAGES]")).Centred();
-    auto rows = std::make_shared<TVyReportTable>(QStringList{QStringLiteral("NAME"), QStringLiteral("DIST")});
+    f.AddBand(TVyBandKind::PageFooter, 8)
+        .Text(0, 0, 190, 8, QStringLiteral("[PAGE] / [PAGES]"))
+        .Centred();
+    auto rows = std::make_shared<TVyReportTable>(
+        QStringList{QStringLiteral("NAME"), QStringLiteral("DIST")});
     for (int i = 1; i <= 75; ++i) rows->AddRow({QStringLiteral("제방 %1").arg(i), i * 123.4});
-    return std::make_shared<TVyReportDocument>(TVyReportDocument::Build(f, rows.get(), nullptr, kPrintedAt));
+    return std::make_shared<TVyReportDocument>(
+        TVyReportDocument::Build(f, rows.get(), nullptr, kPrintedAt));
 }
 
 void Screenshot(QWidget &w, const char *name)
@@ -194,8 +198,9 @@ TEST_P(BandGolden, PaintsLikeItsGolden)
     const double dpi = 100;
     const QImage image = doc.PageImage(0, dpi);
     const double ppm = dpi / 25.4;
-    const double bandTop = (c.Kind == TVyBandKind::PageFooter || c.Kind == TVyBandKind::LastPageFooter)
-                               ? 148 - 10 - 30 : 10;
+    const double bandTop =
+        (c.Kind == TVyBandKind::PageFooter || c.Kind == TVyBandKind::LastPageFooter) ? 148 - 10 - 30
+                                                                                     : 10;
     auto at = [&](double x, double y) {
         return QPoint(int(std::lround((10 + x) * ppm)), int(std::lround((bandTop + y) * ppm)));
     };
@@ -221,8 +226,10 @@ TEST_P(BandGolden, PaintsLikeItsGolden)
     if (!result.Matches()) {
         const QString dir = QStringLiteral(USTRAVI_BINARY_DIR "/golden-diff/");
         QDir().mkpath(dir);
-        image.save(dir + QStringLiteral("report_band_%1_actual.png").arg(QString::fromLatin1(c.Name)));
-        result.Diff.save(dir + QStringLiteral("report_band_%1_diff.png").arg(QString::fromLatin1(c.Name)));
+        image.save(dir +
+                   QStringLiteral("report_band_%1_actual.png").arg(QString::fromLatin1(c.Name)));
+        result.Diff.save(
+            dir + QStringLiteral("report_band_%1_diff.png").arg(QString::fromLatin1(c.Name)));
     }
     EXPECT_TRUE(result.Matches()) << failures;
 }

@@ -92,7 +92,8 @@ TEST(ReportFormat, MasksWriteNumbersAndDates)
         {3.0, "", "3"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(VyFormatReportValue(c.Value, QString::fromUtf8(c.Mask)), QString::fromUtf8(c.Expected))
+        EXPECT_EQ(VyFormatReportValue(c.Value, QString::fromUtf8(c.Mask)),
+                  QString::fromUtf8(c.Expected))
             << c.Mask << " on " << c.Value.toString().toStdString();
 }
 
@@ -101,10 +102,13 @@ TEST_F(ReportRenderer, TextsPrintAtTheirPositions)
     TVyReportForm f;
     f.Page.MarginsMm = {20, 30, 10, 10};
     auto &title = f.AddBand(TVyBandKind::Title, 20);
-    title.Text(10, 5, 50, 8, QStringLiteral("위치도")).Size(18).Aligned(Qt::AlignLeft | Qt::AlignTop);
+    title.Text(10, 5, 50, 8, QStringLiteral("위치도"))
+        .Size(18)
+        .Aligned(Qt::AlignLeft | Qt::AlignTop);
     auto &row = f.AddBand(TVyBandKind::Detail, 10);
     row.Field(100, 2, 60, 6, QStringLiteral("NAME")).Aligned(Qt::AlignLeft | Qt::AlignTop);
-    f.Overlay.Text(150, 280, 40, 6, QStringLiteral("OVERLAY")).Aligned(Qt::AlignLeft | Qt::AlignTop);
+    f.Overlay.Text(150, 280, 40, 6, QStringLiteral("OVERLAY"))
+        .Aligned(Qt::AlignLeft | Qt::AlignTop);
     auto rows = Rows(2);
     const auto words = PdfWords(Pdf(TVyReportDocument::Build(f, &rows, nullptr, kPrintedAt)));
 
@@ -152,7 +156,8 @@ TEST_F(ReportRenderer, EmptyQueryPrintsTheBandsOnce)
     f.Bands[1].Text(120, 0, 40, 6, QStringLiteral("빈칸행"));
     f.AddBand(TVyBandKind::Summary, 6).Text(0, 0, 40, 6, QStringLiteral("합계"));
     TVyReportTable none({QStringLiteral("NAME"), QStringLiteral("DIST")});
-    for (TVyReportRows *rows : {static_cast<TVyReportRows *>(&none), static_cast<TVyReportRows *>(nullptr)}) {
+    for (TVyReportRows *rows :
+         {static_cast<TVyReportRows *>(&none), static_cast<TVyReportRows *>(nullptr)}) {
         const TVyReportDocument doc = TVyReportDocument::Build(f, rows, nullptr, kPrintedAt);
         EXPECT_EQ(doc.PageCount(), 1);
         const QStringList pages = PdfPagesText(Pdf(doc));
@@ -181,7 +186,8 @@ TEST_F(ReportRenderer, MultiColumnPagesRepeatTheColumnHeader)
     const QString pdf = Pdf(doc);
     const auto words = PdfWords(pdf);
     const auto heads = FindPdfWords(words, QStringLiteral("하천명"));
-    ASSERT_EQ(heads.size(), 3u);  // each column that starts: two on the first sheet, one on the second
+    ASSERT_EQ(heads.size(),
+              3u);  // each column that starts: two on the first sheet, one on the second
     EXPECT_NEAR(heads[0].X0, 30, 1.5);
     EXPECT_NEAR(heads[1].X0, 30 + (420 - 50) / 2.0, 1.5);
     EXPECT_EQ(heads[1].Page, 0);
@@ -220,7 +226,8 @@ TEST_F(ReportRenderer, HeadersShowTheRowThatOpensTheirPageOrColumn)
     head.Field(0, 0, 60, 8, QStringLiteral("NAME"));
     f.AddBand(TVyBandKind::Detail, 189.5).Text(5, 5, 100, 8, QStringLiteral("본문"));
     auto three = Rows(3);
-    words = PdfWords(Pdf(TVyReportDocument::Build(f, &three, nullptr, kPrintedAt), QStringLiteral("c.pdf")));
+    words = PdfWords(
+        Pdf(TVyReportDocument::Build(f, &three, nullptr, kPrintedAt), QStringLiteral("c.pdf")));
     QStringList heads;
     for (const auto &w : words)
         if (w.Text.startsWith(u'행')) heads << QStringLiteral("%1:%2").arg(w.Page).arg(w.Text);
@@ -237,7 +244,8 @@ TEST_F(ReportRenderer, LongMemoGrowsItsBandAcrossPageBreaks)
     row.Memo(0, 6, 150, 6, QStringLiteral("MEMO"));
     row.Text(0, 13, 40, 6, QStringLiteral("2. 결론"));
     QStringList lines;
-    for (int i = 1; i <= 120; ++i) lines << QStringLiteral("줄%1 토지이용 현황").arg(i, 3, 10, QChar(u'0'));
+    for (int i = 1; i <= 120; ++i)
+        lines << QStringLiteral("줄%1 토지이용 현황").arg(i, 3, 10, QChar(u'0'));
     TVyReportTable rows({QStringLiteral("MEMO")});
     rows.AddRow({lines.join(u'\n')});
     const TVyReportDocument doc = TVyReportDocument::Build(f, &rows, nullptr, kPrintedAt);
@@ -252,7 +260,8 @@ TEST_F(ReportRenderer, LongMemoGrowsItsBandAcrossPageBreaks)
     for (int i = 1; i <= 120; ++i) {
         std::vector<TPdfWord> w;
         for (const auto &word : words)
-            if (word.Text.startsWith(QStringLiteral("줄%1").arg(i, 3, 10, QChar(u'0')))) w.push_back(word);
+            if (word.Text.startsWith(QStringLiteral("줄%1").arg(i, 3, 10, QChar(u'0'))))
+                w.push_back(word);
         ASSERT_EQ(w.size(), 1u) << i;
         EXPECT_TRUE(w[0].Page > lastPage || (w[0].Page == lastPage && w[0].Y0 > lastY)) << i;
         EXPECT_LT(w[0].Y1, 297 - 10 + 0.5) << i;
@@ -310,7 +319,7 @@ TEST_F(ReportRenderer, MasterRowsReopenTheirDetailRows)
     for (const QString &line : pages[0].split(u'\n'))
         if (!line.trimmed().isEmpty()) order << line.simplified();
     EXPECT_EQ(order, (QStringList{"제방가", "호안B 제방가", "제방나", "호안A 제방나",
-                                   "호안C 제방나", "제방다"}));
+                                  "호안C 제방나", "제방다"}));
 }
 
 TEST_F(ReportRenderer, GroupBandsOpenAndCloseEachGroup)
@@ -330,7 +339,7 @@ TEST_F(ReportRenderer, GroupBandsOpenAndCloseEachGroup)
     for (const QString &line : pages[0].split(u'\n'))
         if (!line.trimmed().isEmpty()) order << line.simplified();
     EXPECT_EQ(order, (QStringList{"G0 시작", "행0001", "행0002", "행0003", "끝", "G1 시작",
-                                   "행0004", "행0005", "끝"}));
+                                  "행0004", "행0005", "끝"}));
 }
 
 TEST_F(ReportRenderer, KoreanTextIsEmbeddedAndExtractable)
@@ -419,7 +428,7 @@ TEST_F(ReportRenderer, PicturesFromAColumnAreCheckedBeforeTheyAreDecoded)
     const QImage page =
         PdfPageImage(Pdf(TVyReportDocument::Build(f, &rows, nullptr, kPrintedAt)), 0, 127);
     ASSERT_FALSE(page.isNull());
-    EXPECT_LT(qGray(page.pixel(5 * 30, 5 * 45)), 64);         // whole picture, lower half
+    EXPECT_LT(qGray(page.pixel(5 * 30, 5 * 45)), 64);          // whole picture, lower half
     EXPECT_EQ(qGray(page.pixel(5 * 30, 5 * (50 + 20))), 255);  // damaged: empty frame
     EXPECT_EQ(qGray(page.pixel(5 * 30, 5 * (50 + 45))), 255);
 }

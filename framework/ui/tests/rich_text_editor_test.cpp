@@ -90,8 +90,8 @@ std::vector<Paragraph> Describe(const QTextDocument &doc)
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         Paragraph p;
         p.text = b.text();
-        p.align = b.blockFormat().alignment() & (Qt::AlignLeft | Qt::AlignRight |
-                                                 Qt::AlignHCenter | Qt::AlignJustify);
+        p.align = b.blockFormat().alignment() &
+                  (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify);
         if (p.align == Qt::Alignment()) p.align = Qt::AlignLeft;
         p.bullet = b.textList() != nullptr;
         for (auto it = b.begin(); !it.atEnd(); ++it) {

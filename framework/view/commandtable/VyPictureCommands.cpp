@@ -104,12 +104,11 @@ void RegisterPictureCommands()
     RegisterCommandAction(QStringLiteral("PICTUREREF"), Picture<TVyPictureRef>());
     RegisterCommandAction(QStringLiteral("PERSISTBITMAP"), Picture<TVyPersistBitmap>());
     RegisterCommandAction(QStringLiteral("BANDSBITMAP"), Picture<TVyBandsBitmap>());
-    RegisterCommandAction(
-        QStringLiteral("CUSTOMPICTURE"),
-        [](TVyCmdLine &cmdLine, const QString &) -> std::unique_ptr<TVyAction> {
-            return std::make_unique<TAddEntityAction>(&cmdLine, QPoint(),
-                                                      std::make_unique<TVyCustomPicture>(2, false));
-        });
+    RegisterCommandAction(QStringLiteral("CUSTOMPICTURE"),
+                          [](TVyCmdLine &cmdLine, const QString &) -> std::unique_ptr<TVyAction> {
+                              return std::make_unique<TAddEntityAction>(
+                                  &cmdLine, QPoint(), std::make_unique<TVyCustomPicture>(2, false));
+                          });
     RegisterCommandAction(
         QStringLiteral("INSERT"),
         [](TVyCmdLine &cmdLine, const QString &) -> std::unique_ptr<TVyAction> {
@@ -119,11 +118,11 @@ void RegisterPictureCommands()
                                                            TVyPoint{0, 0}, 0, 1, 1);
             return std::make_unique<TAddEntityAction>(&cmdLine, QPoint(), std::move(insert));
         });
-    RegisterCommandAction(
-        QStringLiteral("RICHTEXT"),
-        [](TVyCmdLine &cmdLine, const QString &) -> std::unique_ptr<TVyAction> {
-            auto text = std::make_unique<TVyRtfText>(2, false);
-            if (!EditRichTextEntity(*text)) return nullptr;
-            return std::make_unique<TAddEntityAction>(&cmdLine, QPoint(), std::move(text));
-        });
+    RegisterCommandAction(QStringLiteral("RICHTEXT"),
+                          [](TVyCmdLine &cmdLine, const QString &) -> std::unique_ptr<TVyAction> {
+                              auto text = std::make_unique<TVyRtfText>(2, false);
+                              if (!EditRichTextEntity(*text)) return nullptr;
+                              return std::make_unique<TAddEntityAction>(&cmdLine, QPoint(),
+                                                                        std::move(text));
+                          });
 }

@@ -738,13 +738,13 @@ void TReshapeEntityAction::FollowActiveView()
     if (!view) return;
     savedPolicy_ = view->contextMenuPolicy();
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    popupConnection_ = QObject::connect(
-        view, &QWidget::customContextMenuRequested, view,
-        [this, view](const QPoint &pos) {
-            // Without a picked entity every item is disabled: the view's
-            // own pop-up (if any) is left to show instead.
-            if (entitySelected_) popupMenu_->popup(view->mapToGlobal(pos));
-        });
+    popupConnection_ = QObject::connect(view, &QWidget::customContextMenuRequested, view,
+                                        [this, view](const QPoint &pos) {
+                                            // Without a picked entity every item is disabled: the view's
+                                            // own pop-up (if any) is left to show instead.
+                                            if (entitySelected_)
+                                                popupMenu_->popup(view->mapToGlobal(pos));
+                                        });
 }
 
 void TReshapeEntityAction::AllToCurve()

@@ -371,8 +371,9 @@ bool FindSnapPoint(TVyCmdLine *cmdLine, int aperture, TVyOSNAPSetting kind,
             if (n == 1) {
                 snapPoint = stored[0];
             } else if ((CurveKeyPoints(e, divisor, w) ||
-                        ((c.Loaded || c.Shared) && (ArcSegmentKeyPoints<TVyPolyLine>(e, divisor, w) ||
-                                      ArcSegmentKeyPoints<TVyPolygon>(e, divisor, w)))) &&
+                        ((c.Loaded || c.Shared) &&
+                         (ArcSegmentKeyPoints<TVyPolyLine>(e, divisor, w) ||
+                          ArcSegmentKeyPoints<TVyPolygon>(e, divisor, w)))) &&
                        !w.empty()) {
                 snapPoint = w[NearestIndex(w, cur)];
             } else if (segment) {

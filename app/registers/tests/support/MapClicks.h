@@ -55,7 +55,8 @@ inline std::optional<TVyPoint> PointOf(TVyBaseLayer &Layer, int32_t RecNo, doubl
     std::vector<std::unique_ptr<TVyEntity>> others;
     for (int32_t n = 1; n <= Layer.GetRecordCount(); ++n)
         if (n != RecNo)
-            if (auto o = Layer.LoadEntityWithRecno(n); o && dynamic_cast<TVyClosedEntity *>(o.get()))
+            if (auto o = Layer.LoadEntityWithRecno(n);
+                o && dynamic_cast<TVyClosedEntity *>(o.get()))
                 others.push_back(std::move(o));
     std::optional<TVyPoint> best;
     double bestD = 0;
@@ -75,7 +76,8 @@ inline std::optional<TVyPoint> PointOf(TVyBaseLayer &Layer, int32_t RecNo, doubl
 }
 
 // The view on the record, and the widget point of the world point.
-inline QPoint ShowAndLocate(TVyDrawBox &View, TVyBaseLayer &Layer, int32_t RecNo, const TVyPoint &At)
+inline QPoint ShowAndLocate(TVyDrawBox &View, TVyBaseLayer &Layer, int32_t RecNo,
+                            const TVyPoint &At)
 {
     View.ZoomToLayerRecord(Layer.Name(), RecNo, true, true);
     View.WaitForPaint();

@@ -26,8 +26,8 @@ struct TPrintedForm {
     QString Text;    // the text without blanks (letter-spaced captions compare)
 };
 
-inline TPrintedForm PressAndReadPreview(QToolButton *Button, const QString &Folder, const QString &Shot,
-                                        int PictureDpi = 40)
+inline TPrintedForm PressAndReadPreview(QToolButton *Button, const QString &Folder,
+                                        const QString &Shot, int PictureDpi = 40)
 {
     TPrintedForm seen;
     QTimer::singleShot(0, [&] {
@@ -43,9 +43,12 @@ inline TPrintedForm PressAndReadPreview(QToolButton *Button, const QString &Fold
         p.waitForFinished(60000);
         seen.Layout = QString::fromUtf8(p.readAllStandardOutput());
         seen.Text = QString(seen.Layout).remove(QRegularExpression(QStringLiteral("\\s")));
-        preview->Document().PageImage(0, PictureDpi).save(QStringLiteral(USTRAVI_BINARY_DIR "/shell-screenshots/") +
-                                                          Shot + QStringLiteral(".png"));
-        QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("btnClose")), Qt::LeftButton);
+        preview->Document()
+            .PageImage(0, PictureDpi)
+            .save(QStringLiteral(USTRAVI_BINARY_DIR "/shell-screenshots/") + Shot +
+                  QStringLiteral(".png"));
+        QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("btnClose")),
+                          Qt::LeftButton);
     });
     QTest::mouseClick(Button, Qt::LeftButton, {}, QPoint(4, Button->height() / 2));
     return seen;

@@ -17,7 +17,8 @@ QString VyTestFontFamily()
         const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(TestFontFile));
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty()) {
-            std::fprintf(stderr, "The tests' font %s is missing (tools/setup installs fonts-nanum)\n",
+            std::fprintf(stderr,
+                         "The tests' font %s is missing (tools/setup installs fonts-nanum)\n",
                          TestFontFile);
             std::abort();
         }

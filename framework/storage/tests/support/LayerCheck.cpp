@@ -53,15 +53,18 @@ QStringList Faults(TVyLayer &layer, bool rowsExact)
         const TVyLayer::TSlot s = layer.ReadSlot(r);
         t->SetRecNo(r);
         if (t->IntegerGet(QStringLiteral("UID")) != r)
-            faults << QStringLiteral("row %1 has UID %2").arg(r).arg(
-                          t->IntegerGet(QStringLiteral("UID")));
+            faults << QStringLiteral("row %1 has UID %2")
+                          .arg(r)
+                          .arg(t->IntegerGet(QStringLiteral("UID")));
         if (s.Deleted) continue;
         live[r] = s.Extent;
         auto e = layer.LoadEntityWithRecno(r);
         const QString name = t->FieldGet(QStringLiteral("NAME")).trimmed();
         if (!name.isEmpty() && name != QStringLiteral("n%1").arg(e->ID()))
-            faults << QStringLiteral("record %1 (entity %2) reads row %3").arg(r).arg(e->ID()).arg(
-                          name);
+            faults << QStringLiteral("record %1 (entity %2) reads row %3")
+                          .arg(r)
+                          .arg(e->ID())
+                          .arg(name);
         if (!(e->Extent() == s.Extent)) faults << QStringLiteral("record %1: slot box").arg(r);
     }
     if (layer.RTree) {

@@ -49,8 +49,7 @@ void TVyLayoutTestMap::UpdateExtension()
     if (map_.MapInfo()) map_.MapInfo()->SetExtension(extent_);
 }
 
-void VySetUpSheet(TVyPreviewBox &box, TVyBaseGIS &map, const QString &folder,
-                  const QString &paper)
+void VySetUpSheet(TVyPreviewBox &box, TVyBaseGIS &map, const QString &folder, const QString &paper)
 {
     std::unique_ptr<QPrinter> a4 = VyPdfPrinter(folder + QStringLiteral("/a4.pdf"), 8.27, 11.69);
     box.SetPaperSize(paper);

@@ -19,8 +19,8 @@ QByteArray Run(const QString &program, const QStringList &args)
 
 QStringList PdfPagesText(const QString &pdf)
 {
-    QString text = QString::fromUtf8(Run(QStringLiteral("pdftotext"),
-                                         {QStringLiteral("-layout"), QStringLiteral("-enc"),
+    QString text = QString::fromUtf8(
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
                                           QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}));
     QStringList pages = text.split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
@@ -30,9 +30,8 @@ QStringList PdfPagesText(const QString &pdf)
 std::vector<TPdfWord> PdfWords(const QString &pdf)
 {
     const QString html = QString::fromUtf8(
-        Run(QStringLiteral("pdftotext"),
-            {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-             QStringLiteral("-")}));
+        Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}));
     std::vector<TPdfWord> words;
     static const QRegularExpression token(
         QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
@@ -51,7 +50,8 @@ std::vector<TPdfWord> PdfWords(const QString &pdf)
         w.Y0 = m.captured(2).toDouble() * mmPerPoint;
         w.X1 = m.captured(3).toDouble() * mmPerPoint;
         w.Y1 = m.captured(4).toDouble() * mmPerPoint;
-        w.Text = m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+        w.Text = m.captured(5)
+                     .replace(QStringLiteral("&amp;"), QStringLiteral("&"))
                      .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
                      .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
         words.push_back(w);
@@ -76,10 +76,9 @@ QImage PdfPageImage(const QString &pdf, int page, int dpi)
 {
     QTemporaryDir dir;
     const QString base = dir.path() + QStringLiteral("/page");
-    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi),
-                                     QStringLiteral("-f"), QString::number(page + 1),
-                                     QStringLiteral("-l"), QString::number(page + 1),
-                                     QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-                                     base});
+    Run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+         QString::number(page + 1), QStringLiteral("-l"), QString::number(page + 1),
+         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
     return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
