@@ -16,6 +16,11 @@ namespace {
 // so a long wheel zoom never overflows a coordinate or an offset.
 constexpr double kFar = 5e8;
 
+// The fitted drawing keeps a fortieth of the area's smaller side clear on
+// every side (at least two pixels), so its outermost lines show inside.
+constexpr int kMarginPart = 40;
+constexpr int kMinMargin = 2;
+
 int Round(double V)
 {
     if (std::isnan(V)) return 0;
@@ -102,14 +107,19 @@ double TDrawingView::Aspect() const
     return w_ > 0 && h_ > 0 && std::isfinite(k) ? k : 1.0;
 }
 
+// The rectangle the whole drawing takes at 100 percent: the fit rectangle
+// less a margin on every side, then as wide as that when the drawing's shape
+// leaves it no taller, else as high. The area's shape alone does not decide,
+// or a drawing shaped unlike the area would run over its edges.
 QRect TDrawingView::RectAt(int Ox, int Oy) const
 {
     const double f = s_ / 100;
     const double k = Aspect();
-    const int l = fit_.left(), t = fit_.top();
-    const int r = fit_.left() + fit_.width(), b = fit_.top() + fit_.height();
+    const QRect fit = FitArea();
+    const int l = fit.left(), t = fit.top();
+    const int r = fit.left() + fit.width(), b = fit.top() + fit.height();
     int left, top, right, bottom;
-    if (fit_.height() > fit_.width() || width() > height()) {
+    if (k * fit.width() <= fit.height()) {
         left = Round(f * l + Ox);
         right = Round(f * r + Ox);
         top = Round(f * t + Oy);
@@ -123,12 +133,20 @@ QRect TDrawingView::RectAt(int Ox, int Oy) const
     return FromEdges(left, top, right, bottom);
 }
 
+QRect TDrawingView::FitArea() const
+{
+    const int margin = std::max(kMinMargin, std::min(fit_.width(), fit_.height()) / kMarginPart);
+    const QRect inner = fit_.adjusted(margin, margin, -margin, -margin);
+    return inner.width() > 0 && inner.height() > 0 ? inner : fit_;
+}
+
 QRect TDrawingView::ShownRect() const
 {
     QRect r = RectAt(ox_, oy_);
     if (fitPending_) {
-        const int cx = (width() + r.left() - (r.left() + r.width())) / 2;
-        const int cy = (height() + r.top() - (r.top() + r.height())) / 2;
+        // Centred in the area wherever the fitted rectangle starts.
+        const int cx = (width() - r.left() - (r.left() + r.width())) / 2;
+        const int cy = (height() - r.top() - (r.top() + r.height())) / 2;
         r.translate(cx, cy);
     }
     return r;
@@ -339,8 +357,10 @@ QRect TDrawingView::PrintRect(QSize Page, double W, double H, double S)
 {
     const double k = W > 0 && H > 0 && std::isfinite(H / W) ? H / W : 1.0;
     const double f = S / 100;
+    // At 100 percent the whole drawing fills the page's width or height,
+    // whichever its shape allows.
     int right, bottom;
-    if (Page.width() < Page.height()) {
+    if (k * Page.width() <= Page.height()) {
         right = Round(f * Page.width());
         bottom = Round(right * k);
     } else {

@@ -1,6 +1,7 @@
 // The drawing area of the drawing viewers: one opened CAD drawing shown in
-// a rectangle that follows the area (fitted to its width, or to its height
-// in a square area), with its own scale in percent and offset. Zoom by the
+// a rectangle that follows the area (at 100 percent the whole drawing,
+// fitted to the area's width or height as its shape allows, inside a small
+// margin), with its own scale in percent and offset. Zoom by the
 // factors 0.7 and 1.3 about the centre, by the wheel (tenths, never down
 // to 0.01 percent) about the mouse point, by a rubber rectangle in zoom
 // mode, and pan by dragging in pan mode. The drawing is drawn into a back
@@ -68,7 +69,8 @@ public:
     // drawing; false when nothing was printed.
     bool Print(QPrinter &Printer, const std::function<bool(QPrinter &)> &RunDialog);
     // The printed rectangle on a page of that size (origin at the page's
-    // top-left), for a drawing of width W and height H at scale S.
+    // top-left), for a drawing of width W and height H at scale S: at 100
+    // percent the whole drawing, as wide or as high as the page.
     static QRect PrintRect(QSize Page, double W, double H, double S);
 
 protected:
@@ -83,6 +85,7 @@ private:
     bool HasDrawing() const;
     double Aspect() const;  // k = H / W, 1 for a degenerate drawing
     QRect RectAt(int Ox, int Oy) const;
+    QRect FitArea() const;  // the fit rectangle less its margin
     void EndFitPending();
     void ZoomAbout(QPoint P, double Factor);
     void ZoomRubber(const QRect &R);

@@ -4,7 +4,9 @@
 // upright and lying sheets), a missing and a damaged drawing give their
 // messages and leave the window usable, zoom and pan keep the point under
 // the cursor, file names from the database stay inside the drawing folder,
-// the layer dialog switches layers, and printing and the load progress.
+// the layer dialog switches layers, the whole drawing shows on first view
+// and after "전체보기", every listed section finds its station on the map,
+// and printing and the load progress.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -23,6 +25,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/registers/drawingviewers/DrawingFile.h"
@@ -38,12 +41,19 @@
 #include "app/shell/kit/QueryTableModel.h"
 #include "app/shell/kit/WorkContext.h"
 #include "app/shell/kit/WorkWindowBase.h"
+#include "app/shell/main/FrmMain.h"
 #include "app/shell/maplinks/MapLinks.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/tests/support/WorkWindowFixture.h"
 #include "framework/model/core/VyCodec.h"
+#include "framework/model/entities/VyEntity.h"
+#include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/layers/VyBaseLayerInfo.h"
+#include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/layers/VySelection.h"
+#include "framework/model/tables/VyBaseTable.h"
 #include "framework/storage/cad/VyDxfObject.h"
+#include "framework/storage/map/VyGIS.h"
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {
@@ -234,11 +244,6 @@ TEST_P(SampleDrawings, OpenWithTheirTextsAndShape)
     EXPECT_TRUE(v->findChild<QToolButton *>(QStringLiteral("SpeedButton8"))->isChecked());
     EXPECT_LE(std::abs(shown.center().x() - v->View()->width() / 2), 1);
     EXPECT_LE(std::abs(shown.center().y() - v->View()->height() / 2), 1);
-    // An upright sheet is fitted to the width: zoom out to see all of it.
-    if (c.Upright) {
-        Click(*v, "SpeedButton1");
-        Click(*v, "SpeedButton1");
-    }
     const QImage image = Grab(*v->View());
     EXPECT_GT(CountPixels(image, qRgb(255, 0, 0)), 30);  // SECTION, colour 1
     EXPECT_GT(CountGreenish(image), 10);                 // TEXT, colour 3
@@ -246,6 +251,126 @@ TEST_P(SampleDrawings, OpenWithTheirTextsAndShape)
 }
 
 INSTANTIATE_TEST_SUITE_P(Viewers, SampleDrawings,
+                         testing::Values(TSampleCase{"frmBK6_1", "V001", "종단도", false},
+                                         TSampleCase{"frmBK6_2", "H000", "횡단도", false},
+                                         TSampleCase{"frmBK5_2", "J001", "무제부지적도", true},
+                                         TSampleCase{"frmBK5_3", "S001", "구조물도", false}),
+                         [](const testing::TestParamInfo<TSampleCase> &i) {
+                             return std::string(i.param.Window);
+                         });
+
+// ---- the whole drawing on first view and after "전체보기"
+
+// The box of every painted pixel of the area (the background is black).
+QRect PaintedBox(const QImage &Image)
+{
+    int left = Image.width(), top = Image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x) {
+            const QRgb p = Image.pixel(x, y);
+            if (std::max({qRed(p), qGreen(p), qBlue(p)}) < 48) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// White pixels of a row (Vertical: a column) between two positions.
+int WhiteRun(const QImage &Image, int At, int From, int To, bool Vertical)
+{
+    int n = 0;
+    for (int i = From; i <= To; ++i) {
+        const QRgb p = Vertical ? Image.pixel(At, i) : Image.pixel(i, At);
+        n += qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200;
+    }
+    return n;
+}
+
+// The sample's drawings are framed by their extents (a white outline on
+// layer FRAME): the whole drawing shows when all four sides of the frame
+// are painted, clear of the area's edges, the drawing keeps its shape, and
+// it fills the area along one side but for a small margin.
+void ExpectWholeDrawing(TDrawingView &View, const QImage &Image)
+{
+    const QRect area = View.rect();
+    const QRect box = PaintedBox(Image);
+    ASSERT_FALSE(box.isNull());
+    EXPECT_GE(box.left(), 2) << box.left();
+    EXPECT_GE(box.top(), 2) << box.top();
+    EXPECT_LE(box.right(), area.width() - 3) << box.right() << " of " << area.width();
+    EXPECT_LE(box.bottom(), area.height() - 3) << box.bottom() << " of " << area.height();
+    // The extents' corners are the painted box's.
+    const double *e = View.Drawing()->Extents();
+    const QPointF topLeft = View.AreaPointOf(e[0], e[1]);
+    const QPointF bottomRight = View.AreaPointOf(e[3], e[4]);
+    EXPECT_NEAR(topLeft.x(), box.left(), 1);
+    EXPECT_NEAR(topLeft.y(), box.top(), 1);
+    EXPECT_NEAR(bottomRight.x(), box.right(), 1);
+    EXPECT_NEAR(bottomRight.y(), box.bottom(), 1);
+    // The frame's four sides painted whole.
+    EXPECT_GE(WhiteRun(Image, box.top(), box.left(), box.right(), false), box.width() * 95 / 100);
+    EXPECT_GE(WhiteRun(Image, box.bottom(), box.left(), box.right(), false),
+              box.width() * 95 / 100);
+    EXPECT_GE(WhiteRun(Image, box.left(), box.top(), box.bottom(), true), box.height() * 95 / 100);
+    EXPECT_GE(WhiteRun(Image, box.right(), box.top(), box.bottom(), true), box.height() * 95 / 100);
+    // Its shape, and as large as a margin of at most a twentieth lets it be.
+    EXPECT_NEAR(double(box.width()) / box.height(), View.DrawingWidth() / View.DrawingHeight(),
+                0.03 * View.DrawingWidth() / View.DrawingHeight());
+    EXPECT_TRUE(box.width() >= area.width() * 9 / 10 || box.height() >= area.height() * 9 / 10)
+        << box.width() << "x" << box.height() << " in " << area.width() << "x" << area.height();
+    // Centred.
+    EXPECT_LE(std::abs(box.left() + box.right() + 1 - area.width()), 3);
+    EXPECT_LE(std::abs(box.top() + box.bottom() + 1 - area.height()), 3);
+}
+
+class WholeDrawings : public DrawingViewers, public testing::WithParamInterface<TSampleCase> {};
+
+TEST_P(WholeDrawings, ShowOnFirstViewAndAfterFit)
+{
+    const TSampleCase &c = GetParam();
+    const QString name = QString::fromLatin1(c.FileName);
+    TDrawingViewer *v = Open(QString::fromLatin1(c.Window));
+    ASSERT_TRUE(v);
+    Show(*v, name);
+    ASSERT_TRUE(v->View()->Drawing() && v->View()->Drawing()->Handle()) << S(LastBox());
+    TDrawingView &view = *v->View();
+    {
+        SCOPED_TRACE("first view");
+        ExpectWholeDrawing(view, Grab(view));
+    }
+    SaveScreenshot(*v, QStringLiteral("drawingviewer_%1_first.png").arg(name));
+    const QRect first = view.ShownRect();
+
+    // Zoomed in and panned, then "전체보기".
+    Click(*v, "SpeedButton2");
+    Click(*v, "SpeedButton2");
+    const QPoint from(view.width() / 2, view.height() / 2);
+    QTest::mousePress(&view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&view, from + QPoint(30, -20));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, from + QPoint(30, -20));
+    Click(*v, "SpeedButton9");
+    {
+        SCOPED_TRACE("after the fit");
+        ExpectWholeDrawing(view, Grab(view));
+    }
+    EXPECT_EQ(view.ShownRect(), first);
+    SaveScreenshot(*v, QStringLiteral("drawingviewer_%1_fit.png").arg(name));
+
+    // In a window made wide and low, then narrow and high.
+    const QSize shapes[] = {QSize(1150, 420), QSize(420, 900)};
+    for (const QSize &shape : shapes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(shape.width()).arg(shape.height()).toStdString());
+        v->resize(shape);
+        QApplication::processEvents();
+        Click(*v, "SpeedButton9");
+        ExpectWholeDrawing(view, Grab(view));
+    }
+    SaveScreenshot(*v, QStringLiteral("drawingviewer_%1_high.png").arg(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewers, WholeDrawings,
                          testing::Values(TSampleCase{"frmBK6_1", "V001", "종단도", false},
                                          TSampleCase{"frmBK6_2", "H000", "횡단도", false},
                                          TSampleCase{"frmBK5_2", "J001", "무제부지적도", true},
@@ -523,7 +648,7 @@ TEST_F(DrawingViewers, StationHandOverOpensTheSectionWithoutSearchingTheMap)
 
 TEST_F(DrawingViewers, StationSearchFindsTheStationOrSaysSo)
 {
-    // The sample's stations carry no plus number: a label "7" finds station 7.
+    // A label without a plus number finds the station by its main number.
     Exec(QStringLiteral("UPDATE [CROSS] SET DISCRIPT = '7' WHERE FILENAME = 'H007'"));
     auto *v = Open<TfrmBK6_2>(QStringLiteral("frmBK6_2"));
     ASSERT_TRUE(v);
@@ -534,10 +659,69 @@ TEST_F(DrawingViewers, StationSearchFindsTheStationOrSaysSo)
     EXPECT_TRUE(Dialogs.Shown.empty()) << S(LastBox());
     EXPECT_EQ(WorkContext().View->Selection().Count(), 1);
 
-    // "8+0" asks for the plus number 0, which no station has.
+    // "8+250" asks for a plus number that no station has.
+    Exec(QStringLiteral("UPDATE [CROSS] SET DISCRIPT = '8+250' WHERE FILENAME = 'H008'"));
+    v->List();
     ASSERT_TRUE(ClickRow(*v, QStringLiteral("FILENAME"), QStringLiteral("H008")));
     Click(*v, "spbLocation");
     EXPECT_EQ(LastBox(), QStringLiteral("해당 측점이 없습니다!"));
+}
+
+// The sample's sections are labelled as surveyed ("7+0"); the stations on
+// the map carry the same main and sub-numbers.
+TEST_F(DrawingViewers, EveryListedStationIsFoundOnTheMap)
+{
+    auto *v = Open<TfrmBK6_2>(QStringLiteral("frmBK6_2"));
+    ASSERT_TRUE(v);
+    TVyBaseLayer *stations = WorkContext().Map->Layers()->LayerByName(QStringLiteral("STV029"));
+    ASSERT_TRUE(stations);
+    TVyBaseTable *table = stations->GetDBTable();
+    ASSERT_TRUE(table);
+    TVyDrawBox &map = *WorkContext().View;
+    TMapLinks &links = *WorkContext().Links;
+
+    // Two sections beside their drawing: loading finds the station, and so
+    // does "위치검색" afterwards.
+    for (const char *file : {"H007", "H012"}) {
+        SCOPED_TRACE(file);
+        links.SetLayerVisible(QStringLiteral("STV029"), false);
+        map.Selection().Clear();
+        Dialogs.Shown.clear();
+        Show(*v, QString::fromLatin1(file));
+        ASSERT_TRUE(v->View()->Drawing() && v->View()->Drawing()->Handle()) << S(AllBoxes());
+        EXPECT_TRUE(Dialogs.Shown.empty()) << S(AllBoxes());
+        map.Selection().Clear();
+        Click(*v, "spbLocation");
+        EXPECT_TRUE(Dialogs.Shown.empty()) << S(AllBoxes());
+        const QString label = v->Model()->CurrentValue(QStringLiteral("DISCRIPT")).toString();
+        // The station of the label is selected, shown and in the view.
+        ASSERT_EQ(map.Selection().Count(), 1);
+        TVySelectionLayer *chosen = map.Selection().Items(0);
+        ASSERT_EQ(chosen->Layer, stations);
+        ASSERT_EQ(chosen->Recnos.Count(), 1);
+        table->SetRecNo(chosen->Recnos[0]);
+        EXPECT_EQ(table->FieldGet(QStringLiteral("ST_BON")).trimmed() + u'+' +
+                      table->FieldGet(QStringLiteral("ST_BU")).trimmed(),
+                  label);
+        EXPECT_TRUE(stations->LayerInfo()->GetVisible());
+        const std::unique_ptr<TVyEntity> e = stations->LoadEntityWithRecno(chosen->Recnos[0]);
+        ASSERT_TRUE(e);
+        const TVyRect shown = map.VisibleWindow();
+        const TVyRect &x = e->Extent();
+        EXPECT_TRUE(x.X1 >= shown.X1 && x.X2 <= shown.X2 && x.Y1 >= shown.Y1 && x.Y2 <= shown.Y2);
+        SaveScreenshot(*Main, QStringLiteral("drawingviewer_station_%1.png").arg(label));
+    }
+
+    // Every listed section finds its station.
+    for (int row = 0; row < v->Model()->RowCount(); ++row) {
+        const QString label = v->Model()->StoredValue(row, QStringLiteral("DISCRIPT")).toString();
+        SCOPED_TRACE(S(label));
+        v->Model()->SetCurrentRow(row);
+        Dialogs.Shown.clear();
+        Click(*v, "spbLocation");
+        EXPECT_TRUE(Dialogs.Shown.empty()) << S(AllBoxes());
+        EXPECT_EQ(map.Selection().NumSelectedInLayer(stations), 1);
+    }
 }
 
 TEST_F(DrawingViewers, CadastralSheetKeysListOnceAndUnknownRiverListsEveryRiver)
@@ -668,10 +852,23 @@ TEST_F(DrawingViewers, LayerDialogSwitchesALayerOffAndOn)
 
 TEST_F(DrawingViewers, PrintsOnThePageShapeAtTheViewScale)
 {
-    // A drawing twice as wide as high on a landscape page: as high as the
-    // page times s / 100, twice that wide.
-    EXPECT_EQ(TDrawingView::PrintRect(QSize(1100, 800), 200, 100, 50), QRect(0, 0, 800, 400));
-    EXPECT_EQ(TDrawingView::PrintRect(QSize(800, 1100), 100, 200, 100), QRect(0, 0, 800, 1600));
+    // At 100 percent the whole drawing fills the page's width or height,
+    // whichever its shape allows; the view's scale scales that.
+    const struct {
+        QSize Page;
+        double W, H, S;
+        QRect Printed;
+    } pages[] = {
+        {{1100, 800}, 200, 100, 100, {0, 0, 1100, 550}},  // twice as wide: the page's width
+        {{1100, 800}, 200, 100, 50, {0, 0, 550, 275}},
+        {{800, 1100}, 100, 200, 100, {0, 0, 550, 1100}},  // twice as high: the page's height
+        {{800, 1100}, 100, 120, 100, {0, 0, 800, 960}},
+        {{1100, 800}, 120, 100, 100, {0, 0, 960, 800}},
+        {{1100, 800}, 200, 100, 200, {0, 0, 2200, 1100}},  // zoomed in: the top-left part
+    };
+    for (const auto &p : pages)
+        EXPECT_EQ(TDrawingView::PrintRect(p.Page, p.W, p.H, p.S), p.Printed)
+            << p.Page.width() << "x" << p.Page.height() << " " << p.W << "x" << p.H << " " << p.S;
 
     auto *v = Open<TfrmBK5_2>(QStringLiteral("frmBK5_2"));
     ASSERT_TRUE(v);
