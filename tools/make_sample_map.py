@@ -192,9 +192,12 @@ class Builder:
                                    **self.place(i + 10, "E", sub=False), "DESC_S": "시점", "DESC_E": "종점",
                                    "Q_S": 7000.0, "Q_E": 9000.0, "EL_S": 40.5, "EL_E": 5.25,
                                    "WIDTH_S": 300.0, "WIDTH_E": 800.0, "LENGTH": 130.0, "M_DATE": "2010-01-15"})
-        # Survey stations every 500 m of the main river, 0 to 20.
+        # Survey stations every 500 m of the main river, 0 to 20, each on its
+        # main number (sub-number 0); the layer STV029 and the cross
+        # sections' labels ("7+0") carry the same numbers.
         for k in range(21):
-            self.insert("HYD_PLAN", {"R_STREAM": MAIN, "S_CODE": str(k + 1), "BON": station(k), "BU": "0",
+            bon, bu = station(k), "0"
+            self.insert("HYD_PLAN", {"R_STREAM": MAIN, "S_CODE": str(k + 1), "BON": bon, "BU": bu,
                                      "L_DIST": 0.0 if k == 0 else 500.0, "SUM_DIST": 500.0 * k,
                                      "BOTTOM_H": 30.0 - k * 0.8, "M_H": 31.0 - k * 0.8, "C_FLOOD": 9000.0,
                                      "WIDTH": 420.0 + 10 * k, "C_WIDTH": 450.0 + 10 * k,
@@ -204,7 +207,7 @@ class Builder:
                                      "SAME_H": 33.0 - 0.8 * k, "C_EL": 40.0 - 0.75 * k,
                                      "B_100EL": 40.2 - 0.75 * k, "A_100EL": 39.8 - 0.75 * k})
             self.insert("CROSS", {"R_STREAM": MAIN, "S_CODE": str(k + 1), "FILENAME": "H%03d" % k,
-                                  "DISCRIPT": "%d+0" % k})
+                                  "DISCRIPT": "%s+%s" % (bon, bu)})
         self.insert("VERTICAL", {"R_STREAM": MAIN, "S_CODE": "1", "FILENAME": "V001", "DISCRIPT": "금강 종단면도"})
         self.insert("BASIN", {"R_STREAM": MAIN, "S_CODE": "1", "P_POINT": "1", "P_NAME": "곰나루",
                               "S_BON": "0", "S_BU": "0", "E_BON": "20", "E_BU": "0", "BASIN_A": 9912.0,

@@ -300,10 +300,15 @@ def build(geo, db, municipalities, provinces):
     L.append(layer("STV027", F("R_STREAM;C;10;0", "ST_BON;C;6;0"), recs))
 
     # Cross-section stations: two objects per station, the left and the
-    # right half of the section line (the windows zoom between them).
+    # right half of the section line (the windows zoom between them), with
+    # the main and sub number of the surveyed station ("7" and "0" for 7+0).
+    stations = rows("SELECT BON, BU FROM HYD_PLAN WHERE R_STREAM = '%s' "
+                    "ORDER BY CAST(BON AS INTEGER), CAST(BU AS INTEGER)" % MAIN)
+    assert len(stations) == STATIONS
     L.append(layer("STV029", F("R_STREAM;C;10;0", "ST_BON;C;6;0", "ST_BU;C;6;0"),
-                   [rec("line", [[rv.point(st, side * (hw(st) + 60)), rv.point(st, 0)]], [MAIN, str(st), ""],
-                        pen=(1, rgb(0, 0, 0), 0.0)) for st in range(STATIONS) for side in (1.0, -1.0)]))
+                   [rec("line", [[rv.point(st, side * (hw(st) + 60)), rv.point(st, 0)]], [MAIN, bon, bu],
+                        pen=(1, rgb(0, 0, 0), 0.0))
+                    for st, (bon, bu) in enumerate(stations) for side in (1.0, -1.0)]))
 
     # Structures: S01 to S06 as areas across the river, the rest as points.
     areas, points = [], []

@@ -210,7 +210,7 @@ TEST_F(SampleLayers, EveryLayerOpensInOrderWithItsRecordsAndFields)
     EXPECT_EQ(Field(banks, 1, "F_CODE"), "E02");
     EXPECT_EQ(Field(banks, 2, "F_CODE"), "E03");
     EXPECT_EQ(Field(banks, 40, "ST_BON"), "20");
-    EXPECT_EQ(Field(Layer("STV029"), 1, "ST_BU"), "");
+    EXPECT_EQ(Field(Layer("STV029"), 1, "ST_BU"), "0");
     EXPECT_FALSE(Layer("STV001")->LayerInfo()->GetVisible());
     EXPECT_TRUE(Layer("STV017")->LayerInfo()->GetVisible());
     EXPECT_EQ(gis.Info()->GetCurrentLayer(), "STV017");
@@ -309,8 +309,8 @@ TEST_F(SampleLayers, LayerKeysJoinTheDatabaseRows)
         {"STV031", "R_STREAM F_CODE S_CODE SD_NO",
          "SELECT COUNT(*) FROM SURVEY WHERE R_STREAM = :P0 AND F_CODE = :P1 AND S_CODE = :P2 AND "
          "SD_NO = :P3"},
-        {"STV029", "R_STREAM ST_BON",
-         "SELECT COUNT(*) FROM HYD_PLAN WHERE R_STREAM = :P0 AND BON = :P1"},
+        {"STV029", "R_STREAM ST_BON ST_BU",
+         "SELECT COUNT(*) FROM HYD_PLAN WHERE R_STREAM = :P0 AND BON = :P1 AND BU = :P2"},
         {"STV003", "R_STREAM DO_COUNT",
          "SELECT COUNT(*) FROM JIJUK_DRAWING WHERE R_STREAM = :P0 AND DISCRIPT = :P1"},
         {"STV006", "R_STREAM NAME",
