@@ -10,7 +10,8 @@
 
 inline constexpr const char *SFormatNotSupported = "This file format is not supported";
 
-// Largest image the persisted bitmaps hold (bytes of 32-bit pixels).
+// Largest image the persisted bitmaps hold (bytes of 32-bit pixels); a
+// TIFF declaring more is refused before its strips are looked at.
 inline constexpr qint64 MaxLinkedImageBytes = qint64(1) << 30;
 // Most pixels of a picture the link decodes (128 MiB as 32-bit pixels),
 // whatever its format; a bigger one raises "The image is too large to
@@ -57,7 +58,8 @@ private:
 };
 
 // Reads a TIFF file with libtiff into a 32-bit image. Dimensions are
-// checked against MaxLinkedImagePixels before any pixel memory is taken.
+// checked (MaxLinkedImageBytes, then the strips against the file, then
+// MaxLinkedImagePixels) before any pixel memory is taken.
 // Raises EVyFileError when the file cannot be opened and EVyError
 // (SFormatNotSupported) when it is not a readable TIFF.
 QImage VyReadTiffImage(const QString &fileName);

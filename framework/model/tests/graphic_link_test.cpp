@@ -315,22 +315,25 @@ TEST_F(GraphicLinkTest, PicturesThatDeclareMoreThanTheirBytesHoldAreRefused)
     }
     const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
     ASSERT_GT(sof, 0);
-    jpeg[sof + 5] = char(0x2E), jpeg[sof + 6] = char(0xDF);  // 11999 high
-    jpeg[sof + 7] = char(0x2E), jpeg[sof + 8] = char(0xDF);  // 11999 wide
+    QByteArray hugeJpeg = jpeg;
+    hugeJpeg[sof + 5] = char(0x2E), hugeJpeg[sof + 6] = char(0xDF);  // 11999 high
+    hugeJpeg[sof + 7] = char(0x2E), hugeJpeg[sof + 8] = char(0xDF);  // 11999 wide
+    jpeg[sof + 5] = char(0x13), jpeg[sof + 6] = char(0x88);          // 5000 high
+    jpeg[sof + 7] = char(0x13), jpeg[sof + 8] = char(0x88);          // 5000 wide
     QByteArray bmp;
     {
         QBuffer b(&bmp);
         b.open(QIODevice::WriteOnly);
         ASSERT_TRUE(small.save(&b, "BMP"));
     }
-    for (const int at : {18, 22}) bmp[at] = char(0xDF), bmp[at + 1] = char(0x2E);
+    for (const int at : {18, 22}) bmp[at] = char(0x88), bmp[at + 1] = char(0x13);  // 5000
     const QByteArray tinyStream = qCompress(QByteArray(64, '\0')).mid(4);
     struct Case {
         const char *Name;
         QByteArray Bytes;
     } cases[] = {
-        {"huge.gif", Gif(11999, 11999)},
-        {"huge.png", GreyPng(7999, 7999, tinyStream)},
+        {"huge.gif", Gif(5000, 5000)},
+        {"huge.png", GreyPng(5000, 5000, tinyStream)},
         {"huge.jpg", jpeg},
         {"huge.jpeg", jpeg},
         {"huge.bmp", bmp},
@@ -341,14 +344,19 @@ TEST_F(GraphicLinkTest, PicturesThatDeclareMoreThanTheirBytesHoldAreRefused)
         EXPECT_NE(error.find("is damaged: its data cannot hold"), std::string::npos)
             << c.Name << ": " << error;
     }
-    // The fault as found: a GIF of a few dozen bytes declaring 11999 x 11999.
+    // The faults as found: a GIF of a few dozen bytes, and a JPEG, declaring
+    // 11999 x 11999 (above the pixel cap as well).
     EXPECT_LT(cases[0].Bytes.size(), 40);
+    WriteBytes(Path("huger.gif"), Gif(11999, 11999));
+    EXPECT_EQ(LoadError(Path("huger.gif")), "The image is too large to load");
+    WriteBytes(Path("huger.jpg"), hugeJpeg);
+    EXPECT_EQ(LoadError(Path("huger.jpg")), "The image is too large to load");
     // The same files at their true size load.
     WriteBytes(Path("one.gif"), Gif(1, 1));
     TVyGraphicLink link;
     link.LoadFromFile(Path("one.gif"));
     EXPECT_EQ(link.Bitmap().size(), QSize(1, 1));
-    EXPECT_EQ(link.Bitmap().pixel(0, 0) & 0xFFFFFF, 0u);
+    EXPECT_EQ(link.Bitmap().pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);  // colour 0: white
     WriteBytes(Path("grey.png"), GreyPng(8, 8, qCompress(QByteArray(8 * 9, '\0')).mid(4)));
     link.LoadFromFile(Path("grey.png"));
     EXPECT_EQ(link.Bitmap().size(), QSize(8, 8));
