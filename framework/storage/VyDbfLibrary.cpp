@@ -11,7 +11,11 @@ VyDbfLibrary::~VyDbfLibrary()
 
 std::string VyDbfLibrary::MissingMessage()
 {
-    return std::string("VyGIS: Unable to load required ") + TESSDB10_LIBRARY_NAME;
+    // Appended in place: gcc 12 at -O2 takes the moved temporary of
+    // "string + text" for one that overflows (-Warray-bounds).
+    std::string message = "VyGIS: Unable to load required ";
+    message += TESSDB10_LIBRARY_NAME;
+    return message;
 }
 
 VyDbfLibrary &VyDbfLibrary::Instance()

@@ -21,6 +21,7 @@
 #include "app/shell/settings/RecentFiles.h"
 #include "app/shell/state/AppState.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/storage/database/VyJetFile.h"
 #include "framework/storage/map/VyGIS.h"
 #include "framework/storage/options/VyLayersOptions.h"
@@ -54,15 +55,17 @@ void ProbeDocument(const QString &path)
 {
     TVyRecordingDialogs quiet;
     TVyDialogsScope scope(quiet);
+    TVyRecordingReporter reports;
+    TVyReporterScope reporterScope(reports);
     TVyGIS probe;
     probe.ReadOnly = true;
     probe.SetFileName(path);
     probe.SetActive(true);
     probe.SetActive(false);
-    // A file that is not a map document (the storage tells it and reads
-    // on) is refused here, so it is never opened and saved over.
-    for (const auto &box : quiet.Shown)
-        if (box.Text == QLatin1String(SNotVyCADFile)) throw std::runtime_error(SNotVyCADFile);
+    // A file that is not a map document (the storage reports it by its
+    // kind and reads on) is refused here, so it is never opened and saved
+    // over.
+    if (reports.Has(TVyReportKind::NotAMapDocument)) throw std::runtime_error(SNotVyCADFile);
 }
 
 class StatusClearer {
@@ -130,6 +133,9 @@ void TfrmMain::OpenMap(const QString &Path)
         VyDrawBox1->SetGIS(nullptr);
         VyGIS1->SetActive(false);
         VyGIS1->SetFileName(Path);
+        // Read-only is the new document's own (its files decide), not the
+        // previous map's.
+        VyGIS1->ReadOnly = false;
         try {
             VyGIS1->SetActive(true);
         } catch (...) {

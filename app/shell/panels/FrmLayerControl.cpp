@@ -178,7 +178,10 @@ void TfrmLayerControl::WriteZoneClasses(TVyBaseLayer &layer)
             codes << table->FieldGet(QStringLiteral("F_CODE")).trimmed().toUpper();
     for (const QString &c : codes)
         if (!zoneClasses_.contains(c)) zoneClasses_ << c;
-    if (!ZoneClassFile.isEmpty())
+    // A read-only map writes nothing beside it; the painter reads the class
+    // file that is there.
+    const TVyBaseGIS *gis = mainView_ ? mainView_->GIS() : nullptr;
+    if (!ZoneClassFile.isEmpty() && !(gis && gis->ReadOnly))
         WriteZoneClassFile(ZoneClassFile, TVyZoneClasses::FromClasses(codes));
 }
 
@@ -214,7 +217,13 @@ void TfrmLayerControl::RefreshLayers()
             SG->setItem(r - 1, 0, new QTableWidgetItem(QStringLiteral("       ") + display));
             rowLayerNames_[r - 1] = layer->Name();
             if (display.trimmed() == kRiverZone) {
-                WriteZoneClasses(*layer);
+                // A class file that cannot be written is told, and the
+                // rows after this one are listed all the same.
+                try {
+                    WriteZoneClasses(*layer);
+                } catch (const std::exception &e) {
+                    ShowErrorBox(e);
+                }
                 riverZoneRow_ = r;
                 SG->setRowHeight(r - 1, 17 * int(zoneClasses_.size()) + 36);
             }

@@ -38,8 +38,9 @@ public:
     // the map's folder + "STV017.H012").
     QString ZoneClassFile;
 
-    // Rebuilds the grid and rewrites the class file. A failure writing the
-    // class file ends the rebuild with an "Error" box.
+    // Rebuilds the grid and rewrites the class file (not for a read-only
+    // map). A failure writing the class file is shown in an "Error" box and
+    // the rebuild still lists every layer.
     void RefreshLayers();
     // Rows 1..last that show a layer; nothing for any other row.
     void SetRowVisible(int Row, bool Visible);

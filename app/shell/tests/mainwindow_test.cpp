@@ -29,6 +29,8 @@
 
 #include <map>
 
+#include <sys/stat.h>
+
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/common/CommonFunctions.h"
 #include "app/shell/database/DM.h"
@@ -38,6 +40,8 @@
 #include "app/shell/kit/PickService.h"
 #include "app/shell/kit/StartupWiring.h"
 #include "app/shell/kit/WindowRegistry.h"
+#include "app/shell/panels/FrmLayerControl.h"
+#include "app/shell/panels/MapPanels.h"
 #include "app/shell/settings/ShellSettings.h"
 #include "app/shell/state/AppState.h"
 #include "framework/languages/expr/VectorText.h"
@@ -48,6 +52,7 @@
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/system/VyIniFile.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/model/system/VyStartup.h"
 #include "framework/storage/map/VyGIS.h"
 #include "framework/storage/tables/VyTableLibraryStartup.h"
@@ -87,6 +92,55 @@ QStringList Changed(const std::map<QString, QByteArray> &a, const std::map<QStri
         if (!a.count(name)) out << name;
     return out;
 }
+
+// Name -> what shows that a file was written: its bytes, its inode (a
+// file renamed over it) and its modification time, for every file below
+// folder.
+std::map<QString, QByteArray> FileStates(const QString &folder)
+{
+    std::map<QString, QByteArray> out;
+    for (const auto &[name, md5] : Fingerprint(folder)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(QDir(folder).filePath(name)).constData(), &st) != 0) continue;
+        out[name] = md5 + QByteArray::number(qulonglong(st.st_ino)) + '/' +
+                    QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+                    QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+    }
+    return out;
+}
+
+// Takes every write permission from a folder and its files, and gives them
+// back at the end of the scope (so the temporary folder can be removed).
+class TReadOnlyFolder {
+public:
+    explicit TReadOnlyFolder(const QString &folder) : folder_(folder)
+    {
+        for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files))
+            QFile::setPermissions(f.absoluteFilePath(),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    }
+    ~TReadOnlyFolder()
+    {
+        QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QFileInfo &f : QDir(folder_).entryInfoList(QDir::Files))
+            QFile::setPermissions(f.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+private:
+    QString folder_;
+};
+
+// Shows the lower layers' reports in other words (as a translated
+// reporter would).
+class TRewordingReporter : public TVyReporter {
+public:
+    int Report(const TVyReport &r) override
+    {
+        return ShowMessageBox(QStringLiteral("[알림] ") + r.Text, r.Caption, r.Flags);
+    }
+};
 
 QString SaveScreenshot(QWidget &w, const QString &name)
 {
@@ -217,6 +271,31 @@ protected:
         return out;
     }
     QString Panel(int i) const { return main->StatusPanel(i)->text(); }
+    // The layers the layer panel lists, top row first.
+    QStringList ListedLayers() const
+    {
+        auto *panels = main->findChild<TMapPanels *>(QStringLiteral("MapPanels"));
+        QStringList out;
+        if (!panels) return out;
+        for (int r = 1; r < panels->LayerPanel->RowCount(); ++r)
+            if (!panels->LayerPanel->RowLayerName(r).isEmpty())
+                out << panels->LayerPanel->RowLayerName(r);
+        return out;
+    }
+    // The map's layers as the panel lists them: the last drawn first, the
+    // scratch layers left out.
+    QStringList MapLayerNames() const
+    {
+        QStringList out;
+        TVyBaseLayers *layers = main->VyGIS1->Layers();
+        for (int i = layers->Count() - 1; i >= 0; --i) {
+            const QString name = layers->Items(i)->Name();
+            if (name.compare(QStringLiteral("SELTEMP"), Qt::CaseInsensitive) != 0 &&
+                name.compare(QStringLiteral("SELTEMPLINE"), Qt::CaseInsensitive) != 0)
+                out << name;
+        }
+        return out;
+    }
 
     QTemporaryDir work;
     QString mapDir, mapPath;
@@ -527,6 +606,86 @@ TEST_F(MainWindow, ADatabaseNamedInCapitalsServesAsWell)
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
     EXPECT_TRUE(AppState().MapOpened);
     EXPECT_EQ(main->windowTitle(), QStringLiteral("하천관리시스템 - 금강"));
+}
+
+// A map whose folder and files may not be written opens read-only: it
+// says so once, lists every layer and writes nothing, neither while it
+// opens nor at shutdown. A root process may write there all the same, so
+// the files' states (bytes, inode, time) tell whether anything was
+// written; the program takes the missing write permissions as read-only
+// for root too.
+TEST_F(MainWindow, AReadOnlyMapFolderOpensWritingNothing)
+{
+    TReadOnlyFolder readOnly(mapDir);
+    const auto files = FileStates(mapDir);
+    OpenSample();
+    ASSERT_TRUE(AppState().MapOpened);
+    EXPECT_TRUE(main->VyGIS1->ReadOnly);
+    ASSERT_EQ(Messages().size(), 1) << Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(Messages()[0].contains(QStringLiteral("read-only"))) << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[0].contains(QStringLiteral("금강.VM2"))) << Messages()[0].toStdString();
+    EXPECT_GT(MapLayerNames().size(), 20);
+    EXPECT_EQ(ListedLayers(), MapLayerNames());
+    EXPECT_GT(DrawnShare(), 0.05);
+    main->ConfirmClose = [] { return true; };
+    main->close();
+    main.reset();
+    EXPECT_EQ(Changed(FileStates(mapDir), files), QStringList());
+}
+
+// Read-only belongs to the map that is open: a writable map opened after a
+// read-only one can be saved.
+TEST_F(MainWindow, AMapOpenedAfterAReadOnlyOneIsWritable)
+{
+    const QString roDir = work.filePath(QStringLiteral("ro"));
+    CopyMap(roDir);
+    TReadOnlyFolder readOnly(roDir);
+    dialogs.FileNames.push_back(roDir + QStringLiteral("/금강.VM2"));
+    ClickTool("actOpen");
+    ASSERT_TRUE(main->VyGIS1->ReadOnly);
+    dialogs.Shown.clear();
+    OpenSample();
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
+    EXPECT_FALSE(main->VyGIS1->ReadOnly);
+}
+
+// A document counting more layers than it lists is told once, naming the
+// document; the layers it lists open.
+TEST_F(MainWindow, LayersCountedButNotListedAreToldOnce)
+{
+    int listed = 0;
+    {
+        TVyIniFile ini(mapPath);
+        listed = ini.ReadInteger(QStringLiteral("General"), QStringLiteral("NumLayers"), 0);
+        ASSERT_GT(listed, 20);
+        ini.WriteInteger(QStringLiteral("General"), QStringLiteral("NumLayers"), 2 * listed);
+    }
+    OpenSample();
+    ASSERT_TRUE(AppState().MapOpened);
+    ASSERT_EQ(Messages().size(), 1) << Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(Messages()[0].contains(QStringLiteral("금강.VM2"))) << Messages()[0].toStdString();
+    EXPECT_EQ(MapLayerNames().size(), listed);
+    EXPECT_EQ(ListedLayers(), MapLayerNames());
+}
+
+// A file that is not a map document is refused by what the storage reports,
+// not by the words of its message: a reporter that words it otherwise
+// changes nothing.
+TEST_F(MainWindow, AFileThatIsNotAMapDocumentIsRefusedHoweverTheMessageReads)
+{
+    {
+        QFile doc(mapPath);
+        ASSERT_TRUE(doc.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        doc.write("[General]\r\nFileID=1\r\nVersion=1\r\n");
+    }
+    TRewordingReporter reword;
+    TVyReporterScope scope(reword);
+    dialogs.FileNames.push_back(mapPath);
+    ClickTool("actOpen");
+    EXPECT_FALSE(AppState().MapOpened);
+    EXPECT_TRUE(main->VyGIS1->FileName().isEmpty()) << main->VyGIS1->FileName().toStdString();
+    ASSERT_EQ(dialogs.Shown.size(), 1u) << Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.Shown[0].Flags & MB_ICONERROR);
 }
 
 TEST_F(MainWindow, AnEntryKeepsOneWindowUntilItCloses)

@@ -878,7 +878,7 @@ TEST(LayerOptions, TheMainViewWorksInsideItsFrame)
     OptionsScene s;
     EXPECT_EQ(s.view.BorderStyle(), bsSingle);
     EXPECT_EQ(s.view.ScrollBars(), ssBoth);
-    EXPECT_EQ(s.view.Bitmap().size(), s.view.ClientRect().size() + QSize(1, 1));
+    EXPECT_EQ(s.view.Bitmap().size(), s.view.ClientRect().size());
     EXPECT_GT(s.view.ClientRect().left(), 0);
 }
 

@@ -80,6 +80,11 @@ const QHash<QString, Builtin> &Table()
 
 }  // namespace
 
+bool IsBuiltinFunction(const QString &upperName)
+{
+    return Table().contains(upperName);
+}
+
 TExprPtr CreateBuiltinFunction(const QString &upperName, TParamsPtr &params)
 {
     const auto it = Table().constFind(upperName);

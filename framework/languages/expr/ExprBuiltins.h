@@ -8,3 +8,6 @@
 // then left with the caller). Checks made when a node is built raise
 // EExpression.
 TExprPtr CreateBuiltinFunction(const QString &upperName, TParamsPtr &params);
+
+// Whether the name (in capitals) is a built-in function.
+bool IsBuiltinFunction(const QString &upperName);

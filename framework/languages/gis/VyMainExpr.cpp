@@ -2,6 +2,7 @@
 
 #include "framework/languages/gis/VyExternalPopulate.h"
 
+#include "framework/languages/expr/ExprBuiltins.h"
 #include "framework/languages/expr/ExprCompile.h"
 #include "framework/languages/gis/VyMapFunctions.h"
 #include "framework/languages/gis/VyRecordNodes.h"
@@ -242,10 +243,22 @@ TExprPtr TVyMainExpr::CheckIdentifier(const QString &layerName, const QString &i
         node = ResolveOnLayer(layer, identifier, params, misused);
     } else {
         node = MapFunction(identifier, params, misused);
+        // A name written without parentheses that a map function cannot
+        // take (AREA without its entity) is the default layer's field of
+        // that name when there is one.
+        if (misused && !params && layer) {
+            bool fieldMisused = false;
+            if (TExprPtr field = ResolveOnLayer(layer, identifier, params, fieldMisused))
+                return field;
+        }
     }
     if (!node && !misused) node = UserFunction(layer, layerName, identifier, params);
-    if (!node && !misused && layer && layerName.isEmpty())
+    if (!node && !misused && layer && layerName.isEmpty()) {
+        // Written as a call, a built-in function's name is the function,
+        // also when the layer has a field of that name (LENGTH(NAME)).
+        if (params && IsBuiltinFunction(identifier)) return nullptr;
         node = ResolveOnLayer(layer, identifier, params, misused);
+    }
     if (misused)
         throw EExpression(QStringLiteral("Parameter(s) invalid for function %1").arg(identifier));
     return node;

@@ -165,14 +165,38 @@ TEST_F(MainExprTest, MisusedNamesRaiseTheirMessages)
         {"ENTITY(1)", "Parameter(s) invalid for function ENTITY"},
         {"RECNO(1)", "Parameter(s) invalid for function RECNO"},
         {"NAME(1)", "Field NAME of datatabase cannot have parameters !"},
-        // A field named like an entity operation needs its layer prefix.
-        {"AREA > 1", "Parameter(s) invalid for function AREA"},
+        {"PARCELS.AREA(ENT)", "Field AREA of datatabase cannot have parameters !"},
         {"ROADS.ENT", "Wrong layer name ROADS, or layer is not visible or editable"},
         {"ROADS.NAME = 1", "Wrong layer name ROADS, or layer is not visible or editable"},
         {"NAME = 1 )", " syntax error at line : 1, Column: 9, token: )"},
         {"X = 1", " Unknown Identifier X at line : 1, Column: 2, token: ="},
     };
     for (const auto &c : cases) EXPECT_EQ(Error(QString::fromUtf8(c.text)), c.message) << c.text;
+}
+
+// A name that is a field of the layer and a function as well: written
+// without parentheses it is the field, written as a call the function.
+TEST_F(MainExprTest, AFieldNamedLikeAFunctionIsTheFieldWithoutParentheses)
+{
+    auto *ours = new TVyQueryTestLayer(
+        gis.Layers(), "OURS", {{"AREA", 'N', 10, 2}, {"LENGTH", 'N', 10, 2}, {"NAME", 'C', 20}});
+    ours->AddRecord(*MakeBox(0, 0, 10, 10), {"7.5", "3", "abcd"});
+    ours->AddRecord(*MakeBox(0, 0, 2, 3), {"1", "12", "xy"});
+    const struct {
+        const char *text;
+        QStringList values;
+    } cases[] = {
+        {"AREA", {"7.5", "1"}},
+        {"AREA > 5", {"True", "False"}},
+        {"OURS.AREA > 5", {"True", "False"}},
+        {"AREA(ENT)", {"100", "6"}},
+        {"LENGTH", {"3", "12"}},
+        {"LENGTH > 5", {"False", "True"}},
+        {"LENGTH(NAME)", {"4", "2"}},
+        {"AREA + LENGTH", {"10.5", "13"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Values(QString::fromUtf8(c.text), ours), c.values) << c.text;
 }
 
 TEST_F(MainExprTest, EmptyTextLeavesNoTreeAndOrderItemsAreCompiled)

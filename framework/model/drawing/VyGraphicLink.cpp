@@ -2,16 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
 
-#include <mutex>
-
 #include "framework/model/drawing/VyColor.h"
 #include "framework/model/core/VyErrors.h"
 #include "framework/model/metafile/VyMetafile.h"
+#include "framework/model/pictures/VyCheckedPicture.h"
 
 namespace {
 
@@ -26,31 +24,41 @@ namespace {
         QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason).toStdString());
 }
 
-bool TooLarge(QSize size)
+// The limits of a linked picture: the pixel cap, and room for its bytes
+// (an uncompressed 32-bit bitmap of that many pixels and its header).
+const TPictureLimits &LinkLimits()
 {
-    return size.isValid() && qint64(size.width()) * size.height() * 4 > MaxLinkedImageBytes;
+    static const TPictureLimits limits{MaxLinkedImagePixels * 4 + (qint64(1) << 20),
+                                       kMaxPictureSide, MaxLinkedImagePixels};
+    return limits;
 }
 
-// Decodes with a Qt reader of the given format. The file is opened here and
-// closed before returning, so the program may overwrite it afterwards.
-QImage ReadWithQt(const QString &fileName, const char *format)
+// Reads the file as a picture of the format through the checked decoder.
+// The file is opened there and closed before returning, so the program
+// may overwrite it afterwards.
+QImage ReadChecked(const QString &fileName, TPictureFormat format)
 {
-    static std::once_flag limitOnce;
-    std::call_once(limitOnce,
-                   [] { QImageReader::setAllocationLimit(int(MaxLinkedImageBytes >> 20)); });
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) ThrowCannotOpen(fileName, file.errorString());
-    QImageReader reader(&file, format);
-    reader.setAutoTransform(false);
-    if (TooLarge(reader.size())) throw EVyError("The image is too large to load");
-    QImage image = reader.read();
-    if (image.isNull()) ThrowNotSupported();
-    return image;
+    TPictureRefusal refusal;
+    QImage image = ReadCheckedPicture(fileName, format, LinkLimits(), &refusal);
+    switch (refusal.Fault) {
+    case TPictureFault::None: return image;
+    case TPictureFault::Missing: ThrowCannotOpen(fileName, QStringLiteral("Cannot read the file"));
+    case TPictureFault::TooManyBytes:
+    case TPictureFault::TooLarge: throw EVyError("The image is too large to load");
+    case TPictureFault::DataShort:
+        throw EVyError(
+            QStringLiteral("The image \"%1\" is damaged: its data cannot hold %2 x %3 pixels")
+                .arg(fileName)
+                .arg(refusal.Declared.width())
+                .arg(refusal.Declared.height())
+                .toStdString());
+    default: ThrowNotSupported();
+    }
 }
 
 QImage ReadIcon(const QString &fileName)
 {
-    const QImage icon = ReadWithQt(fileName, "ico");
+    const QImage icon = ReadChecked(fileName, TPictureFormat::Ico);
     QImage bitmap(icon.size(), QImage::Format_RGB32);
     bitmap.fill(VyToQColor(clOlive));
     QPainter painter(&bitmap);
@@ -63,11 +71,11 @@ QImage ReadIcon(const QString &fileName)
 QImage ReadRegistered(const QString &fileName, const QString &ext)
 {
     if (ext == QLatin1String("jpeg") || ext == QLatin1String("jpe"))
-        return ReadWithQt(fileName, "jpeg").convertToFormat(QImage::Format_RGB32);
+        return ReadChecked(fileName, TPictureFormat::Jpeg).convertToFormat(QImage::Format_RGB32);
     if (ext == QLatin1String("tif") || ext == QLatin1String("tiff"))
         return VyReadTiffImage(fileName);
-    if (ext == QLatin1String("png")) return ReadWithQt(fileName, "png");
-    if (ext == QLatin1String("gif")) return ReadWithQt(fileName, "gif");
+    if (ext == QLatin1String("png")) return ReadChecked(fileName, TPictureFormat::Png);
+    if (ext == QLatin1String("gif")) return ReadChecked(fileName, TPictureFormat::Gif);
     ThrowNotSupported();
 }
 
@@ -113,9 +121,9 @@ void TVyGraphicLink::LoadFromFile(const QString &fileName)
     if (!QFileInfo::exists(fileName))
         ThrowCannotOpen(fileName, QStringLiteral("No such file or directory"));
     if (ext == QLatin1String("jpg")) {
-        bitmap_ = ReadWithQt(fileName, "jpeg").convertToFormat(QImage::Format_RGB32);
+        bitmap_ = ReadChecked(fileName, TPictureFormat::Jpeg).convertToFormat(QImage::Format_RGB32);
     } else if (ext == QLatin1String("bmp")) {
-        bitmap_ = ReadWithQt(fileName, "bmp");
+        bitmap_ = ReadChecked(fileName, TPictureFormat::Bmp);
     } else if (ext == QLatin1String("wmf") || ext == QLatin1String("emf")) {
         const TVyMetafileReader reader = MetafileReader();
         if (!reader) ThrowNotSupported();

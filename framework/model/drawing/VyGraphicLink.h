@@ -10,10 +10,14 @@
 
 inline constexpr const char *SFormatNotSupported = "This file format is not supported";
 
-// Largest image the link decodes (bytes of 32-bit pixels); bigger files
-// raise an error instead of exhausting memory. Large rasters are drawn
-// through the banded readers instead.
+// Largest image the persisted bitmaps hold (bytes of 32-bit pixels); a
+// TIFF declaring more is refused before its strips are looked at.
 inline constexpr qint64 MaxLinkedImageBytes = qint64(1) << 30;
+// Most pixels of a picture the link decodes (128 MiB as 32-bit pixels),
+// whatever its format; a bigger one raises "The image is too large to
+// load" before any pixel memory is taken. Large rasters are drawn through
+// the banded readers instead.
+inline constexpr qint64 MaxLinkedImagePixels = qint64(1) << 25;
 
 // Draws a metafile (".wmf", ".emf") onto a bitmap of the metafile's size;
 // the metafile player installs it. Without one such files raise
@@ -33,6 +37,11 @@ public:
     // chooses the reader: ".jpg" JPEG, ".bmp" Windows bitmap, ".ico" icon
     // drawn over clOlive, ".wmf"/".emf" through the MetafileReader; others through
     // the format registry (".jpeg", ".jpe", ".tif", ".tiff", ".png", ".gif").
+    // Every picture is checked before it is decoded (VyCheckedPicture.h for
+    // JPEG, BMP, PNG, GIF and icons; the TIFF reader's own checks): more
+    // than MaxLinkedImagePixels raises "The image is too large to load", a
+    // file whose data cannot hold the pixels it declares "The image ... is
+    // damaged: its data cannot hold W x H pixels".
     // A missing or unreadable file raises EVyFileError; an unknown or
     // undecodable format EVyError("This file format is not supported").
     // After a failure the bitmap is empty. The file is closed on return.
@@ -49,7 +58,8 @@ private:
 };
 
 // Reads a TIFF file with libtiff into a 32-bit image. Dimensions are
-// checked against MaxLinkedImageBytes before any pixel memory is taken.
+// checked (MaxLinkedImageBytes, then the strips against the file, then
+// MaxLinkedImagePixels) before any pixel memory is taken.
 // Raises EVyFileError when the file cannot be opened and EVyError
 // (SFormatNotSupported) when it is not a readable TIFF.
 QImage VyReadTiffImage(const QString &fileName);

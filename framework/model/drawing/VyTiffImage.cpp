@@ -115,7 +115,11 @@ QImage VyReadTiffImage(const QString &fileName)
     if (qint64(width) * qint64(height) * 4 > MaxLinkedImageBytes || width > 0x7FFFFFFF / 4)
         throw EVyError("The image is too large to load");
 
+    // A file that cannot hold its pixels is told as damaged; one that can
+    // is held to the link's pixel cap.
     CheckDataAgainstFile(tif.get(), uint64_t(QFileInfo(fileName).size()), fileName, width, height);
+    if (qint64(width) * qint64(height) > MaxLinkedImagePixels)
+        throw EVyError("The image is too large to load");
 
     QImage image(int(width), int(height), QImage::Format_ARGB32);
     if (image.isNull()) throw EVyError("The image is too large to load");

@@ -36,19 +36,27 @@ TVyReporter *InstalledReporter()
     return g_reporter;
 }
 
-int ReportToUser(const QString &Text, const QString &Caption, int Flags)
+namespace {
+
+int Deliver(const TVyReport &report)
 {
-    const TVyReport report{Text, Caption, Flags};
     if (g_reporter) return g_reporter->Report(report);
     std::lock_guard<std::mutex> lock(LogMutex());
     Log().push_back(report);
     if (Log().size() > kKeptReports) Log().pop_front();
-    return DefaultMessageBoxAnswer(Flags);
+    return DefaultMessageBoxAnswer(report.Flags);
 }
 
-void ReportFailure(const QString &Text)
+}  // namespace
+
+int ReportToUser(const QString &Text, const QString &Caption, int Flags)
 {
-    ReportToUser(Text, QStringLiteral("Error"), MB_OK | MB_ICONERROR);
+    return Deliver({Text, Caption, Flags, TVyReportKind::General});
+}
+
+void ReportFailure(const QString &Text, TVyReportKind Kind)
+{
+    Deliver({Text, QStringLiteral("Error"), MB_OK | MB_ICONERROR, Kind});
 }
 
 std::vector<TVyReport> TakeReports()
@@ -62,6 +70,19 @@ std::vector<TVyReport> TakeReports()
 int TVyDialogsReporter::Report(const TVyReport &Report)
 {
     return ShowMessageBox(Report.Text, Report.Caption, Report.Flags);
+}
+
+int TVyRecordingReporter::Report(const TVyReport &Report)
+{
+    Reports.push_back(Report);
+    return DefaultMessageBoxAnswer(Report.Flags);
+}
+
+bool TVyRecordingReporter::Has(TVyReportKind Kind) const
+{
+    for (const TVyReport &r : Reports)
+        if (r.Kind == Kind) return true;
+    return false;
 }
 
 TVyReporterScope::TVyReporterScope(TVyReporter &Reporter) : previous_(InstalledReporter())

@@ -99,6 +99,51 @@ QByteArray HugeTiffHeader()
     return TiffBytes(200000, 200000, COMPRESSION_NONE, 200000, {}, 40000);
 }
 
+// The chunk of a PNG file: length, type, data and the CRC-32 of type and
+// data.
+QByteArray PngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray body = QByteArray(type, 4) + data;
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : body) {
+        crc ^= uint8_t(c);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    auto be32 = [](quint32 v) {
+        const char b[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(b, 4);
+    };
+    return be32(quint32(data.size())) + body + be32(crc);
+}
+
+// A PNG of 8-bit grey pixels declaring width x height whose image data is
+// the zlib stream given.
+QByteArray GreyPng(quint32 width, quint32 height, const QByteArray &zlib)
+{
+    QByteArray header;
+    for (const quint32 v : {width, height}) {
+        const char b[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        header.append(b, 4);
+    }
+    header.append(QByteArray("\x08\x00\x00\x00\x00", 5));  // grey, 8 bits
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + PngChunk("IHDR", header) + PngChunk("IDAT", zlib) +
+           PngChunk("IEND", {});
+}
+
+// A GIF of one black-and-white frame declaring width x height, whose
+// compressed data is a single black pixel.
+QByteArray Gif(quint16 width, quint16 height)
+{
+    auto le16 = [](quint16 v) {
+        const char b[] = {char(v & 0xFF), char(v >> 8)};
+        return QByteArray(b, 2);
+    };
+    return QByteArray("GIF89a") + le16(width) + le16(height) +
+           QByteArray("\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00\x2C\x00\x00\x00\x00", 14) +
+           le16(width) + le16(height) + QByteArray("\x00\x02\x02\x44\x01\x00\x3B", 7);
+}
+
 class GraphicLinkTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -252,4 +297,82 @@ TEST_F(GraphicLinkTest, MissingFileRaisesFileError)
     EXPECT_THROW(link.LoadFromFile(Path("none.jpg")), EVyFileError);
     EXPECT_THROW(TVyGraphicLink::SaveBitmapAsBMP(Sample(), Path("no/such/dir/x.bmp")),
                  EVyFileError);
+}
+
+// Every format the link reads is checked before it is decoded: a small
+// file declaring a huge picture is refused as damaged at once, and a
+// picture above the pixel cap as too large, instead of taking seconds and
+// hundreds of megabytes.
+TEST_F(GraphicLinkTest, PicturesThatDeclareMoreThanTheirBytesHoldAreRefused)
+{
+    QImage small(40, 30, QImage::Format_RGB32);
+    small.fill(qRgb(10, 200, 30));
+    QByteArray jpeg;
+    {
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(small.save(&b, "JPEG"));
+    }
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    QByteArray hugeJpeg = jpeg;
+    hugeJpeg[sof + 5] = char(0x2E), hugeJpeg[sof + 6] = char(0xDF);  // 11999 high
+    hugeJpeg[sof + 7] = char(0x2E), hugeJpeg[sof + 8] = char(0xDF);  // 11999 wide
+    jpeg[sof + 5] = char(0x13), jpeg[sof + 6] = char(0x88);          // 5000 high
+    jpeg[sof + 7] = char(0x13), jpeg[sof + 8] = char(0x88);          // 5000 wide
+    QByteArray bmp;
+    {
+        QBuffer b(&bmp);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(small.save(&b, "BMP"));
+    }
+    for (const int at : {18, 22}) bmp[at] = char(0x88), bmp[at + 1] = char(0x13);  // 5000
+    const QByteArray tinyStream = qCompress(QByteArray(64, '\0')).mid(4);
+    struct Case {
+        const char *Name;
+        QByteArray Bytes;
+    } cases[] = {
+        {"huge.gif", Gif(5000, 5000)},
+        {"huge.png", GreyPng(5000, 5000, tinyStream)},
+        {"huge.jpg", jpeg},
+        {"huge.jpeg", jpeg},
+        {"huge.bmp", bmp},
+    };
+    for (const Case &c : cases) {
+        WriteBytes(Path(c.Name), c.Bytes);
+        const std::string error = LoadError(Path(c.Name));
+        EXPECT_NE(error.find("is damaged: its data cannot hold"), std::string::npos)
+            << c.Name << ": " << error;
+    }
+    // The faults as found: a GIF of a few dozen bytes, and a JPEG, declaring
+    // 11999 x 11999 (above the pixel cap as well).
+    EXPECT_LT(cases[0].Bytes.size(), 40);
+    WriteBytes(Path("huger.gif"), Gif(11999, 11999));
+    EXPECT_EQ(LoadError(Path("huger.gif")), "The image is too large to load");
+    WriteBytes(Path("huger.jpg"), hugeJpeg);
+    EXPECT_EQ(LoadError(Path("huger.jpg")), "The image is too large to load");
+    // The same files at their true size load.
+    WriteBytes(Path("one.gif"), Gif(1, 1));
+    TVyGraphicLink link;
+    link.LoadFromFile(Path("one.gif"));
+    EXPECT_EQ(link.Bitmap().size(), QSize(1, 1));
+    EXPECT_EQ(link.Bitmap().pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);  // colour 0: white
+    WriteBytes(Path("grey.png"), GreyPng(8, 8, qCompress(QByteArray(8 * 9, '\0')).mid(4)));
+    link.LoadFromFile(Path("grey.png"));
+    EXPECT_EQ(link.Bitmap().size(), QSize(8, 8));
+}
+
+TEST_F(GraphicLinkTest, PicturesAboveThePixelCapAreRefused)
+{
+    // 7999 x 7999 black pixels: as small as deflate packs them, and
+    // readable, but more pixels than a linked picture may have.
+    const QByteArray rows(qsizetype(7999) * 8000, '\0');
+    WriteBytes(Path("big.png"), GreyPng(7999, 7999, qCompress(rows, 9).mid(4)));
+    EXPECT_EQ(LoadError(Path("big.png")), "The image is too large to load");
+    // A picture within the cap loads.
+    const QImage wide = Sample(4000, 20);
+    ASSERT_TRUE(wide.save(Path("wide.png"), "PNG"));
+    TVyGraphicLink link;
+    link.LoadFromFile(Path("wide.png"));
+    EXPECT_EQ(link.Bitmap().size(), QSize(4000, 20));
 }

@@ -26,11 +26,6 @@
 
 namespace {
 
-QString Ext(const QString &base, const char *ext)
-{
-    return base + QLatin1String(ext);
-}
-
 void ShowError(const std::exception &e)
 {
     ReportFailure(QString::fromStdString(e.what()));

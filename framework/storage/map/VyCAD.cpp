@@ -69,7 +69,7 @@ void TVyCAD::LoadFromStream(TVyStream &stream)
 {
     TVyMapHeader m = TVyMapHeader::FromBytes(stream.ReadBytes(TVyMapHeader::Size));
     if (m.FileID != TVyMapHeader::MapFileID || m.Version != TVyMapHeader::MapVersion)
-        ReportFailure(SNotVyCADFile);
+        ReportFailure(SNotVyCADFile, TVyReportKind::NotAMapDocument);
     Layers()->Clear();
 
     SetLoading(true);

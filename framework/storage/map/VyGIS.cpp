@@ -165,7 +165,7 @@ void TVyGIS::ReadHeader(const TVyIniFile &ini)
     h.FileID = int16_t(ReadIniInteger(ini, General, "FileID", 0));
     h.Version = int16_t(ReadIniInteger(ini, General, "Version", 0));
     if (h.FileID != TVyMapHeader::MapFileID || h.Version != TVyMapHeader::MapVersion)
-        ReportFailure(SNotVyCADFile);
+        ReportFailure(SNotVyCADFile, TVyReportKind::NotAMapDocument);
     h.NumLayers = int16_t(ReadDocumentCount(ini, "NumLayers", LayersSection, 1));
     h.Extension = ReadRect(ini, "Extension", 1e100, -1e100);
     h.CurrentLayer = CutMapHeaderName(ini.ReadString(General, "CurrentLayer", QString()));
@@ -274,12 +274,22 @@ void TVyGIS::DoOpen()
         SetModified(false);
         return;
     }
-    // Read-only: not writable for this process, or without any write
-    // permission (a root process may write anything).
+    // Read-only: the document or its folder (where the document and the
+    // layers' files are rewritten) not writable for this process, or
+    // without any write permission (a root process may write anything).
+    // Told once; a map the caller opens read-only on purpose is not.
     constexpr QFile::Permissions anyWrite =
         QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    if (HasFileAttribute(fileName, faReadOnly) || !(QFile::permissions(fileName) & anyWrite))
-        ReadOnly = true;
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!ReadOnly) {
+        for (const QString &path : {fileName, folder})
+            if (HasFileAttribute(path, faReadOnly) || !(QFile::permissions(path) & anyWrite))
+                ReadOnly = true;
+        if (ReadOnly)
+            openNotices_.append(
+                QStringLiteral("The map %1 is read-only; changes to it are not saved.")
+                    .arg(QDir::toNativeSeparators(fileName)));
+    }
     TVyIniFile ini{QString()};
     {
         QFile f(fileName);
@@ -295,11 +305,31 @@ void TVyGIS::DoOpen()
     TVyLayerSearch search(fileName, LayersSubdir);
     try {
         const int count = Info()->GetNumLayers();
+        int unnamed = 0;
         for (int i = 0; i < count; ++i) {
+            // NumLayers beyond the entries of [Layers]: no layer to look for.
+            if (ini.ReadString(LayersSection, QStringLiteral("FileName%1").arg(i), QString())
+                    .trimmed()
+                    .isEmpty()) {
+                ++unnamed;
+                continue;
+            }
             if (LoadLayer(ini, i, search))
                 anyMade = true;
             else
                 anyMissing = true;
+        }
+        // Told once for the document, not once per missing entry; the next
+        // save writes the count of the layers there are.
+        if (unnamed > 0) {
+            ReportError(QStringLiteral("The map document %1 counts %2 layers, but %3 of them have "
+                                       "no entry in [Layers]; they are left out.")
+                            .arg(QDir::toNativeSeparators(fileName))
+                            .arg(count)
+                            .arg(unnamed),
+                        esLayerNotFound);
+            SetModified(true);
+            anyMissing = true;
         }
     } catch (...) {
         loading_ = false;

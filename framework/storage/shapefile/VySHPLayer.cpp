@@ -30,15 +30,6 @@
 #include "framework/storage/layers/VySiblingFile.h"
 #include "framework/storage/tables/VyTableFieldList.h"
 
-namespace {
-
-QString Ext(const QString &base, const char *ext)
-{
-    return base + QLatin1String(ext);
-}
-
-}  // namespace
-
 TSHPLayer::TSHPLayer(TVyBaseLayers *layers, const QString &fileName)
     : TVyBaseLayer(layers, fileName)
 {

@@ -169,32 +169,29 @@ TEST_F(LayerQuery, AttributesRelationsAndOrderOverNativeLayers)
     EXPECT_EQ(list.Values(), want);
 }
 
-// A field named like an entity operation: through its layer's name it is
-// the field (in a query and in the layer's filter, the same records as a
-// plain comparison of the values); alone it names the operation, which
-// needs its entity.
-TEST_F(LayerQuery, AFieldNamedAreaIsReachedThroughItsLayer)
+// A field named like an entity operation: written without parentheses,
+// alone or through its layer's name, it is the field (in a query and in the
+// layer's filter, the same records as a plain comparison of the values);
+// written as a call it is the operation on the entity.
+TEST_F(LayerQuery, AFieldNamedAreaIsTheFieldWithoutParentheses)
 {
     const std::vector<int32_t> want = Expected([](const Parcel &p) { return FieldArea(p) > 9000; });
     ASSERT_FALSE(want.empty());
     ASSERT_LT(want.size(), kParcels.size());
     TVyMainExpr expr(&gis, parcels_.get());
     EXPECT_EQ(Query(expr, "하천구역.AREA > 9000"), want);
+    EXPECT_EQ(Query(expr, "AREA > 9000"), want);
     EXPECT_EQ(Query(expr, "AREA(ENT) > 100"),
               Expected([](const Parcel &p) { return p.size * p.size > 100; }));
-    try {
-        expr.ParseExpression("AREA > 9000");
-        ADD_FAILURE();
-    } catch (const EExpression &e) {
-        EXPECT_EQ(QString(e.what()), "Parameter(s) invalid for function AREA");
-    }
 
-    ASSERT_TRUE(parcels_->SetFilterExpression("하천구역.AREA > 9000"));
-    std::vector<int32_t> filtered;
-    for (parcels_->First(); !parcels_->Eof(); parcels_->Next())
-        filtered.push_back(parcels_->GetRecno());
-    parcels_->CancelFilter();
-    EXPECT_EQ(filtered, want);
+    for (const char *filter : {"하천구역.AREA > 9000", "AREA > 9000"}) {
+        ASSERT_TRUE(parcels_->SetFilterExpression(QString::fromUtf8(filter))) << filter;
+        std::vector<int32_t> filtered;
+        for (parcels_->First(); !parcels_->Eof(); parcels_->Next())
+            filtered.push_back(parcels_->GetRecno());
+        parcels_->CancelFilter();
+        EXPECT_EQ(filtered, want) << filter;
+    }
 }
 
 // An attribute condition and a relation to a shape in one filter give the

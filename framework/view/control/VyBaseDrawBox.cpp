@@ -56,7 +56,8 @@ TVyBaseDrawBox::TVyBaseDrawBox(QWidget *parent) : TVyThemedCustomControl(parent)
     resize(100, 100);
     LayoutScrollBars();
     const QRect c = ClientRect();
-    bitmap_ = QImage(c.width() + 1, c.height() + 1, QImage::Format_RGB32);
+    // The bitmap is the map area's size, pixel for pixel.
+    bitmap_ = QImage(c.width(), c.height(), QImage::Format_RGB32);
     bitmap_.fill(VyToQColor(color_));
     grapher_.SetViewport(0, 0, c.width() - 1, c.height() - 1);
     grapher_.SetWindow(0, 100, 0, 100);
@@ -605,12 +606,12 @@ void TVyBaseDrawBox::resizeEvent(QResizeEvent *)
 void TVyBaseDrawBox::UpdateViewport()
 {
     const int w = ClientWidth(), h = ClientHeight();
-    if (w <= 0 || h <= 0 || (bitmap_.width() == w + 1 && bitmap_.height() == h + 1)) return;
+    if (w <= 0 || h <= 0 || (bitmap_.width() == w && bitmap_.height() == h)) return;
     StopPainter();
     const TVyPoint a = grapher_.ScreenToWorld({0, h});
     const TVyPoint b = grapher_.ScreenToWorld({w, 0});
     const bool first = neverPainted_;
-    bitmap_ = QImage(w + 1, h + 1, QImage::Format_RGB32);
+    bitmap_ = QImage(w, h, QImage::Format_RGB32);
     bitmap_.fill(VyToQColor(color_));
     grapher_.SetViewport(0, 0, w - 1, h - 1);
     if (!first) {

@@ -164,7 +164,7 @@ TEST(ViewFrame, TheClientAreaLiesInsideTheBorderAndBesideTheBars)
     const int extent = s.view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &s.view);
     EXPECT_EQ(s.view.GetScrollBarSizes(), QSize(extent, extent));
     EXPECT_EQ(s.view.ClientRect(), QRect(2, 2, 420 - 4 - extent, 320 - 4 - extent));
-    EXPECT_EQ(s.view.Bitmap().size(), s.view.ClientRect().size() + QSize(1, 1));
+    EXPECT_EQ(s.view.Bitmap().size(), s.view.ClientRect().size());
     ASSERT_TRUE(s.view.HorzScrollBar() && s.view.VertScrollBar());
     EXPECT_EQ(s.view.HorzScrollBar()->geometry(),
               QRect(2, 2 + s.view.ClientHeight(), s.view.ClientWidth(), extent));
@@ -191,8 +191,14 @@ TEST(ViewFrame, TheClientAreaLiesInsideTheBorderAndBesideTheBars)
     s.view.SetBorderStyle(bsNone);
     Settle(s.view);
     EXPECT_EQ(s.view.ClientRect(), QRect(0, 0, 420, 320));
-    EXPECT_EQ(s.view.Bitmap().size(), QSize(421, 321));
+    EXPECT_EQ(s.view.Bitmap().size(), QSize(420, 320));
     EXPECT_FALSE(s.view.HorzScrollBar()->isVisible());
+    // The bitmap follows the map area pixel for pixel.
+    s.view.resize(1920, 1080);
+    Settle(s.view);
+    EXPECT_EQ(s.view.Bitmap().size(), QSize(1920, 1080));
+    s.view.resize(420, 320);
+    Settle(s.view);
     s.view.SetScrollBars(ssVertical);
     Settle(s.view);
     EXPECT_EQ(s.view.GetScrollBarSizes(), QSize(extent, 0));
@@ -221,7 +227,7 @@ TEST(ViewFrame, TheBorderIsDrawnAroundTheMapOnly)
     s.view.SetFlatScrollBar(true);
     Settle(s.view);
     EXPECT_EQ(s.view.ClientRect().topLeft(), QPoint(1, 1));
-    EXPECT_EQ(s.view.Bitmap().size(), s.view.ClientRect().size() + QSize(1, 1));
+    EXPECT_EQ(s.view.Bitmap().size(), s.view.ClientRect().size());
 }
 
 TEST(ViewFrame, AThumbDraggedToTheEndPansByOneWindowAndSpringsBack)
