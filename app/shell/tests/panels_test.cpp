@@ -895,14 +895,15 @@ TEST(SampleMapPanels, ThePanelsShowTheSampleMapByTheNamesOfItsDatabase)
     TVyReporterScope dialogsScopeReports{dialogsScopeBoxes};
     const QString mapDir = QStringLiteral(USTRAVI_BINARY_DIR "/resources/sample/") + "금강";
     ASSERT_TRUE(QFile::exists(mapDir + "/금강.mdb")) << "run the sample_map target";
-    QTemporaryDir dir;
+    // A writable copy: a map opened read-only writes no class file.
+    QTemporaryDir dir, out;
+    for (const QFileInfo &f : QDir(mapDir).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), dir.filePath(f.fileName())));
     const QString mdb = dir.filePath("금강.mdb");
-    ASSERT_TRUE(QFile::copy(mapDir + "/금강.mdb", mdb));
     TDModule dm;
     ASSERT_TRUE(dm.ConnectMap(mdb));
     TVyGIS gis;
-    gis.ReadOnly = true;
-    gis.SetFileName(mapDir + "/금강.VM2");
+    gis.SetFileName(dir.filePath("금강.VM2"));
     gis.SetActive(true);
     {
         TVyDrawBox view;
@@ -914,7 +915,7 @@ TEST(SampleMapPanels, ThePanelsShowTheSampleMapByTheNamesOfItsDatabase)
         Settle(view);
 
         TfrmLayerControl panel(&view, DatabaseLayerNaming());
-        panel.ZoneClassFile = dir.filePath("STV017.H012");
+        panel.ZoneClassFile = out.filePath("STV017.H012");
         panel.resize(240, 700);
         panel.show();
         panel.RefreshLayers();
