@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "app/registers/riverstatus/FormPrint.h"
+#include "app/registers/common/FormPrint.h"
 #include "app/shell/kit/PageDecl.h"
 
 struct TOldFormJob {

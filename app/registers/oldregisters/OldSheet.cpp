@@ -3,7 +3,7 @@
 #include <QMarginsF>
 
 #include "app/registers/common/FormTable.h"
-#include "app/registers/riverstatus/OfficialSheet.h"
+#include "app/registers/common/OfficialSheet.h"
 
 TVyReportForm OldSheet(const QString &Name, int Number, const QString &Title, double HeadMm,
                        const QString &DateColumn, const QString &DateMask,

@@ -1,6 +1,6 @@
 #include "app/registers/oldregisters/OldWaterUseForms.h"
 
-#include "app/registers/riverstatus/OfficialSheet.h"
+#include "app/registers/common/OfficialSheet.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The forms of the sections 가, 나-1 and 나-2.
 #include "app/registers/oldregisters/OldRiverForms.h"
 #include "app/registers/oldregisters/OldSheet.h"
-#include "app/registers/riverstatus/OfficialSheet.h"
+#include "app/registers/common/OfficialSheet.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // description).
 #include "app/registers/oldregisters/OldRiverForms.h"
 #include "app/registers/oldregisters/OldSheet.h"
-#include "app/registers/riverstatus/OfficialSheet.h"
+#include "app/registers/common/OfficialSheet.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the column heads of the first page.
 #include "app/registers/oldregisters/OldRiverForms.h"
 #include "app/registers/oldregisters/OldSheet.h"
-#include "app/registers/riverstatus/OfficialSheet.h"
+#include "app/registers/common/OfficialSheet.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The river improvement sheet: one levee with its revetments and
 // appurtenances.
-#include "app/registers/riverstatus/OfficialSheet.h"
+#include "app/registers/common/OfficialSheet.h"
 #include "app/registers/riverstatus/RiverStatusForms.h"
 
 namespace {

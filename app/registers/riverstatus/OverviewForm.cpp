@@ -1,5 +1,5 @@
 // The river overview sheet.
-#include "app/registers/riverstatus/OfficialSheet.h"
+#include "app/registers/common/OfficialSheet.h"
 #include "app/registers/riverstatus/RiverStatusForms.h"
 
 TVyReportForm HaCodeForm()

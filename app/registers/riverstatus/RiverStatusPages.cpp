@@ -1,6 +1,6 @@
 #include "app/registers/riverstatus/RiverStatusPages.h"
 
-#include "app/registers/riverstatus/LocationSql.h"
+#include "app/registers/common/LocationSql.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/registers/riverstatus/RiverStatusReports.h"
 
-#include "app/registers/riverstatus/LocationSql.h"
+#include "app/registers/common/LocationSql.h"
 #include "app/registers/riverstatus/RiverStatusForms.h"
 #include "app/registers/riverstatus/RiverStatusPages.h"
 

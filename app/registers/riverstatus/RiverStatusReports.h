@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "app/registers/riverstatus/FormPrint.h"
+#include "app/registers/common/FormPrint.h"
 #include "app/shell/kit/PageDecl.h"
 
 // What the register fills besides the query's values: the levee page's

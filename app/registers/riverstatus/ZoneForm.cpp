@@ -1,5 +1,5 @@
 // The river-zone sheets (river zone, flood-control zone, planned river site).
-#include "app/registers/riverstatus/OfficialSheet.h"
+#include "app/registers/common/OfficialSheet.h"
 #include "app/registers/riverstatus/RiverStatusForms.h"
 
 TVyReportForm DistrictForm(int Which)

@@ -1,5 +1,5 @@
 // The dam and estuary barrage sheet.
-#include "app/registers/riverstatus/OfficialSheet.h"
+#include "app/registers/common/OfficialSheet.h"
 #include "app/registers/wateruse/WaterUseForms.h"
 
 namespace {

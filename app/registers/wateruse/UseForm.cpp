@@ -1,5 +1,5 @@
 // The water-use facility sheet (one per facility and change row).
-#include "app/registers/riverstatus/OfficialSheet.h"
+#include "app/registers/common/OfficialSheet.h"
 #include "app/registers/wateruse/WaterUseForms.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "app/registers/wateruse/WaterUsePages.h"
 
-#include "app/registers/riverstatus/LocationSql.h"
+#include "app/registers/common/LocationSql.h"
 #include "app/shell/kit/QueryTableModel.h"
 
 namespace {

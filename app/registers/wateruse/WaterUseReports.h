@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/registers/riverstatus/FormPrint.h"
+#include "app/registers/common/FormPrint.h"
 #include "app/shell/kit/PageDecl.h"
 
 // The job of a print request with the sheet's date (none for a form this

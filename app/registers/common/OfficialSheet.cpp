@@ -1,4 +1,4 @@
-#include "app/registers/riverstatus/OfficialSheet.h"
+#include "app/registers/common/OfficialSheet.h"
 
 #include <QStringList>
 

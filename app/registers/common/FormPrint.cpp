@@ -1,4 +1,4 @@
-#include "app/registers/riverstatus/FormPrint.h"
+#include "app/registers/common/FormPrint.h"
 
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/LookUpSources.h"

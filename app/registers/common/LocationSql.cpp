@@ -1,4 +1,4 @@
-#include "app/registers/riverstatus/LocationSql.h"
+#include "app/registers/common/LocationSql.h"
 
 QString AreaSql(const QString &Dong, const QString &Row, const QString &Sub, bool Blanks)
 {
