@@ -200,6 +200,18 @@ void QDobjCDXTag::KeyAdjust(TqdVariant &key, bool trim) const
     key.SetRaw(EncodeNumber(value));
 }
 
+void QDobjCDXTag::SearchAdjust(TqdVariant &key) const
+{
+    // A GENERAL key may be longer than the text it comes from; the stored
+    // keys were cut from such keys, so a search key is cut the same way.
+    if (m_keyType != 'C' || General()) {
+        KeyAdjust(key, true);
+        return;
+    }
+    if (key.Type() != TqdVarType::Text) key.SetText(key.AsText());
+    key.CutBlanks();
+}
+
 void QDobjCDXTag::KeyToSort(TqdVariant &key) const
 {
     // The sort drops trailing blanks of texts; a GENERAL key's last byte may
