@@ -356,7 +356,7 @@ int32_t MemoSave(TessHandle h, const char *Name, const void *Buffer, int32_t *Si
 {
     return guarded(h, [&] {
         uint32_t size = sizeIn(Size);
-        const uint32_t block = T(h).Editing().MemoSave(S(Name), Buffer, size);
+        const uint32_t block = T(h).MemoSave(S(Name), Buffer, size);
         if (Size) *Size = static_cast<int32_t>(size);
         return static_cast<int32_t>(block);
     });
@@ -366,7 +366,7 @@ int32_t MemoSaveN(TessHandle h, int32_t FieldNo, const void *Buffer, int32_t *Si
 {
     return guarded(h, [&] {
         uint32_t size = sizeIn(Size);
-        const uint32_t block = T(h).Editing().MemoSaveN(FieldNo, Buffer, size);
+        const uint32_t block = T(h).MemoSaveN(FieldNo, Buffer, size);
         if (Size) *Size = static_cast<int32_t>(size);
         return static_cast<int32_t>(block);
     });
