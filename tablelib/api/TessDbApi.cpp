@@ -300,7 +300,14 @@ TessBool IndexAscending(TessHandle h, int32_t TagNo) noexcept
 
 int32_t Index(TessHandle h, const char *FileNames, const char *TagName) noexcept
 {
-    return guarded(h, [&] { return T(h).Index(S(FileNames), S(TagName)); });
+    // 0 means every file opened: a failure answers non-zero.
+    bool returned = false;
+    const int32_t result = guarded(h, [&] {
+        const int32_t r = T(h).Index(S(FileNames), S(TagName));
+        returned = true;
+        return r;
+    });
+    return returned ? result : 1;
 }
 
 const char *IndexCurrent(TessHandle h) noexcept

@@ -1,8 +1,8 @@
 // Compound indexes that Visual FoxPro wrote: tags on integer (I) fields and
-// on a 50-byte character field, keys named by long field names. Every tag
-// opens, walks in the order of its keys (checked against a sort of the
-// table and against Perl's XBase::Index), seeks, and stays in order through
-// appends and key changes.
+// on a 50-byte character field, keys named by long field names (their
+// database container beside them). Every tag opens, walks in the order of
+// its keys (checked against a sort of the table and against Perl's
+// XBase::Index), seeks, and stays in order through appends and key changes.
 #include "tablelib/dbf/QDO_dBHandler.h"
 #include "tablelib/index/QdIndexFormatSet.h"
 #include "tablelib/tests/support/DbfTestUtil.h"
@@ -48,6 +48,9 @@ protected:
                 dir.Copy(from, base + ext);
             }
         }
+        // The database container that holds the long field names.
+        for (const char *ext : {".DBC", ".DCT"})
+            dir.Copy(Data + "FOXPRO-DB-TEST" + ext, std::string("FOXPRO-DB-TEST") + ext);
         table = dir.File(base + ".dbf");
         index = base + ".CDX";
     }
@@ -198,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Files, FoxproCdxTest,
                                            FoxTag{"contacts", "TYPE_ID", "CONTACT_TY", true},
                                            FoxTag{"types", "TYPE_ID", "CONTACT_TY", true},
                                            FoxTag{"setup", "KEY_NAME", "KEY_NAME", false}),
-                         [](const auto &info) {
-                             return std::string(info.param.table) + "_" + info.param.tag;
+                         [](const auto &test) {
+                             return std::string(test.param.table) + "_" + test.param.tag;
                          });
 
 }  // namespace
