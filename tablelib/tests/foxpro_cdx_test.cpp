@@ -134,7 +134,9 @@ TEST_P(FoxproCdxTest, TagsOpenWalkAndSeek)
     std::vector<int> records;
     for (const auto &e : walk(t)) records.push_back(e.second);
     const std::vector<int> perl = perlRecords();
-    if (!perl.empty()) EXPECT_EQ(perl, records);
+    if (!perl.empty()) {
+        EXPECT_EQ(perl, records);
+    }
 
     // Every key is found by a seek.
     t.SetExact(true);
@@ -183,15 +185,18 @@ TEST_P(FoxproCdxTest, EditsKeepTheTagInOrder)
     // candidate-key bit.
     const std::string after = dir.ReadBytes(index);
     for (size_t header : {1536u, 3072u, 4608u})
-        if (header + 15 < before.size() && (before[header + 14] & 0x04))
+        if (header + 15 < before.size() && (before[header + 14] & 0x04)) {
             EXPECT_TRUE(after[header + 14] & 0x04) << "tag header at " << header;
+        }
     QDO_dBHandler t(table, false, false);
     ASSERT_EQ(t.OpenIndexes(index, GetParam().tag), 0);
     expectInOrder(t, "reopened after the edits");
     std::vector<int> records;
     for (const auto &e : walk(t)) records.push_back(e.second);
     const std::vector<int> perl = perlRecords();
-    if (!perl.empty()) EXPECT_EQ(perl, records);
+    if (!perl.empty()) {
+        EXPECT_EQ(perl, records);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FoxproCdxTest,
