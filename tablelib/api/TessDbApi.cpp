@@ -300,7 +300,14 @@ TessBool IndexAscending(TessHandle h, int32_t TagNo) noexcept
 
 int32_t Index(TessHandle h, const char *FileNames, const char *TagName) noexcept
 {
-    return guarded(h, [&] { return T(h).Index(S(FileNames), S(TagName)); });
+    // 0 means every file opened: a failure answers non-zero.
+    bool returned = false;
+    const int32_t result = guarded(h, [&] {
+        const int32_t r = T(h).Index(S(FileNames), S(TagName));
+        returned = true;
+        return r;
+    });
+    return returned ? result : 1;
 }
 
 const char *IndexCurrent(TessHandle h) noexcept
@@ -356,7 +363,7 @@ int32_t MemoSave(TessHandle h, const char *Name, const void *Buffer, int32_t *Si
 {
     return guarded(h, [&] {
         uint32_t size = sizeIn(Size);
-        const uint32_t block = T(h).Editing().MemoSave(S(Name), Buffer, size);
+        const uint32_t block = T(h).MemoSave(S(Name), Buffer, size);
         if (Size) *Size = static_cast<int32_t>(size);
         return static_cast<int32_t>(block);
     });
@@ -366,7 +373,7 @@ int32_t MemoSaveN(TessHandle h, int32_t FieldNo, const void *Buffer, int32_t *Si
 {
     return guarded(h, [&] {
         uint32_t size = sizeIn(Size);
-        const uint32_t block = T(h).Editing().MemoSaveN(FieldNo, Buffer, size);
+        const uint32_t block = T(h).MemoSaveN(FieldNo, Buffer, size);
         if (Size) *Size = static_cast<int32_t>(size);
         return static_cast<int32_t>(block);
     });

@@ -7,8 +7,9 @@
    results are 1 or 0.
 
    No call lets an exception out: a failing call returns its failure value
-   (a null handle, false, 0, an empty text, or nothing) and keeps the
-   failure as the last error of its handle and of the calling thread. Every
+   (a null handle, false, 0, an empty text, or nothing; Index, whose 0
+   means success, answers 1) and keeps the failure as the last error of its
+   handle and of the calling thread. Every
    call replaces the last error of the thread and, when it has one, of its
    handle (a call that succeeds leaves "no error"). LastError reads it:
 

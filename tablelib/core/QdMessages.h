@@ -19,6 +19,9 @@ inline constexpr const char *HeaderLengthWrong =
     "Table Header for %s is invalid: its length %d does not end where the records begin";
 inline constexpr const char *IndexCorrupted = "Index file %s is corrupted";
 inline constexpr const char *NoIndexTag = "Cannot find index tag %s";
+// A tag whose key or FOR expression the table cannot evaluate (a field it
+// lacks): tag, index file, the expression's own message.
+inline constexpr const char *TagNotEvaluable = "Index tag %s of %s cannot be evaluated: %s";
 inline constexpr const char *PasswordForUnencrypted =
     "A Password is included for unencrypted file %s";
 inline constexpr const char *NoPassword = "No Password for encrypted file %s";

@@ -3,6 +3,7 @@
 #include "tablelib/core/CorvelErrors.h"
 #include "tablelib/memo/QDobjMemo.h"
 #include "tablelib/dbf/QdFieldCodec.h"
+#include "tablelib/dbf/QdFieldContainer.h"
 #include "tablelib/core/QdMessages.h"
 #include "tablelib/core/QdText.h"
 #include "tablelib/core/QdTool.h"
@@ -48,6 +49,9 @@ QDO_dBaseFld::QDO_dBaseFld(const std::string &fileName, bool shared, bool readWr
     // The password was checked against the record length when the
     // descriptors were read; offsets and numbers are in place.
     QdBindTableToLink(m_link, *this, Alias());
+    // A FoxPro table of a database container also answers to the full names
+    // of its fields.
+    if (IsVersion30()) QdBindFullFieldNames(m_link, *this, Alias(), QdContainerFieldNames(*this));
     std::fill(ChangeFlags().begin(), ChangeFlags().end(), 0);
 }
 

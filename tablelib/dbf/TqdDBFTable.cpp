@@ -2,6 +2,7 @@
 
 #include "tablelib/core/CorvelErrors.h"
 #include "tablelib/core/QdMessages.h"
+#include "tablelib/dbf/QdFieldCodec.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -72,6 +73,7 @@ void TqdDBFTable::SetActive(bool active)
     }
     m_table.reset();
     m_state = StateInactive;
+    m_memoFailures.clear();
 }
 
 // ---- posting and states
@@ -79,6 +81,8 @@ void TqdDBFTable::SetActive(bool active)
 void TqdDBFTable::Post()
 {
     TqdDBFObject &t = Assigned();
+    if ((m_state == StateEdit || m_state == StateInsert) && !m_memoFailures.empty())
+        std::rethrow_exception(m_memoFailures.begin()->second);
     if (m_state == StateEdit) {
         t.WriteRecord(t.RecNo());
         m_state = StateBrowse;
@@ -131,6 +135,7 @@ void TqdDBFTable::Edit()
 void TqdDBFTable::Refresh()
 {
     TqdDBFObject &t = Assigned();
+    m_memoFailures.clear();
     const bool wasEdit = m_state == StateEdit;
     m_state = StateBrowse;
     const bool eof = t.Eof(), bof = t.Bof();
@@ -189,6 +194,31 @@ void TqdDBFTable::IntegerPut(std::string_view name, int32_t value) const
 bool TqdDBFTable::IntegerPutN(int n, int32_t value) const
 {
     return Editing().FloatPutN(n, value);
+}
+
+// ---- memos
+
+uint32_t TqdDBFTable::MemoSave(std::string_view name, const void *buffer, uint32_t &size)
+{
+    TqdDBFObject &t = Editing();
+    const int n = t.FieldNo(name);
+    // An unknown name or a field of another kind raises as it always does;
+    // nothing is written then.
+    if (n == 0 || !QdIsMemoType(t.Field(n)->type)) return t.MemoSave(name, buffer, size);
+    return MemoSaveN(n, buffer, size);
+}
+
+uint32_t TqdDBFTable::MemoSaveN(int n, const void *buffer, uint32_t &size)
+{
+    TqdDBFObject &t = Editing();
+    try {
+        const uint32_t block = t.MemoSaveN(n, buffer, size);
+        m_memoFailures.erase(n);
+        return block;
+    } catch (...) {
+        if (t.Field(n)) m_memoFailures[n] = std::current_exception();
+        throw;
+    }
 }
 
 // ---- seeks and indexes

@@ -5,7 +5,9 @@
 #include "tablelib/dbf/QDO_dBHandler.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +80,9 @@ public:
 
     void Append();
     void Edit();
+    // Writes the edited or inserted record, back to browse. A record one of
+    // whose memos could not be written is not written: the memo's failure
+    // is raised again until the memo is saved or the edit cancelled.
     void Post();
     void Refresh();
     void Delete();
@@ -88,6 +93,11 @@ public:
     int64_t IntegerGet(std::string_view name) const;
     void IntegerPut(std::string_view name, int32_t value) const;
     bool IntegerPutN(int n, int32_t value) const;
+
+    // Writes a memo for the record being edited; a failed write is kept
+    // against the record (see Post).
+    uint32_t MemoSave(std::string_view name, const void *buffer, uint32_t &size);
+    uint32_t MemoSaveN(int n, const void *buffer, uint32_t &size);
 
     bool Find(std::string_view key, bool exact, bool near);
     int Index(std::string_view files, std::string_view tag);
@@ -144,4 +154,7 @@ private:
     bool m_filtered = false;
     std::string m_text;
     ApiError m_apiError;
+    // Memo fields of the pending record whose last write failed, with the
+    // failure.
+    std::map<int, std::exception_ptr> m_memoFailures;
 };

@@ -4,6 +4,8 @@
 #include "tablelib/core/QdMessages.h"
 #include "tablelib/expr/TqdUDFLibrary.h"
 
+#include <cctype>
+
 std::string QdExpUpperName(std::string_view name)
 {
     std::string s(name);
@@ -81,12 +83,25 @@ TqdUserDefFieldVar *TqdExpUserLink::FindVariable(std::string_view name)
     // A table's field names have at most 10 characters, and only those
     // count: programs that keep longer names elsewhere (a FoxPro database
     // container) write index keys such as "contact_type_id" for the field
-    // CONTACT_TY.
+    // CONTACT_TY. Without the container the first 10 characters stand for
+    // the field only when no other field could hold that name: a second
+    // long name with the same start gets a number at the end instead
+    // (CONTACT_T2), and which of them kept the plain start is not known.
     constexpr size_t FieldNameLength = 10;
-    if (name.size() > FieldNameLength && name.find('.') == std::string_view::npos &&
-        name.find("->") == std::string_view::npos)
-        return m_variables.Find(name.substr(0, FieldNameLength));
-    return nullptr;
+    if (m_fullNamesKnown || name.size() <= FieldNameLength ||
+        name.find('.') != std::string_view::npos || name.find("->") != std::string_view::npos)
+        return nullptr;
+    const std::string cut = QdExpUpperName(name.substr(0, FieldNameLength));
+    const bool numbered = m_variables.AnyName([&](const std::string &other) {
+        if (other.size() != FieldNameLength || other == cut) return false;
+        size_t digits = 0;
+        while (digits < other.size() &&
+               std::isdigit(static_cast<unsigned char>(other[other.size() - 1 - digits])))
+            ++digits;
+        return digits > 0 &&
+               other.compare(0, other.size() - digits, cut, 0, other.size() - digits) == 0;
+    });
+    return numbered ? nullptr : m_variables.Find(cut);
 }
 
 void TqdExpUserLink::UnknownFunction(std::string_view name)

@@ -64,6 +64,13 @@ public:
     bool Add(const std::shared_ptr<TqdUserDefFieldVar> &variable);
     TqdUserDefFieldVar *Find(std::string_view name) const;
     size_t Count() const { return m_items.size(); }
+    // True when test holds for one of the (upper-cased) names.
+    template <typename F> bool AnyName(F test) const
+    {
+        for (const auto &item : m_items)
+            if (test(item.first)) return true;
+        return false;
+    }
 
 private:
     std::map<std::string, std::shared_ptr<TqdUserDefFieldVar>, std::less<>> m_items;
@@ -80,6 +87,10 @@ public:
 
     bool AddFunction(std::unique_ptr<TqdUserDefFunction> function);
     bool AddVariable(const std::shared_ptr<TqdUserDefFieldVar> &variable);
+    // The full names of the table's fields are known (entered as variables):
+    // a longer name is then never taken for the field its first 10
+    // characters name.
+    void SetFullNamesKnown(bool known) { m_fullNamesKnown = known; }
 
     int DefaultStrWidth() const { return m_defaultStrWidth; }
 
@@ -87,6 +98,7 @@ private:
     TqdFunctionReg m_functions;
     TqdFieldVarReg m_variables;
     int m_defaultStrWidth = 10;
+    bool m_fullNamesKnown = false;
 };
 
 // The library's global registries: the variables TRUE, FALSE and PI and the

@@ -169,3 +169,19 @@ void QdBindTableToLink(TqdExpUserLink &link, TqdExpRecordSource &source, std::st
         link.AddVariable(std::make_shared<TqdlDBFFieldVars>(source, n, names));
     }
 }
+
+void QdBindFullFieldNames(TqdExpUserLink &link, TqdExpRecordSource &source, std::string_view alias,
+                          const std::vector<std::string> &fullNames)
+{
+    if (fullNames.empty() || static_cast<int>(fullNames.size()) != source.FieldCount()) return;
+    for (int n = 1; n <= source.FieldCount(); ++n) {
+        const std::string &name = fullNames[static_cast<size_t>(n - 1)];
+        if (name.empty() || name.find(';') != std::string::npos ||
+            QdExpUpperName(name) == QdExpUpperName(source.FieldName(n)))
+            continue;
+        std::string names = name;
+        if (!alias.empty()) names += ";" + std::string(alias) + "." + name;
+        link.AddVariable(std::make_shared<TqdlDBFFieldVars>(source, n, names));
+    }
+    link.SetFullNamesKnown(true);
+}

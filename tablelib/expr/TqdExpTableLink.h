@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the expression engine reads from a table. Fields count from 1.
 class TqdExpRecordSource {
@@ -56,3 +57,8 @@ private:
 // Adds the seven table functions and one field variable per field (named
 // NAME;ALIAS.NAME) to a table's expression link.
 void QdBindTableToLink(TqdExpUserLink &link, TqdExpRecordSource &source, std::string_view alias);
+// Adds the full names of the fields (one per field, in field order, as a
+// database container lists them) as further names of their variables (NAME
+// and ALIAS.NAME); the link then knows its fields' full names.
+void QdBindFullFieldNames(TqdExpUserLink &link, TqdExpRecordSource &source, std::string_view alias,
+                          const std::vector<std::string> &fullNames);

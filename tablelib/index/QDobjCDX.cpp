@@ -1,6 +1,8 @@
 #include "tablelib/index/QDobjCDX.h"
-#include "tablelib/core/QdBytes.h"
 
+#include "tablelib/core/CorvelErrors.h"
+#include "tablelib/core/QdBytes.h"
+#include "tablelib/core/QdMessages.h"
 #include "tablelib/core/QdText.h"
 #include "tablelib/core/QdTool.h"
 #include "tablelib/dbf/QDO_dBHandler.h"
@@ -200,6 +202,18 @@ void QDobjCDXTag::KeyAdjust(TqdVariant &key, bool trim) const
     key.SetRaw(EncodeNumber(value));
 }
 
+void QDobjCDXTag::SearchAdjust(TqdVariant &key) const
+{
+    // A GENERAL key may be longer than the text it comes from; the stored
+    // keys were cut from such keys, so a search key is cut the same way.
+    if (m_keyType != 'C' || General()) {
+        KeyAdjust(key, true);
+        return;
+    }
+    if (key.Type() != TqdVarType::Text) key.SetText(key.AsText());
+    key.CutBlanks();
+}
+
 void QDobjCDXTag::KeyToSort(TqdVariant &key) const
 {
     // The sort drops trailing blanks of texts; a GENERAL key's last byte may
@@ -316,10 +330,17 @@ void QDobjCDXTag::HeaderRead()
         return;
     }
     if (m_keyExpr.empty()) m_file.Corrupted();
-    KeyExprCompile();
-    ForExprCompile();
     TqdVariant probe;
-    KeyEvaluate(probe);
+    try {
+        KeyExprCompile();
+        ForExprCompile();
+        KeyEvaluate(probe);
+    } catch (const ECorvelExpression &e) {
+        // Keys made without the field would be wrong keys: the file is not
+        // opened, and the caller learns which tag failed.
+        throw ECorvelExpression(
+            QdFormat(qdmsg::TagNotEvaluable, {m_name, m_file.FileName(), e.what()}));
+    }
     switch (probe.Type()) {
     // Four-byte numeric keys are those of integer fields.
     case TqdVarType::Float: m_keyType = keyLength == 4 ? 'I' : 'N'; break;

@@ -20,6 +20,9 @@ public:
     QDobjCDXTag(QDobjCDXFile &file, int64_t headerOffset, const std::string &name, bool directory);
 
     void KeyAdjust(TqdVariant &key, bool trim) const override;
+    // Character search keys stay whole: stored keys are cut to the key
+    // length, and a longer search key must not match its first bytes.
+    void SearchAdjust(TqdVariant &key) const override;
     void PageRead(uint32_t page, QDobjIndexKey &list) override;
     void PageWrite(QDobjIndexKey &list) override;
     void HeaderWrite() override;

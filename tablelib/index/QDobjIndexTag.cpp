@@ -389,7 +389,7 @@ int QDobjIndexTag::KeyFind(const TqdVariant &searchKey, bool exact, int32_t hint
 {
     RootLoad(2);
     TqdVariant key = searchKey;
-    KeyAdjust(key, true);
+    SearchAdjust(key);
     m_bof = m_eof = false;
     const int r = seekFrom(0, key, hint, (exact || m_building) ? -1 : 0);
     if (r == 1) {
@@ -486,7 +486,7 @@ int QDobjIndexTag::CompareCurrent(std::string_view text, int prefixResult) const
 {
     TqdVariant key;
     key.SetText(text);
-    KeyAdjust(key, true);
+    SearchAdjust(key);
     return compare(key, m_current, prefixResult);
 }
 

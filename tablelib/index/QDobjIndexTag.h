@@ -27,6 +27,9 @@ public:
 
     // Format operations.
     virtual void KeyAdjust(TqdVariant &key, bool trim) const = 0;
+    // The form a search key takes for a seek or a comparison with the
+    // current key; the stored form unless a format keeps more of it.
+    virtual void SearchAdjust(TqdVariant &key) const { KeyAdjust(key, true); }
     virtual void PageRead(uint32_t page, QDobjIndexKey &list) = 0;
     virtual void PageWrite(QDobjIndexKey &list) = 0;
     virtual void HeaderWrite() = 0;

@@ -1,8 +1,8 @@
 // Compound indexes that Visual FoxPro wrote: tags on integer (I) fields and
-// on a 50-byte character field, keys named by long field names. Every tag
-// opens, walks in the order of its keys (checked against a sort of the
-// table and against Perl's XBase::Index), seeks, and stays in order through
-// appends and key changes.
+// on a 50-byte character field, keys named by long field names (their
+// database container beside them). Every tag opens, walks in the order of
+// its keys (checked against a sort of the table and against Perl's
+// XBase::Index), seeks, and stays in order through appends and key changes.
 #include "tablelib/dbf/QDO_dBHandler.h"
 #include "tablelib/index/QdIndexFormatSet.h"
 #include "tablelib/tests/support/DbfTestUtil.h"
@@ -48,6 +48,9 @@ protected:
                 dir.Copy(from, base + ext);
             }
         }
+        // The database container that holds the long field names.
+        for (const char *ext : {".DBC", ".DCT"})
+            dir.Copy(Data + "FOXPRO-DB-TEST" + ext, std::string("FOXPRO-DB-TEST") + ext);
         table = dir.File(base + ".dbf");
         index = base + ".CDX";
     }
@@ -131,7 +134,9 @@ TEST_P(FoxproCdxTest, TagsOpenWalkAndSeek)
     std::vector<int> records;
     for (const auto &e : walk(t)) records.push_back(e.second);
     const std::vector<int> perl = perlRecords();
-    if (!perl.empty()) EXPECT_EQ(perl, records);
+    if (!perl.empty()) {
+        EXPECT_EQ(perl, records);
+    }
 
     // Every key is found by a seek.
     t.SetExact(true);
@@ -180,15 +185,18 @@ TEST_P(FoxproCdxTest, EditsKeepTheTagInOrder)
     // candidate-key bit.
     const std::string after = dir.ReadBytes(index);
     for (size_t header : {1536u, 3072u, 4608u})
-        if (header + 15 < before.size() && (before[header + 14] & 0x04))
+        if (header + 15 < before.size() && (before[header + 14] & 0x04)) {
             EXPECT_TRUE(after[header + 14] & 0x04) << "tag header at " << header;
+        }
     QDO_dBHandler t(table, false, false);
     ASSERT_EQ(t.OpenIndexes(index, GetParam().tag), 0);
     expectInOrder(t, "reopened after the edits");
     std::vector<int> records;
     for (const auto &e : walk(t)) records.push_back(e.second);
     const std::vector<int> perl = perlRecords();
-    if (!perl.empty()) EXPECT_EQ(perl, records);
+    if (!perl.empty()) {
+        EXPECT_EQ(perl, records);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FoxproCdxTest,
@@ -198,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Files, FoxproCdxTest,
                                            FoxTag{"contacts", "TYPE_ID", "CONTACT_TY", true},
                                            FoxTag{"types", "TYPE_ID", "CONTACT_TY", true},
                                            FoxTag{"setup", "KEY_NAME", "KEY_NAME", false}),
-                         [](const auto &info) {
-                             return std::string(info.param.table) + "_" + info.param.tag;
+                         [](const auto &test) {
+                             return std::string(test.param.table) + "_" + test.param.tag;
                          });
 
 }  // namespace
