@@ -98,6 +98,7 @@ void TfrmMain::OpenMap(const QString &Path)
     }
     const QString previousDatabase = DM->dBase.Connected() ? DM->dBase.FileName() : QString();
     bool switched = false;
+    bool changedByOpening = false;
     // Back to the state and database from before the opening.
     auto restore = [&] {
         state = before;
@@ -138,6 +139,7 @@ void TfrmMain::OpenMap(const QString &Path)
         VyGIS1->ReadOnly = false;
         try {
             VyGIS1->SetActive(true);
+            changedByOpening = VyGIS1->Modified();
         } catch (...) {
             // Half read: never saved over at shutdown.
             VyGIS1->SetActive(false);
@@ -187,6 +189,10 @@ void TfrmMain::OpenMap(const QString &Path)
     if (layout()) layout()->activate();
     VyDrawBox1->ZoomToExtension();
     setWindowTitle(QString::fromUtf8(SMainCaption) + QStringLiteral(" - ") + state.MapName);
+    // What the program sets up for the session (the layer panel locks
+    // every layer, the view fits the map) is no change of the map: only
+    // what is done from here on has it saved at exit.
+    if (!changedByOpening) VyGIS1->SetModified(false);
     // Open elsewhere (read-only here) or not read cleanly: told once.
     for (const QString &notice : VyGIS1->OpenNotices())
         ShowMessageBox(notice, QString::fromUtf8(SMainCaption), MB_OK | MB_ICONWARNING);

@@ -66,10 +66,11 @@ public:
 protected:
     QString DataFileName() const;
     // Writes size bytes of the header from offset into ".VD2" (created when
-    // missing).
+    // missing) unless the file holds them already.
     void WriteHeaderRange(int offset, int size);
     // ".VP2": "[Projection]", "CoordSystem=", "CoordsUnits=" (the map's,
-    // masked to 7 bits), then the map's projection lines.
+    // masked to 7 bits), then the map's projection lines; written as
+    // WriteLayerProjectionFile tells (VyProjectionFile.h).
     void WriteProjectionText();
     void SetActiveFlag(bool value) { active_ = value; }
 

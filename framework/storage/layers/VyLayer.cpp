@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/entities/VyEntityRegistry.h"
 #include "framework/model/layers/VyLayerHost.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/model/system/VySystem.h"
 #include "framework/storage/MemRTree.h"
 #include "framework/storage/VyRTree.h"
@@ -77,12 +79,14 @@ TVyLayer::TVyLayer(TVyBaseLayers *layers, const QString &fileName) : TVyBaseLaye
 
 TVyLayer::~TVyLayer()
 {
-    // A destructor cannot report: closing writes the header and ".VP2",
-    // and when that fails here (its folder gone, the disk full) the failure
-    // is dropped; DoClose called directly raises it.
+    // Closing writes the header and ".VP2"; a failure here (its folder
+    // gone, the disk full) cannot be raised from a destructor and goes to
+    // the reporter; DoClose called directly raises it.
     try {
         Teardown();
-    } catch (const std::exception &) {}
+    } catch (const std::exception &e) {
+        ReportFailure(QString::fromUtf8(e.what()));
+    }
 }
 
 bool TVyLayer::ReadOnly() const
@@ -168,6 +172,13 @@ void TVyLayer::WriteAt(QFile &f, const void *buf, int64_t size, int64_t offset)
     // Flushed at once, so that positioned reads see it.
     if (!f.seek(offset) || f.write(static_cast<const char *>(buf), size) != size || !f.flush())
         throw EVyStreamError(SStreamWriteError);
+}
+
+void TVyLayer::WriteAtIfChanged(QFile &f, const void *buf, int64_t size, int64_t offset)
+{
+    QByteArray stored(qsizetype(size), '\0');
+    ReadAt(f, stored.data(), size, offset);
+    if (std::memcmp(stored.constData(), buf, size_t(size)) != 0) WriteAt(f, buf, size, offset);
 }
 
 void TVyLayer::CreateFiles(const QString &fileName, bool directPaint, uint8_t coordSystem,
@@ -357,23 +368,39 @@ void TVyLayer::DoClose()
     const bool ro = ReadOnly();
     if (!ro) {
         if (batch_) EndBatchInsert();
-        if (Modified()) WriteAt(data_, header_.Bytes.data() + 4, 40, 4);
+        // Only bytes that differ are written: a layer marked modified by
+        // changes that came to nothing leaves its files untouched.
+        if (Modified()) WriteAtIfChanged(data_, header_.Bytes.data() + 4, 40, 4);
         if (treeChanging_ && RTree) RTree->Flush();
         ClearTreeChanging();
     }
     data_.close();
     dataSize_ = 0;
     if (index_.isOpen()) {
-        if (!ro && Modified()) WriteIndexCount(header_.RecordCount());
+        if (!ro && Modified()) {
+            uint8_t b[4];
+            PutI32(b, header_.RecordCount());
+            WriteAtIfChanged(index_, b, 4, 4);
+        }
         index_.close();
     }
-    if (!ro) WriteProjectionText();
+    // The layer closes whole even when its projection text cannot be
+    // written (a full disk); the failure is raised once it has.
+    std::exception_ptr projectionFailure;
+    if (!ro) {
+        try {
+            WriteProjectionText();
+        } catch (...) {
+            projectionFailure = std::current_exception();
+        }
+    }
     RTree.reset();
     CloseTable();
     cachedRecno_ = 0;
     writeDenied_ = false;
     batch_ = false;
     SetModified(false);
+    if (projectionFailure) std::rethrow_exception(projectionFailure);
 }
 
 void TVyLayer::WriteHeaders(bool flush)

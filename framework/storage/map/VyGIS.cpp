@@ -300,7 +300,7 @@ void TVyGIS::DoOpen()
     ReadHeader(ini);
     Layers()->Clear();
 
-    bool anyMade = false, anyMissing = false;
+    bool anyMissing = false, droppedLayer = false;
     loading_ = true;
     TVyLayerSearch search(fileName, LayersSubdir);
     try {
@@ -314,21 +314,20 @@ void TVyGIS::DoOpen()
                 ++unnamed;
                 continue;
             }
-            if (LoadLayer(ini, i, search))
-                anyMade = true;
-            else
-                anyMissing = true;
+            if (!LoadLayer(ini, i, search)) anyMissing = droppedLayer = true;
         }
-        // Told once for the document, not once per missing entry; the next
-        // save writes the count of the layers there are.
+        // Told once for the document, not once per missing entry. A
+        // document cut short reads so: it is held like any other that did
+        // not read cleanly, so that an exit does not write the rest of it
+        // over what is left.
         if (unnamed > 0) {
-            ReportError(QStringLiteral("The map document %1 counts %2 layers, but %3 of them have "
-                                       "no entry in [Layers]; they are left out.")
-                            .arg(QDir::toNativeSeparators(fileName))
-                            .arg(count)
-                            .arg(unnamed),
-                        esLayerNotFound);
-            SetModified(true);
+            if (damage_.isEmpty())
+                damage_ = QStringLiteral("The map document %1 counts %2 layers, but %3 of them "
+                                         "have no entry in [Layers]; they are left out. It is not "
+                                         "saved unless you change the map and confirm.")
+                              .arg(QDir::toNativeSeparators(fileName))
+                              .arg(count)
+                              .arg(unnamed);
             anyMissing = true;
         }
     } catch (...) {
@@ -377,10 +376,12 @@ void TVyGIS::DoOpen()
     }
     SetActiveFlag(true);
     if (!damage_.isEmpty()) openNotices_.append(damage_);
-    if (anyMade)
-        SetModified(true);
-    else
-        SetModified(false);
+    NoteProjectionRead();
+    // A map is modified by what is done to it after it opened, so that
+    // one left unchanged is not written back. Only a layer whose files
+    // were not found makes it modified at once: the next save drops its
+    // entry, as the user was told.
+    SetModified(droppedLayer);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,13 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <functional>
+#include <map>
 #include <memory>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "framework/model/core/VyCodec.h"
 #include "framework/model/core/VyVector.h"
+#include "framework/model/layers/VyBaseLayerInfo.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/system/VyReporter.h"
@@ -114,6 +122,64 @@ TVyLayer *Native(TVyGIS &gis, const QString &name)
 {
     return dynamic_cast<TVyLayer *>(gis.Layers()->LayerByName(name));
 }
+
+// Name -> bytes, inode and modification time of every file below folder:
+// what shows that a file was written, even with the same bytes or renamed
+// over.
+std::map<QString, QByteArray> FileStates(const QString &folder)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) continue;
+        out[QDir(folder).relativeFilePath(path)] =
+            ReadFileBytes(path) + '|' + QByteArray::number(qulonglong(st.st_ino)) + '/' +
+            QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+            QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+    }
+    return out;
+}
+
+// The names of the files whose states differ.
+QStringList ChangedFiles(const std::map<QString, QByteArray> &a,
+                         const std::map<QString, QByteArray> &b)
+{
+    QStringList out;
+    for (const auto &[name, state] : a) {
+        const auto it = b.find(name);
+        if (it == b.end() || it->second != state) out << name;
+    }
+    for (const auto &[name, state] : b)
+        if (!a.count(name)) out << name;
+    return out;
+}
+
+// While it lives, no file of this process grows beyond Limit bytes: a
+// write past it fails (EFBIG, the signal ignored) as on a full disk.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = old_;
+        r.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~TFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    TFileSizeLimit(const TFileSizeLimit &) = delete;
+    TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
 
 }  // namespace
 
@@ -485,4 +551,113 @@ TEST(MapDocument, ProviderIsClearedWhenItGoesAway)
     EXPECT_EQ(gis.Provider(), provider.get());
     provider.reset();
     EXPECT_EQ(gis.Provider(), nullptr);
+}
+
+// A map opened and closed without a change leaves every file as it was,
+// not even rewritten with the same bytes: neither the layers' projection
+// texts (which here differ from the document's projection), nor headers
+// of layers marked modified by changes that came to nothing.
+TEST(MapDocument, UnchangedMapLeavesEveryFileAsItWas)
+{
+    WindowsMap w;
+    const auto before = FileStates(w.dir.path());
+    {
+        TVyGIS gis;
+        gis.LayersSubdir = w.common;
+        gis.SetFileName(w.doc);
+        gis.SetActive(true);
+        ASSERT_EQ(gis.Layers()->Count(), 5);
+        EXPECT_FALSE(gis.Modified());
+        // Locked and unlocked again: marked modified, nothing to write.
+        for (int i = 0; i < gis.Layers()->Count(); ++i) {
+            TVyBaseLayerInfo *info = gis.Layers()->Items(i)->LayerInfo();
+            ASSERT_NE(info, nullptr);
+            const bool locked = info->GetLocked();
+            info->SetLocked(!locked);
+            info->SetLocked(locked);
+        }
+        gis.SetActive(false);
+    }
+    EXPECT_EQ(ChangedFiles(before, FileStates(w.dir.path())), QStringList());
+}
+
+// A document that did not read cleanly writes nothing when the map is
+// closed: not the document, and not the layers' projection texts that
+// would lose the projection the damaged document no longer holds.
+TEST(MapDocument, DamagedOrCutShortDocumentWritesNothingAtClose)
+{
+    const struct {
+        const char *name;
+        std::function<QByteArray(const QByteArray &)> damage;
+    } cases[] = {
+        {"negative layer count",
+         [](const QByteArray &doc) {
+             QByteArray d = doc;
+             return d.replace("NumLayers=5", "NumLayers=-7");
+         }},
+        {"cut short in [Layers]",
+         [](const QByteArray &doc) { return doc.left(doc.indexOf("FileName2=")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowsMap w;
+        WriteFileBytes(w.doc, c.damage(w.docBytes));
+        const auto before = FileStates(w.dir.path());
+        {
+            TVyGIS gis;
+            gis.LayersSubdir = w.common;
+            gis.SetFileName(w.doc);
+            gis.SetActive(true);
+            EXPECT_TRUE(gis.WriteBackHeld());
+            EXPECT_FALSE(gis.Modified());
+            gis.Save();
+        }
+        EXPECT_EQ(ChangedFiles(before, FileStates(w.dir.path())), QStringList());
+    }
+}
+
+// A projection text that cannot be written whole (the disk full) keeps
+// the old file; the failure names the file: raised by a layer closed on
+// its own, reported when the map closes its layers.
+TEST(MapDocument, ProjectionTextThatCannotBeWrittenKeepsTheOldFile)
+{
+    WindowsMap w;
+    const QString roads = w.dir.filePath("Map/Roads.VP2");
+    const QString bridges = w.common + "/BRIDGES.VP2";
+    const QByteArray old = ReadFileBytes(roads), oldBridges = ReadFileBytes(bridges);
+    ASSERT_FALSE(old.isEmpty());
+    TakeReports();
+    {
+        TVyGIS gis;
+        gis.LayersSubdir = w.common;
+        gis.SetFileName(w.doc);
+        gis.SetActive(true);
+        gis.ProjectionParameters << QStringLiteral("Scale=0.9996000000000000");
+        const qint64 limit = old.size() / 2;
+        {
+            TFileSizeLimit full(limit);
+            try {
+                Native(gis, "BRIDGES")->DoClose();
+                ADD_FAILURE() << "no failure raised";
+            } catch (const std::exception &e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(bridges)) << e.what();
+            }
+            EXPECT_FALSE(Native(gis, "BRIDGES")->GetActive());
+            gis.SetActive(false);
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(roads), old);
+    EXPECT_EQ(ReadFileBytes(bridges), oldBridges);
+    bool named = false;
+    for (const TVyReport &r : TakeReports()) named = named || r.Text.contains(roads);
+    EXPECT_TRUE(named) << "no report names " << roads.toStdString();
+    // With room on the disk the changed projection is written.
+    {
+        TVyGIS gis;
+        gis.LayersSubdir = w.common;
+        gis.SetFileName(w.doc);
+        gis.SetActive(true);
+        gis.ProjectionParameters << QStringLiteral("Scale=0.9996000000000000");
+    }
+    EXPECT_TRUE(ReadFileBytes(roads).endsWith("Scale=0.9996000000000000\r\n"));
 }

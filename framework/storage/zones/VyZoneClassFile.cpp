@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "framework/model/core/VyErrors.h"
+#include "framework/model/system/VySaveFile.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void WriteZoneClassFile(const QString &fileName, const TVyZoneClasses &classes)
 {
     QSaveFile f(fileName);
     const QByteArray bytes = classes.ToBytes();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitSaveFile(f))
         throw EVyFileError(QStringLiteral("Cannot write file %1").arg(fileName).toStdString());
 }
 
