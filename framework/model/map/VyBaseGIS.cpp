@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#include "framework/model/core/VyCodec.h"
 #include "framework/model/core/VyErrors.h"
 #include "framework/model/core/VyGeometry.h"
 #include "framework/model/core/VyIntegerList.h"
@@ -80,7 +79,6 @@ void TVyBaseGIS::Close()
     // Each layer drops its entries from the selections as it closes or
     // leaves the list, so no selection names a freed layer afterwards.
     if (layers_) layers_->Clear();
-    projectionRead_.reset();
     VGuidelines.Clear();
     HGuidelines.Clear();
     active_ = false;
@@ -120,24 +118,6 @@ void TVyBaseGIS::SaveAs(const QString &)
 {
     if (!layers_) return;
     for (int i = 0; i < layers_->Count(); ++i) layers_->Items(i)->WriteHeaders(true);
-}
-
-QByteArray TVyBaseGIS::LayerProjectionText() const
-{
-    int system = 0, units = 0;
-    if (mapInfo_) {
-        system = mapInfo_->GetCoordSystem() & 0x7F;
-        units = int(mapInfo_->GetCoordsUnits()) & 0x7F;
-    }
-    QByteArray text = "[Projection]\r\nCoordSystem=" + QByteArray::number(system) +
-                      "\r\nCoordsUnits=" + QByteArray::number(units) + "\r\n";
-    for (const QString &line : ProjectionParameters) text += StringToCp949(line) + "\r\n";
-    return text;
-}
-
-bool TVyBaseGIS::ProjectionChangedSinceRead() const
-{
-    return !projectionRead_ || *projectionRead_ != LayerProjectionText();
 }
 
 void TVyBaseGIS::SetLayers(std::unique_ptr<TVyBaseLayers> layers)

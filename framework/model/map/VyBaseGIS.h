@@ -6,14 +6,12 @@
 // layers.
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "framework/model/core/VyRecordList.h"
@@ -107,15 +105,6 @@ public:
     int LayerOpenMode() const { return ReadOnly ? 64 : 66; }
     bool IsDesigning() const { return false; }
     bool Modified() const { return modified_; }
-    // The text of a layer's ".VP2" file for this map: "[Projection]", the
-    // coordinate system and units (7 bits each) and every line of
-    // ProjectionParameters, CRLF line ends, CP949.
-    QByteArray LayerProjectionText() const;
-    // Whether a closing layer writes its ".VP2" file: always for a map
-    // that was not read from a document; for one that was, only when its
-    // projection changed since (so closing an unchanged map, or one whose
-    // document lost its projection, writes none).
-    bool ProjectionChangedSinceRead() const;
     // Sets the symbol library's file name and loads it when the file exists
     // (the global symbol library; nothing when there is none).
     void LoadSymbolsFile(const QString &fileName);
@@ -242,9 +231,6 @@ protected:
     // The concrete component creates its header object.
     void SetMapInfo(std::unique_ptr<TVyBaseMapInfo> info);
     void SetActiveFlag(bool value) { active_ = value; }
-    // The document has been read: its projection is the one the layers'
-    // files hold.
-    void NoteProjectionRead() { projectionRead_ = LayerProjectionText(); }
 
 private:
     // Every selection (the views' and the map's own) forgets the layer.
@@ -252,7 +238,6 @@ private:
 
     bool active_ = false;
     bool modified_ = false;
-    std::optional<QByteArray> projectionRead_;
     QString fileName_;
     std::unique_ptr<TVySelection> selection_;
     std::unique_ptr<TVyVector> clipArea_;

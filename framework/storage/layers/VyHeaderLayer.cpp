@@ -174,9 +174,6 @@ void TVyHeaderLayer::WriteHeaderRange(int offset, int size)
 
 void TVyHeaderLayer::WriteProjectionText()
 {
-    auto *gis = dynamic_cast<TVyBaseGIS *>(GIS());
-    const QByteArray text = gis ? gis->LayerProjectionText()
-                                : QByteArray("[Projection]\r\nCoordSystem=0\r\nCoordsUnits=0\r\n");
-    WriteLayerProjectionFile(FileName() + QStringLiteral(".VP2"), text,
-                             gis && !gis->ProjectionChangedSinceRead());
+    WriteLayerProjectionFile(FileName() + QStringLiteral(".VP2"),
+                             LayerProjectionText(dynamic_cast<TVyBaseGIS *>(GIS())), true);
 }

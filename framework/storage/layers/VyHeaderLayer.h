@@ -66,11 +66,10 @@ public:
 protected:
     QString DataFileName() const;
     // Writes size bytes of the header from offset into ".VD2" (created when
-    // missing) unless the file holds them already.
+    // missing).
     void WriteHeaderRange(int offset, int size);
     // ".VP2": "[Projection]", "CoordSystem=", "CoordsUnits=" (the map's,
-    // masked to 7 bits), then the map's projection lines; written as
-    // WriteLayerProjectionFile tells (VyProjectionFile.h).
+    // masked to 7 bits), then the map's projection lines.
     void WriteProjectionText();
     void SetActiveFlag(bool value) { active_ = value; }
 

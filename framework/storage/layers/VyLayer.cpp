@@ -174,13 +174,6 @@ void TVyLayer::WriteAt(QFile &f, const void *buf, int64_t size, int64_t offset)
         throw EVyStreamError(SStreamWriteError);
 }
 
-void TVyLayer::WriteAtIfChanged(QFile &f, const void *buf, int64_t size, int64_t offset)
-{
-    QByteArray stored(qsizetype(size), '\0');
-    ReadAt(f, stored.data(), size, offset);
-    if (std::memcmp(stored.constData(), buf, size_t(size)) != 0) WriteAt(f, buf, size, offset);
-}
-
 void TVyLayer::CreateFiles(const QString &fileName, bool directPaint, uint8_t coordSystem,
                            uint8_t coordsUnits)
 {
@@ -366,11 +359,16 @@ void TVyLayer::DoClose()
     if (!data_.isOpen()) return;
     TVyBaseLayer::DoClose();
     const bool ro = ReadOnly();
+    // Only bytes that differ are written: a layer marked modified by
+    // changes that came to nothing leaves its files untouched.
+    const auto writeIfChanged = [this](QFile &f, const void *buf, int64_t size, int64_t offset) {
+        QByteArray stored(qsizetype(size), '\0');
+        ReadAt(f, stored.data(), size, offset);
+        if (std::memcmp(stored.constData(), buf, size_t(size)) != 0) WriteAt(f, buf, size, offset);
+    };
     if (!ro) {
         if (batch_) EndBatchInsert();
-        // Only bytes that differ are written: a layer marked modified by
-        // changes that came to nothing leaves its files untouched.
-        if (Modified()) WriteAtIfChanged(data_, header_.Bytes.data() + 4, 40, 4);
+        if (Modified()) writeIfChanged(data_, header_.Bytes.data() + 4, 40, 4);
         if (treeChanging_ && RTree) RTree->Flush();
         ClearTreeChanging();
     }
@@ -380,12 +378,13 @@ void TVyLayer::DoClose()
         if (!ro && Modified()) {
             uint8_t b[4];
             PutI32(b, header_.RecordCount());
-            WriteAtIfChanged(index_, b, 4, 4);
+            writeIfChanged(index_, b, 4, 4);
         }
         index_.close();
     }
-    // The layer closes whole even when its projection text cannot be
-    // written (a full disk); the failure is raised once it has.
+    // The projection text is written here only when there is none (the
+    // map writes it when saved). The layer closes whole even when it
+    // cannot be written (a full disk); the failure is raised once it has.
     std::exception_ptr projectionFailure;
     if (!ro) {
         try {

@@ -174,8 +174,6 @@ private:
 
     const TSlot &CurrentSlot();
     void WriteSlot(int32_t recno, const TSlot &slot);
-    // Writes the bytes only when the file holds others there.
-    void WriteAtIfChanged(QFile &f, const void *buf, int64_t size, int64_t offset);
     void WriteIndexCount(int32_t count);
     // Reads the data record at the slot into entity (or a new one).
     std::unique_ptr<TVyEntity> ReadRecord(const TSlot &slot, TVyEntity *into);

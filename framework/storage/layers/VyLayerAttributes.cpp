@@ -87,6 +87,5 @@ void TVyLayer::WriteProjectionText()
 {
     TVyBaseGIS *gis = HostMap();
     if (!gis) return;
-    WriteLayerProjectionFile(FileName() + QStringLiteral(".VP2"), gis->LayerProjectionText(),
-                             !gis->ProjectionChangedSinceRead());
+    WriteLayerProjectionFile(FileName() + QStringLiteral(".VP2"), LayerProjectionText(gis), true);
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <exception>
 
 #include "framework/model/core/VyErrors.h"
 #include "framework/model/core/VyVector.h"
@@ -17,7 +18,9 @@
 #include "framework/model/system/VyReporter.h"
 #include "framework/model/system/VyIniFile.h"
 #include "framework/model/system/VySystem.h"
+#include "framework/storage/layers/VyHeaderLayer.h"
 #include "framework/storage/layers/VyLayer.h"
+#include "framework/storage/layers/VyProjectionFile.h"
 #include "framework/storage/map/VyLayerCreators.h"
 #include "framework/storage/map/VyLayerSearch.h"
 #include "framework/storage/map/VyLayers.h"
@@ -74,6 +77,24 @@ void CloseFailedLayer(TVyBaseLayer *layer)
     } catch (const std::exception &) {
         // Already reported through the open's failure.
     }
+}
+
+// Each native, virtual and user layer's ".VP2" from the map's projection
+// (VyProjectionFile.h). Every layer is tried; the first failure is raised.
+void WriteProjectionFiles(TVyGIS &gis)
+{
+    const QByteArray text = LayerProjectionText(&gis);
+    std::exception_ptr failure;
+    for (int i = 0; i < gis.Layers()->Count(); ++i) {
+        TVyBaseLayer *layer = gis.Layers()->Items(i);
+        if (!dynamic_cast<TVyLayer *>(layer) && !dynamic_cast<TVyHeaderLayer *>(layer)) continue;
+        try {
+            WriteLayerProjectionFile(layer->FileName() + QStringLiteral(".VP2"), text, false);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -376,7 +397,6 @@ void TVyGIS::DoOpen()
     }
     SetActiveFlag(true);
     if (!damage_.isEmpty()) openNotices_.append(damage_);
-    NoteProjectionRead();
     // A map is modified by what is done to it after it opened, so that
     // one left unchanged is not written back. Only a layer whose files
     // were not found makes it modified at once: the next save drops its
@@ -480,6 +500,9 @@ void TVyGIS::SaveAs(const QString &fileName)
         WriteIniFloat(ini, ClipSection, QStringLiteral("Point%1_X").arg(i), clip[i].X);
         WriteIniFloat(ini, ClipSection, QStringLiteral("Point%1_Y").arg(i), clip[i].Y);
     }
+    // The layers' projection texts first: a failure there leaves the old
+    // document.
+    WriteProjectionFiles(*this);
     ReplaceFileContents(fileName, ini.ToBytes(), SaveStepHook);
     SetModified(false);
 }

@@ -617,47 +617,59 @@ TEST(MapDocument, DamagedOrCutShortDocumentWritesNothingAtClose)
 }
 
 // A projection text that cannot be written whole (the disk full) keeps
-// the old file; the failure names the file: raised by a layer closed on
-// its own, reported when the map closes its layers.
+// the old file, and the document is not saved without it: saving raises,
+// naming the file. A layer that writes its first projection text when it
+// closes has the failure reported, naming the file, when the map closes
+// it, and leaves no file behind.
 TEST(MapDocument, ProjectionTextThatCannotBeWrittenKeepsTheOldFile)
 {
     WindowsMap w;
     const QString roads = w.dir.filePath("Map/Roads.VP2");
-    const QString bridges = w.common + "/BRIDGES.VP2";
-    const QByteArray old = ReadFileBytes(roads), oldBridges = ReadFileBytes(bridges);
+    const QString fresh = w.dir.filePath("Map/Fresh");
+    const QByteArray old = ReadFileBytes(roads);
     ASSERT_FALSE(old.isEmpty());
+    const auto projections = [&w] {
+        std::map<QString, QByteArray> out;
+        for (const auto &[name, bytes] : FolderSnapshot(w.dir.path()))
+            if (name.endsWith(".VP2") || name.endsWith(".VM2") || name.contains(".VP2."))
+                out[name] = bytes;
+        return out;
+    };
+    const auto before = projections();
     TakeReports();
     {
         TVyGIS gis;
         gis.LayersSubdir = w.common;
         gis.SetFileName(w.doc);
         gis.SetActive(true);
+        auto *layer = static_cast<TVyLayer *>(gis.CreateLayer(fresh, 1));
+        layer->CreateFiles(fresh, false, 0, 0);
+        layer->DoOpen();
         gis.ProjectionParameters << QStringLiteral("Scale=0.9996000000000000");
-        const qint64 limit = old.size() / 2;
-        {
-            TFileSizeLimit full(limit);
-            try {
-                Native(gis, "BRIDGES")->DoClose();
-                ADD_FAILURE() << "no failure raised";
-            } catch (const std::exception &e) {
-                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(bridges)) << e.what();
-            }
-            EXPECT_FALSE(Native(gis, "BRIDGES")->GetActive());
-            gis.SetActive(false);
+        TFileSizeLimit full(old.size() / 2);
+        try {
+            gis.Save();
+            ADD_FAILURE() << "no failure raised";
+        } catch (const std::exception &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(roads)) << e.what();
         }
+        EXPECT_TRUE(gis.Modified());
+        EXPECT_EQ(projections(), before);
+        gis.SetActive(false);
     }
-    EXPECT_EQ(ReadFileBytes(roads), old);
-    EXPECT_EQ(ReadFileBytes(bridges), oldBridges);
+    EXPECT_EQ(projections(), before);
     bool named = false;
-    for (const TVyReport &r : TakeReports()) named = named || r.Text.contains(roads);
-    EXPECT_TRUE(named) << "no report names " << roads.toStdString();
-    // With room on the disk the changed projection is written.
+    for (const TVyReport &r : TakeReports()) named = named || r.Text.contains(fresh + ".VP2");
+    EXPECT_TRUE(named) << "no report names " << fresh.toStdString() << ".VP2";
+    // With room on the disk the changed projection is saved.
     {
         TVyGIS gis;
         gis.LayersSubdir = w.common;
         gis.SetFileName(w.doc);
         gis.SetActive(true);
         gis.ProjectionParameters << QStringLiteral("Scale=0.9996000000000000");
+        gis.Save();
     }
     EXPECT_TRUE(ReadFileBytes(roads).endsWith("Scale=0.9996000000000000\r\n"));
+    EXPECT_TRUE(ReadFileBytes(w.common + "/BRIDGES.VP2").endsWith("Scale=0.9996000000000000\r\n"));
 }
