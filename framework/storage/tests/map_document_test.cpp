@@ -25,6 +25,7 @@
 #include "framework/model/layers/VyBaseLayerInfo.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyIniFile.h"
 #include "framework/model/system/VyReporter.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/layers/VyUserLayer.h"
@@ -34,6 +35,7 @@
 #include "framework/storage/map/VyLayers.h"
 #include "framework/storage/map/VyMapInfo.h"
 #include "framework/storage/tests/support/VyMapTestFiles.h"
+#include "framework/storage/zones/VyZoneClassFile.h"
 
 namespace {
 
@@ -672,4 +674,53 @@ TEST(MapDocument, ProjectionTextThatCannotBeWrittenKeepsTheOldFile)
     }
     EXPECT_TRUE(ReadFileBytes(roads).endsWith("Scale=0.9996000000000000\r\n"));
     EXPECT_TRUE(ReadFileBytes(w.common + "/BRIDGES.VP2").endsWith("Scale=0.9996000000000000\r\n"));
+}
+
+// Files saved whole keep their old contents when the new ones cannot be
+// written whole (the disk full): the failure is told, nothing is renamed
+// over the old file.
+TEST(SavedFiles, FullDiskKeepsTheOldFile)
+{
+    const struct {
+        const char *name;
+        std::function<void(const QString &)> writeOld;
+        std::function<bool(const QString &)> writeNew;  // false: failure told
+    } cases[] = {
+        {"river-zone class file",
+         [](const QString &f) {
+             WriteZoneClassFile(f, TVyZoneClasses::FromClasses({QStringLiteral("H01")}));
+         },
+         [](const QString &f) {
+             QStringList codes;
+             for (int i = 0; i < 40; ++i) codes << QStringLiteral("H0%1").arg(i % 3);
+             try {
+                 WriteZoneClassFile(f, TVyZoneClasses::FromClasses(codes));
+             } catch (const std::exception &e) {
+                 return !QString::fromUtf8(e.what()).contains(f);
+             }
+             return true;
+         }},
+        {"INI file", [](const QString &f) { TVyIniFile(f).WriteString("General", "Name", "a"); },
+         [](const QString &f) {
+             TVyIniFile ini(f);
+             ini.WriteString("General", "Name", QString(200, QLatin1Char('b')));
+             return ini.LastWriteOk();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("saved");
+        c.writeOld(file);
+        const auto before = FolderSnapshot(dir.path());
+        ASSERT_EQ(before.size(), 1u);
+        ASSERT_LT(before.begin()->second.size(), 40);
+        bool ok = true;
+        {
+            TFileSizeLimit full(40);
+            ok = c.writeNew(file);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(FolderSnapshot(dir.path()), before);
+    }
 }

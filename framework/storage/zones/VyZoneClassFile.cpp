@@ -64,8 +64,15 @@ TVyZoneClasses TVyZoneClasses::FromBytes(const QByteArray &bytes, const QString 
 
 void WriteZoneClassFile(const QString &fileName, const TVyZoneClasses &classes)
 {
-    QSaveFile f(fileName);
     const QByteArray bytes = classes.ToBytes();
+    // A file that holds these classes already is left alone (it is written
+    // each time a map opens).
+    {
+        QFile old(fileName);
+        if (old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes)
+            return;
+    }
+    QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitSaveFile(f))
         throw EVyFileError(QStringLiteral("Cannot write file %1").arg(fileName).toStdString());
 }
