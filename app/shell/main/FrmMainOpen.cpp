@@ -20,6 +20,8 @@
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/settings/RecentFiles.h"
 #include "app/shell/state/AppState.h"
+#include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/system/VyReporter.h"
 #include "framework/storage/database/VyJetFile.h"
@@ -190,9 +192,13 @@ void TfrmMain::OpenMap(const QString &Path)
     VyDrawBox1->ZoomToExtension();
     setWindowTitle(QString::fromUtf8(SMainCaption) + QStringLiteral(" - ") + state.MapName);
     // What the program sets up for the session (the layer panel locks
-    // every layer, the view fits the map) is no change of the map: only
-    // what is done from here on has it saved at exit.
-    if (!changedByOpening) VyGIS1->SetModified(false);
+    // every layer, the view fits the map) is no change of the map or its
+    // layers: only what is done from here on is saved at exit.
+    if (!changedByOpening) {
+        for (int i = 0; i < VyGIS1->Layers()->Count(); ++i)
+            VyGIS1->Layers()->Items(i)->SetModified(false);
+        VyGIS1->SetModified(false);
+    }
     // Open elsewhere (read-only here) or not read cleanly: told once.
     for (const QString &notice : VyGIS1->OpenNotices())
         ShowMessageBox(notice, QString::fromUtf8(SMainCaption), MB_OK | MB_ICONWARNING);
