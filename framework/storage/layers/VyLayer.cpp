@@ -57,6 +57,21 @@ QByteArray IndexHeaderBytes(int32_t count)
     return b;
 }
 
+// The file holds other bytes at offset than buf (or fewer).
+bool StoredBytesDiffer(QFile &f, const void *buf, int64_t size, int64_t offset)
+{
+    QByteArray stored(qsizetype(size), '\0');
+    int64_t done = 0;
+    while (done < size) {
+        const ssize_t n =
+            ::pread(f.handle(), stored.data() + done, size_t(size - done), offset + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return true;
+        done += n;
+    }
+    return std::memcmp(stored.constData(), buf, size_t(size)) != 0;
+}
+
 void AddStep(int n)
 {
     if (TVyLayer::AddStepHook) TVyLayer::AddStepHook(n);
@@ -362,9 +377,7 @@ void TVyLayer::DoClose()
     // Only bytes that differ are written: a layer marked modified by
     // changes that came to nothing leaves its files untouched.
     const auto writeIfChanged = [this](QFile &f, const void *buf, int64_t size, int64_t offset) {
-        QByteArray stored(qsizetype(size), '\0');
-        ReadAt(f, stored.data(), size, offset);
-        if (std::memcmp(stored.constData(), buf, size_t(size)) != 0) WriteAt(f, buf, size, offset);
+        if (StoredBytesDiffer(f, buf, size, offset)) WriteAt(f, buf, size, offset);
     };
     if (!ro) {
         if (batch_) EndBatchInsert();
@@ -411,7 +424,9 @@ void TVyLayer::WriteHeaders(bool flush)
         if (flush) data_.flush();
     }
     if (index_.isOpen()) {
-        WriteIndexCount(header_.RecordCount());
+        uint8_t count[4];
+        PutI32(count, header_.RecordCount());
+        if (StoredBytesDiffer(index_, count, 4, 4)) WriteIndexCount(header_.RecordCount());
         if (flush) index_.flush();
     }
     if (flush && RTree) RTree->Flush();
