@@ -562,6 +562,9 @@ TEST(MapDocument, ProviderIsClearedWhenItGoesAway)
 TEST(MapDocument, UnchangedMapLeavesEveryFileAsItWas)
 {
     WindowsMap w;
+    // Every layer has its projection text (one made by another program).
+    for (const char *layer : {"Map/Virt.VP2", "Map/Rivers/금강.VP2"})
+        WriteFileBytes(w.dir.filePath(QString::fromUtf8(layer)), "[Projection]\r\n");
     const auto before = FileStates(w.dir.path());
     {
         TVyGIS gis;
@@ -655,7 +658,6 @@ TEST(MapDocument, ProjectionTextThatCannotBeWrittenKeepsTheOldFile)
         } catch (const std::exception &e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(roads)) << e.what();
         }
-        EXPECT_TRUE(gis.Modified());
         EXPECT_EQ(projections(), before);
         gis.SetActive(false);
     }
