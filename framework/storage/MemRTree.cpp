@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include "framework/model/core/VyErrors.h"
+#include "framework/model/system/VySaveFile.h"
 
 using namespace rtree;
 
@@ -109,7 +110,7 @@ void TMemRTree::SaveToFile(const QString &name) const
         }
         ok = file.write(reinterpret_cast<const char *>(page), PageSize) == PageSize;
     }
-    if (!ok || !file.commit())
+    if (!ok || !CommitSaveFile(file))
         throw EVyStreamError(QStringLiteral("Cannot write file %1").arg(path).toStdString());
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "framework/model/core/VyErrors.h"
+#include "framework/model/system/VySaveFile.h"
 
 using namespace rtree;
 
@@ -211,7 +212,7 @@ int TVyRTree::CreateIndex(const QString &fileName)
     if (!file.open(QIODevice::WriteOnly))
         throw EVyFileError(QStringLiteral("Cannot create file %1").arg(path).toStdString());
     if (file.write(reinterpret_cast<const char *>(block), sizeof block) != qint64(sizeof block) ||
-        !file.commit())
+        !CommitSaveFile(file))
         throw EVyStreamError(QStringLiteral("Cannot write file %1").arg(path).toStdString());
     OpenFile(path, fileMode_);
     fileName_ = fileName;

@@ -243,14 +243,19 @@ void TfrmMain::FormClose()
             if (VyDrawBox1->Selection().Count() > 0) VyDrawBox1->Selection().ClearAndRepaint();
             VyCmdLine1->Clear();
             if (DM) DM->CloseAll();
-            // A document that did not read cleanly is written back only
-            // when the user changed the map and agrees.
-            if (VyGIS1->WriteBackHeld() && VyGIS1->Modified() &&
-                ShowMessageBox(
-                    VyGIS1->DamageNotice() + QStringLiteral("\r\nSave the changed map over it?"),
-                    QString::fromUtf8(SMainCaption), MB_YESNO | MB_ICONQUESTION) == IDYES)
-                VyGIS1->ConfirmWriteBack();
-            VyGIS1->Save();
+            // Only a changed map is saved, so an unchanged one keeps its
+            // files as they were. A document that did not read cleanly is
+            // written back only when the user changed the map and agrees;
+            // the question's default answer keeps it.
+            if (VyGIS1->Modified()) {
+                if (VyGIS1->WriteBackHeld() &&
+                    ShowMessageBox(VyGIS1->DamageNotice() +
+                                       QStringLiteral("\r\nSave the changed map over it?"),
+                                   QString::fromUtf8(SMainCaption),
+                                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+                    VyGIS1->ConfirmWriteBack();
+                VyGIS1->Save();
+            }
         } else if (DM) {
             DM->CloseAll();
         }

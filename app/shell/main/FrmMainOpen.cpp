@@ -20,6 +20,8 @@
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/settings/RecentFiles.h"
 #include "app/shell/state/AppState.h"
+#include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/system/VyReporter.h"
 #include "framework/storage/database/VyJetFile.h"
@@ -98,6 +100,7 @@ void TfrmMain::OpenMap(const QString &Path)
     }
     const QString previousDatabase = DM->dBase.Connected() ? DM->dBase.FileName() : QString();
     bool switched = false;
+    bool changedByOpening = false;
     // Back to the state and database from before the opening.
     auto restore = [&] {
         state = before;
@@ -138,6 +141,7 @@ void TfrmMain::OpenMap(const QString &Path)
         VyGIS1->ReadOnly = false;
         try {
             VyGIS1->SetActive(true);
+            changedByOpening = VyGIS1->Modified();
         } catch (...) {
             // Half read: never saved over at shutdown.
             VyGIS1->SetActive(false);
@@ -187,6 +191,14 @@ void TfrmMain::OpenMap(const QString &Path)
     if (layout()) layout()->activate();
     VyDrawBox1->ZoomToExtension();
     setWindowTitle(QString::fromUtf8(SMainCaption) + QStringLiteral(" - ") + state.MapName);
+    // What the program sets up for the session (the layer panel locks
+    // every layer, the view fits the map) is no change of the map or its
+    // layers: only what is done from here on is saved at exit.
+    if (!changedByOpening) {
+        for (int i = 0; i < VyGIS1->Layers()->Count(); ++i)
+            VyGIS1->Layers()->Items(i)->SetModified(false);
+        VyGIS1->SetModified(false);
+    }
     // Open elsewhere (read-only here) or not read cleanly: told once.
     for (const QString &notice : VyGIS1->OpenNotices())
         ShowMessageBox(notice, QString::fromUtf8(SMainCaption), MB_OK | MB_ICONWARNING);

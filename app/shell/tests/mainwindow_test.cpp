@@ -598,6 +598,76 @@ TEST_F(MainWindow, ADamagedDocumentIsNotSavedOverAtShutdown)
     EXPECT_EQ(Changed(Fingerprint(mapDir), files), QStringList());
 }
 
+// A map opened and closed without a change keeps every file as it was:
+// the program's own setting up (the layer panel locks every layer) is no
+// change, so nothing is saved at exit and no layer file is rewritten.
+TEST_F(MainWindow, AnUnchangedMapKeepsEveryFileAsItWasAtExit)
+{
+    const auto files = Fingerprint(mapDir);
+    OpenSample();
+    ASSERT_TRUE(AppState().MapOpened);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
+    main->ConfirmClose = [] { return true; };
+    main->close();
+    main.reset();
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
+    EXPECT_EQ(Changed(Fingerprint(mapDir), files), QStringList());
+}
+
+// A document that did not read cleanly (a negative layer count, a document
+// cut short in its layer list), opened and closed without a change, is
+// left as it is and so are its layers' files; a question about saving it,
+// were one asked, keeps it by default.
+TEST_F(MainWindow, ADocumentThatDidNotReadCleanlyIsKeptAtExit)
+{
+    const QByteArray sample = FileBytes(mapPath);
+    const qsizetype count = sample.indexOf("NumLayers=");
+    ASSERT_GE(count, 0);
+    QByteArray negative = sample;
+    negative.replace(count, sample.indexOf("\r\n", count) - count, "NumLayers=-7");
+    ASSERT_GE(sample.indexOf("FileName20="), 0);
+    const struct {
+        const char *Name;
+        QByteArray Document;
+    } cases[] = {
+        {"negative layer count", negative},
+        {"cut short in [Layers]", sample.left(sample.indexOf("FileName20="))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString folder = work.filePath(QString::fromLatin1(c.Name).replace(' ', '_'));
+        CopyMap(folder);
+        const QString doc = folder + QStringLiteral("/금강.VM2");
+        {
+            QFile f(doc);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.Document);
+        }
+        const auto files = Fingerprint(folder);
+        if (!main) {
+            main = std::make_unique<TfrmMain>();
+            wiring = std::make_unique<TProgramWiring>(*main, dm.get());
+            main->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        }
+        dialogs.Shown.clear();
+        dialogs.FileNames.push_back(doc);
+        ClickTool("actOpen");
+        ASSERT_TRUE(AppState().MapOpened);
+        ASSERT_TRUE(main->VyGIS1->WriteBackHeld());
+        // Closed with Enter on every box: each takes its default button.
+        main->ConfirmClose = [] { return true; };
+        main->close();
+        wiring.reset();
+        main.reset();
+        for (const auto &box : dialogs.Shown)
+            if ((box.Flags & 0xF) == MB_YESNO) {
+                EXPECT_TRUE(box.Flags & MB_DEFBUTTON2) << box.Text.toStdString();
+            }
+        EXPECT_EQ(Changed(Fingerprint(folder), files), QStringList());
+    }
+}
+
 TEST_F(MainWindow, ADatabaseNamedInCapitalsServesAsWell)
 {
     ASSERT_TRUE(

@@ -10,6 +10,7 @@
 #include "framework/model/core/VyErrors.h"
 #include "framework/model/metafile/VyMetafile.h"
 #include "framework/model/pictures/VyCheckedPicture.h"
+#include "framework/model/system/VySaveFile.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void SaveImage(const QImage &image, const QString &fileName, const char *format,
                                .toStdString());
     QImageWriter writer(&file, format);
     if (quality >= 0) writer.setQuality(quality);
-    if (!writer.write(image) || !file.commit())
+    if (!writer.write(image) || !CommitSaveFile(file))
         throw EVyFileError(QStringLiteral("Cannot write file \"%1\". %2")
                                .arg(fileName, writer.errorString())
                                .toStdString());

@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include "framework/model/drawing/VyLineStyleHooks.h"
+#include "framework/model/system/VySaveFile.h"
 #include "framework/model/system/VyStartup.h"
 #include "framework/model/core/VyStream.h"
 
@@ -51,7 +52,7 @@ void TVyRasterLineTypes::SaveToFile() const
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(reinterpret_cast<const char *>(bytes.Memory()), bytes.Size()) != bytes.Size() ||
-        !file.commit())
+        !CommitSaveFile(file))
         throw EVyFileError("Cannot create file " + FileName.toStdString());
 }
 

@@ -7,6 +7,7 @@
 #include "framework/model/core/VyCodec.h"
 #include "framework/model/core/VyErrors.h"
 #include "framework/model/metafile/VyWmfPaintEngine.h"
+#include "framework/model/system/VySaveFile.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void TVyWmfCanvas::SaveToFile(const QString &fileName) const
                                .arg(fileName, file.errorString())
                                .toStdString());
     const QByteArray bytes = Bytes();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size() || !CommitSaveFile(file))
         throw EVyFileError(QStringLiteral("Cannot write file \"%1\". %2")
                                .arg(fileName, file.errorString())
                                .toStdString());

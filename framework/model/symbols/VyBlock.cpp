@@ -2,6 +2,7 @@
 
 #include "framework/model/core/VyStream.h"
 #include "framework/model/symbols/VySymbolErrors.h"
+#include "framework/model/system/VySaveFile.h"
 
 #include <QSaveFile>
 
@@ -56,6 +57,6 @@ void TVyBlock::SaveToFile(const QString &fileName)
     SaveToStream(s);
     QSaveFile f(fileName);
     const QByteArray bytes = s.ToByteArray();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitSaveFile(f))
         throw EVyFileError(QStringLiteral("Cannot create file %1").arg(fileName).toStdString());
 }

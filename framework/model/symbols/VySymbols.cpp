@@ -4,6 +4,7 @@
 #include "framework/model/entities/VyRectangle.h"
 #include "framework/model/drawing/VyStyleTools.h"
 #include "framework/model/symbols/VySymbolErrors.h"
+#include "framework/model/system/VySaveFile.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -108,6 +109,6 @@ void TVySymbols::SaveToFile(const QString &fileName)
     SaveToStream(s);
     const QByteArray bytes = s.ToByteArray();
     QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitSaveFile(f))
         throw EVyFileError(QStringLiteral("Cannot create file %1").arg(fileName).toStdString());
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/model/core/VyCodec.h"
+#include "framework/model/system/VySaveFile.h"
 
 struct TVyIniFile::Entry {
     QString key;    // empty for a comment or blank line
@@ -282,7 +283,7 @@ bool TVyIniFile::UpdateFile()
     const QByteArray bytes = ToBytes();
     QSaveFile out(fileName_);
     lastWriteOk_ =
-        out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+        out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && CommitSaveFile(out);
     if (lastWriteOk_) dirty_ = false;
     return lastWriteOk_;
 }

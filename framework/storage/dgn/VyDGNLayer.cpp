@@ -13,6 +13,7 @@
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/system/VyReporter.h"
 #include "framework/model/map/VyBaseGIS.h"
+#include "framework/model/system/VySaveFile.h"
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/model/tables/VyTableClass.h"
 #include "framework/storage/MemRTree.h"
@@ -157,7 +158,7 @@ void TDGNLayer::WriteSettings(bool headerOnly)
         b += char(KeepInMemory);
     }
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size() || !CommitSaveFile(f))
         throw EVyStreamError(SStreamWriteError);
 }
 

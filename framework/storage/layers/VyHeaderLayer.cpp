@@ -9,8 +9,10 @@
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/map/VyBaseMapInfo.h"
 #include "framework/model/system/VyPreferences.h"
+#include "framework/model/system/VySaveFile.h"
 #include "framework/storage/layers/VyHeaderStyleTools.h"
 #include "framework/storage/layers/VyLayerError.h"
+#include "framework/storage/layers/VyProjectionFile.h"
 
 using H = TVyLayerHeader;
 
@@ -153,7 +155,7 @@ void TVyHeaderLayer::CreateFiles(const QString &fileName)
     QSaveFile f(DataFileName());
     if (!f.open(QIODevice::WriteOnly) ||
         f.write(reinterpret_cast<const char *>(header_.Bytes.data()), H::Size) != H::Size ||
-        !f.commit())
+        !CommitSaveFile(f))
         throw EVyFileError(
             QStringLiteral("Cannot create file %1").arg(DataFileName()).toStdString());
 }
@@ -163,27 +165,15 @@ void TVyHeaderLayer::WriteHeaderRange(int offset, int size)
     QFile f(DataFileName());
     if (!f.open(QIODevice::ReadWrite))
         throw EVyFileError(QStringLiteral("Cannot open file %1").arg(f.fileName()).toStdString());
-    if (!f.seek(offset) ||
-        f.write(reinterpret_cast<const char *>(header_.Bytes.data() + offset), size) != size)
+    const char *bytes = reinterpret_cast<const char *>(header_.Bytes.data() + offset);
+    // Bytes the file holds already are not written again.
+    if (f.seek(offset) && f.read(size) == QByteArray::fromRawData(bytes, size)) return;
+    if (!f.seek(offset) || f.write(bytes, size) != size || !f.flush())
         throw EVyStreamError(SStreamWriteError);
 }
 
 void TVyHeaderLayer::WriteProjectionText()
 {
-    auto *gis = dynamic_cast<TVyBaseGIS *>(GIS());
-    int system = 0, units = 0;
-    QStringList lines;
-    if (gis) {
-        if (TVyBaseMapInfo *info = gis->MapInfo()) {
-            system = info->GetCoordSystem() & 0x7F;
-            units = int(info->GetCoordsUnits()) & 0x7F;
-        }
-        lines = gis->ProjectionParameters;
-    }
-    QByteArray text = "[Projection]\r\nCoordSystem=" + QByteArray::number(system) +
-                      "\r\nCoordsUnits=" + QByteArray::number(units) + "\r\n";
-    for (const QString &line : lines) text += StringToCp949(line) + "\r\n";
-    QSaveFile f(FileName() + QStringLiteral(".VP2"));
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
-        throw EVyFileError(QStringLiteral("Cannot create file %1").arg(f.fileName()).toStdString());
+    WriteLayerProjectionFile(FileName() + QStringLiteral(".VP2"),
+                             LayerProjectionText(dynamic_cast<TVyBaseGIS *>(GIS())), true);
 }

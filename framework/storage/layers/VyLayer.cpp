@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "framework/model/entities/VyEntity.h"
 #include "framework/model/entities/VyEntityRegistry.h"
 #include "framework/model/layers/VyLayerHost.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/model/system/VySystem.h"
 #include "framework/storage/MemRTree.h"
 #include "framework/storage/VyRTree.h"
@@ -55,6 +57,21 @@ QByteArray IndexHeaderBytes(int32_t count)
     return b;
 }
 
+// The file holds other bytes at offset than buf (or fewer).
+bool StoredBytesDiffer(QFile &f, const void *buf, int64_t size, int64_t offset)
+{
+    QByteArray stored(qsizetype(size), '\0');
+    int64_t done = 0;
+    while (done < size) {
+        const ssize_t n =
+            ::pread(f.handle(), stored.data() + done, size_t(size - done), offset + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return true;
+        done += n;
+    }
+    return std::memcmp(stored.constData(), buf, size_t(size)) != 0;
+}
+
 void AddStep(int n)
 {
     if (TVyLayer::AddStepHook) TVyLayer::AddStepHook(n);
@@ -77,12 +94,14 @@ TVyLayer::TVyLayer(TVyBaseLayers *layers, const QString &fileName) : TVyBaseLaye
 
 TVyLayer::~TVyLayer()
 {
-    // A destructor cannot report: closing writes the header and ".VP2",
-    // and when that fails here (its folder gone, the disk full) the failure
-    // is dropped; DoClose called directly raises it.
+    // Closing writes the header and ".VP2"; a failure here (its folder
+    // gone, the disk full) cannot be raised from a destructor and goes to
+    // the reporter; DoClose called directly raises it.
     try {
         Teardown();
-    } catch (const std::exception &) {}
+    } catch (const std::exception &e) {
+        ReportFailure(QString::fromUtf8(e.what()));
+    }
 }
 
 bool TVyLayer::ReadOnly() const
@@ -355,25 +374,45 @@ void TVyLayer::DoClose()
     if (!data_.isOpen()) return;
     TVyBaseLayer::DoClose();
     const bool ro = ReadOnly();
+    // Only bytes that differ are written: a layer marked modified by
+    // changes that came to nothing leaves its files untouched.
+    const auto writeIfChanged = [this](QFile &f, const void *buf, int64_t size, int64_t offset) {
+        if (StoredBytesDiffer(f, buf, size, offset)) WriteAt(f, buf, size, offset);
+    };
     if (!ro) {
         if (batch_) EndBatchInsert();
-        if (Modified()) WriteAt(data_, header_.Bytes.data() + 4, 40, 4);
+        if (Modified()) writeIfChanged(data_, header_.Bytes.data() + 4, 40, 4);
         if (treeChanging_ && RTree) RTree->Flush();
         ClearTreeChanging();
     }
     data_.close();
     dataSize_ = 0;
     if (index_.isOpen()) {
-        if (!ro && Modified()) WriteIndexCount(header_.RecordCount());
+        if (!ro && Modified()) {
+            uint8_t b[4];
+            PutI32(b, header_.RecordCount());
+            writeIfChanged(index_, b, 4, 4);
+        }
         index_.close();
     }
-    if (!ro) WriteProjectionText();
+    // The projection text is written here only when there is none (the
+    // map writes it when saved). The layer closes whole even when it
+    // cannot be written (a full disk); the failure is raised once it has.
+    std::exception_ptr projectionFailure;
+    if (!ro) {
+        try {
+            WriteProjectionText();
+        } catch (...) {
+            projectionFailure = std::current_exception();
+        }
+    }
     RTree.reset();
     CloseTable();
     cachedRecno_ = 0;
     writeDenied_ = false;
     batch_ = false;
     SetModified(false);
+    if (projectionFailure) std::rethrow_exception(projectionFailure);
 }
 
 void TVyLayer::WriteHeaders(bool flush)
@@ -385,7 +424,9 @@ void TVyLayer::WriteHeaders(bool flush)
         if (flush) data_.flush();
     }
     if (index_.isOpen()) {
-        WriteIndexCount(header_.RecordCount());
+        uint8_t count[4];
+        PutI32(count, header_.RecordCount());
+        if (StoredBytesDiffer(index_, count, 4, 4)) WriteIndexCount(header_.RecordCount());
         if (flush) index_.flush();
     }
     if (flush && RTree) RTree->Flush();

@@ -1,12 +1,12 @@
 // The attribute table of a native layer: row n of FileName + ".dbf" is
 // record n. Also the projection text ".VP2" written when the layer closes.
-#include <QSaveFile>
 
 #include "framework/model/core/VyCodec.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/map/VyBaseMapInfo.h"
 #include "framework/model/tables/VyTableClass.h"
 #include "framework/storage/layers/VyLayer.h"
+#include "framework/storage/layers/VyProjectionFile.h"
 
 TVyBaseGIS *TVyLayer::HostMap() const
 {
@@ -87,16 +87,5 @@ void TVyLayer::WriteProjectionText()
 {
     TVyBaseGIS *gis = HostMap();
     if (!gis) return;
-    int coordSystem = 0, coordsUnits = 0;
-    if (TVyBaseMapInfo *info = gis->MapInfo()) {
-        coordSystem = info->GetCoordSystem() & 0x7F;
-        coordsUnits = int(info->GetCoordsUnits()) & 0x7F;
-    }
-    QByteArray text = "[Projection]\r\nCoordSystem=" + QByteArray::number(coordSystem) +
-                      "\r\nCoordsUnits=" + QByteArray::number(coordsUnits) + "\r\n";
-    for (const QString &line : gis->ProjectionParameters) text += StringToCp949(line) + "\r\n";
-    QSaveFile file(FileName() + QStringLiteral(".VP2"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw EVyFileError(
-            QStringLiteral("Cannot create file %1").arg(file.fileName()).toStdString());
+    WriteLayerProjectionFile(FileName() + QStringLiteral(".VP2"), LayerProjectionText(gis), true);
 }

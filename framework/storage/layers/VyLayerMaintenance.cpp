@@ -47,6 +47,7 @@
 #include "framework/model/spatial/RTree.h"
 #include "framework/model/system/VyDialogs.h"
 #include "framework/model/system/VyReporter.h"
+#include "framework/model/system/VySaveFile.h"
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/model/tables/VyTableClass.h"
 #include "framework/storage/MemRTree.h"
@@ -376,7 +377,7 @@ void TVyLayer::PackFiles(bool interactive)
         // The commit point.
         QSaveFile m(Ext(FileName(), ".PK2"));
         if (!m.open(QIODevice::WriteOnly) ||
-            m.write(QFileInfo(tempBase).fileName().toLatin1()) < 0 || !m.commit())
+            m.write(QFileInfo(tempBase).fileName().toLatin1()) < 0 || !CommitSaveFile(m))
             throw EVyFileError(
                 QStringLiteral("Cannot create file %1").arg(Ext(FileName(), ".PK2")).toStdString());
         SyncPath(folder, true);

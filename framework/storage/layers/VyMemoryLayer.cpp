@@ -12,6 +12,7 @@
 #include "framework/model/entities/VyEntityRegistry.h"
 #include "framework/model/layers/VyLayerHost.h"
 #include "framework/model/spatial/RTree.h"
+#include "framework/model/system/VySaveFile.h"
 #include "framework/storage/MemRTree.h"
 #include "framework/storage/layers/VyClosePolygonParts.h"
 #include "framework/storage/layers/VyLayerError.h"
@@ -416,7 +417,7 @@ void TVyMemoryLayer::CreateFiles(const QString &fileName, bool /*hasTable*/, boo
         if (!f.open(QIODevice::WriteOnly) ||
             f.write(reinterpret_cast<const char *>(header_.Bytes.data()), TVyLayerHeader::Size) !=
                 TVyLayerHeader::Size ||
-            !f.commit())
+            !CommitSaveFile(f))
             throw EVyFileError(QStringLiteral("Cannot create file %1").arg(path).toStdString());
     }
     ClearEntities();
@@ -436,7 +437,7 @@ void TVyMemoryLayer::SaveToFile()
     const QString path = MemoryLayerFile(FileName());
     QSaveFile f(path);
     const QByteArray bytes = s.ToByteArray();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitSaveFile(f))
         throw EVyStreamError(SStreamWriteError);
     SetModified(false);
 }

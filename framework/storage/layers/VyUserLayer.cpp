@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "framework/model/system/VyReporter.h"
+
 using H = TVyLayerHeader;
 
 TVyUserLayer::TVyUserLayer(TVyBaseLayers *layers, const QString &fileName)
@@ -12,7 +14,13 @@ TVyUserLayer::TVyUserLayer(TVyBaseLayers *layers, const QString &fileName)
 
 TVyUserLayer::~TVyUserLayer()
 {
-    Teardown();
+    // Closing writes the header and ".VP2"; a failure cannot be raised
+    // from a destructor and goes to the reporter.
+    try {
+        Teardown();
+    } catch (const std::exception &e) {
+        ReportFailure(QString::fromUtf8(e.what()));
+    }
 }
 
 bool TVyUserLayer::AssignHeader(TVyBaseLayer &source)

@@ -1,5 +1,7 @@
 #include "framework/storage/layers/VyVirtualLayer.h"
 
+#include "framework/model/system/VyReporter.h"
+
 using H = TVyLayerHeader;
 
 TVyVirtualLayer::TVyVirtualLayer(TVyBaseLayers *layers, const QString &fileName)
@@ -10,7 +12,13 @@ TVyVirtualLayer::TVyVirtualLayer(TVyBaseLayers *layers, const QString &fileName)
 
 TVyVirtualLayer::~TVyVirtualLayer()
 {
-    Teardown();
+    // Closing writes the header and ".VP2"; a failure cannot be raised
+    // from a destructor and goes to the reporter.
+    try {
+        Teardown();
+    } catch (const std::exception &e) {
+        ReportFailure(QString::fromUtf8(e.what()));
+    }
 }
 
 void TVyVirtualLayer::DoClose()

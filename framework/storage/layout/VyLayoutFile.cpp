@@ -9,6 +9,7 @@
 #include "framework/model/core/VyStream.h"
 #include "framework/model/entities/VyEntityRegistry.h"
 #include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/system/VySaveFile.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ void SaveLayoutFile(const QString &fileName, const QString &paperSize, uint8_t p
     WriteLayoutSheet(bytes, paperSize, paperUnits, layer);
     QSaveFile file(fileName);
     const QByteArray data = bytes.ToByteArray();
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() ||
+        !CommitSaveFile(file))
         throw EVyFileError("Cannot create file " + fileName.toStdString());
 }
 

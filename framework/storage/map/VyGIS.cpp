@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <exception>
 
 #include "framework/model/core/VyErrors.h"
 #include "framework/model/core/VyVector.h"
@@ -17,7 +18,9 @@
 #include "framework/model/system/VyReporter.h"
 #include "framework/model/system/VyIniFile.h"
 #include "framework/model/system/VySystem.h"
+#include "framework/storage/layers/VyHeaderLayer.h"
 #include "framework/storage/layers/VyLayer.h"
+#include "framework/storage/layers/VyProjectionFile.h"
 #include "framework/storage/map/VyLayerCreators.h"
 #include "framework/storage/map/VyLayerSearch.h"
 #include "framework/storage/map/VyLayers.h"
@@ -74,6 +77,24 @@ void CloseFailedLayer(TVyBaseLayer *layer)
     } catch (const std::exception &) {
         // Already reported through the open's failure.
     }
+}
+
+// Each native, virtual and user layer's ".VP2" from the map's projection
+// (VyProjectionFile.h). Every layer is tried; the first failure is raised.
+void WriteProjectionFiles(TVyGIS &gis)
+{
+    const QByteArray text = LayerProjectionText(&gis);
+    std::exception_ptr failure;
+    for (int i = 0; i < gis.Layers()->Count(); ++i) {
+        TVyBaseLayer *layer = gis.Layers()->Items(i);
+        if (!dynamic_cast<TVyLayer *>(layer) && !dynamic_cast<TVyHeaderLayer *>(layer)) continue;
+        try {
+            WriteLayerProjectionFile(layer->FileName() + QStringLiteral(".VP2"), text, false);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -300,7 +321,7 @@ void TVyGIS::DoOpen()
     ReadHeader(ini);
     Layers()->Clear();
 
-    bool anyMade = false, anyMissing = false;
+    bool anyMissing = false, droppedLayer = false;
     loading_ = true;
     TVyLayerSearch search(fileName, LayersSubdir);
     try {
@@ -314,21 +335,20 @@ void TVyGIS::DoOpen()
                 ++unnamed;
                 continue;
             }
-            if (LoadLayer(ini, i, search))
-                anyMade = true;
-            else
-                anyMissing = true;
+            if (!LoadLayer(ini, i, search)) anyMissing = droppedLayer = true;
         }
-        // Told once for the document, not once per missing entry; the next
-        // save writes the count of the layers there are.
+        // Told once for the document, not once per missing entry. A
+        // document cut short reads so: it is held like any other that did
+        // not read cleanly, so that an exit does not write the rest of it
+        // over what is left.
         if (unnamed > 0) {
-            ReportError(QStringLiteral("The map document %1 counts %2 layers, but %3 of them have "
-                                       "no entry in [Layers]; they are left out.")
-                            .arg(QDir::toNativeSeparators(fileName))
-                            .arg(count)
-                            .arg(unnamed),
-                        esLayerNotFound);
-            SetModified(true);
+            if (damage_.isEmpty())
+                damage_ = QStringLiteral("The map document %1 counts %2 layers, but %3 of them "
+                                         "have no entry in [Layers]; they are left out. It is not "
+                                         "saved unless you change the map and confirm.")
+                              .arg(QDir::toNativeSeparators(fileName))
+                              .arg(count)
+                              .arg(unnamed);
             anyMissing = true;
         }
     } catch (...) {
@@ -377,10 +397,11 @@ void TVyGIS::DoOpen()
     }
     SetActiveFlag(true);
     if (!damage_.isEmpty()) openNotices_.append(damage_);
-    if (anyMade)
-        SetModified(true);
-    else
-        SetModified(false);
+    // A map is modified by what is done to it after it opened, so that
+    // one left unchanged is not written back. Only a layer whose files
+    // were not found makes it modified at once: the next save drops its
+    // entry, as the user was told.
+    SetModified(droppedLayer);
 }
 
 // ---------------------------------------------------------------------------
@@ -479,6 +500,9 @@ void TVyGIS::SaveAs(const QString &fileName)
         WriteIniFloat(ini, ClipSection, QStringLiteral("Point%1_X").arg(i), clip[i].X);
         WriteIniFloat(ini, ClipSection, QStringLiteral("Point%1_Y").arg(i), clip[i].Y);
     }
+    // The layers' projection texts first: a failure there leaves the old
+    // document.
+    WriteProjectionFiles(*this);
     ReplaceFileContents(fileName, ini.ToBytes(), SaveStepHook);
     SetModified(false);
 }

@@ -7,6 +7,7 @@
 #include "framework/model/core/VyCodec.h"
 #include "framework/model/core/VyStream.h"
 #include "framework/model/core/VyStreamStrings.h"
+#include "framework/model/system/VySaveFile.h"
 
 namespace {
 
@@ -86,6 +87,6 @@ void TVyLayersOptions::SaveToFile(const QString &fileName) const
     SaveToStream(s);
     QSaveFile f(fileName);
     const QByteArray bytes = s.ToByteArray();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitSaveFile(f))
         throw EVyFileError(QStringLiteral("Cannot create file %1").arg(fileName).toStdString());
 }

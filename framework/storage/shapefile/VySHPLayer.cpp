@@ -20,6 +20,7 @@
 #include "framework/model/system/VyReporter.h"
 #include "framework/model/system/VyPreferences.h"
 #include "framework/model/map/VyBaseGIS.h"
+#include "framework/model/system/VySaveFile.h"
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/model/tables/VyTableClass.h"
 #include "framework/storage/MemRTree.h"
@@ -191,7 +192,7 @@ void TSHPLayer::WriteVYA()
     if (!f.open(QIODevice::WriteOnly) ||
         f.write(reinterpret_cast<const char *>(header_.Bytes.data()), TVyLayerHeader::Size) !=
             TVyLayerHeader::Size ||
-        !f.commit())
+        !CommitSaveFile(f))
         throw EVyStreamError(SStreamWriteError);
 }
 

@@ -8,15 +8,24 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <functional>
+#include <map>
 #include <memory>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "framework/model/core/VyCodec.h"
 #include "framework/model/core/VyVector.h"
+#include "framework/model/layers/VyBaseLayerInfo.h"
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/system/VyDialogs.h"
+#include "framework/model/system/VyIniFile.h"
 #include "framework/model/system/VyReporter.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/layers/VyUserLayer.h"
@@ -26,6 +35,7 @@
 #include "framework/storage/map/VyLayers.h"
 #include "framework/storage/map/VyMapInfo.h"
 #include "framework/storage/tests/support/VyMapTestFiles.h"
+#include "framework/storage/zones/VyZoneClassFile.h"
 
 namespace {
 
@@ -114,6 +124,64 @@ TVyLayer *Native(TVyGIS &gis, const QString &name)
 {
     return dynamic_cast<TVyLayer *>(gis.Layers()->LayerByName(name));
 }
+
+// Name -> bytes, inode and modification time of every file below folder:
+// what shows that a file was written, even with the same bytes or renamed
+// over.
+std::map<QString, QByteArray> FileStates(const QString &folder)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) continue;
+        out[QDir(folder).relativeFilePath(path)] =
+            ReadFileBytes(path) + '|' + QByteArray::number(qulonglong(st.st_ino)) + '/' +
+            QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+            QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+    }
+    return out;
+}
+
+// The names of the files whose states differ.
+QStringList ChangedFiles(const std::map<QString, QByteArray> &a,
+                         const std::map<QString, QByteArray> &b)
+{
+    QStringList out;
+    for (const auto &[name, state] : a) {
+        const auto it = b.find(name);
+        if (it == b.end() || it->second != state) out << name;
+    }
+    for (const auto &[name, state] : b)
+        if (!a.count(name)) out << name;
+    return out;
+}
+
+// While it lives, no file of this process grows beyond Limit bytes: a
+// write past it fails (EFBIG, the signal ignored) as on a full disk.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = old_;
+        r.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~TFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    TFileSizeLimit(const TFileSizeLimit &) = delete;
+    TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
 
 }  // namespace
 
@@ -485,4 +553,176 @@ TEST(MapDocument, ProviderIsClearedWhenItGoesAway)
     EXPECT_EQ(gis.Provider(), provider.get());
     provider.reset();
     EXPECT_EQ(gis.Provider(), nullptr);
+}
+
+// A map opened and closed without a change leaves every file as it was,
+// not even rewritten with the same bytes: neither the layers' projection
+// texts (which here differ from the document's projection), nor headers
+// of layers marked modified by changes that came to nothing.
+TEST(MapDocument, UnchangedMapLeavesEveryFileAsItWas)
+{
+    WindowsMap w;
+    // Every layer has its projection text (one made by another program).
+    for (const char *layer : {"Map/Virt.VP2", "Map/Rivers/금강.VP2"})
+        WriteFileBytes(w.dir.filePath(QString::fromUtf8(layer)), "[Projection]\r\n");
+    const auto before = FileStates(w.dir.path());
+    {
+        TVyGIS gis;
+        gis.LayersSubdir = w.common;
+        gis.SetFileName(w.doc);
+        gis.SetActive(true);
+        ASSERT_EQ(gis.Layers()->Count(), 5);
+        EXPECT_FALSE(gis.Modified());
+        // Locked and unlocked again: marked modified, nothing to write.
+        for (int i = 0; i < gis.Layers()->Count(); ++i) {
+            TVyBaseLayerInfo *info = gis.Layers()->Items(i)->LayerInfo();
+            ASSERT_NE(info, nullptr);
+            const bool locked = info->GetLocked();
+            info->SetLocked(!locked);
+            info->SetLocked(locked);
+        }
+        gis.SetActive(false);
+    }
+    EXPECT_EQ(ChangedFiles(before, FileStates(w.dir.path())), QStringList());
+}
+
+// A document that did not read cleanly writes nothing when the map is
+// closed: not the document, and not the layers' projection texts that
+// would lose the projection the damaged document no longer holds.
+TEST(MapDocument, DamagedOrCutShortDocumentWritesNothingAtClose)
+{
+    const struct {
+        const char *name;
+        std::function<QByteArray(const QByteArray &)> damage;
+    } cases[] = {
+        {"negative layer count",
+         [](const QByteArray &doc) {
+             QByteArray d = doc;
+             return d.replace("NumLayers=5", "NumLayers=-7");
+         }},
+        {"cut short in [Layers]",
+         [](const QByteArray &doc) { return doc.left(doc.indexOf("FileName2=")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowsMap w;
+        WriteFileBytes(w.doc, c.damage(w.docBytes));
+        const auto before = FileStates(w.dir.path());
+        {
+            TVyGIS gis;
+            gis.LayersSubdir = w.common;
+            gis.SetFileName(w.doc);
+            gis.SetActive(true);
+            EXPECT_TRUE(gis.WriteBackHeld());
+            EXPECT_FALSE(gis.Modified());
+            gis.Save();
+        }
+        EXPECT_EQ(ChangedFiles(before, FileStates(w.dir.path())), QStringList());
+    }
+}
+
+// A projection text that cannot be written whole (the disk full) keeps
+// the old file, and the document is not saved without it: saving raises,
+// naming the file. A layer that writes its first projection text when it
+// closes has the failure reported, naming the file, when the map closes
+// it, and leaves no file behind.
+TEST(MapDocument, ProjectionTextThatCannotBeWrittenKeepsTheOldFile)
+{
+    WindowsMap w;
+    const QString roads = w.dir.filePath("Map/Roads.VP2");
+    const QString fresh = w.dir.filePath("Map/Fresh");
+    const QByteArray old = ReadFileBytes(roads);
+    ASSERT_FALSE(old.isEmpty());
+    const auto projections = [&w] {
+        std::map<QString, QByteArray> out;
+        for (const auto &[name, bytes] : FolderSnapshot(w.dir.path()))
+            if (name.endsWith(".VP2") || name.endsWith(".VM2") || name.contains(".VP2."))
+                out[name] = bytes;
+        return out;
+    };
+    const auto before = projections();
+    TakeReports();
+    {
+        TVyGIS gis;
+        gis.LayersSubdir = w.common;
+        gis.SetFileName(w.doc);
+        gis.SetActive(true);
+        auto *layer = static_cast<TVyLayer *>(gis.CreateLayer(fresh, 1));
+        layer->CreateFiles(fresh, false, 0, 0);
+        layer->DoOpen();
+        gis.ProjectionParameters << QStringLiteral("Scale=0.9996000000000000");
+        TFileSizeLimit full(old.size() / 2);
+        try {
+            gis.Save();
+            ADD_FAILURE() << "no failure raised";
+        } catch (const std::exception &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(roads)) << e.what();
+        }
+        EXPECT_EQ(projections(), before);
+        gis.SetActive(false);
+    }
+    EXPECT_EQ(projections(), before);
+    bool named = false;
+    for (const TVyReport &r : TakeReports()) named = named || r.Text.contains(fresh + ".VP2");
+    EXPECT_TRUE(named) << "no report names " << fresh.toStdString() << ".VP2";
+    // With room on the disk the changed projection is saved.
+    {
+        TVyGIS gis;
+        gis.LayersSubdir = w.common;
+        gis.SetFileName(w.doc);
+        gis.SetActive(true);
+        gis.ProjectionParameters << QStringLiteral("Scale=0.9996000000000000");
+        gis.Save();
+    }
+    EXPECT_TRUE(ReadFileBytes(roads).endsWith("Scale=0.9996000000000000\r\n"));
+    EXPECT_TRUE(ReadFileBytes(w.common + "/BRIDGES.VP2").endsWith("Scale=0.9996000000000000\r\n"));
+}
+
+// Files saved whole keep their old contents when the new ones cannot be
+// written whole (the disk full): the failure is told, nothing is renamed
+// over the old file.
+TEST(SavedFiles, FullDiskKeepsTheOldFile)
+{
+    const struct {
+        const char *name;
+        std::function<void(const QString &)> writeOld;
+        std::function<bool(const QString &)> writeNew;  // false: failure told
+    } cases[] = {
+        {"river-zone class file",
+         [](const QString &f) {
+             WriteZoneClassFile(f, TVyZoneClasses::FromClasses({QStringLiteral("H01")}));
+         },
+         [](const QString &f) {
+             QStringList codes;
+             for (int i = 0; i < 40; ++i) codes << QStringLiteral("H0%1").arg(i % 3);
+             try {
+                 WriteZoneClassFile(f, TVyZoneClasses::FromClasses(codes));
+             } catch (const std::exception &e) {
+                 return !QString::fromUtf8(e.what()).contains(f);
+             }
+             return true;
+         }},
+        {"INI file", [](const QString &f) { TVyIniFile(f).WriteString("General", "Name", "a"); },
+         [](const QString &f) {
+             TVyIniFile ini(f);
+             ini.WriteString("General", "Name", QString(200, QLatin1Char('b')));
+             return ini.LastWriteOk();
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("saved");
+        c.writeOld(file);
+        const auto before = FolderSnapshot(dir.path());
+        ASSERT_EQ(before.size(), 1u);
+        ASSERT_LT(before.begin()->second.size(), 40);
+        bool ok = true;
+        {
+            TFileSizeLimit full(40);
+            ok = c.writeNew(file);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(FolderSnapshot(dir.path()), before);
+    }
 }

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "framework/model/core/VyErrors.h"
+#include "framework/model/system/VySaveFile.h"
 
 namespace {
 
@@ -63,9 +64,16 @@ TVyZoneClasses TVyZoneClasses::FromBytes(const QByteArray &bytes, const QString 
 
 void WriteZoneClassFile(const QString &fileName, const TVyZoneClasses &classes)
 {
-    QSaveFile f(fileName);
     const QByteArray bytes = classes.ToBytes();
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    // A file that holds these classes already is left alone (it is written
+    // each time a map opens).
+    {
+        QFile old(fileName);
+        if (old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes)
+            return;
+    }
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitSaveFile(f))
         throw EVyFileError(QStringLiteral("Cannot write file %1").arg(fileName).toStdString());
 }
 
