@@ -110,7 +110,8 @@ void TMemRTree::SaveToFile(const QString &name) const
         ok = file.write(reinterpret_cast<const char *>(page), PageSize) == PageSize;
     }
     if (!ok || !file.commit())
-        throw EVyStreamError(QStringLiteral("Cannot write file %1").arg(path).toStdString());
+        throw EVyStreamError(
+            QStringLiteral("Cannot write file %1: %2").arg(path, file.errorString()).toStdString());
 }
 
 void TMemRTNode::ReadPage(int32_t ref)
