@@ -110,8 +110,11 @@ void TMemRTree::SaveToFile(const QString &name) const
         }
         ok = file.write(reinterpret_cast<const char *>(page), PageSize) == PageSize;
     }
-    if (!ok || !CommitSaveFile(file))
-        throw EVyStreamError(QStringLiteral("Cannot write file %1").arg(path).toStdString());
+    QString reason;
+    if (!ok || !CommitSaveFile(file, &reason))
+        throw EVyStreamError(QStringLiteral("Cannot write file %1: %2")
+                                 .arg(path, ok ? reason : file.errorString())
+                                 .toStdString());
 }
 
 void TMemRTNode::ReadPage(int32_t ref)

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -125,6 +126,38 @@ int TVyBaseTable::RenameTableFiles(const QString &oldBase, const QString &newBas
 bool TVyBaseTable::TableExists(const QString &fileName)
 {
     return QFile::exists(WithExtension(fileName, ".dbf"));
+}
+
+int32_t TVyBaseTable::DropRowsBeyond(const QString &fileName, int32_t count)
+{
+    QFile f(WithExtension(fileName, ".dbf"));
+    const auto failed = [&f](const QString &reason) {
+        return EVyFileError(
+            QStringLiteral("Cannot write file %1: %2").arg(f.fileName(), reason).toStdString());
+    };
+    if (count < 0 || !f.open(QIODevice::ReadOnly)) return 0;  // no table: nothing to cut
+    uint8_t h[32];
+    if (f.read(reinterpret_cast<char *>(h), 32) != 32) return 0;  // not a table: left alone
+    const uint32_t stored =
+        uint32_t(h[4]) | uint32_t(h[5]) << 8 | uint32_t(h[6]) << 16 | uint32_t(h[7]) << 24;
+    const int64_t headerLength = h[8] | h[9] << 8, recordLength = h[10] | h[11] << 8;
+    const int64_t size = f.size();
+    if (headerLength < 33 || recordLength < 1 || headerLength > size) return 0;
+    // Readers count the rows from the header or from the file's length.
+    const int64_t rows = (size - headerLength) / recordLength;
+    if (rows < count || std::max<int64_t>(rows, stored) == count) return 0;
+    f.close();
+    if (!f.open(QIODevice::ReadWrite)) throw failed(f.errorString());
+    const int64_t end = headerLength + int64_t(count) * recordLength;
+    // The count first: a reader of the header sees count rows at once, and
+    // a cut interrupted after it is made again by the next call.
+    const uint8_t countBytes[4] = {uint8_t(count), uint8_t(count >> 8), uint8_t(count >> 16),
+                                   uint8_t(count >> 24)};
+    const char eof = 0x1A;
+    if (!f.seek(4) || f.write(reinterpret_cast<const char *>(countBytes), 4) != 4 || !f.seek(end) ||
+        f.write(&eof, 1) != 1 || !f.flush() || !f.resize(end + 1))
+        throw failed(f.errorString());
+    return int32_t(std::max<int64_t>(rows, stored) - count);
 }
 
 int TVyBaseTable::Index(const QString &indexFileName, const QString &tag)

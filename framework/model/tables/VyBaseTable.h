@@ -46,6 +46,12 @@ public:
     virtual int DeleteTableFiles(const QString &baseName);
     virtual int RenameTableFiles(const QString &oldBase, const QString &newBase);
     virtual bool TableExists(const QString &fileName);
+    // Cuts the table file named like fileName back to its first count rows
+    // (the header's row count, the end-of-file mark and the file's length
+    // together, so that every reader sees the same rows); a shorter table
+    // stays as it is. Answers the number of rows dropped; raises EVyFileError
+    // naming the file when it cannot be read or written.
+    virtual int32_t DropRowsBeyond(const QString &fileName, int32_t count);
     virtual void Delete() = 0;
     virtual bool Deleted() = 0;
     virtual void Edit() = 0;

@@ -1,9 +1,12 @@
 // The attribute table of a native layer: row n of FileName + ".dbf" is
 // record n. Also the projection text ".VP2" written when the layer closes.
+#include <QFile>
+#include <QSaveFile>
 
 #include "framework/model/core/VyCodec.h"
 #include "framework/model/map/VyBaseGIS.h"
 #include "framework/model/map/VyBaseMapInfo.h"
+#include "framework/model/system/VyReporter.h"
 #include "framework/model/tables/VyTableClass.h"
 #include "framework/storage/layers/VyLayer.h"
 #include "framework/storage/layers/VyProjectionFile.h"
@@ -24,9 +27,31 @@ void TVyLayer::OpenTable()
         SetModified(true);
         return;
     }
+    // An add stopped between appending its row and counting its record (a
+    // killed process, a failed batch) leaves rows beyond the count. Like a
+    // tree left out of step, they are put right by the next handle that may
+    // write: cut off, so that the layer's row n is record n for every
+    // reader; the table's index file, which may still hold their keys, is
+    // rebuilt.
+    int32_t dropped = 0;
+    if (!ReadOnly()) {
+        try {
+            dropped = cls->CreateWithoutFile(HostMap())->DropRowsBeyond(FileName(),
+                                                                        header_.RecordCount());
+        } catch (const EVyFileError &e) {
+            // The rows stay; the next add takes the first of them over.
+            ReportFailure(QString::fromStdString(e.what()));
+        }
+    }
     table_ = cls->Create(HostMap(), FileName(), !ReadOnly(), true);
     // Deleted rows keep their place in the numbering.
     table_->SetUseDeleted(true);
+    const QString indexFile = FileName() + QStringLiteral(".cdx");
+    if (dropped > 0 && QFile::exists(indexFile)) {
+        std::unique_ptr<TVyBaseTable> indexed = cls->Create(HostMap(), FileName(), true, true);
+        indexed->Index(indexFile, QString());
+        indexed->Reindex();
+    }
 }
 
 void TVyLayer::CloseTable()

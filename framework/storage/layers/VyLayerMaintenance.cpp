@@ -113,10 +113,58 @@ void PutI32(char *p, int32_t v)
     std::memcpy(p, &v, 4);
 }
 
-void WriteAll(QFile &f, const QByteArray &bytes)
+// A write of the pack's new files that failed, naming the file and the
+// system's reason ("No space left on device", "File too large", ...).
+[[noreturn]] void RaiseWriteFailed(const QString &fileName, int error)
 {
-    if (f.write(bytes) != bytes.size()) throw EVyStreamError(SStreamWriteError);
+    throw EVyFileError(QStringLiteral("Cannot write file %1: %2")
+                           .arg(fileName, QString::fromLocal8Bit(std::strerror(error)))
+                           .toStdString());
 }
+
+// Writes bytes at offset of the open file f with the system's own calls
+// (not through Qt's buffer, whose short writes lose their reason).
+void PutAt(QFile &f, const QByteArray &bytes, int64_t offset)
+{
+    const char *p = bytes.constData();
+    int64_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::pwrite(f.handle(), p, size_t(left), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) RaiseWriteFailed(f.fileName(), n < 0 ? errno : EIO);
+        p += n;
+        left -= n;
+        offset += n;
+    }
+}
+
+// Appends to a new file of the pack through a buffer of its own.
+class TPackAppender {
+public:
+    explicit TPackAppender(QFile &f) : f_(f) {}
+    void Put(const QByteArray &bytes)
+    {
+        buffer_ += bytes;
+        if (buffer_.size() >= (1 << 20)) Flush();
+    }
+    void Flush()
+    {
+        PutAt(f_, buffer_, at_);
+        at_ += buffer_.size();
+        buffer_.clear();
+    }
+    // Flushed, then pushed to the disk.
+    void Sync()
+    {
+        Flush();
+        if (::fsync(f_.handle()) != 0) RaiseWriteFailed(f_.fileName(), errno);
+    }
+
+private:
+    QFile &f_;
+    QByteArray buffer_;
+    int64_t at_ = 0;
+};
 
 }  // namespace
 
@@ -275,8 +323,9 @@ void TVyLayer::PackFiles(bool interactive)
         QFile::encodeName(folder + QLatin1Char('/') + PackPrefix() + QStringLiteral("XXXXXX"));
     const int fd = ::mkstemp(templ.data());
     if (fd < 0)
-        throw EVyFileError(
-            QStringLiteral("Cannot create a temporary file in %1").arg(folder).toStdString());
+        throw EVyFileError(QStringLiteral("Cannot create a temporary file in %1: %2")
+                               .arg(folder, QString::fromLocal8Bit(std::strerror(errno)))
+                               .toStdString());
     ::close(fd);
     const QString tempBase = QFile::decodeName(templ);
     Step(1);
@@ -288,14 +337,16 @@ void TVyLayer::PackFiles(bool interactive)
     QFile nd(Ext(tempBase, ".VD2"));
     try {
         QFile nx(Ext(tempBase, ".VX2"));
-        if (!nd.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            !nx.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EVyFileError(
-                QStringLiteral("Cannot create file %1").arg(nd.fileName()).toStdString());
+        for (QFile *f : {&nd, &nx})
+            if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate))
+                throw EVyFileError(QStringLiteral("Cannot create file %1: %2")
+                                       .arg(f->fileName(), f->errorString())
+                                       .toStdString());
+        TPackAppender dataOut(nd), indexOut(nx);
         TVyLayerHeader h = header_;
         h.SetRecordCount(0);
-        WriteAll(nd, QByteArray(reinterpret_cast<const char *>(h.Bytes.data()), h.Size));
-        WriteAll(nx, QByteArray(SlotSize, '\0'));
+        dataOut.Put(QByteArray(reinterpret_cast<const char *>(h.Bytes.data()), h.Size));
+        indexOut.Put(QByteArray(SlotSize, '\0'));
         int64_t end = TVyLayerHeader::Size;
         const int64_t dataSize = data_.size();
         for (int32_t i = 1; i <= count; ++i) {
@@ -315,25 +366,21 @@ void TVyLayer::PackFiles(bool interactive)
                 e->SaveToStream(rs);
                 const QByteArray rec = rs.ToByteArray();
                 const int64_t recEnd = end + 6 + rec.size();
-                if (recEnd > INT32_MAX) throw EVyStreamError(SStreamWriteError);
+                if (recEnd > INT32_MAX) RaiseWriteFailed(nd.fileName(), EFBIG);
                 QByteArray full(6, '\0');
                 PutI32(full.data(), int32_t(recEnd));
                 full[5] = char(s.Kind);
-                WriteAll(nd, full + rec);
+                dataOut.Put(full + rec);
                 QByteArray slot(SlotSize, '\0');
                 PutI32(slot.data(), int32_t(end));
                 slot[4] = char(s.Kind);
                 std::memcpy(slot.data() + 5, &s.Extent, sizeof(TVyRect));
-                WriteAll(nx, slot);
+                indexOut.Put(slot);
                 end = recEnd;
                 ++copied;
                 if (copied == 1) Step(2);
             } catch (const EVyFileError &) {
-                throw;
-            } catch (const EVyStreamError &e) {
-                if (std::strcmp(e.what(), SStreamWriteError) == 0) throw;
-                ++damaged;
-                dropped.push_back(i);
+                throw;  // the new files: the pack fails
             } catch (const EVyError &) {
                 ++damaged;
                 dropped.push_back(i);
@@ -341,17 +388,17 @@ void TVyLayer::PackFiles(bool interactive)
         }
         h.SetRecordCount(copied);
         h.SetLastEntityID(header_.LastEntityID());
-        if (!nd.seek(0)) throw EVyStreamError(SStreamWriteError);
-        WriteAll(nd, QByteArray(reinterpret_cast<const char *>(h.Bytes.data()), h.Size));
+        dataOut.Flush();
+        PutAt(nd, QByteArray(reinterpret_cast<const char *>(h.Bytes.data()), h.Size), 0);
         QByteArray ih(8, '\0');
         const int16_t version = TVyLayerHeader::LayerVersion;
         std::memcpy(ih.data(), &PackedIndexFileID, 2);
         std::memcpy(ih.data() + 2, &version, 2);
         PutI32(ih.data() + 4, copied);
-        if (!nx.seek(0)) throw EVyStreamError(SStreamWriteError);
-        WriteAll(nx, ih);
-        if (!nd.flush() || !nx.flush() || ::fsync(nd.handle()) != 0 || ::fsync(nx.handle()) != 0)
-            throw EVyStreamError(SStreamWriteError);
+        indexOut.Flush();
+        PutAt(nx, ih, 0);
+        dataOut.Sync();
+        indexOut.Sync();
         nx.close();
         SyncPath(folder, true);
         if (!LayerLockWrite(nd.handle()) || !LayerLockOpenExclusive(nd.handle(), true))
@@ -376,10 +423,13 @@ void TVyLayer::PackFiles(bool interactive)
 
         // The commit point.
         QSaveFile m(Ext(FileName(), ".PK2"));
+        QString reason;
         if (!m.open(QIODevice::WriteOnly) ||
-            m.write(QFileInfo(tempBase).fileName().toLatin1()) < 0 || !CommitSaveFile(m))
+            m.write(QFileInfo(tempBase).fileName().toLatin1()) < 0 || !CommitSaveFile(m, &reason))
             throw EVyFileError(
-                QStringLiteral("Cannot create file %1").arg(Ext(FileName(), ".PK2")).toStdString());
+                QStringLiteral("Cannot create file %1: %2")
+                    .arg(Ext(FileName(), ".PK2"), reason.isEmpty() ? m.errorString() : reason)
+                    .toStdString());
         SyncPath(folder, true);
         Step(4);
     } catch (...) {

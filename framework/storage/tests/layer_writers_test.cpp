@@ -205,9 +205,10 @@ TEST_F(LayerWriters, ProgramOpensReadOnlyWhileADriverWrites)
 }
 
 // A driver killed at every step of one add, then at random moments of a
-// run of adds: the next open finds the records, rows and tree in step
-// (rows beyond the count are taken over by the next add), its write lock
-// is free again, and the next add gets the right row.
+// run of adds: the next writable open finds the records, rows and tree in
+// step (a row beyond the count, appended by an add that was not counted,
+// is cut off), its write lock is free again, and the next add gets the
+// right row.
 TEST_F(LayerWriters, AddKilledAnywhereLeavesARecognisedState)
 {
     Create(20);
@@ -215,7 +216,7 @@ TEST_F(LayerWriters, AddKilledAnywhereLeavesARecognisedState)
         SCOPED_TRACE(testing::Message() << what << " " << n);
         auto l = Opened();
         EXPECT_FALSE(l->WriteLockedElsewhere());
-        EXPECT_EQ(Faults(*l, false).join("; ").toStdString(), "");
+        EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
         const int32_t before = l->GetRecordCount();
         EXPECT_EQ(AddNamed(*l, 3000, 3000), before + 1);
         EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");

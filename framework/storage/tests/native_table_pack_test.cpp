@@ -1,18 +1,23 @@
 // Native layers with their attribute table through the real table engine
 // (TVyNATIVEDbfTable over libtessdb10.so): pack, zap and the drawing-order
 // moves keep row n the row of record n, checked row by row after
-// reopening; a pack killed at each step; the layer's files deleted; batch
-// inserts and AutoFlush.
+// reopening; a pack killed at each step; a pack that cannot write its new
+// files; an add killed after its row was appended; the layer's files
+// deleted; batch inserts and AutoFlush.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <map>
 
 #include "framework/model/core/VyVector.h"
 #include "framework/model/entities/VyPolygon.h"
@@ -46,6 +51,7 @@ protected:
     void TearDown() override
     {
         TVyLayer::PackStepHook = nullptr;
+        TVyLayer::AddStepHook = nullptr;
         SetDefaultTableClass(nullptr);
     }
 
@@ -78,6 +84,26 @@ protected:
     QStringList Leftovers() const
     {
         return QDir(dir.path()).entryList({"PAK*", "*.PK2"}, QDir::Files);
+    }
+    // The bytes of every file of the layer, by extension.
+    std::map<QString, QByteArray> Files() const
+    {
+        std::map<QString, QByteArray> files;
+        for (const char *ext : {".VD2", ".VX2", ".RX2", ".dbf", ".fpt"}) {
+            QFile f(Base() + QLatin1String(ext));
+            if (f.open(QIODevice::ReadOnly)) files[QLatin1String(ext)] = f.readAll();
+        }
+        return files;
+    }
+    // The row count in the table file's header.
+    int32_t StoredRows() const
+    {
+        QFile f(Base() + QStringLiteral(".dbf"));
+        if (!f.open(QIODevice::ReadOnly)) return -1;
+        const QByteArray h = f.read(8);
+        int32_t n = 0;
+        std::memcpy(&n, h.constData() + 4, 4);
+        return n;
     }
 
     QTemporaryDir dir;
@@ -300,5 +326,131 @@ TEST_F(NativeTablePack, AutoFlushWritesTheHeaderAtOnce)
         f.read(reinterpret_cast<char *>(h.Bytes.data()), TVyLayerHeader::Size);
         EXPECT_EQ(h.Extension().X2 == 505, autoFlush);
         EXPECT_EQ(l->Modified(), !autoFlush);
+    }
+}
+
+// A pack whose new files cannot be written (here: the process may not write
+// beyond 8 KB into any file, as on a full disk) says which file and why,
+// and leaves the layer as it was: the same files, no temporary ones, and
+// a pack that can write succeeds afterwards.
+TEST_F(NativeTablePack, PackThatCannotWriteNamesTheFileAndKeepsTheLayer)
+{
+    {
+        auto l = Created(200);
+        l->DeleteEntity(1);
+    }
+    const auto before = Files();
+    ASSERT_GT(before.at(QStringLiteral(".VD2")).size(), 3 * 8192);
+    auto l = Opened();
+    std::string message;
+    {
+        rlimit old{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 8192;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        try {
+            l->Pack(false);
+        } catch (const std::exception &e) {
+            message = e.what();
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    EXPECT_NE(message.find("Cannot write file " + folder + "/PAK"), std::string::npos) << message;
+    EXPECT_NE(message.find(".VD2: "), std::string::npos) << message;
+    EXPECT_NE(message.find(QString::fromLocal8Bit(std::strerror(EFBIG)).toStdString()),
+              std::string::npos)
+        << message;
+    EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+    EXPECT_EQ(l->GetRecordCount(), 200);
+    EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
+    l.reset();
+    EXPECT_EQ(Files(), before);
+    // Nothing is held that keeps the next pack from running.
+    l = Opened();
+    l->Pack(false);
+    EXPECT_EQ(l->GetRecordCount(), 199);
+    EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
+}
+
+// An add killed after its row was appended and before its record was
+// counted (a real process killed at that step): the next writable open
+// cuts the row off, so that the layer, the table engine and other programs
+// reading the file (dbfread, OGR) all see one row per record; an index of
+// the table is rebuilt without the row's key. The next add takes the next
+// row.
+TEST_F(NativeTablePack, RowOfAnAddKilledBeforeItsCountIsCutAtTheNextWritableOpen)
+{
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "with an index" : "without an index");
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        {
+            auto l = Created(4);
+            if (indexed)
+                l->GetDBTable()->IndexOn(Base() + QStringLiteral(".cdx"), QStringLiteral("UIDS"),
+                                         QStringLiteral("UID"), QString(), 0, 0);
+        }
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            TVyLayer::AddStepHook = [](int s) {
+                if (s == 3) std::raise(SIGKILL);
+            };
+            AddNamed(*Opened(), 100, 100);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_EQ(StoredRows(), 5);  // the row the kill left
+        {
+            auto l = Opened();
+            EXPECT_EQ(l->GetRecordCount(), 4);
+            EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
+            if (indexed) {
+                TVyBaseTable *t = l->GetDBTable();
+                t->Index(Base() + QStringLiteral(".cdx"), QStringLiteral("UIDS"));
+                t->SetTagTo(QStringLiteral("UIDS"));
+                QStringList uids;
+                for (t->First(); !t->Eof(); t->Next())
+                    uids << QString::number(t->IntegerGet(QStringLiteral("UID")));
+                EXPECT_EQ(uids.join(' ').toStdString(), "1 2 3 4");
+                t->SetTagTo(QString());
+            }
+        }
+        EXPECT_EQ(StoredRows(), 4);
+        const QByteArray dbf = Files().at(QStringLiteral(".dbf"));
+        const int headerLength = uint8_t(dbf[8]) | uint8_t(dbf[9]) << 8;
+        const int recordLength = uint8_t(dbf[10]) | uint8_t(dbf[11]) << 8;
+        EXPECT_EQ(dbf.size(), headerLength + 4 * recordLength + 1);
+        EXPECT_EQ(dbf.back(), '\x1A');
+        bool missing = false;
+        const std::string out = tabletest::RunPython(
+            "import sys\n"
+            "try:\n"
+            "    import dbfread\n"
+            "    from osgeo import ogr\n"
+            "except ImportError:\n"
+            "    sys.exit(3)\n"
+            "name = '" +
+                QFile::encodeName(Base() + ".dbf").toStdString() +
+                "'\n"
+                "t = dbfread.DBF(name, encoding='cp949', load=True)\n"
+                "print(len(t.records), [int(r['UID']) for r in t.records],\n"
+                "      [r['NAME'] for r in t.records])\n"
+                "ds = ogr.Open(name)\n"
+                "layer = ds.GetLayer(0)\n"
+                "print(layer.GetFeatureCount(), [f.GetField('UID') for f in layer])\n",
+            missing);
+        if (missing) GTEST_SKIP() << "python3-dbfread or python3-gdal is not installed";
+        EXPECT_EQ(out, "4 [1, 2, 3, 4] ['n1', 'n2', 'n3', 'n4']\n4 [1, 2, 3, 4]\n");
+        auto l = Opened();
+        EXPECT_EQ(AddNamed(*l, 100, 100), 5);
+        EXPECT_EQ(l->GetDBTable()->RecordCount(), 5);
+        EXPECT_EQ(Faults(*l, true).join("; ").toStdString(), "");
     }
 }
