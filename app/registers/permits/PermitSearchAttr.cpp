@@ -403,7 +403,12 @@ void TfrmCA1_1::LocateClick()
             }
             return;
         }
-    } catch (const EVyError &) {}
+    } catch (const EVyError &e) {
+        // A table that cannot be read is told as such, not as no permit area.
+        Error(QString::fromUtf8(e.what()));
+        showNormal();
+        return;
+    }
     Info(QStringLiteral("검색된 인허가 지역이 없습니다."));
     showNormal();
 }

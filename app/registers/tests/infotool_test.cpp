@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <sqlite3.h>
@@ -27,6 +28,7 @@
 #include "app/shell/kit/HandOver.h"
 #include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/kit/WorkContext.h"
+#include "app/shell/main/FrmClose.h"
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/state/AppState.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
@@ -564,3 +566,47 @@ TEST_F(InfoTool, TheStationWindowOpensTheCrossSectionViewerAtItsStation)
 }
 
 }  // namespace
+
+// 파일 > 종료 > 확인 with the chooser and a parcel window open: the work
+// windows close with the main window, before the map and its database do;
+// nothing is left on screen and no box is shown, also when the windows the
+// program still has are closed as its end closes them.
+TEST_F(InfoTool, QuittingWithTheInfoToolOpenClosesItsWindowsWithoutABox)
+{
+    TfrmSelMap *chooser = OpenChooser();
+    ASSERT_NE(chooser, nullptr);
+    ChooseKind(*chooser, QStringLiteral("지적"));
+    const int parcel = Record("STV023", "S_CODE", "2");
+    ASSERT_GT(parcel, 0);
+    ASSERT_TRUE(mapclicks::ClickRecord(*Main->VyDrawBox1, *Layer("STV023"), parcel));
+    QWidget *info = FindForm(QStringLiteral("frmInfoStv23"));
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->isVisible());
+    ASSERT_TRUE(Dialogs.Shown.empty()) << S(Dialogs.Shown[0].Text);
+
+    // The exit window answered with its 확인 button, as a user answers it.
+    Main->ConfirmClose = [this] { return TfrmClose::Ask(Main.get()); };
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        auto *ask = dynamic_cast<TfrmClose *>(QApplication::activeModalWidget());
+        ASSERT_NE(ask, nullptr);
+        asked = true;
+        EXPECT_EQ(ask->OkButton()->text(), QStringLiteral("확인"));
+        QTest::mouseClick(ask->OkButton(), Qt::LeftButton);
+    });
+    Main->ActionNamed(QStringLiteral("mnuExit"))->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(Main->isVisible());
+    QStringList left;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible()) left << w->objectName() + u' ' + w->windowTitle();
+    EXPECT_TRUE(left.isEmpty()) << S(left.join(QStringLiteral(", ")));
+    // The application's end closes what is still open.
+    QApplication::closeAllWindows();
+    FreeClosedWindows();
+    EXPECT_EQ(FindForm(QStringLiteral("frmSelMap")), nullptr);
+    EXPECT_EQ(FindForm(QStringLiteral("frmInfoStv23")), nullptr);
+    EXPECT_TRUE(Dialogs.Shown.empty())
+        << Dialogs.Shown.size() << " boxes, the first: " << S(Dialogs.Shown[0].Text);
+    EXPECT_EQ(AppState().MapMode, mmIdle);
+}

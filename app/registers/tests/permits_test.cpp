@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QDockWidget>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -326,6 +329,40 @@ TEST_F(Permits, LocateFindsThePermitArea)
     EXPECT_EQ(S(sel.Items(0)->Layer->Name().toUpper()), "STV021");
     EXPECT_EQ(S(LayerText(*sel.Items(0)->Layer, sel.Items(0)->Recnos[0], QStringLiteral("S_CODE"))),
               S(w->PageModel(2)->Text(0, QStringLiteral("일련번호"))));
+}
+
+// A permit area layer whose table cannot be read is told as a failure, not
+// as "no permit area found".
+TEST_F(Permits, LocateTellsATableThatCannotBeRead)
+{
+    auto *w = dynamic_cast<TfrmCA1_1 *>(OpenRegistered(QStringLiteral("frmCA1_1")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ChooseMainRiver(w);
+    ShowPage(w->Pages(), 2);
+    QTest::mouseClick(Child<QToolButton>(w, "btnSearch"), Qt::LeftButton);
+    ASSERT_GT(w->PageModel(2)->RowCount(), 0);
+    // The layer's table loses its records under the open map.
+    QString dbf;
+    for (QDirIterator it(QFileInfo(MapPath).absolutePath(), QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString f = it.next();
+        if (QFileInfo(f).fileName().compare(QLatin1String("STV021.dbf"), Qt::CaseInsensitive) == 0)
+            dbf = f;
+    }
+    ASSERT_FALSE(dbf.isEmpty());
+    {
+        QFile f(dbf);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(40));
+    }
+    Dialogs.Shown.clear();
+    QTest::mouseClick(Child<QToolButton>(w, "btnObjSearch"), Qt::LeftButton);
+    ASSERT_EQ(Dialogs.Shown.size(), 1u);
+    EXPECT_EQ(S(Dialogs.Shown[0].Caption), "Error");
+    EXPECT_NE(S(Dialogs.Shown[0].Text), "검색된 인허가 지역이 없습니다.");
+    EXPECT_TRUE(w->isVisible() && !w->isMinimized());
 }
 
 TEST(PermitSql, TableFromAFixedListValuesBound)

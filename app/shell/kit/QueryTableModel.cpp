@@ -1,6 +1,10 @@
 #include "app/shell/kit/QueryTableModel.h"
 
+#include <QCoreApplication>
+
 #include "app/shell/kit/LookUpSources.h"
+#include "app/shell/kit/WindowMessages.h"
+#include "app/shell/kit/WorkContext.h"
 #include "framework/model/core/VyErrors.h"
 #include "framework/storage/database/VyDatabase.h"
 #include "framework/storage/database/VyJetValue.h"
@@ -131,8 +135,16 @@ void TQueryTableModel::ReadMore(int Rows)
     if (Rows < 0 || query_->FetchedCount() <= LoadedRowCount()) {
         try {
             query_->FetchMore(Rows < 0 ? 0 : Rows);
-        } catch (const EVyError &) {
-            // the query stops reading; the rows read stay
+        } catch (const EVyError &e) {
+            // The query stops reading and the rows read stay: the user is
+            // told that the grid does not hold the whole result. The box
+            // opens after the call (a view may be asking for its rows).
+            const QString text =
+                QStringLiteral("조회 결과를 끝까지 읽지 못했습니다. 읽은 %1행만 표시합니다.\n%2")
+                    .arg(query_->FetchedCount())
+                    .arg(QString::fromUtf8(e.what()));
+            QTimer::singleShot(0, QCoreApplication::instance(),
+                               [text] { ShowWindowError(&WorkContext(), text); });
         }
     }
     const int upto = query_->FetchedCount();

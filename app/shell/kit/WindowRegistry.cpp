@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QToolBar>
 #include <QWidget>
 
 #include "app/shell/common/CommonFunctions.h"
@@ -235,4 +239,28 @@ TWindowRegistrar::TWindowRegistrar(const char *Name, TWindowFactory Factory)
 TWindowRegistrar::TWindowRegistrar(TWindowEntry Entry)
 {
     RegisterWindow(std::move(Entry));
+}
+
+bool CloseWorkWindows(QWidget *Host)
+{
+    auto workWindow = [Host](QWidget *w) {
+        if (!w || w == Host || !w->isWindow() || !w->isVisible()) return false;
+        if (qobject_cast<QDockWidget *>(w) || qobject_cast<QToolBar *>(w) ||
+            qobject_cast<QMenu *>(w))
+            return false;
+        return (Host && w->parentWidget() == Host) || FindWindowEntry(w->objectName());
+    };
+    // Closing one window may close or free others (the info tool's chooser
+    // closes the information windows), so each is looked at only while it
+    // still exists.
+    QList<QPointer<QWidget>> windows;
+    if (Host)
+        for (QWidget *w : Host->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (workWindow(w)) windows << w;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (workWindow(w) && !windows.contains(w)) windows << w;
+    bool closed = true;
+    for (const QPointer<QWidget> &w : windows)
+        if (w && w->isVisible() && !w->close()) closed = false;
+    return closed;
 }

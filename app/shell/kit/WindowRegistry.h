@@ -77,6 +77,13 @@ QStringList RegisteredWindows();
 QWidget *OpenWindow(const QString &Name);
 QWidget *OpenWindow(const QString &Name, TWorkContext &Context);
 
+// Closes the work windows that belong to a map before the map or its
+// database closes: every visible window the host owns (its tool windows:
+// registered windows and the windows they open) and every visible window
+// of the table. Docked panels, tool bars and menus stay. False when a
+// window refused to close (it asked its user, who kept it).
+bool CloseWorkWindows(QWidget *Host);
+
 // Registers at static initialisation (see the macros below).
 struct TWindowRegistrar {
     TWindowRegistrar(const char *Name, TWindowFactory Factory);

@@ -21,6 +21,7 @@
 
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/PickService.h"
+#include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/main/FrmClose.h"
 #include "app/shell/settings/RecentFiles.h"
 #include "app/shell/settings/ShellSettings.h"
@@ -212,6 +213,12 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         return;
     }
     if (ConfirmClose && !ConfirmClose()) {
+        event->ignore();
+        return;
+    }
+    // The work windows go before the map and its database do: they look
+    // things up in both while they close.
+    if (!CloseWorkWindows(this)) {
         event->ignore();
         return;
     }

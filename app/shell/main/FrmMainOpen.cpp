@@ -17,6 +17,7 @@
 
 #include "app/shell/common/CommonFunctions.h"
 #include "app/shell/database/DM.h"
+#include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/settings/RecentFiles.h"
 #include "app/shell/state/AppState.h"
@@ -124,6 +125,12 @@ void TfrmMain::OpenMap(const QString &Path)
         state.MapName = mapName;
         state.CurrentRiverCode = QStringLiteral("%");
         state.ApprovalRiverCode = QStringLiteral("%");
+
+        // The work windows of the map open now close before it does.
+        if (!CloseWorkWindows(this)) {
+            restore();
+            return;
+        }
 
         // The map database and its rivers.
         switched = true;

@@ -1,6 +1,11 @@
 #include "app/shell/panels/LayerPaintHooks.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
+
+#include "app/shell/kit/WindowMessages.h"
+#include "app/shell/kit/WorkContext.h"
 
 #include "framework/languages/gis/VyMainExpr.h"
 #include "framework/model/core/VyErrors.h"
@@ -19,6 +24,19 @@ bool IsTextKind(TVyEntityID id)
 {
     return id == idTrueTypeText || id == idJustifVectText || id == idFittedVectText ||
            id == idRtfText || id == idSplineText;
+}
+
+// A layer expression that does not compile is told once, after the drawing
+// under way (no box opens in the middle of a paint); the layer is drawn
+// without it.
+void ReportExpression(const QString &kind, const QString &layer, const QString &expression,
+                      const QString &why)
+{
+    const QString text = QStringLiteral("[%1] 레이어의 %2 \"%3\"을(를) 사용할 수 없어 "
+                                        "%2 없이 그립니다.\n%4")
+                             .arg(layer, kind, expression, why);
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [text] { ShowWindowError(&WorkContext(), text); });
 }
 
 }  // namespace
@@ -114,15 +132,22 @@ void TLayerPaintHooks::Compile(TVyLayerOptions &options, TVyBaseLayer *layer)
             expr->ParseExpression(options.FilterExpr);
             if (expr->Expression() && expr->Expression()->ExprType() == ttBoolean)
                 options.FilterCompiled = std::move(expr);
-        } catch (const std::exception &) {
+            else
+                ReportExpression(QStringLiteral("필터식"), layer->Name(), options.FilterExpr,
+                                 QStringLiteral("The filter is not a boolean expression."));
+        } catch (const std::exception &e) {
             // A filter that does not compile filters nothing.
+            ReportExpression(QStringLiteral("필터식"), layer->Name(), options.FilterExpr,
+                             QString::fromUtf8(e.what()));
         }
     }
     if (options.ShowLabels) {
         try {
             options.CompileLabelExpr(layer);
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             options.LabelCompiled.reset();
+            ReportExpression(QStringLiteral("라벨식"), layer->Name(), options.LabelExpr,
+                             QString::fromUtf8(e.what()));
         }
     }
 }

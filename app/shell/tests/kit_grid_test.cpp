@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QApplication>
 #include <QTest>
 
 #include "app/shell/database/DM.h"
@@ -262,6 +263,40 @@ TEST_F(KitData, LargeResultsShowTheirFirstRowsAndTheRestAsNeeded)
     EXPECT_EQ(m.Value(4999, QStringLiteral("N")).toLongLong(), 5000);
     m.Refresh();
     EXPECT_EQ(m.RowCount(), 10);
+}
+
+// A result whose reading fails part way keeps the rows read, and the user
+// is told that the grid does not hold the whole result.
+TEST_F(KitData, AResultThatFailsPartWayIsToldAndKeepsTheRowsRead)
+{
+    dm.dBase.ExecScript(QStringLiteral(
+        "CREATE TABLE BIG (N INTEGER); WITH RECURSIVE K(I) AS (SELECT 1 UNION ALL SELECT I + 1 "
+        "FROM K WHERE I < 1000) INSERT INTO BIG SELECT I FROM K; "
+        // Row 501 on cannot be computed (integer overflow).
+        "CREATE VIEW HALF AS SELECT N, CASE WHEN N > 500 THEN abs(-9223372036854775807 - 1) "
+        "ELSE 0 END AS X FROM BIG;"));
+    TVyQuery q(&dm.dBase);
+    q.SetSQL(QStringLiteral("SELECT N, X FROM HALF"));
+    TQueryTableModel m;
+    m.SetColumns({{QStringLiteral("N")}, {QStringLiteral("X")}});
+    m.SetQuery(&q);
+    m.Open();
+    ASSERT_EQ(m.rowCount(), TQueryTableModel::FirstRows);
+    EXPECT_TRUE(dialogs.Shown.empty());
+    // The grid reads on while idle, until the failing row.
+    TDataGrid grid;
+    grid.SetQueryModel(&m);
+    grid.resize(200, 300);
+    grid.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.canFetchMore({}); }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(m.rowCount(), 500);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0].Caption, QStringLiteral("Error"));
+    EXPECT_TRUE(dialogs.Shown[0].Text.contains(QStringLiteral("500")))
+        << dialogs.Shown[0].Text.toStdString();
+    EXPECT_TRUE(dialogs.Shown[0].Text.contains(QStringLiteral("overflow")))
+        << dialogs.Shown[0].Text.toStdString();
 }
 
 // Levee names under each match mode of a filter, with a name that holds

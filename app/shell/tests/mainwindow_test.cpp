@@ -943,8 +943,13 @@ TEST_F(MainWindow, DraggingAVertexOfALockedLayerSaysWhyNothingMoved)
     QTest::mouseClick(main->VyDrawBox1, Qt::LeftButton, {}, vertex);
     for (int k = 1; k <= 6; ++k) QTest::mouseMove(main->VyDrawBox1, vertex + QPoint(5 * k, 4 * k));
     QTest::mouseClick(main->VyDrawBox1, Qt::LeftButton, {}, vertex + QPoint(30, 24));
-    EXPECT_TRUE(main->StatusPanel(2)->text().contains(QStringLiteral("is locked")))
-        << main->StatusPanel(2)->text().toStdString();
+    // What is true: the map's layers were locked when it opened, and no
+    // setting of this window unlocks them.
+    EXPECT_EQ(main->StatusPanel(2)->text().toStdString(),
+              QStringLiteral("Layer \"%1\" is locked: the layers of a river map are locked when "
+                             "it opens, and this window offers no way to unlock them")
+                  .arg(layer->Name())
+                  .toStdString());
     main->VyCmdLine1->Clear();
     EXPECT_EQ(FileBytes(layer->FileName()), before);
 }

@@ -665,6 +665,47 @@ TEST(LayerOptions, TheFilterHidesRecordsAndLabelsAreDrawn)
     EXPECT_EQ(s.Pixel(500, 120), Rgb(kBlue));
 }
 
+// A filter or a label expression that does not compile is told once, in
+// the "Error" box, and the layer is drawn without it.
+TEST(LayerOptions, AnExpressionThatDoesNotCompileIsToldOnce)
+{
+    OptionsScene s;
+    s.Redraw();
+    const QRgb unfiltered = s.Pixel(500, 200);
+    ASSERT_NE(unfiltered, qRgb(255, 255, 255));
+    struct Case {
+        const char *what;
+        bool filter;
+        QString expression;
+    };
+    const Case cases[] = {{"filter", true, QStringLiteral("NAME = = 'A'")},
+                          {"label", false, QStringLiteral("NAME +")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        s.dialogs.Shown.clear();
+        TVyLayerOptions &o = s.OptionsOf("PARCELS");
+        o.UseFilter = c.filter ? 1 : 0;
+        o.FilterExpr = c.filter ? c.expression : QString();
+        o.ShowLabels = c.filter ? 0 : 1;
+        o.LabelExpr = c.filter ? QString() : c.expression;
+        s.Redraw();
+        QApplication::processEvents();
+        ASSERT_EQ(s.dialogs.Shown.size(), 1u);
+        EXPECT_EQ(s.dialogs.Shown[0].Caption, QStringLiteral("Error"));
+        EXPECT_TRUE(
+            s.dialogs.Shown[0].Text.contains(QStringLiteral("[parcels]"), Qt::CaseInsensitive))
+            << s.dialogs.Shown[0].Text.toStdString();
+        EXPECT_TRUE(s.dialogs.Shown[0].Text.contains(c.expression))
+            << s.dialogs.Shown[0].Text.toStdString();
+        // Drawn without it: the record the filter was about stays.
+        EXPECT_EQ(s.Pixel(500, 200), unfiltered);
+        // Told once, not at every drawing.
+        s.Redraw();
+        QApplication::processEvents();
+        EXPECT_EQ(s.dialogs.Shown.size(), 1u);
+    }
+}
+
 TEST(LayerOptions, TextsObeyTheLabelRangeAndTakeTheOptionsFont)
 {
     OptionsScene s;

@@ -34,6 +34,8 @@ QToolButton *ToolButton(QWidget *parent, const QString &text, const QString &tip
     b->setCheckable(checkable);
     b->setAutoRaise(true);
     b->setFixedSize(26, 24);
+    // Tool buttons take no focus: typing always goes to the text.
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -151,6 +153,8 @@ TfrmRichTextEditor::TfrmRichTextEditor(QWidget *parent) : QDialog(parent)
     });
     connect(BtnColor, &QToolButton::clicked, this, [this] { FontDialog(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { Open(); });
+    // The dialog opens with the focus in the text.
+    Editor->setFocus();
 }
 
 void TfrmRichTextEditor::MergeFormat(const QTextCharFormat &format)

@@ -1,11 +1,14 @@
 #include "framework/ui/layout/VyMosaicForm.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "framework/model/map/VyBaseGIS.h"
 #include "framework/ui/layout/VyLayoutPrinter.h"
 #include "framework/ui/layout/VyLayoutToolButton.h"
 #include "framework/view/cmdline/VyCmdLine.h"
@@ -60,6 +63,9 @@ TfrmMosaic::TfrmMosaic(QWidget *owner) : QWidget(owner, Qt::Tool)
     CmdLine1->hide();
     CmdLine1->AddDrawBox(MosaicView1);
     CmdLine1->SetDefaultAction(std::make_unique<TMosaicDefaultAction>(CmdLine1, MosaicView1));
+    MosaicView1->installEventFilter(this);
+    MosaicView1->OnBeginRepaint = [this](void *) { BeginRepaint(); };
+    MosaicView1->OnEndRepaint = [this](void *) { EndRepaint(); };
 
     connect(btnRefresh, &QToolButton::clicked, this,
             [this] { VyShowingFailures([this] { MosaicView1->PaintNow(); }); });
@@ -98,6 +104,10 @@ TfrmMosaic::TfrmMosaic(QWidget *owner) : QWidget(owner, Qt::Tool)
 
 TfrmMosaic::~TfrmMosaic()
 {
+    MosaicView1->removeEventFilter(this);
+    MosaicView1->OnBeginRepaint = nullptr;
+    MosaicView1->OnEndRepaint = nullptr;
+    EndRepaint();
     // The command line's hook goes before the view does.
     delete CmdLine1;
     CmdLine1 = nullptr;
@@ -114,4 +124,58 @@ void TfrmMosaic::Command(const QString &name)
         CmdLine1->Clear();
         CmdLine1->DoCommand(name);
     });
+}
+
+// ---------------------------------------------------------------- painting
+
+void TfrmMosaic::BeginRepaint()
+{
+    EndRepaint();
+    stopWaiting_ = false;
+    timedMap_ = MosaicView1->PreviewGIS();
+    if (!timedMap_) return;
+    savedTimer_ = timedMap_->OnGisTimer;
+    timedMap_->OnGisTimer = [this](void *, bool &cancel) { CancelPaintingTest(cancel); };
+}
+
+void TfrmMosaic::EndRepaint()
+{
+    if (!timedMap_) return;
+    timedMap_->OnGisTimer = std::move(savedTimer_);
+    savedTimer_ = nullptr;
+    timedMap_ = nullptr;
+}
+
+void TfrmMosaic::CancelPaintingTest(bool &cancel)
+{
+    cancel = StopPaintingTest(MosaicView1);
+}
+
+bool TfrmMosaic::StopPaintingTest(TVyBaseDrawBox *view)
+{
+    if (view) view->PaintNow();
+    const bool stop = stopWaiting_;
+    stopWaiting_ = false;
+    return stop;
+}
+
+bool TfrmMosaic::eventFilter(QObject *watched, QEvent *event)
+{
+    // Input that arrives over the view while it repaints stops the repaint;
+    // the Escape ends there, a click or a wheel turn is still handled.
+    if (watched == MosaicView1 && MosaicView1->Painting()) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+                stopWaiting_ = true;
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel: stopWaiting_ = true; break;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

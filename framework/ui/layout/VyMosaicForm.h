@@ -9,8 +9,12 @@
 
 #include <functional>
 
+#include "framework/model/layers/VyMapEvents.h"
+
 class QPrinter;
 class QToolButton;
+class TVyBaseDrawBox;
+class TVyBaseGIS;
 class TVyCmdLine;
 class TVyMosaicView;
 class TVyPreviewBox;
@@ -43,6 +47,25 @@ public:
     QToolButton *SpeedButton4;  // REALTIMEZOOM
     QToolButton *BtnHand;       // SCROLL
 
+    // The map's timer handler while the view repaints: cancels the repaint
+    // when StopPaintingTest says so.
+    void CancelPaintingTest(bool &cancel);
+    // Shows what the view has painted so far; true when an Escape, a button
+    // press or a wheel turn arrived over the view since the last test (the
+    // Escape is taken, the rest still reach the view).
+    bool StopPaintingTest(TVyBaseDrawBox *view);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void Command(const QString &name);
+    // While the view repaints, the map's timer handler is the window's own;
+    // the one it had is put back when the repaint ends.
+    void BeginRepaint();
+    void EndRepaint();
+
+    bool stopWaiting_ = false;
+    TVyBaseGIS *timedMap_ = nullptr;
+    TVyGisTimerEvent savedTimer_;
 };

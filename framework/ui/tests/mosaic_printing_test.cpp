@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "framework/model/entities/VyPreviewEntity.h"
@@ -217,4 +220,56 @@ TEST(MosaicPrinting, WithoutAMapFrameNothingMovesAndNothingIsMarked)
     QTest::mouseClick(&s.View(), Qt::LeftButton, {}, QPoint(50, 50));
     QTest::mouseClick(&s.View(), Qt::LeftButton, {}, QPoint(80, 80));
     EXPECT_EQ(s.box.PageMap().Layers()->Items(0)->GetRecordCount(), 0);
+}
+
+// An Escape or a click over the mosaic view while a long repaint runs stops
+// the repaint; the map's own timer handler is back once it has stopped.
+TEST(MosaicPrinting, EscapeOrAClickStopsALongRepaintOfTheView)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TVyMosaicView &)> input;
+    };
+    const Case cases[] = {
+        {"Escape", [](TVyMosaicView &v) { QTest::keyClick(&v, Qt::Key_Escape); }},
+        {"right click",
+         [](TVyMosaicView &v) { QTest::mouseClick(&v, Qt::RightButton, {}, QPoint(5, 5)); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MosaicScene s;
+        const int count = 400;
+        for (int i = 0; i < count; ++i) {
+            const double x = (i % 20) * 80.0, y = (i / 20) * 80.0;
+            s.map.Add({x + 10, y + 10, x + 70, y + 70}, Columns[i % 4]);
+        }
+        s.box.WaitForPaint();
+        int timerCalls = 0;
+        s.map.Map().OnGisTimer = [&](void *, bool &) { ++timerCalls; };
+        int drawn = 0;
+        // Each entity the view draws takes a millisecond.
+        s.map.Map().OnBeforePaintEntity = [&](void *, TVyBaseLayer *, int32_t, TVyEntity *,
+                                              TVyGrapher &g, QPainter &, const TVyRect &,
+                                              TVyDrawMode, bool &, TVyEntityList *&, bool &) {
+            if (&g != &s.View().Grapher()) return;
+            ++drawn;
+            QThread::msleep(1);
+        };
+        s.map.Map().TimerFrequency = 51;
+        s.View().Repaint();
+        ASSERT_TRUE(s.View().Painting());
+        c.input(s.View());
+        QElapsedTimer t;
+        t.start();
+        while (s.View().Painting() && t.elapsed() < 20000) QCoreApplication::processEvents();
+        EXPECT_FALSE(s.View().Painting());
+        EXPECT_LT(drawn, count);
+        // The map's handler is its own again.
+        ASSERT_TRUE(bool(s.map.Map().OnGisTimer));
+        bool cancel = false;
+        s.map.Map().OnGisTimer(&s.map.Map(), cancel);
+        EXPECT_EQ(timerCalls, 1);
+        s.map.Map().OnBeforePaintEntity = nullptr;
+        s.map.Map().OnGisTimer = nullptr;
+    }
 }

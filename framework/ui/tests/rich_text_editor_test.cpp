@@ -267,7 +267,6 @@ TEST_F(RichTextPeer, EditedWrittenAndReadBackByLibreOfficeWithTheSameTextAndStyl
         ASSERT_NE(shown, nullptr);
         (void)QTest::qWaitForWindowExposed(shown);
         QTextEdit *ed = shown->Editor;
-        ed->setFocus();
         QTest::keyClick(ed, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClick(ed, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::mouseClick(shown->ItalicButton, Qt::LeftButton);
@@ -315,7 +314,6 @@ TEST_F(RichTextPeer, ButtonsFollowTheSelectionAndSetTheTypingFormat)
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->windowTitle(), "Rich Text Editor");
         QTextEdit *ed = dlg->Editor;
-        ed->setFocus();
         // No selection: bold is taken for what is typed next.
         QTest::mouseClick(dlg->BoldButton, Qt::LeftButton);
         QTest::keyClicks(ed, "Strong");
@@ -335,4 +333,30 @@ TEST_F(RichTextPeer, ButtonsFollowTheSelectionAndSetTheTypingFormat)
     });
     EXPECT_EQ(EditRichText(e), 2);
     EXPECT_TRUE(e.Lines().isEmpty());  // cancelled: the lines stay
+}
+
+// The editor opens with the focus in its text area: what is typed lands in
+// the text, and a space is a space, not a press of the "…" (open) button.
+TEST_F(RichTextPeer, TheTextAreaHasTheFocusWhenTheEditorOpens)
+{
+    TVyRecordingDialogs dialogs;
+    TVyDialogsScope scope(dialogs);
+    TVyRtfText e({0, 0}, {6, 4}, {});
+    QTimer::singleShot(0, [&] {
+        auto *dlg = dynamic_cast<TfrmRichTextEditor *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+        EXPECT_EQ(dlg->focusWidget(), dlg->Editor);
+        EXPECT_EQ(QApplication::focusWidget(), dlg->Editor);
+        // Typed where the focus is, as a user types.
+        QWidget *typed = QApplication::focusWidget() ? QApplication::focusWidget() : dlg;
+        QTest::keyClicks(typed, "Levee check");
+        EXPECT_TRUE(dialogs.Folders.empty()) << "a file dialog was asked for";
+        EXPECT_EQ(dlg->Editor->toPlainText(), QStringLiteral("Levee check"));
+        QTest::mouseClick(dlg->BtnOk, Qt::LeftButton);
+    });
+    ASSERT_EQ(EditRichText(e), 1);
+    QTextDocument edited;
+    e.ReadInto(edited);
+    EXPECT_EQ(edited.toPlainText(), QStringLiteral("Levee check"));
 }

@@ -37,8 +37,11 @@ class TVyRectangle;
 // not set (installed by the user interface; answers whether OK was pressed,
 // the entity then holding the edited vertex).
 // The status message of a drag on a locked layer (%1: the layer's name).
+// The program locks the layers of a river map when it opens the map, and
+// the main window has no setting that unlocks them.
 inline constexpr const char *SLayerLockedForEdit =
-    "Layer \"%1\" is locked: unlock it in the layer options to edit its objects";
+    "Layer \"%1\" is locked: the layers of a river map are locked when it opens, and this "
+    "window offers no way to unlock them";
 
 using TVyEditVertexDialog = std::function<bool(TVyEntity &entity, int index)>;
 void SetEditVertexDialog(TVyEditVertexDialog dialog);
