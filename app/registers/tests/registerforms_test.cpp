@@ -22,6 +22,7 @@
 #include "app/shell/kit/DataGrid.h"
 #include "app/shell/kit/PageView.h"
 #include "app/shell/kit/QueryTableModel.h"
+#include "app/shell/kit/RegisterWindow.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/tests/support/WorkWindowFixture.h"
 #include "framework/ui/reports/VyReportDocument.h"

@@ -113,10 +113,10 @@ TEST(QueryResults, EveryLayerReportsItsHitsButFillsNoList)
 {
     Scene s;
     TVyBaseLayer *fields = s.gis.MapLayers()->CreateMemoryLayer(s.dir.filePath("Fields"));
-    TVyRectangle near(TVyPoint{1, 1}, TVyPoint{4, 4});
-    TVyRectangle far(TVyPoint{500, 500}, TVyPoint{505, 505});
-    fields->AddEntity(&near);
-    fields->AddEntity(&far);
+    TVyRectangle inside(TVyPoint{1, 1}, TVyPoint{4, 4});
+    TVyRectangle outside(TVyPoint{500, 500}, TVyPoint{505, 505});
+    fields->AddEntity(&inside);
+    fields->AddEntity(&outside);
     struct Case {
         const char *Layer;
         QStringList Reported;

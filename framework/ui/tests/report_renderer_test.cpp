@@ -301,9 +301,9 @@ TEST_F(ReportRenderer, OverlayMemosPrintTheRowOfPageCompletionWrapped)
     // A memo fixed on the page: each page shows the memo of its last row,
     // wrapped in the memo's width; the text below it moves down with it.
     TVyReportForm f = ListForm();
-    f.Overlay.Text(10, 262, 20, 5, QStringLiteral("유지보수"));
-    f.Overlay.Memo(40, 262, 60, 5, QStringLiteral("MEMO"));
-    f.Overlay.Text(40, 268, 60, 5, QStringLiteral("끝말"));
+    // (Right of the rows' fields.)
+    f.Overlay.Memo(130, 262, 60, 5, QStringLiteral("MEMO"));
+    f.Overlay.Text(130, 268, 60, 5, QStringLiteral("끝말"));
     TVyReportTable rows({QStringLiteral("NAME"), QStringLiteral("DIST"), QStringLiteral("MEMO")});
     for (int i = 1; i <= 50; ++i)
         rows.AddRow({QStringLiteral("행%1").arg(i, 4, 10, QChar(u'0')), i,
@@ -337,9 +337,13 @@ TEST_F(ReportRenderer, OverlayMemosPrintTheRowOfPageCompletionWrapped)
         double lastY = -1;
         for (const auto &w : words)
             if (w.Page == c.Page && memoWords.contains(w.Text.left(2))) {
-                EXPECT_LE(w.X1, 100.5) << w.Text.toStdString();
+                EXPECT_GE(w.X0, 129.5) << w.Text.toStdString();
+                EXPECT_LE(w.X1, 190.5) << w.Text.toStdString();
                 bottom = std::max(bottom, w.Y1);
-                if (w.Y0 > lastY + 1) ++lines, lastY = w.Y0;
+                if (w.Y0 > lastY + 1) {
+                    ++lines;
+                    lastY = w.Y0;
+                }
             }
         EXPECT_GE(lines, 2);
         ASSERT_EQ(below.size(), 1u);
