@@ -4,7 +4,11 @@
 
 int MeasuredWidth(const TVyPoint &A, const TVyPoint &B)
 {
-    return int(std::trunc(std::hypot(B.X - A.X, B.Y - A.Y)));
+    // Corners at map coordinates carry rounding in their last digits: a
+    // frame 41 m across can measure 40.99999999999. The distance is taken
+    // to the micrometre before its decimals are dropped.
+    const double d = std::hypot(B.X - A.X, B.Y - A.Y);
+    return int(std::trunc(std::nearbyint(d * 1e6) / 1e6));
 }
 
 QString WidthVerdict(int Measured, int Planned)

@@ -31,6 +31,7 @@
 #include <memory>
 
 #include "app/registers/analyses/AnalysisChart.h"
+#include "app/registers/analyses/RiverWidth.h"
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/WorkContext.h"
 #include "app/shell/kit/WorkWindowBase.h"
@@ -426,6 +427,52 @@ TEST_F(AnalysesWindows, FreeboardPerStationEqualsHandComputation)
     FreeClosedWindows();
     // Closing empties the result lines.
     EXPECT_EQ(Layer("SELTEMPLINE")->GetRecordCount(), 0);
+}
+
+// A range of one station measures every revetment found as 0: each share
+// reads 0.00 and the nature-type ratio 0.00 %.
+TEST_F(AnalysesWindows, RevetmentSharesOfARangeOfOneStationAreZero)
+{
+    QWidget *w = Open(QStringLiteral("frmAL3"));
+    ASSERT_NE(w, nullptr);
+    Type(w, "edtStart", QStringLiteral("7"));
+    Type(w, "edtEnd", QStringLiteral("7"));
+    Click(w, "SpeedButton1");
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("2개의 제방이 선택되었습니다")});
+    for (const char *p : {"Pan_BlockPer", "Pan_StonePer", "Pan_PastePer", "Pan_ConcretePer",
+                          "Pan_NaturePer", "Pan_PlanPer", "Pan_etcPer"})
+        EXPECT_EQ(Text(w, QString::fromLatin1(p)), QStringLiteral("0.00  %  ")) << p;
+    EXPECT_EQ(Text(w, "panRatio"), QStringLiteral("0.00 %"));
+    w->close();
+    FreeClosedWindows();
+}
+
+// The river width: the corners' distance with its decimals dropped, against
+// a planned width of 40, for frames drawn at the sample map's coordinates.
+TEST(RiverWidth, MeasuredWidthDropsTheDecimalsOfTheCornersDistance)
+{
+    struct Case {
+        double Dx, Dy;  // from the first corner to the second
+        int Measured;
+        const char *Verdict;
+    };
+    const Case cases[] = {
+        {35.9, 0, 35, "계획하폭이 실하폭보다 5m 넓습니다."},
+        {21.54, 28.72, 35, "계획하폭이 실하폭보다 5m 넓습니다."},
+        {40.99, 0, 40, "하폭이 일치합니다"},
+        {24.594, 32.792, 40, "하폭이 일치합니다"},
+        {41.0, 0, 41, "계획 하폭을 초과 하였습니다."},
+        {24.6, 32.8, 41, "계획 하폭을 초과 하였습니다."},
+        {-32.8, 24.6, 41, "계획 하폭을 초과 하였습니다."},
+    };
+    for (const TVyPoint &a : {TVyPoint{0, 0}, TVyPoint{250000.37, 412345.81}})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << a.X << " " << c.Dx << " " << c.Dy);
+            const TVyPoint b{a.X + c.Dx, a.Y + c.Dy};
+            const int m = MeasuredWidth(a, b);
+            EXPECT_EQ(m, c.Measured);
+            EXPECT_EQ(WidthVerdict(m, 40).toStdString(), c.Verdict);
+        }
 }
 
 }  // namespace

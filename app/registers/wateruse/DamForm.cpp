@@ -50,9 +50,21 @@ TVyReportForm DamForm()
     y += 20;
     // The body.
     CellRow(b, 0, y, 60, {H(40, " 본                  체", 9)});
-    CellRow(
-        b, 40, y, 10,
-        {H(20, "위  치"), H(20, "좌  안"), F(140, "좌측점"), H(20, "우  안"), F(160, "우측점")});
+    // Each bank's place: its address and parcel number over its station.
+    CellRow(b, 40, y, 10,
+            {H(20, "위  치"), H(20, "좌  안"), T(140, ""), H(20, "우  안"), T(160, "")});
+    const struct {
+        double X, Width;
+        const char *Place, *Station;
+    } banks[] = {{80, 140, "좌안", "좌측점"}, {240, 160, "우안", "우측점"}};
+    for (const auto &bank : banks) {
+        b.Field(bank.X + 1, y + 0.5, bank.Width - 2, 4.5, QString::fromUtf8(bank.Place))
+            .Size(8)
+            .Centred();
+        b.Field(bank.X + 1, y + 5, bank.Width - 2, 4.5, QString::fromUtf8(bank.Station))
+            .Size(8)
+            .Centred();
+    }
     CellRow(b, 40, y + 10, 10,
             {H(20, "형  식"), F(80, "FORM"), H(50, "계획홍수량(m  /sec)"), F(50, "Q_PLAN"),
              H(50, "기초 지반의 지질"), F(110, "GEO")});

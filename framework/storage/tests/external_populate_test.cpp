@@ -105,3 +105,41 @@ TEST(ExternalPopulate, ARunawayPopulateStopsAtItsLimitAndStillEnds)
     EXPECT_EQ(found.Count(), 0);
     EXPECT_EQ(s.log.back(), "end Plots");
 }
+
+// Without a layer name every layer is searched in list order: each hit is
+// reported, and a list given is cleared once and gets no record numbers;
+// with a name the list gets that layer's hits.
+TEST(QueryResults, EveryLayerReportsItsHitsButFillsNoList)
+{
+    Scene s;
+    TVyBaseLayer *fields = s.gis.MapLayers()->CreateMemoryLayer(s.dir.filePath("Fields"));
+    TVyRectangle inside(TVyPoint{1, 1}, TVyPoint{4, 4});
+    TVyRectangle outside(TVyPoint{500, 500}, TVyPoint{505, 505});
+    fields->AddEntity(&inside);
+    fields->AddEntity(&outside);
+    struct Case {
+        const char *Layer;
+        QStringList Reported;
+        std::vector<int32_t> List;
+    };
+    const Case cases[] = {
+        {"", {"Plots 1", "Plots 2", "Plots 3", "Plots 4", "Plots 5", "Fields 1"}, {}},
+        {"Fields", {"Fields 1"}, {1}},
+    };
+    TVyRectangle probe(TVyPoint{-1, -1}, TVyPoint{100, 10});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Layer);
+        QStringList reported;
+        s.gis.OnQueryResults = [&](void *, void *, const QString &name, int32_t recno) {
+            reported << name + " " + QString::number(recno);
+        };
+        TVyIntegerList found;
+        found.Add(99);
+        found.Add(98);
+        s.gis.QueryResults(&probe, QString::fromUtf8(c.Layer), "", 7, nullptr, &found, true);
+        EXPECT_EQ(reported, c.Reported);
+        std::vector<int32_t> list;
+        for (int i = 0; i < found.Count(); ++i) list.push_back(found.Items(i));
+        EXPECT_EQ(list, c.List);
+    }
+}

@@ -386,6 +386,10 @@ private:
         for (size_t p = 0; p < doc_.pages_.size(); ++p) {
             auto &page = doc_.pages_[p];
             if (!page.Current) page.Current = p > 0 ? doc_.pages_[p - 1].Current : current_;
+            // The overlay's memos show the page's row: measured now, as a
+            // band's are when it is placed.
+            static const TVyReportRecord none;
+            page.Overlay = Measure(form_.Overlay, page.Current ? *page.Current : none);
             const TVyReportBand *footer =
                 p + 1 == doc_.pages_.size() && lastFooter ? lastFooter : pageFooter;
             if (!footer) continue;
@@ -611,7 +615,8 @@ void TVyReportDocument::PaintPage(QPainter &painter, int page, double pixelsPerM
     TPlaced overlay;
     overlay.Band = &form_->Overlay;
     overlay.Record = pg.Current;
-    overlay.ToMm = form_->Overlay.HeightMm;
+    overlay.Content = pg.Overlay;
+    overlay.ToMm = pg.Overlay ? pg.Overlay->HeightMm : form_->Overlay.HeightMm;
     PaintBand(painter, overlay, page);
     painter.restore();
 }

@@ -31,7 +31,8 @@ public:
     // row; each prints the sub-detail bands). Without master rows, or with
     // none, the bands print once over an empty row. The overlay and the
     // page footer of a page show the row current when the page completed
-    // (the last row printed on it). Raises what the row sources raise (a
+    // (the last row printed on it); a memo of the overlay wraps in its width
+    // and moves what lies below it as in a band. Raises what the row sources raise (a
     // failing detail query).
     static TVyReportDocument Build(const TVyReportForm &form, TVyReportRows *master,
                                    TVyReportRows *detail = nullptr,
@@ -60,6 +61,7 @@ public:
     struct TPage {
         std::vector<TPlaced> Bands;
         std::shared_ptr<const TVyReportRecord> Current;  // the row when the page completed
+        std::shared_ptr<const TContent> Overlay;         // the overlay's memos for that row
     };
 
 private:

@@ -296,6 +296,61 @@ TEST_F(ReportRenderer, OverlaysShowTheRowOfPageCompletion)
     (void)foot0;
 }
 
+TEST_F(ReportRenderer, OverlayMemosPrintTheRowOfPageCompletionWrapped)
+{
+    // A memo fixed on the page: each page shows the memo of its last row,
+    // wrapped in the memo's width; the text below it moves down with it.
+    TVyReportForm f = ListForm();
+    // (Right of the rows' fields.)
+    f.Overlay.Memo(130, 262, 60, 5, QStringLiteral("MEMO"));
+    f.Overlay.Text(130, 268, 60, 5, QStringLiteral("끝말"));
+    TVyReportTable rows({QStringLiteral("NAME"), QStringLiteral("DIST"), QStringLiteral("MEMO")});
+    for (int i = 1; i <= 50; ++i)
+        rows.AddRow({QStringLiteral("행%1").arg(i, 4, 10, QChar(u'0')), i,
+                     QStringLiteral("점검%1 제방 정기점검 호안 보수 배수문 정비").arg(i)});
+    const TVyReportDocument doc = TVyReportDocument::Build(f, &rows, nullptr, kPrintedAt);
+    ASSERT_EQ(doc.PageCount(), 2);
+    const auto words = PdfWords(Pdf(doc));
+    struct Case {
+        int Page;
+        const char *Memo;  // the page's completion row
+        const char *Other;
+    };
+    const Case cases[] = {{0, "점검42", "점검50"}, {1, "점검50", "점검42"}};
+    const QStringList memoWords = {QStringLiteral("점검"), QStringLiteral("제방"),
+                                   QStringLiteral("정기"), QStringLiteral("호안"),
+                                   QStringLiteral("보수"), QStringLiteral("배수"),
+                                   QStringLiteral("정비")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Page);
+        std::vector<TPdfWord> memo, other, below;
+        for (const auto &w : words) {
+            if (w.Page != c.Page) continue;
+            if (w.Text == QString::fromUtf8(c.Memo)) memo.push_back(w);
+            if (w.Text == QString::fromUtf8(c.Other)) other.push_back(w);
+            if (w.Text == QStringLiteral("끝말")) below.push_back(w);
+        }
+        ASSERT_EQ(memo.size(), 1u);
+        EXPECT_TRUE(other.empty());
+        double bottom = 0;
+        int lines = 0;
+        double lastY = -1;
+        for (const auto &w : words)
+            if (w.Page == c.Page && memoWords.contains(w.Text.left(2))) {
+                EXPECT_GE(w.X0, 129.5) << w.Text.toStdString();
+                EXPECT_LE(w.X1, 190.5) << w.Text.toStdString();
+                bottom = std::max(bottom, w.Y1);
+                if (w.Y0 > lastY + 1) {
+                    ++lines;
+                    lastY = w.Y0;
+                }
+            }
+        EXPECT_GE(lines, 2);
+        ASSERT_EQ(below.size(), 1u);
+        EXPECT_GE(below[0].Y0, bottom - 0.5);
+    }
+}
+
 TEST_F(ReportRenderer, MasterRowsReopenTheirDetailRows)
 {
     TVyReportForm f;
