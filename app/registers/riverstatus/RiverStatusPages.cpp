@@ -37,10 +37,11 @@ TFilterDecl SideRadio(const char *name)
             {{Q("전  체"), {Q("%")}}, {Q("좌"), {Q("D01")}}, {Q("우"), {Q("D02")}}}};
 }
 
-// The print parameters of the pages whose "전체" prints every row of the river.
+// The print parameters of the pages: the selected row, or with "전체" every
+// row of the river the window lists.
 std::vector<TReportParam> RowOrAll()
 {
-    return {{Q("VR_STREAM"), Q("R_STREAM"), {}, false},
+    return {TReportParam::River(Q("VR_STREAM"), Q("R_STREAM")),
             {Q("VF_CODE"), Q("F_CODE")},
             {Q("VS_CODE"), Q("S_CODE")}};
 }
@@ -230,10 +231,7 @@ TPageDecl Levee()
                  SideRadio("rbtnSide")};
     p.Locate =
         TLocateDecl(Q("STV012"), TLocateMethod::FlashEntityByKeys, Q("해당 제방이 없습니다!"));
-    // The levee page always prints the selected levee.
-    p.Report = TReportDecl(Q("TfrmQR_Bank"), {{Q("VR_STREAM"), Q("R_STREAM"), {}, false},
-                                              {Q("VF_CODE"), Q("F_CODE"), {}, false},
-                                              {Q("VS_CODE"), Q("S_CODE"), {}, false}});
+    p.Report = TReportDecl(Q("TfrmQR_Bank"), RowOrAll());
     return p;
 }
 
@@ -273,7 +271,7 @@ TPageDecl Zone(int which)
     locate.FixedKeys.insert(Q("F_CODE"), kind);
     p.Locate = locate;
     p.Report = TReportDecl(QStringLiteral("TfrmQR_District0%1").arg(which + 1),
-                           {{Q("VR_STREAM"), Q("R_STREAM"), {}, false},
+                           {TReportParam::River(Q("VR_STREAM"), Q("R_STREAM")),
                             {Q("VF_CODE"), {}, kind},
                             {Q("VS_CODE"), Q("S_CODE")}});
     return p;

@@ -11,11 +11,11 @@ QString Q(const char *text)
     return QString::fromUtf8(text);
 }
 
-// The filter every report query shares: the river by equality, kind and
-// serial with LIKE.
+// The filter every report query shares: river, kind and serial with LIKE
+// (a print of every river gives "%" for the river).
 QString KeysWhere(const QString &Row)
 {
-    return QStringLiteral(" WHERE %1.R_STREAM = :VR_STREAM AND %1.F_CODE LIKE :VF_CODE AND "
+    return QStringLiteral(" WHERE %1.R_STREAM LIKE :VR_STREAM AND %1.F_CODE LIKE :VF_CODE AND "
                           "%1.S_CODE LIKE :VS_CODE")
         .arg(Row);
 }
@@ -86,7 +86,8 @@ std::optional<TFormJob> RiverStatusJob(const TPrintRequest &Request,
         job.Sql = QuantSql();
     } else if (form == Q("TfrmQR_Bank")) {
         job.Form = BankForm();
-        job.Sql = LeveeSelectSql(true) + KeysWhere(Q("BANK")) + Q(" ORDER BY INT(BANK.S_CODE)");
+        job.Sql = LeveeSelectSql(true) + KeysWhere(Q("BANK")) +
+                  Q(" ORDER BY BANK.R_STREAM, INT(BANK.S_CODE)");
         job.LookUps = {{Q("좌우안Code"), Q("LR_CODE"), Q("qryLR_CODE")}};
         job.DetailSql = LeveeRowsSql();
         job.DetailLookUps = {{Q("호안TypeCode"), Q("TYPE_CODE"), Q("qryRevet_Code")}};

@@ -464,7 +464,7 @@ TEST_F(Registers, RiverStatusFormsPrintTheRowsOfTheirRiver)
          {"[별지 제2호 서식]", "하 천 현 황 대 장 조 서 ( 하 천 개 황 )", "300100000",
           "하천법 제7조", "2010-01-15", "제방부지 100"},
          {},
-         {},
+         {"논산천"},  // the combo lists every river
          1,
          1},
         {1, 1, {"[별지 제4호 서식]", "곰나루", "5201"}, {}, {"5200", "5202"}, 1, 1},
@@ -503,18 +503,22 @@ TEST_F(Registers, RiverStatusFormsPrintTheRowsOfTheirRiver)
         }
     }
     // The levee sheet: the selected levee with each revetment and
-    // appurtenance pair (우성제: one revetment, two appurtenances).
+    // appurtenance pair (우성제: one revetment, two appurtenances); "전체"
+    // prints a sheet for each of the eight levees.
     ClickTab(*w, 2);
     ClickRow(w->Page(2)->Grid(), 6);  // 우성제
     for (bool all : {false, true}) {
         const TPrinted p = Print(*w, all, QStringLiteral("form-bk1_1-levee-%1").arg(all));
         ASSERT_TRUE(p.Previewed);
-        EXPECT_EQ(p.Pages, 1);
+        EXPECT_EQ(p.Pages, all ? 8 : 1);
         for (const char *t : {"[별지 제8호 서식]", "우성제", "좌안", "콘크리트블록", "곰나루교",
                               "선착장", "2010-01-15", "*첨부문서"})
             EXPECT_TRUE(p.Text.contains(NoBlanks(QString::fromUtf8(t)))) << t << "\n" << S(p.Text);
-        EXPECT_EQ(p.Text.count(QStringLiteral("콘크리트블록")), 2);
-        EXPECT_FALSE(p.Text.contains(QStringLiteral("가척제")));
+        if (!all) {
+            EXPECT_EQ(p.Text.count(QStringLiteral("콘크리트블록")), 2);
+        }
+        EXPECT_EQ(p.Text.contains(QStringLiteral("가척제")), all);
+        EXPECT_EQ(p.Text.contains(QStringLiteral("석성제")), all);
     }
     // A river without flow rows: the form prints once, empty.
     ChooseRiver(*w, kGap);

@@ -128,7 +128,7 @@ TPageDecl Dam()
                   {{Q("전체"), {Q("%")}}},
                   Q("SELECT NAME FROM DAM GROUP BY NAME")}};
     p.Locate = TLocateDecl(Q("STV014"), TLocateMethod::SelectByThreeKeys, Q("해당 댐이 없습니다!"));
-    p.Report = TReportDecl(Q("TfrmQR_DAM"), {{Q("VR_STREAM"), Q("R_STREAM"), {}, false},
+    p.Report = TReportDecl(Q("TfrmQR_DAM"), {TReportParam::River(Q("VR_STREAM"), Q("R_STREAM")),
                                              {Q("VF_CODE"), Q("F_CODE")},
                                              {Q("VS_CODE"), Q("S_CODE")}});
     return p;
@@ -209,7 +209,7 @@ TPageDecl Use()
                    : Q("STV016");
     };
     p.Locate = locate;
-    p.Report = TReportDecl(Q("TfrmQR_USE"), {{Q("VR_STREAM"), Q("R_STREAM"), {}, false},
+    p.Report = TReportDecl(Q("TfrmQR_USE"), {TReportParam::River(Q("VR_STREAM"), Q("R_STREAM")),
                                              {Q("VF_CODE"), Q("F_CODE")},
                                              {Q("VS_CODE"), Q("S_CODE")}});
     return p;

@@ -10,8 +10,8 @@ QString Q(const char *text)
     return QString::fromUtf8(text);
 }
 
-// The auxiliary facilities of each dam in one row: per sort code ("D01"
-// suffix 1, "D02" 2, "D03" 3) the least of each column.
+// The auxiliary facilities of each dam of each river in one row: per sort
+// code ("D01" suffix 1, "D02" 2, "D03" 3) the least of each column.
 QString AuxiliarySql()
 {
     static const char *const columns[8][2] = {{"AD_DATE", "DATE"},      {"AD_PER_S", "PERS"},
@@ -23,9 +23,9 @@ QString AuxiliarySql()
         for (const auto &c : columns)
             mins << QStringLiteral("Min(IIf(SORT_CODE = 'D0%1', %2, Null)) AS %3")
                         .arg(QString::number(sort), Q(c[0]), Q(c[1]) + QString::number(sort));
-    return Q("SELECT DAM_CODE, ") + mins.join(Q(", ")) +
-           Q(" FROM S_DAMSTRUCT WHERE R_STREAM = :VR_STREAM AND F_CODE LIKE :VF_CODE GROUP BY "
-             "DAM_CODE");
+    return Q("SELECT R_STREAM, DAM_CODE, ") + mins.join(Q(", ")) +
+           Q(" FROM S_DAMSTRUCT WHERE R_STREAM LIKE :VR_STREAM AND F_CODE LIKE :VF_CODE GROUP BY "
+             "R_STREAM, DAM_CODE");
 }
 
 QString AuxiliaryColumns()
@@ -43,7 +43,8 @@ QString AuxiliaryColumns()
 QString DamFormSql()
 {
     return DamSelectSql(true, AuxiliaryColumns()) + Q(" LEFT JOIN (") + AuxiliarySql() +
-           Q(") X ON X.DAM_CODE = DAM.S_CODE WHERE DAM.R_STREAM = :VR_STREAM AND DAM.F_CODE LIKE "
+           Q(") X ON X.R_STREAM = DAM.R_STREAM AND X.DAM_CODE = DAM.S_CODE "
+             "WHERE DAM.R_STREAM LIKE :VR_STREAM AND DAM.F_CODE LIKE "
              ":VF_CODE "
              "AND DAM.S_CODE LIKE :VS_CODE");
 }
@@ -58,7 +59,8 @@ QString UseFormSql()
              "LEFT JOIN S_USECHANGE AS S ON U.R_STREAM = S.R_STREAM AND U.F_CODE = S.F_CODE AND "
              "U.S_CODE = S.USE_CODE "
              "LEFT JOIN STRUCTURE AS C ON U.S_CODE = C.USE_CODE AND U.R_STREAM = C.R_STREAM "
-             "WHERE U.R_STREAM = :VR_STREAM AND U.F_CODE LIKE :VF_CODE AND U.S_CODE LIKE :VS_CODE");
+             "WHERE U.R_STREAM LIKE :VR_STREAM AND U.F_CODE LIKE :VF_CODE AND U.S_CODE LIKE "
+             ":VS_CODE");
 }
 
 std::optional<TFormJob> WaterUseJob(const TPrintRequest &Request, const QString &Date)

@@ -97,18 +97,29 @@ struct TLocateDecl {
     QString NotFound;  // the message when nothing is found
 };
 
-// A report parameter: a fixed value, or the selected row's field; when the
-// user prints "전체" a parameter marked AllGivesAny is "%".
+// A report parameter: a fixed value, or the selected row's field. When the
+// user prints "전체", a parameter marked AllGivesAny is "%" and the river
+// parameter (AllGivesRiver) is the river the window lists ("%" when it
+// lists every river), so the print holds every row the window can list.
 struct TReportParam {
     TReportParam() = default;
     TReportParam(QString Name_, QString Field_, QString Fixed_ = {}, bool AllGivesAny_ = true)
         : Name(std::move(Name_)), Field(std::move(Field_)), Fixed(std::move(Fixed_)),
           AllGivesAny(AllGivesAny_)
     {}
+    // The river parameter: the selected row's river, with "전체" the
+    // window's river.
+    static TReportParam River(QString Name_, QString Field_)
+    {
+        TReportParam p(std::move(Name_), std::move(Field_), {}, false);
+        p.AllGivesRiver = true;
+        return p;
+    }
     QString Name;
     QString Field;
     QString Fixed;
     bool AllGivesAny = true;
+    bool AllGivesRiver = false;
 };
 
 struct TReportDecl {

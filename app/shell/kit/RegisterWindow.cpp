@@ -208,6 +208,8 @@ TPrintRequest TRegisterWindow::PrintRequestFor(int Index, const QString &Form) c
             value = p.Fixed;
         else if (printAll_ && p.AllGivesAny)
             value = QStringLiteral("%");
+        else if (printAll_ && p.AllGivesRiver)
+            value = RiverValue();
         else
             value = m.StoredValue(m.CurrentRow(), p.Field).toString();  // empty without a row
         r.Params.append({p.Name, value});

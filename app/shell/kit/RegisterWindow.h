@@ -55,8 +55,10 @@ public:
     // (Re)opens the page's query; with Open false only closes it.
     void SearchPage(int Index, bool Open);
     void LocatePage(int Index);
-    // Prints the page's selected row (or every row) on its report form, or
-    // on another form of the page that takes the same parameters.
+    // Prints the page's selected row ("선택부문") or, with "전체", every row
+    // of the river the window lists (every river when the combo is on
+    // "전체") on its report form, or on another form of the page that takes
+    // the same parameters.
     void PrintPage(int Index, const QString &Form = {});
     // The river the pages are queried with.
     QString RiverValue() const;

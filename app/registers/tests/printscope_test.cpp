@@ -1,0 +1,201 @@
+// The print scope of the river-status and water-use registers on a fresh
+// copy of the sample map: on pages that offer "선택부문" and "전체", the
+// scope is chosen in the print button's real popup menu with the mouse, the
+// page's form is printed to PDF and read back with pdftotext. "선택부문"
+// prints the selected row only; "전체" prints every row the window lists,
+// which with the river combo on "전체" is every row of every river.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <vector>
+
+#include "app/registers/tests/support/PreviewCapture.h"
+#include "app/shell/kit/DataGrid.h"
+#include "app/shell/kit/PageView.h"
+#include "app/shell/kit/QueryTableModel.h"
+#include "app/shell/kit/RegisterWindow.h"
+#include "app/shell/tests/support/ShellTestEnvironment.h"
+#include "app/shell/tests/support/WorkWindowFixture.h"
+
+namespace {
+
+const auto *const environment =
+    ::testing::AddGlobalTestEnvironment(new TShellTestEnvironment("registers_printscope_test"));
+
+QString Q(const char *t)
+{
+    return QString::fromUtf8(t);
+}
+
+std::string S(const QString &t)
+{
+    return t.toStdString();
+}
+
+QString NoBlanks(QString t)
+{
+    return t.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+class PrintScope : public TWorkWindowFixture {
+protected:
+    TRegisterWindow *Open(const char *name)
+    {
+        FreeClosedWindows();
+        auto *w = dynamic_cast<TRegisterWindow *>(OpenRegistered(Q(name)));
+        EXPECT_NE(w, nullptr) << name;
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
+        QApplication::processEvents();
+        return w;
+    }
+
+    static void ClickTab(TRegisterWindow &w, int index)
+    {
+        QTabBar *bar = w.Pages()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(w.CurrentPage(), index);
+    }
+
+    // Clicks the first grid row whose fields hold the values.
+    static void ClickRow(TRegisterWindow &w, int page,
+                         const std::vector<std::pair<const char *, const char *>> &keys)
+    {
+        TQueryTableModel *m = w.Page(page)->Model();
+        int row = -1;
+        for (int r = 0; r < m->RowCount() && row < 0; ++r) {
+            bool all = true;
+            for (const auto &[field, value] : keys)
+                all = all && m->StoredValue(r, Q(field)).toString().trimmed() == Q(value);
+            if (all) row = r;
+        }
+        ASSERT_GE(row, 0) << "no row with the keys";
+        TDataGrid *grid = w.Page(page)->Grid();
+        int column = 0;
+        while (grid->isColumnHidden(column)) ++column;
+        const QModelIndex at = grid->model()->index(row, column);
+        grid->scrollTo(at);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+        ASSERT_EQ(m->CurrentRow(), row);
+    }
+
+    // Opens the print button's popup with a click on its arrow and clicks
+    // the item of the scope, unless that item is checked already (a click
+    // on a checked item unchecks it).
+    static void ChooseScope(TRegisterWindow &w, bool all)
+    {
+        QToolButton *button = w.PrintButton();
+        const QString item = all ? Q("전체") : Q("선택부문");
+        bool chosen = (all ? w.AllAction() : w.SelectedAction())->isChecked();
+        if (chosen) {
+            EXPECT_EQ(w.PrintAll(), all);
+            return;
+        }
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu) return;  // no popup: the click below returns at once
+            for (QAction *a : menu->actions()) {
+                if (a->text() != item) continue;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                chosen = true;
+            }
+            if (menu->isVisible()) menu->close();
+        });
+        QTest::mouseClick(button, Qt::LeftButton, {},
+                          QPoint(button->width() - 3, button->height() / 2));
+        ASSERT_TRUE(chosen) << S(item);
+        EXPECT_EQ(w.PrintAll(), all);
+        EXPECT_EQ(w.AllAction()->isChecked(), all);
+        EXPECT_EQ(w.SelectedAction()->isChecked(), !all);
+    }
+};
+
+// A page, the row chosen in its grid (the river combo on "전체"), the texts
+// the selected row prints and the texts only other rows print, and the
+// number of pages of each scope.
+struct TScopeCase {
+    const char *Window;
+    int Page;
+    std::vector<std::pair<const char *, const char *>> Row;
+    std::vector<const char *> Selected;
+    std::vector<const char *> Others;
+    int SelectedPages, AllPages;
+};
+
+TEST_F(PrintScope, AllPrintsEveryRowTheWindowListsAndSelectedOnlyTheRow)
+{
+    const TScopeCase cases[] = {
+        // 하천개황: one overview row per river, five rivers.
+        {"frmBK1_1",
+         0,
+         {{"R_STREAM", "300100000"}},
+         {"[별지 제2호 서식]", "금강", "대전지방국토관리청"},
+         {"갑천", "미호천", "논산천"},
+         1,
+         1},
+        // 하천개수현황: the eight levees of 금강, a sheet each.
+        {"frmBK1_1",
+         2,
+         {{"NAME", "우성제"}},
+         {"[별지 제8호 서식]", "우성제", "곰나루교"},
+         {"가척제", "곰나루제", "석성제"},
+         1,
+         8},
+        // 하천구역현황 and 측량기준점현황: every row of the river's list.
+        {"frmBK1_1",
+         3,
+         {{"NAME", "금강 하천구역(하류)"}},
+         {"[별지 제5호 서식]", "1998-06-02"},
+         {"1998-06-01"},
+         1,
+         1},
+        {"frmBK1_1", 6, {{"SD_NO", "BM-3"}}, {"[별지 제3호 서식]", "BM-3"}, {"BM-1", "BM-5"}, 1, 1},
+        // The water-use facilities, a sheet each.
+        {"frmBK1_2",
+         1,
+         {{"S_CODE", "2"}},
+         {"[별지 제9호 서식]", "공업용수"},
+         {"생활용수", "농업용수"},
+         1,
+         3},
+    };
+    for (const TScopeCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Window << " page " << c.Page);
+        TRegisterWindow *w = Open(c.Window);
+        ASSERT_TRUE(w);
+        ASSERT_EQ(w->RiverCombo()->currentIndex(), 0);
+        ASSERT_EQ(S(w->RiverCombo()->currentText()), "전체");
+        if (w->CurrentPage() != c.Page) ClickTab(*w, c.Page);
+        ClickRow(*w, c.Page, c.Row);
+        QToolButton *button = w->PrintButton();
+        for (bool all : {true, false}) {
+            ChooseScope(*w, all);
+            const TPrintedForm p = PressAndReadPreview(
+                button, Work.path(),
+                QStringLiteral("scope-%1-%2-%3").arg(Q(c.Window)).arg(c.Page).arg(all ? 1 : 0));
+            ASSERT_TRUE(p.Previewed);
+            EXPECT_FALSE(w->Printing());
+            EXPECT_EQ(p.Pages, all ? c.AllPages : c.SelectedPages) << "all " << all;
+            for (const char *t : c.Selected)
+                EXPECT_TRUE(p.Text.contains(NoBlanks(Q(t)))) << t << "\n" << S(p.Layout);
+            for (const char *t : c.Others)
+                EXPECT_EQ(p.Text.contains(NoBlanks(Q(t))), all) << t << " all " << all;
+        }
+        EXPECT_TRUE(Dialogs.Shown.empty())
+            << S(Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text);
+        w->close();
+    }
+    FreeClosedWindows();
+}
+
+}  // namespace
