@@ -41,7 +41,7 @@ const TKind Kinds[] = {
     {10, "금지구역", "STV021"},  {11, "홍수범람구역", "STV022"}, {12, "지적", "STV023"},
     {13, "표석", "STV031"},
 };
-static_assert(mmSpatialEditFirst + std::size(Kinds) - 1 == mmSpatialEditLast);
+static_assert(mmSpatialEditFirst + int(std::size(Kinds)) - 1 == mmSpatialEditLast);
 
 const int CadastralKind = 12;  // not ready for editing yet
 
