@@ -237,8 +237,9 @@ TEST_F(WindowRegistry, ClicksAndSelectionsReachTheActivePickOnly)
     pan->trigger();
     EXPECT_FALSE(b->Active());
     EXPECT_EQ(AppState().MapMode, mmPan);
+    const int taken = clickedA + selectedA + clickedB + selectedB;
     click();
-    EXPECT_EQ(clickedB + selectedB, 3);
+    EXPECT_EQ(clickedA + selectedA + clickedB + selectedB, taken);
     b.reset();
     EXPECT_EQ(AppState().MapMode, mmPan);
     Main->VyCmdLine1->Clear();
