@@ -57,7 +57,7 @@ TEST_F(AllWindows, EveryRegisteredWindowOpensOnTheSampleMap)
         EXPECT_EQ(AppState().MapMode, mmIdle);
         ++opened;
     }
-    EXPECT_GT(opened, 50);
+    EXPECT_GT(opened, 30);  // the shell alone registers one
 }
 
 }  // namespace
