@@ -76,19 +76,24 @@ bool TAnalysisWindow::StartAreaDrawing(int MapMode, const QString &ActionId, con
     if (!seltemp) return false;
     if (seltemp->LayerInfo()) seltemp->LayerInfo()->SetSelectable(true);
     MakeCurrentUnlocked(*seltemp);
-    if (Context().Pick) {
-        QPointer<TAnalysisWindow> self(this);
-        Context().Pick->Start(MapMode, QStringLiteral("POLYGON"), ActionId, [self] {
-            if (!self) return;
-            self->showNormal();
-            TVyDrawBox *view = self->Context().View;
-            TVyBaseLayer *area = self->SelTemp();
-            if (!view || !area || area->GetRecordCount() < 1) return;
-            view->Selection().Clear();
-            view->Selection().Add(area, 1);
-            view->ZoomToLayerRecord(area->Name(), 1, true, true);
-        });
-    }
+    QPointer<TAnalysisWindow> self(this);
+    TPickRequest pick;
+    pick.MapMode = MapMode;
+    pick.Command = QStringLiteral("POLYGON");
+    pick.ActionId = ActionId;
+    pick.Finished = [self] {
+        if (!self) return;
+        self->showNormal();
+        TVyDrawBox *view = self->Context().View;
+        TVyBaseLayer *area = self->SelTemp();
+        if (!view || !area || area->GetRecordCount() < 1) return;
+        view->Selection().Clear();
+        view->Selection().Add(area, 1);
+        view->ZoomToLayerRecord(area->Name(), 1, true, true);
+    };
+    // The pick stays active after the polygon: the map mode tells how the
+    // area was made until the window ends the pick.
+    StartPick(std::move(pick));
     showMinimized();
     return true;
 }

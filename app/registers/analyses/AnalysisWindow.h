@@ -34,9 +34,10 @@ protected:
     // Starts drawing an area on SELTEMP: the view's selection cleared,
     // SELTEMP prepared (else NoLayer is shown and the answer is false) and
     // made the only selectable layer, unlocked and current, and "POLYGON"
-    // started under the action identifier in the map mode. When the polygon
-    // is finished the window is restored and SELTEMP's record 1 selected
-    // and shown. The window minimises itself.
+    // started under the action identifier as the window's pick in the map
+    // mode. When the polygon is finished the window is restored and
+    // SELTEMP's record 1 selected and shown; the pick stays active until
+    // the window ends it. The window minimises itself.
     bool StartAreaDrawing(int MapMode, const QString &ActionId, const QString &NoLayer);
     // Record 1 of the named layer as the area of a computation: SELTEMP
     // made when missing, unlocked and current; the layer unlocked and

@@ -34,9 +34,6 @@
 
 namespace {
 
-// The map mode of the width pick (keeps the pick away from the main
-// window's own selection handling).
-constexpr int kWidthPickMode = 16;
 const QString kActionId = QStringLiteral("하폭연산");
 
 class TfrmAL5 : public TWorkWindowBase {
@@ -204,8 +201,13 @@ private:
         c.Map->SetCurrentLayerByName(QString::fromLatin1(SSelTemp));
         c.Links->SetLayerSelectable(QString::fromLatin1(SSelTemp), true);
         QPointer<TfrmAL5> self(this);
-        c.Pick->Start(kWidthPickMode, QStringLiteral("RECTANGLE"), kActionId, [self] {
+        // The width pick leaves the map mode as it is: nothing reads it.
+        TPickRequest pick;
+        pick.Command = QStringLiteral("RECTANGLE");
+        pick.ActionId = kActionId;
+        pick.Finished = [self] {
             if (!self) return;
+            self->EndPick();
             self->show();
             self->raise();
             if (!self->ReadWidthLine()) {
@@ -213,14 +215,15 @@ private:
                 return;
             }
             self->ShowWidthResult(self->corner1_, self->corner2_);
-        });
+        };
+        StartPick(std::move(pick));
         hide();
     }
 
     void CloseQueries() override
     {
         TWorkContext &c = Context();
-        if (c.Pick && c.Pick->Pending()) c.Pick->Cancel();
+        EndPick();
         if (MapOpen() && c.Links) {
             c.Links->ClearSelTempLine();
             c.Links->ClearSelTemp();

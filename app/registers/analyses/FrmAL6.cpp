@@ -83,10 +83,7 @@ TfrmAL6::TfrmAL6(TWorkContext &Context)
     resize(300, 520);
 }
 
-TfrmAL6::~TfrmAL6()
-{
-    if (Context().Pick) Context().Pick->OnClick(kCirclePickMode, nullptr);
-}
+TfrmAL6::~TfrmAL6() = default;
 
 void TfrmAL6::SelectClick()
 {
@@ -101,26 +98,27 @@ void TfrmAL6::SelectClick()
     if (Context().Links) Context().Links->ClearSelTemp();
     if (TfrmAL9_Result *r = StructureResultWindow()) r->hide();
     if (Context().View) Context().View->setCursor(Qt::PointingHandCursor);
-    if (Context().Pick) {
-        QPointer<TfrmAL6> self(this);
-        // The click ends the circle command; the analysis runs once the
-        // view has finished with the click.
-        Context().Pick->OnClick(kCirclePickMode, [self](double x, double y) {
-            QTimer::singleShot(0, self, [self, x, y] {
-                if (!self) return;
-                if (self->Context().CmdLine) self->Context().CmdLine->Clear();
-                try {
-                    self->SelectCircle(x, y);
-                } catch (const EVyError &e) {
-                    self->Error(QString::fromUtf8(e.what()));
-                    AppState().MapMode = mmIdle;
-                }
-                self->show();
-            });
+    QPointer<TfrmAL6> self(this);
+    TPickRequest pick;
+    pick.MapMode = mmCirclePick;
+    pick.Command = QStringLiteral("CIRCLESEL");
+    pick.ActionId = QStringLiteral("부속물위치현황");
+    // The click ends the circle command; the analysis runs once the view
+    // has finished with the click.
+    pick.Clicked = [self](double x, double y) {
+        QTimer::singleShot(0, self, [self, x, y] {
+            if (!self) return;
+            if (self->Context().CmdLine) self->Context().CmdLine->Clear();
+            try {
+                self->SelectCircle(x, y);
+            } catch (const EVyError &e) {
+                self->Error(QString::fromUtf8(e.what()));
+                self->EndPick();
+            }
+            self->show();
         });
-        Context().Pick->Start(kCirclePickMode, QStringLiteral("CIRCLESEL"),
-                              QStringLiteral("부속물위치현황"), {});
-    }
+    };
+    StartPick(std::move(pick));
     hide();
 }
 
@@ -187,14 +185,13 @@ bool TfrmAL6::SelectCircle(double X, double Y)
         if (links->OnBlink) links->OnBlink(group);
         BlinkEntity(*view, group);
     }
-    AppState().MapMode = mmIdle;
+    EndPick();
     return true;
 }
 
 void TfrmAL6::closeEvent(QCloseEvent *Event)
 {
     if (MapOpen() && Context().Links) Context().Links->ClearSelTemp();
-    if (Context().Pick) Context().Pick->OnClick(kCirclePickMode, nullptr);
     TAnalysisWindow::closeEvent(Event);
 }
 

@@ -10,9 +10,6 @@ class QLabel;
 class QLineEdit;
 class TStructureCountPanel;
 
-// The map mode while the window waits for the click.
-inline constexpr int kCirclePickMode = 16;
-
 class TfrmAL6 : public TAnalysisWindow {
 public:
     explicit TfrmAL6(TWorkContext &Context);

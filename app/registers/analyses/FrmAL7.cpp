@@ -201,7 +201,7 @@ void TfrmAL7::LineClick()
         Info(QStringLiteral("지도가 열려있지 않습니다. 지도를 연후 다시시작해 주세요"));
         return;
     }
-    if (StartAreaDrawing(kOverlayDrawMode, QStringLiteral("지적도연산"),
+    if (StartAreaDrawing(mmCadastralAreaPick, QStringLiteral("지적도연산"),
                          QStringLiteral("임시레이어가 생성되지않았습니다. 관리자에게 문의하세요!")))
         ClearResult();
 }
@@ -242,7 +242,7 @@ void TfrmAL7::ChooseZone(int Row)
 
 void TfrmAL7::RunClick()
 {
-    const bool drawing = AppState().MapMode == kOverlayDrawMode;
+    const bool drawing = AppState().MapMode == mmCadastralAreaPick;
     TVyBaseLayer *seltemp = SelTemp();
     if (!seltemp) {
         Info(drawing ? QStringLiteral("임시레이어가 존재하지 않습니다")
@@ -255,7 +255,7 @@ void TfrmAL7::RunClick()
         return;
     }
     RunOverlay(QString::fromLatin1(SSelTemp));
-    AppState().MapMode = mmIdle;
+    EndPick();
 }
 
 void TfrmAL7::RunOverlay(const QString &LayerName)
@@ -271,7 +271,7 @@ void TfrmAL7::RunOverlay(const QString &LayerName)
     }
     if (!area || !area->IsClosed()) {
         Info(QStringLiteral("선택영역이 올바르게 그려지지 않았습니다.!"));
-        AppState().MapMode = mmIdle;
+        EndPick();
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -316,7 +316,6 @@ void TfrmAL7::ResultDoubleClick(int Row)
 void TfrmAL7::closeEvent(QCloseEvent *Event)
 {
     if (MapOpen() && Context().Links) Context().Links->ClearSelTemp();
-    AppState().MapMode = mmIdle;
     TAnalysisWindow::closeEvent(Event);
 }
 

@@ -15,9 +15,6 @@ class QTableWidget;
 class TDataGrid;
 class TQueryTableModel;
 
-// The map mode while the area is drawn.
-inline constexpr int kOverlayDrawMode = 27;
-
 class TfrmAL7 : public TAnalysisWindow {
 public:
     explicit TfrmAL7(TWorkContext &Context);

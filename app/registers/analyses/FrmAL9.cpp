@@ -95,10 +95,7 @@ TfrmAL9::TfrmAL9(TWorkContext &Context)
     resize(320, 540);
 }
 
-TfrmAL9::~TfrmAL9()
-{
-    if (Context().Pick) Context().Pick->OnSelect(kLeveePickMode, nullptr);
-}
+TfrmAL9::~TfrmAL9() = default;
 
 void TfrmAL9::FillBanks()
 {
@@ -130,17 +127,17 @@ void TfrmAL9::DirectSelectClick()
     }
     if (Context().CmdLine) Context().CmdLine->Clear();
     if (Context().View) Context().View->setCursor(Qt::ArrowCursor);
-    if (Context().Pick) {
-        QPointer<TfrmAL9> self(this);
-        Context().Pick->OnSelect(kLeveePickMode, [self](TVyBaseLayer *, int) {
-            if (!self) return;
-            if (self->SelectBank()) {
-                AppState().MapMode = mmIdle;
-                self->show();
-            }
-        });
-    }
-    AppState().MapMode = kLeveePickMode;
+    QPointer<TfrmAL9> self(this);
+    TPickRequest pick;
+    pick.MapMode = mmLeveePick;
+    pick.Selected = [self](TVyBaseLayer *, int) {
+        if (!self) return;
+        if (self->SelectBank()) {
+            self->EndPick();
+            self->show();
+        }
+    };
+    StartPick(std::move(pick));
     hide();
 }
 
@@ -290,8 +287,6 @@ void TfrmAL9::BufferClick()
 void TfrmAL9::closeEvent(QCloseEvent *Event)
 {
     if (MapOpen() && Context().Links) Context().Links->ClearSelTemp();
-    if (AppState().MapMode == kLeveePickMode) AppState().MapMode = mmIdle;
-    if (Context().Pick) Context().Pick->OnSelect(kLeveePickMode, nullptr);
     if (TfrmAL9_Result *r = StructureResultWindow()) r->close();
     TAnalysisWindow::closeEvent(Event);
 }

@@ -11,9 +11,6 @@ class QLabel;
 class QLineEdit;
 class TStructureCountPanel;
 
-// The map mode while the window waits for a levee picked on the map.
-inline constexpr int kLeveePickMode = 26;
-
 class TfrmAL9 : public TAnalysisWindow {
 public:
     explicit TfrmAL9(TWorkContext &Context);

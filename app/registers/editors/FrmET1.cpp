@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 #include "app/shell/kit/WindowMessages.h"
 #include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/kit/WorkContext.h"
@@ -25,22 +27,21 @@
 
 namespace {
 
+// Each kind's map mode is mmSpatialEditFirst + its number - 1.
 struct TKind {
     int Number;
     const char *Caption;
     const char *Layer;
-    int MapMode;
 };
 
 const TKind Kinds[] = {
-    {1, "하천제방", "STV012", 29},      {2, "제방호안", "STV013", 30},
-    {3, "부속물(면)", "STV014", 31},    {4, "부속물(점)", "STV016", 32},
-    {5, "하천구역", "STV017", 33},      {6, "하천예정지", "STV018", 34},
-    {7, "폐천부지", "STV019", 35},      {8, "고수부지", "STV020", 36},
-    {9, "허가구역", "STV021", 37},      {10, "금지구역", "STV021", 38},
-    {11, "홍수범람구역", "STV022", 39}, {12, "지적", "STV023", 40},
-    {13, "표석", "STV031", 41},
+    {1, "하천제방", "STV012"},   {2, "제방호안", "STV013"},      {3, "부속물(면)", "STV014"},
+    {4, "부속물(점)", "STV016"}, {5, "하천구역", "STV017"},      {6, "하천예정지", "STV018"},
+    {7, "폐천부지", "STV019"},   {8, "고수부지", "STV020"},      {9, "허가구역", "STV021"},
+    {10, "금지구역", "STV021"},  {11, "홍수범람구역", "STV022"}, {12, "지적", "STV023"},
+    {13, "표석", "STV031"},
 };
+static_assert(mmSpatialEditFirst + int(std::size(Kinds)) - 1 == mmSpatialEditLast);
 
 const int CadastralKind = 12;  // not ready for editing yet
 
@@ -68,7 +69,7 @@ QString TfrmET1::LayerOf(int Number)
 int TfrmET1::MapModeOf(int Number)
 {
     const TKind *k = KindOf(Number);
-    return k ? k->MapMode : -1;
+    return k ? mmSpatialEditFirst + k->Number - 1 : -1;
 }
 
 TfrmET1::TfrmET1(TWorkContext &Context, QWidget *Parent)
@@ -126,7 +127,11 @@ void TfrmET1::tViewLayerClick(QTreeWidgetItem *Item)
     QString failure;
     {
         TWaitCursor wait;
-        if (context_.State) context_.State->MapMode = uint8_t(kind->MapMode);
+        if (context_.Pick) {
+            TPickRequest pick;
+            pick.MapMode = MapModeOf(kind->Number);
+            pick_ = context_.Pick->Start(std::move(pick));
+        }
         if (kind->Number == CadastralKind) {
             failure = QStringLiteral("보완작업중입니다!");
         } else if (context_.Map && context_.Links) {

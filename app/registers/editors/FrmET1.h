@@ -8,10 +8,11 @@
 
 #include <QWidget>
 
+#include "app/shell/kit/WorkContext.h"
+
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-struct TWorkContext;
 
 class TfrmET1 : public QWidget {
 public:
@@ -40,4 +41,5 @@ private:
     QTreeWidget *tree_ = nullptr;
     QPushButton *select_ = nullptr;
     QPushButton *delete_ = nullptr;
+    TPickHandle pick_;  // the chosen kind's map mode, kept while hidden
 };

@@ -82,23 +82,24 @@ TfrmSelMap::TfrmSelMap(TWorkContext &Context)
             [this](QTreeWidgetItem *item, int) { ChooseKind(item); });
     connect(select, &QPushButton::clicked, this, [this] {
         if (context_.CmdLine) context_.CmdLine->Clear();
-        AppState().MapMode = mmInfoSelect;
+        StartInfoPick();
     });
     connect(quit, &QPushButton::clicked, this, [this] { close(); });
     resize(170, 190);
 
-    if (context_.Pick) {
-        TWorkContext *c = &context_;
-        context_.Pick->OnSelect(mmInfoSelect, [c](TVyBaseLayer *layer, int recno) {
-            ShowInfoForEntity(*c, layer, recno);
-        });
-    }
     PlaceOverMap(Context, *this);
 }
 
-TfrmSelMap::~TfrmSelMap()
+TfrmSelMap::~TfrmSelMap() = default;
+
+void TfrmSelMap::StartInfoPick()
 {
-    if (!ended_ && context_.Pick) context_.Pick->OnSelect(mmInfoSelect, nullptr);
+    if (!context_.Pick) return;
+    TWorkContext *c = &context_;
+    TPickRequest pick;
+    pick.MapMode = mmInfoSelect;
+    pick.Selected = [c](TVyBaseLayer *layer, int recno) { ShowInfoForEntity(*c, layer, recno); };
+    pick_ = context_.Pick->Start(std::move(pick));
 }
 
 void TfrmSelMap::ChooseKind(QTreeWidgetItem *Item)
@@ -130,18 +131,17 @@ void TfrmSelMap::ChooseKind(QTreeWidgetItem *Item)
     }
     if (context_.RefreshLayerPanel) context_.RefreshLayerPanel();
     if (context_.SetStatusText) context_.SetStatusText(caption + QStringLiteral("선택모드"));
-    state.MapMode = mmInfoSelect;
+    StartInfoPick();
 }
 
 void TfrmSelMap::closeEvent(QCloseEvent *Event)
 {
     if (!ended_) {
         ended_ = true;
-        if (context_.Pick) context_.Pick->OnSelect(mmInfoSelect, nullptr);
+        pick_.reset();
         if (context_.Links) context_.Links->SetAllLayersSelectable(false);
         if (context_.CmdLine) context_.CmdLine->Clear();
         if (context_.RefreshLayerPanel) context_.RefreshLayerPanel();
-        AppState().MapMode = mmIdle;
         for (const QString &name : InfoWindowNames())
             if (QWidget *w = FindForm(name); w && w->isVisible()) w->close();
     }

@@ -1,15 +1,16 @@
 // The info tool's object-kind chooser (frmSelMap, "객체 선택"): a list of
 // the kinds a click on the map reports on. Choosing a kind makes only its
-// layer selectable and sets the info selection map mode; while the window
-// lives, the main view's selections in that mode go to the dispatch.
-// Closing it ends the tool and closes the information windows.
+// layer selectable and starts the window's info pick (the info selection
+// map mode): while it lasts, the main view's selections go to the dispatch.
+// Closing the window ends the tool and closes the information windows.
 #pragma once
 
 #include <QWidget>
 
+#include "app/shell/kit/WorkContext.h"
+
 class QTreeWidget;
 class QTreeWidgetItem;
-struct TWorkContext;
 
 class TfrmSelMap : public QWidget {
 public:
@@ -26,5 +27,9 @@ protected:
 private:
     TWorkContext &context_;
     QTreeWidget *tree_ = nullptr;
+    // Starts the info pick (again): selections go to the dispatch.
+    void StartInfoPick();
+
     bool ended_ = false;
+    TPickHandle pick_;
 };

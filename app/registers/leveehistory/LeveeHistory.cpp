@@ -44,10 +44,18 @@ bool LeveeFields(TVyBaseLayer &Layer, int RecNo, QString &River, QString &FCode,
     return true;
 }
 
+// The menu command's pick: it belongs to no window, so it lives here until
+// one levee has been handled or another pick replaces it.
+TPickHandle &LeveePick()
+{
+    static TPickHandle pick;
+    return pick;
+}
+
 void EndPick(TWorkContext &Context)
 {
     if (Context.View) Context.View->Selection().ClearAndRepaint();
-    AppState().MapMode = mmIdle;
+    LeveePick().reset();
 }
 
 }  // namespace
@@ -75,14 +83,16 @@ void StartLeveeHistoryPick(TWorkContext &Context)
     if (Context.CmdLine) Context.CmdLine->Clear();
     if (Context.Pick) {
         TWorkContext *c = &Context;
-        Context.Pick->OnSelect(mmLeveeHistory, [c](TVyBaseLayer *layer, int recno) {
+        TPickRequest pick;
+        pick.MapMode = mmLeveeHistory;
+        pick.Selected = [c](TVyBaseLayer *layer, int recno) {
             // The box and the window wait until the view has finished the
             // click that selected the levee.
             QTimer::singleShot(0, c->View,
                                [c, layer, recno] { SaveLeveeHistory(*c, layer, recno); });
-        });
+        };
+        LeveePick() = Context.Pick->Start(std::move(pick));
     }
-    AppState().MapMode = mmLeveeHistory;
 }
 
 void SaveLeveeHistory(TWorkContext &Context, TVyBaseLayer *Layer, int RecNo)

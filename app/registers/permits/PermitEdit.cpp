@@ -81,9 +81,13 @@ void TfrmCA3::InputClick()
         return;
     }
     PreparePermitLayer();
-    if (Context().Pick && Context().Map)
-        Context().Pick->Start(kPermitInputMode, QStringLiteral("Polygon"),
-                              QStringLiteral("인허가입력"), {});
+    if (Context().Map) {
+        TPickRequest pick;
+        pick.MapMode = mmPermitInputPick;
+        pick.Command = QStringLiteral("Polygon");
+        pick.ActionId = QStringLiteral("인허가입력");
+        StartPick(std::move(pick));
+    }
 }
 
 void TfrmCA3::EnableObjectCommands(bool Enabled)
@@ -132,7 +136,6 @@ void TfrmCA3::closeEvent(QCloseEvent *Event)
         }
         if (Context().RefreshLayerPanel) Context().RefreshLayerPanel();
     }
-    if (Context().Pick && AppState().MapMode == kPermitInputMode) Context().Pick->Cancel();
     TAnalysisWindow::closeEvent(Event);
 }
 

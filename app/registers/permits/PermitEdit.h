@@ -5,9 +5,6 @@
 
 #include "app/registers/analyses/AnalysisWindow.h"
 
-// The map mode while a permit area is drawn.
-inline constexpr int kPermitInputMode = 19;
-
 class TfrmCA3 : public TAnalysisWindow {
 public:
     explicit TfrmCA3(TWorkContext &Context);

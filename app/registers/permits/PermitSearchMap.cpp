@@ -164,7 +164,7 @@ void TfrmCA1_2::RunClick()
         return;
     }
     ComputeDrawnArea(QString::fromLatin1(SSelTemp));
-    AppState().MapMode = mmIdle;
+    EndPick();
 }
 
 void TfrmCA1_2::WholeMap()
@@ -202,7 +202,7 @@ void TfrmCA1_2::LineClick()
         Info(QStringLiteral("지도가 열려있지 않습니다. 지도를 연후 다시 시작해 주세요"));
         return;
     }
-    StartAreaDrawing(kPermitDrawMode, QStringLiteral("인허가 면적연산"), QString());
+    StartAreaDrawing(mmPermitAreaPick, QStringLiteral("인허가 면적연산"), QString());
 }
 
 void TfrmCA1_2::ComputeDrawnArea(const QString &LayerName)
@@ -215,7 +215,7 @@ void TfrmCA1_2::ComputeDrawnArea(const QString &LayerName)
     if (!areaLayer || areaLayer->GetRecordCount() < 1) return;
     if (!area || !area->IsClosed()) {
         Info(QStringLiteral("선택영역이 올바르게 그려지지 않았습니다.!"));
-        AppState().MapMode = mmIdle;
+        EndPick();
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -311,7 +311,6 @@ void TfrmCA1_2::DuplicateClick()
 void TfrmCA1_2::closeEvent(QCloseEvent *Event)
 {
     if (SelTemp() && Context().Links) Context().Links->ClearSelTemp();
-    if (AppState().MapMode == kPermitDrawMode) AppState().MapMode = mmIdle;
     TAnalysisWindow::closeEvent(Event);
 }
 

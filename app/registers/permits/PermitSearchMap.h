@@ -11,9 +11,6 @@ class QListWidget;
 class QRadioButton;
 class QToolButton;
 
-// The map mode while the area is drawn.
-inline constexpr int kPermitDrawMode = 8;
-
 // The share label: the permit area in percent of the district area,
 // rounded (halves to even) and followed by "%"; with no district area the
 // share is undefined and the label holds "%" alone.

@@ -182,7 +182,7 @@ TEST_F(Overlay, PolygonDrawnOnTheMapAgainstGeos)
         {box.X1 + 30, my}, {mx, box.Y2 + 40}, {box.X2 - 10, my}, {mx, box.Y1 - 25}};
 
     QTest::mouseClick(Button("btnLine"), Qt::LeftButton);
-    EXPECT_EQ(AppState().MapMode, kOverlayDrawMode);
+    EXPECT_EQ(AppState().MapMode, mmCadastralAreaPick);
     EXPECT_TRUE(w->isMinimized());
     DrawPolygonOnMap(*view, {std::begin(corners), std::end(corners)});
     EXPECT_FALSE(w->isMinimized());

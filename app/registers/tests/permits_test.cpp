@@ -434,7 +434,7 @@ TEST_F(Permits, MapSearchAreasEqualGeos)
     Main->VyDrawBox1->SetViewTo({box.X1 - 100, box.Y1 - 100, box.X2 + 100, box.Y2 + 100});
     const double mx = (box.X1 + box.X2) / 2, my = (box.Y1 + box.Y2) / 2;
     QTest::mouseClick(Child<QToolButton>(w, "btnLine"), Qt::LeftButton);
-    EXPECT_EQ(AppState().MapMode, kPermitDrawMode);
+    EXPECT_EQ(AppState().MapMode, mmPermitAreaPick);
     DrawPolygon({{box.X1 - 20, my}, {mx, box.Y2 + 30}, {box.X2 + 15, my}, {mx, box.Y1 - 10}});
     TVyBaseLayer *seltemp = Layer(QString::fromLatin1(SSelTemp));
     ASSERT_NE(seltemp, nullptr);
@@ -478,7 +478,7 @@ TEST_F(Permits, DrawnPermitAreaIsStoredWithItsRowAndDeletionUndoes)
     view->SetViewTo({r.X1 - 300, r.Y1 - 300, r.X2 + 300, r.Y2 + 300});
 
     QTest::mouseClick(Child<QToolButton>(w, "SpeedButton1"), Qt::LeftButton);
-    EXPECT_EQ(AppState().MapMode, kPermitInputMode);
+    EXPECT_EQ(AppState().MapMode, mmPermitInputPick);
     EXPECT_EQ(S(WorkContext().Map->CurrentLayerName().toUpper()), "STV021");
     const double x = r.X2 + 120, y = r.Y2 + 120;
     DrawPolygon({{x, y}, {x + 80, y}, {x + 80, y + 60}, {x, y + 60}});

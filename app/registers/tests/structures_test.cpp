@@ -3,7 +3,9 @@
 // radius of a clicked point and within a distance of a levee equal the
 // answers of GEOS's distance on the same geometries; a structure near two
 // records of one levee is counted once; the result list holds the
-// STRUCTURE rows of the kind found, looked up with bound keys.
+// STRUCTURE rows of the kind found, looked up with bound keys; the circle
+// analysis and the river width check open at once each take only the
+// clicks of their own pick.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -29,6 +31,7 @@
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/QueryTableModel.h"
 #include "app/shell/kit/WorkContext.h"
+#include "app/shell/kit/WorkWindowBase.h"
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/maplinks/MapLinks.h"
 #include "app/shell/state/AppState.h"
@@ -38,6 +41,7 @@
 #include "framework/model/layers/VyBaseLayers.h"
 #include "framework/storage/database/VyDatabase.h"
 #include "framework/storage/map/VyGIS.h"
+#include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {
@@ -145,7 +149,7 @@ TEST_F(Structures, CircleCountsEqualGeosDistances)
         ReplaceText(Child<QLineEdit>(w, "edtDist"), QString::number(c.radius));
         QTest::mouseClick(Child<QToolButton>(w, "btnSelect"), Qt::LeftButton);
         EXPECT_FALSE(w->isVisible());
-        EXPECT_EQ(AppState().MapMode, kCirclePickMode);
+        EXPECT_EQ(AppState().MapMode, mmCirclePick);
         const TVyPoint p = centreOf(c.centreCode);
         ClickMap(p.X, p.Y);
         ASSERT_TRUE(w->isVisible());
@@ -394,6 +398,97 @@ TEST(StructureRows, KeysAreBoundNotPasted)
         for (q.First(); !q.Eof(); q.Next()) got << q.AsString(QStringLiteral("NAME"));
         EXPECT_EQ(S(got.join(u',')), c.want);
     }
+}
+
+// The circle analysis and the river width check open at once: a pick
+// started ends the other window's, a click on the map reaches only the
+// window whose pick is active, and a window that closes gives the map mode
+// back.
+TEST_F(Structures, TwoAnalysisWindowsTakeOnlyTheClicksOfTheActivePick)
+{
+    TVyDrawBox *view = Main->VyDrawBox1;
+    QWidget *width = OpenRegistered(QStringLiteral("frmAL5"));
+    ASSERT_NE(width, nullptr);
+    auto *base = dynamic_cast<TWorkWindowBase *>(width);
+    ASSERT_NE(base, nullptr);
+    base->RiverCombo()->setCurrentIndex(
+        int(base->RiverCodes().indexOf(QStringLiteral("300100000"))));
+    ReplaceText(Child<QLineEdit>(width, "edtStaNO"), QStringLiteral("10"));
+    QTest::mouseClick(Child<QToolButton>(width, "spbStaMove"), Qt::LeftButton);
+    auto *circle = dynamic_cast<TfrmAL6 *>(OpenRegistered(QStringLiteral("frmAL6")));
+    ASSERT_NE(circle, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(circle));
+    ASSERT_TRUE(Dialogs.Shown.empty());
+    QLabel *measured = Child<QLabel>(width, "lblRealWidth");
+    QLabel *centreX = Child<QLabel>(circle, "txtX");
+    TVyBaseLayer *bridges = Layer(QStringLiteral("STV014"));
+    auto bridge = bridges->LoadEntityWithRecno(1);
+    bridge->UpdateExtension();
+    const TVyPoint centre{(bridge->Extent().X1 + bridge->Extent().X2) / 2,
+                          (bridge->Extent().Y1 + bridge->Extent().Y2) / 2};
+    auto drawFrame = [&] {
+        view->SetViewTo({centre.X - 3000, centre.Y - 3000, centre.X + 3000, centre.Y + 3000});
+        for (const QPoint d : {QPoint(-60, -20), QPoint(60, 20)}) {
+            const QPoint at = ViewPixel(*view, centre) + d;
+            QTest::mouseMove(view, at);
+            QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        }
+        QTest::qWait(20);
+        QApplication::processEvents();
+    };
+
+    // The circle's pick, then the width's: the frame's clicks reach the
+    // width check only.
+    QTest::mouseClick(Child<QToolButton>(circle, "btnSelect"), Qt::LeftButton);
+    EXPECT_EQ(AppState().MapMode, mmCirclePick);
+    QTest::mouseClick(Child<QToolButton>(width, "spbHWidth"), Qt::LeftButton);
+    EXPECT_FALSE(width->isVisible());
+    EXPECT_EQ(AppState().MapMode, mmIdle);
+    drawFrame();
+    EXPECT_TRUE(width->isVisible());
+    EXPECT_NE(measured->text(), QStringLiteral("m"));
+    EXPECT_FALSE(circle->isVisible());
+    EXPECT_TRUE(centreX->text().isEmpty());
+    EXPECT_EQ(AppState().MapMode, mmIdle);
+
+    // The width's pick, then the circle's: the frame command is gone and
+    // the click reaches the circle analysis only.
+    measured->setText(QStringLiteral("m"));
+    QTest::mouseClick(Child<QToolButton>(width, "spbHWidth"), Qt::LeftButton);
+    ASSERT_TRUE(WorkContext().Pick->Pending());
+    circle->show();
+    QTest::mouseClick(Child<QToolButton>(circle, "btnSelect"), Qt::LeftButton);
+    EXPECT_EQ(AppState().MapMode, mmCirclePick);
+    ClickMap(centre.X, centre.Y);
+    EXPECT_TRUE(circle->isVisible());
+    EXPECT_FALSE(centreX->text().isEmpty());
+    EXPECT_EQ(AppState().MapMode, mmIdle);
+    EXPECT_FALSE(width->isVisible());
+    EXPECT_EQ(measured->text(), QStringLiteral("m"));
+    EXPECT_EQ(Main->VyCmdLine1->StackCount(), 0);
+    EXPECT_GE(circle->Tally().Count(QStringLiteral("S01")), 1) << "the bridge at the centre";
+
+    // A window closed while its pick is active gives the map mode back and
+    // its pick takes no more clicks.
+    QTest::mouseClick(Child<QToolButton>(circle, "btnSelect"), Qt::LeftButton);
+    EXPECT_EQ(AppState().MapMode, mmCirclePick);
+    circle->close();
+    EXPECT_EQ(AppState().MapMode, mmIdle);
+    EXPECT_EQ(Main->VyCmdLine1->StackCount(), 0);
+    FreeClosedWindows();
+    TVyBaseLayer *seltemp = Layer(QString::fromLatin1(SSelTemp));
+    ASSERT_NE(seltemp, nullptr);
+    ASSERT_EQ(seltemp->GetRecordCount(), 0);
+    ClickMap(centre.X, centre.Y);
+    EXPECT_EQ(seltemp->GetRecordCount(), 0);
+    width->show();
+    QTest::mouseClick(Child<QToolButton>(width, "spbHWidth"), Qt::LeftButton);
+    EXPECT_TRUE(WorkContext().Pick->Pending());
+    width->close();
+    EXPECT_FALSE(WorkContext().Pick->Pending());
+    EXPECT_EQ(Main->VyCmdLine1->StackCount(), 0);
+    EXPECT_EQ(AppState().MapMode, mmIdle);
+    FreeClosedWindows();
 }
 
 }  // namespace

@@ -3,66 +3,91 @@
 #include "app/shell/state/AppState.h"
 #include "framework/view/cmdline/VyCmdLine.h"
 
-void TMapPickService::Start(int MapMode, const QString &Command, const QString &ActionId,
-                            std::function<void()> Finished)
+void TPick::End()
 {
-    // A pick replaces one still pending (its window gave up on it).
-    finished_ = nullptr;
-    actionId_ = ActionId.isEmpty() ? Command : ActionId;
-    cmdLine_->DoCommand(Command, actionId_);
-    modeBefore_ = AppState().MapMode;
-    mode_ = MapMode;
-    if (MapMode >= 0) AppState().MapMode = uint8_t(MapMode);
-    finished_ = std::move(Finished);
+    if (service_ && service_->active_ == this) service_->EndActive();
+    service_ = nullptr;
 }
 
-void TMapPickService::Cancel()
+TPickService::~TPickService()
 {
-    if (!finished_) return;
-    finished_ = nullptr;
-    if (mode_ >= 0 && AppState().MapMode == mode_) AppState().MapMode = uint8_t(modeBefore_);
-    mode_ = -1;
+    // A window may outlive the service: its handle is left ended.
+    if (active_) active_->service_ = nullptr;
+    active_ = nullptr;
 }
 
-void TMapPickService::OnSelect(int MapMode, std::function<void(TVyBaseLayer *, int)> Handler)
+void TPickService::EndActive()
 {
-    if (Handler)
-        selectHandlers_[MapMode] = std::move(Handler);
-    else
-        selectHandlers_.erase(MapMode);
+    TPick *pick = active_;
+    if (!pick) return;
+    active_ = nullptr;
+    pick->service_ = nullptr;
+    // A command left running would still draw or report for a pick that
+    // is gone.
+    if (pick->commandPending_) {
+        pick->commandPending_ = false;
+        ClearCommand();
+    }
+    if (pick->request_.MapMode >= 0) AppState().MapMode = mmIdle;
+}
+
+TPickHandle TPickService::Start(TPickRequest Request)
+{
+    EndActive();
+    if (!Request.Command.isEmpty() && Request.ActionId.isEmpty())
+        Request.ActionId = Request.Command;
+    TPickHandle pick(new TPick(this, std::move(Request)));
+    const TPickRequest &r = pick->request_;
+    if (!r.Command.isEmpty()) RunCommand(r.Command, r.ActionId);
+    // Only now: the command's own start is not its end.
+    active_ = pick.get();
+    pick->commandPending_ = !r.Command.isEmpty();
+    if (r.MapMode >= 0) AppState().MapMode = uint8_t(r.MapMode);
+    return pick;
+}
+
+void TMapPickService::RunCommand(const QString &Command, const QString &ActionId)
+{
+    cmdLine_->DoCommand(Command, ActionId);
+}
+
+void TMapPickService::ClearCommand()
+{
+    cmdLine_->Clear();
+    cmdLine_->LastActionID.clear();
+}
+
+void TMapPickService::SetMapMode(TMapModeValue Mode)
+{
+    EndActive();
+    AppState().MapMode = Mode;
 }
 
 void TMapPickService::ActionChanged()
 {
-    if (!finished_ || actionId_.isEmpty() || cmdLine_->LastActionID != actionId_) return;
+    TPick *pick = ActivePick();
+    if (!pick || !CommandPending(*pick)) return;
+    const QString &id = RequestOf(*pick).ActionId;
+    if (id.isEmpty() || cmdLine_->LastActionID != id) return;
     cmdLine_->LastActionID.clear();
-    const std::function<void()> finished = std::move(finished_);
-    finished_ = nullptr;
-    mode_ = -1;
-    finished();
+    CommandPending(*pick) = false;
+    // A copy: the callback may end the pick or start another.
+    const std::function<void()> finished = RequestOf(*pick).Finished;
+    if (finished) finished();
 }
 
 void TMapPickService::EntitySelected(TVyBaseLayer *Layer, int Recno)
 {
-    const auto it = selectHandlers_.find(AppState().MapMode);
-    if (it == selectHandlers_.end()) return;
-    // A copy: the handler may remove itself.
-    const auto handler = it->second;
+    TPick *pick = ActivePick();
+    if (!pick || !RequestOf(*pick).Selected) return;
+    const auto handler = RequestOf(*pick).Selected;
     handler(Layer, Recno);
-}
-
-void TMapPickService::OnClick(int MapMode, std::function<void(double X, double Y)> Handler)
-{
-    if (Handler)
-        clickHandlers_[MapMode] = std::move(Handler);
-    else
-        clickHandlers_.erase(MapMode);
 }
 
 void TMapPickService::Clicked(double X, double Y)
 {
-    const auto it = clickHandlers_.find(AppState().MapMode);
-    if (it == clickHandlers_.end()) return;
-    const auto handler = it->second;
+    TPick *pick = ActivePick();
+    if (!pick || !RequestOf(*pick).Clicked) return;
+    const auto handler = RequestOf(*pick).Clicked;
     handler(X, Y);
 }

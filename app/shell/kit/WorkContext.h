@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 class TVyDrawBox;
@@ -18,33 +19,85 @@ class TMapLinks;
 class TVyBaseLayer;
 struct TAppState;
 
-// A pick on the map on behalf of a work window. Start runs the command on
-// the main command line under an action identifier (the command's name
-// when none is given) and sets the map mode (a negative mode leaves it);
-// Finished runs once, when the main window's action-change handler sees
-// the command line's last action identifier equal to the pick's (the
-// identifier is emptied first). The map mode stays as the pick set it, so
-// the window can still tell how its area was made; the window sets the
-// next mode itself. Cancel drops a pending pick without running its
-// callback and gives back the map mode held before it, when the pick's
-// mode is still set.
-//
-// Selections: while the map mode equals a mode given to OnSelect, every
-// entity the main view selects goes to that mode's handler (the info tool
-// takes mode 5, the levee-history pick mode 15); an empty handler removes it.
+// A pick on the main map on behalf of a work window: what a click, a
+// selection or the end of a command on the main view means while it lasts.
+// The window asks the pick service for one and owns the handle it gets
+// (TPickHandle); at most one pick is active at a time.
+struct TPickRequest {
+    // The map mode while the pick is active (TMapModeValue); a negative
+    // mode leaves the map mode as it is.
+    int MapMode = -1;
+    // The command run on the main command line when the pick starts (none
+    // when empty), under ActionId (the command's name when empty).
+    QString Command;
+    QString ActionId;
+    // Runs once, when the main window's action-change handler sees the
+    // command line's last action identifier equal to the pick's (the
+    // identifier is emptied first). The pick stays active: the map mode
+    // keeps telling how the window's area was made until the window ends it.
+    std::function<void()> Finished;
+    // A left click on the main view at a world point.
+    std::function<void(double X, double Y)> Clicked;
+    // The main view selected an entity (layer and record number).
+    std::function<void(TVyBaseLayer *Layer, int Recno)> Selected;
+};
+
+class TPickService;
+
+// The handle of one pick. Ending it (End, or destroying it with the window
+// that owns it) drops the pick, clears the command line when the pick's
+// command is still running and gives the map mode back to idle (9) when
+// the pick set one. A pick that another pick or a map command of the main
+// window replaced is already ended; ending it again does nothing.
+class TPick {
+public:
+    ~TPick() { End(); }
+    TPick(const TPick &) = delete;
+    TPick &operator=(const TPick &) = delete;
+    void End();
+    // True until the pick is ended or replaced.
+    bool Active() const { return service_ != nullptr; }
+
+private:
+    friend class TPickService;
+    explicit TPick(TPickService *Service, TPickRequest Request)
+        : service_(Service), request_(std::move(Request))
+    {}
+    TPickService *service_;  // null once ended
+    TPickRequest request_;
+    bool commandPending_ = false;
+};
+using TPickHandle = std::unique_ptr<TPick>;
+
+// Starts and routes the picks on the main map. The main window owns the
+// one service and is the only other writer of the map mode (its zoom and
+// pan commands, through SetMapMode, end the active pick). Starting a pick
+// ends the one before it; clicks, selections and command ends on the main
+// view reach the active pick only.
 class TPickService {
 public:
-    virtual ~TPickService() = default;
-    virtual void Start(int MapMode, const QString &Command, const QString &ActionId,
-                       std::function<void()> Finished) = 0;
-    void Start(int MapMode, const QString &Command, std::function<void()> Finished)
-    {
-        Start(MapMode, Command, Command, std::move(Finished));
-    }
-    virtual void Cancel() = 0;
-    virtual bool Pending() const = 0;
-    virtual void OnSelect(int MapMode, std::function<void(TVyBaseLayer *, int)> Handler) = 0;
-    virtual void OnClick(int MapMode, std::function<void(double X, double Y)> Handler) = 0;
+    virtual ~TPickService();
+    // Starts a pick: ends the active one, runs the command, sets the map mode.
+    [[nodiscard]] TPickHandle Start(TPickRequest Request);
+    // The active pick's command has not ended yet.
+    bool Pending() const { return active_ && active_->commandPending_; }
+    // The active pick (none when no pick is active).
+    const TPick *Active() const { return active_; }
+
+protected:
+    // Runs a command on the main command line under an action identifier.
+    virtual void RunCommand(const QString &Command, const QString &ActionId) = 0;
+    // Empties the main command line (a pick ended before its command did).
+    virtual void ClearCommand() = 0;
+    // Ends the active pick, if any.
+    void EndActive();
+    TPick *ActivePick() const { return active_; }
+    static TPickRequest &RequestOf(TPick &Pick) { return Pick.request_; }
+    static bool &CommandPending(TPick &Pick) { return Pick.commandPending_; }
+
+private:
+    friend class TPick;
+    TPick *active_ = nullptr;
 };
 
 // Reports a failure or a notice to the user; lower layers never show boxes.

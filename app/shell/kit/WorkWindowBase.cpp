@@ -171,10 +171,17 @@ void TWorkWindowBase::closeEvent(QCloseEvent *Event)
     if (!closed_) {
         closed_ = true;
         CloseQueries();
+        EndPick();
         if (context_.View) context_.View->Selection().ClearAndRepaint();
         RemoveGridWheelHook(this);
     }
     QWidget::closeEvent(Event);
+}
+
+void TWorkWindowBase::StartPick(TPickRequest Request)
+{
+    pick_.reset();
+    if (context_.Pick) pick_ = context_.Pick->Start(std::move(Request));
 }
 
 void PlaceOverMap(TWorkContext &Context, QWidget &Window)

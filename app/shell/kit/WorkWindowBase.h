@@ -11,11 +11,11 @@
 #include <functional>
 
 #include "app/shell/kit/PageDecl.h"
+#include "app/shell/kit/WorkContext.h"
 
 class QComboBox;
 class QToolButton;
 class QHBoxLayout;
-struct TWorkContext;
 
 using TLocateHook = std::function<bool(const TLocateRequest &)>;
 using TPrintHook = std::function<void(const TPrintRequest &)>;
@@ -68,6 +68,13 @@ protected:
     void SetStayOnTop(bool OnTop, const QStringList &Others = {});
     void ReportError(const QString &Text) const;
 
+    // The window's pick on the main map (TPickService): starting one ends
+    // any other pick; it ends when the window closes or is freed. Nothing
+    // without the context's pick service.
+    void StartPick(TPickRequest Request);
+    void EndPick() { pick_.reset(); }
+    bool PickActive() const { return pick_ && pick_->Active(); }
+
     QHBoxLayout *ToolStrip() const { return tools_; }
     QHBoxLayout *TopStrip() const { return topLayout_; }
     // The window's middle part (pages or the search's criteria and grid).
@@ -81,4 +88,5 @@ private:
     QHBoxLayout *tools_ = nullptr;
     int trailing_ = 0;
     bool closed_ = false;
+    TPickHandle pick_;
 };

@@ -202,7 +202,7 @@ void TfrmMain::FormShow()
     LoadRecentFiles(*recentMenu_, [this](const QString &path) {
         if (QFileInfo(path).isFile()) OpenMap(path);
     });
-    AppState().MapMode = mmIdle;
+    pick_->SetMapMode(mmIdle);
     if (DM) DM->SetCommonDatabase(ProgramFolder() + QStringLiteral("IndexMap/하천코드테이블.mdb"));
 }
 

@@ -54,8 +54,9 @@ void TfrmMain::MapCommand(const QString &hint, const std::function<void()> &effe
 
 void TfrmMain::RunCommand(const QString &name, int mapMode)
 {
+    // The command replaces any pick on the map.
+    pick_->SetMapMode(TMapModeValue(mapMode));
     VyCmdLine1->DoCommand(name);
-    AppState().MapMode = uint8_t(mapMode);
 }
 
 void TfrmMain::BuildMapActions()

@@ -8,18 +8,27 @@
 
 #include <cstdint>
 
-// The map mode values the main window sets or reads; the work windows use
-// further values of their own only to keep picks away from the main window.
+// The map mode values: what a pick on the main map means. Only the main
+// window's picks (info select, levee history) and the cadastral overlay read
+// the value; the others only tell that a pick on the map belongs to a work
+// window. The main window's pick service (app/shell/kit/PickService.h) is
+// the one writer: a window asks it for a pick with its mode and the mode
+// returns to idle when the pick ends.
 enum TMapModeValue : uint8_t {
     mmPan = 0,
     mmZoomClicks = 2,
     mmZoomWindow = 3,
     mmRealTimeZoom = 4,
     mmInfoSelect = 5,
-    mmPermitAreaPick = 8,
+    mmPermitAreaPick = 8,  // the permit map search's area
     mmIdle = 9,
     mmLeveeHistory = 15,
-    mmCadastralAreaPick = 27,
+    mmCirclePick = 16,         // the circle analysis's centre
+    mmPermitInputPick = 19,    // the permit editor's area
+    mmLeveePick = 26,          // the buffer analysis's levee
+    mmCadastralAreaPick = 27,  // the cadastral overlay's area
+    mmSpatialEditFirst = 29,   // the spatial database editor: one per layer kind,
+    mmSpatialEditLast = 41,    // from 29 (levees) to 41 (boundary stones)
 };
 
 struct TAppState {

@@ -1006,12 +1006,15 @@ TEST_F(MainWindow, SelectionsGoToTheInfoToolOnlyInInfoSelectMode)
 {
     OpenSample();
     std::vector<std::pair<TVyBaseLayer *, int>> reported;
-    main->Pick().OnSelect(mmInfoSelect, [&reported](TVyBaseLayer *layer, int recno) {
+    TPickRequest info;
+    info.MapMode = mmInfoSelect;
+    info.Selected = [&reported](TVyBaseLayer *layer, int recno) {
         reported.emplace_back(layer, recno);
-    });
+    };
+    const TPickHandle pick = main->Pick().Start(std::move(info));
     // The river zone at the map's centre, picked by a click of the default
     // selecting action.
-    AppState().MapMode = mmInfoSelect;
+    EXPECT_EQ(AppState().MapMode, mmInfoSelect);
     QTest::mouseClick(main->VyDrawBox1, Qt::LeftButton, {}, MapCentre());
     main->VyDrawBox1->WaitForPaint();
     ASSERT_FALSE(reported.empty());
@@ -1022,6 +1025,7 @@ TEST_F(MainWindow, SelectionsGoToTheInfoToolOnlyInInfoSelectMode)
     // no longer reaches the info tool.
     ClickTool("actPan");
     EXPECT_EQ(AppState().MapMode, mmPan);
+    EXPECT_FALSE(pick->Active());
     ClickTool("actZoomAll");  // clears the command line: the selecting action again
     reported.clear();
     main->VyDrawBox1->Selection().Clear();

@@ -1,9 +1,10 @@
-// The work-window table through the real main window: every registered
-// window opens through the fixture on a fresh copy of the sample map; a
-// window file registers itself when linked (the test's own tiny window
-// below); entries follow registration; a pick started through the context
-// ends in its callback when the command line's action ends, and selections
-// reach the handler of the current map mode only.
+// The work-window table through the real main window: every window this
+// program registers (the shell's and the test's own tiny window below; the
+// register windows are opened by registers_all_windows_test) opens through
+// the fixture on a fresh copy of the sample map; a window file registers
+// itself when linked; entries follow registration; a pick started through
+// the context ends in its callback when the command line's action ends,
+// and clicks and selections reach the active pick only.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -144,15 +145,19 @@ TEST_F(WindowRegistry, EntriesFollowRegistration)
 
 // The river width, the cadastral overlay and the permit map search pick on
 // the map this way: the command runs under their action identifier and the
-// callback runs when that action ends, not when it starts.
-TEST_F(WindowRegistry, APickEndsInItsCallbackAndKeepsItsMapMode)
+// callback runs when that action ends, not when it starts. The pick stays
+// active, in its map mode, until its owner ends it.
+TEST_F(WindowRegistry, APickEndsInItsCallbackAndKeepsItsMapModeUntilEnded)
 {
     TWorkContext &c = WorkContext();
     ASSERT_EQ(c.Pick, &Main->Pick());
-    AppState().MapMode = mmIdle;
     int finished = 0;
-    c.Pick->Start(mmCadastralAreaPick, QStringLiteral("ZoomWin"), QStringLiteral("지적도연산"),
-                  [&finished] { ++finished; });
+    TPickRequest area;
+    area.MapMode = mmCadastralAreaPick;
+    area.Command = QStringLiteral("ZoomWin");
+    area.ActionId = QStringLiteral("지적도연산");
+    area.Finished = [&finished] { ++finished; };
+    TPickHandle pick = c.Pick->Start(area);
     EXPECT_TRUE(c.Pick->Pending());
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(AppState().MapMode, mmCadastralAreaPick);
@@ -165,44 +170,79 @@ TEST_F(WindowRegistry, APickEndsInItsCallbackAndKeepsItsMapMode)
     QApplication::processEvents();
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(c.Pick->Pending());
+    EXPECT_TRUE(pick->Active());
     EXPECT_TRUE(Main->VyCmdLine1->LastActionID.isEmpty());
     EXPECT_EQ(AppState().MapMode, mmCadastralAreaPick);
-
-    // A cancelled pick runs nothing and gives the earlier map mode back.
-    AppState().MapMode = mmIdle;
-    c.Pick->Start(mmPermitAreaPick, QStringLiteral("ZoomWin"), QStringLiteral("인허가 면적연산"),
-                  [&finished] { ++finished; });
-    EXPECT_EQ(AppState().MapMode, mmPermitAreaPick);
-    c.Pick->Cancel();
+    pick.reset();
     EXPECT_EQ(AppState().MapMode, mmIdle);
-    Main->VyCmdLine1->Clear();
+    EXPECT_EQ(c.Pick->Active(), nullptr);
+
+    // A pick ended before its command: nothing runs, the command is taken
+    // off the command line and the map mode is idle again.
+    area.MapMode = mmPermitAreaPick;
+    pick = c.Pick->Start(area);
+    EXPECT_EQ(AppState().MapMode, mmPermitAreaPick);
+    EXPECT_GT(Main->VyCmdLine1->StackCount(), 0);
+    pick->End();
+    EXPECT_FALSE(pick->Active());
+    EXPECT_EQ(AppState().MapMode, mmIdle);
+    EXPECT_EQ(Main->VyCmdLine1->StackCount(), 0);
     EXPECT_EQ(finished, 1);
 }
 
-TEST_F(WindowRegistry, SelectionsGoToTheHandlerOfTheCurrentMapMode)
+// Two picks of two windows: the later one ends the earlier, whose handle
+// then changes nothing; clicks and selections reach the active pick only;
+// a map command of the main window ends the active pick.
+TEST_F(WindowRegistry, ClicksAndSelectionsReachTheActivePickOnly)
 {
     TWorkContext &c = WorkContext();
-    int info = 0, levee = 0;
-    c.Pick->OnSelect(mmInfoSelect, [&info](TVyBaseLayer *, int) { ++info; });
-    c.Pick->OnSelect(mmLeveeHistory, [&levee](TVyBaseLayer *, int) { ++levee; });
+    int selectedA = 0, selectedB = 0, clickedA = 0, clickedB = 0;
+    TPickRequest first;
+    first.MapMode = mmInfoSelect;
+    first.Selected = [&](TVyBaseLayer *, int) { ++selectedA; };
+    first.Clicked = [&](double, double) { ++clickedA; };
+    TPickRequest second;
+    second.MapMode = mmLeveeHistory;
+    second.Selected = [&](TVyBaseLayer *, int) { ++selectedB; };
+    second.Clicked = [&](double, double) { ++clickedB; };
     const QPoint centre = Main->VyDrawBox1->ClientRect().center();
     auto click = [&] {
         Main->VyDrawBox1->Selection().Clear();
         QTest::mouseClick(Main->VyDrawBox1, Qt::LeftButton, {}, centre);
         QApplication::processEvents();
     };
-    AppState().MapMode = mmLeveeHistory;
+
+    TPickHandle a = c.Pick->Start(first);
     click();
-    EXPECT_EQ(levee, 1);
-    EXPECT_EQ(info, 0);
-    AppState().MapMode = mmPan;
+    EXPECT_EQ(clickedA, 1);
+    EXPECT_EQ(selectedA, 1);
+    TPickHandle b = c.Pick->Start(second);
+    EXPECT_FALSE(a->Active());
+    EXPECT_TRUE(b->Active());
+    EXPECT_EQ(AppState().MapMode, mmLeveeHistory);
     click();
-    EXPECT_EQ(levee + info, 1);
-    c.Pick->OnSelect(mmLeveeHistory, nullptr);
-    AppState().MapMode = mmLeveeHistory;
+    EXPECT_EQ(clickedA + selectedA, 2);
+    EXPECT_EQ(clickedB, 1);
+    EXPECT_EQ(selectedB, 1);
+    // Ending the replaced pick leaves the active one and its mode alone.
+    a.reset();
+    EXPECT_EQ(AppState().MapMode, mmLeveeHistory);
     click();
-    EXPECT_EQ(levee, 1);
-    c.Pick->OnSelect(mmInfoSelect, nullptr);
+    EXPECT_EQ(clickedB, 2);
+
+    // 지도이동 ends the pick: the map mode is the command's, and a click
+    // reaches no pick.
+    QAction *pan = Main->ActionNamed(QStringLiteral("actPan"));
+    ASSERT_NE(pan, nullptr);
+    pan->trigger();
+    EXPECT_FALSE(b->Active());
+    EXPECT_EQ(AppState().MapMode, mmPan);
+    const int taken = clickedA + selectedA + clickedB + selectedB;
+    click();
+    EXPECT_EQ(clickedA + selectedA + clickedB + selectedB, taken);
+    b.reset();
+    EXPECT_EQ(AppState().MapMode, mmPan);
+    Main->VyCmdLine1->Clear();
 }
 
 }  // namespace
