@@ -170,8 +170,22 @@ int QDO_dBHandler::goThroughSet(int code, bool &eof, bool &bof)
     return 0;
 }
 
+bool QDO_dBHandler::readCurrentAgain()
+{
+    const int n = RecNo();
+    if (n < 1 || n > RecordCount()) return false;
+    const bool eof = Eof(), bof = Bof();
+    {
+        QdScopedValue<bool> bypass(m_bypassBuffer, true);
+        plainRead(n);
+    }
+    setPosition(n, eof, bof);
+    return true;
+}
+
 void QDO_dBHandler::GoRecord(int code)
 {
+    if (code == GoReread && WorkStateValue() == WorkNormal && readCurrentAgain()) return;
     m_outside = false;
     if (WorkStateValue() != WorkNormal) {
         plainRead(code);

@@ -89,6 +89,14 @@ private:
     // Moves over the filter set: the record found, or 0 with EOF/BOF set.
     int goThroughSet(int code, bool &eof, bool &bof);
     void plainRead(int n);
+    // Reading again (code -5) reads the record the table stands on, by its
+    // number and from the file, and changes nothing of the position: the
+    // record Go reached stays current when the controlling tag or the filter
+    // does not hold it, or it is deleted while deleted records are hidden,
+    // so that an edit, a cancel or a post after it act on that record. A
+    // walk through the order would put it on the tag's entry or the next
+    // record instead. False when there is no current record to read.
+    bool readCurrentAgain();
     // GoRecord's walk: code through the order, then step until a record
     // is accepted.
     void goInOrder(int code, int step);
