@@ -1,10 +1,10 @@
-// Edit, Post, Delete and Recall act on the record Go reached, also when the
-// controlling tag does not hold it (its FOR condition is false, or its key
-// is a duplicate in a unique tag) and when it is deleted while deleted
-// records are hidden: through the exported functions of libtessdb10.so and
-// through the table handler, in every index format. The keys of the edited
-// record follow it, which a long run of key changes under a FOR tag shows
-// to our walk and to Perl's XBase readers.
+// Edit, Post, Refresh, Delete and Recall act on the record Go reached, also
+// when the controlling tag does not hold it (its FOR condition is false, or
+// its key is a duplicate in a unique tag) and when it is deleted while
+// deleted records are hidden: through the exported functions of
+// libtessdb10.so and through the table handler, in every index format. The
+// keys of the edited record follow it, which a long run of key changes
+// under a FOR tag shows to our walk and to Perl's XBase readers.
 #include "tablelib/api/TessDbBinding.h"
 #include "tablelib/api/TessDbError.h"
 #include "tablelib/api/tessdb10.h"
@@ -94,7 +94,7 @@ enum class Situation {
     DeletedTag,       // 1.00, 3.00, 5.00, record 2 deleted, under CTL on NUM
     DeletedNoTag,     // the same in natural order
 };
-enum class Operation { Edit, Delete, Recall };
+enum class Operation { Edit, Cancel, Delete, Recall };
 enum class Route { Api, Handler };
 
 struct Case {
@@ -106,7 +106,7 @@ struct Case {
     {
         static const char *situations[] = {"ForFalse", "UniqueDuplicate", "DeletedTag",
                                            "DeletedNoTag"};
-        static const char *operations[] = {"Edit", "Delete", "Recall"};
+        static const char *operations[] = {"Edit", "Cancel", "Delete", "Recall"};
         return std::string(format.name) + situations[static_cast<int>(situation)] +
                operations[static_cast<int>(operation)] + (route == Route::Api ? "Api" : "Handler");
     }
@@ -169,6 +169,7 @@ protected:
         Content c = before();
         switch (C().operation) {
         case Operation::Edit: c.values[1] = newValue(); break;
+        case Operation::Cancel: break;
         case Operation::Delete: c.deleted[1] = true; break;
         case Operation::Recall: c.deleted[1] = false; break;
         }
@@ -239,6 +240,14 @@ protected:
             EXPECT_TRUE(a.FloatPutN(h, 1, newValue()));
             a.Post(h);
             break;
+        case Operation::Cancel:
+            // Refresh drops the change and reads the record again.
+            a.Edit(h);
+            EXPECT_TRUE(a.FloatPutN(h, 1, newValue()));
+            a.Refresh(h);
+            EXPECT_EQ(a.GetRecNo(h), 2);
+            EXPECT_EQ(a.FloatGetN(h, 1), before().values[1]);
+            break;
         case Operation::Delete: a.Delete(h); break;
         case Operation::Recall: a.Recall(h); break;
         }
@@ -266,6 +275,11 @@ protected:
             t.FloatPutN(1, newValue());
             t.WriteRecord(t.RecNo());
             t.Release();
+            break;
+        case Operation::Cancel:
+            t.FloatPutN(1, newValue());
+            t.GoRecord(QDO_dBaseDBF::GoReread);
+            EXPECT_EQ(t.FloatGetN(1), before().values[1]);
             break;
         case Operation::Delete: t.Delete(); break;
         case Operation::Recall: t.Recall(); break;
@@ -316,7 +330,8 @@ std::vector<Case> allCases()
         for (Situation s : {Situation::ForFalse, Situation::UniqueDuplicate, Situation::DeletedTag,
                             Situation::DeletedNoTag}) {
             if (s == Situation::ForFalse && !f.forTags) continue;
-            for (Operation o : {Operation::Edit, Operation::Delete, Operation::Recall})
+            for (Operation o :
+                 {Operation::Edit, Operation::Cancel, Operation::Delete, Operation::Recall})
                 for (Route r : {Route::Api, Route::Handler}) out.push_back({f, s, o, r});
         }
     return out;
