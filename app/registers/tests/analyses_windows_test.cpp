@@ -112,8 +112,10 @@ protected:
     {
         QWidget *w = OpenRegistered(name);
         EXPECT_NE(w, nullptr);
-        if (w) EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        if (w) ChooseMainRiver(w);
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+            ChooseMainRiver(w);
+        }
         return w;
     }
     static void Type(QWidget *w, const char *edit, const QString &text)

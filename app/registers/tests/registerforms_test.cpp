@@ -210,7 +210,9 @@ TEST_F(RegisterForms, SurveyCoordinateStoredAsZeroShowsEmpty)
         ASSERT_GE(row, 0);
         EXPECT_EQ(m->Text(row, QStringLiteral("X1")).isEmpty(), !c.X);
         EXPECT_EQ(m->Text(row, QStringLiteral("Y1")).isEmpty(), !c.Y);
-        if (c.X) EXPECT_NE(m->Text(row, QStringLiteral("X1")), QStringLiteral("0"));
+        if (c.X) {
+            EXPECT_NE(m->Text(row, QStringLiteral("X1")), QStringLiteral("0"));
+        }
     }
     w->close();
     FreeClosedWindows();

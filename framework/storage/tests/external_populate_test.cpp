@@ -35,11 +35,11 @@ struct Scene {
         };
         gis.OnEndExternalPopulate = [this](void *, const QString &name) { log << "end " + name; };
         gis.OnUDFSolve = [](void *, const QString &identifier, const TVyUDFParams *,
-                            TVyBaseLayer *layer, int32_t recno, QString &value) {
+                            TVyBaseLayer *solved, int32_t recno, QString &value) {
             if (identifier.compare("PARITY", Qt::CaseInsensitive) == 0)
                 value = recno % 2 ? "odd" : "even";
             if (identifier.compare("OWNER", Qt::CaseInsensitive) == 0)
-                value = layer->Name() + QString::number(recno);
+                value = solved->Name() + QString::number(recno);
         };
     }
 
