@@ -339,8 +339,6 @@ TEST_F(RichTextPeer, ButtonsFollowTheSelectionAndSetTheTypingFormat)
 // the text, and a space is a space, not a press of the "…" (open) button.
 TEST_F(RichTextPeer, TheTextAreaHasTheFocusWhenTheEditorOpens)
 {
-    TVyRecordingDialogs dialogs;
-    TVyDialogsScope scope(dialogs);
     TVyRtfText e({0, 0}, {6, 4}, {});
     QTimer::singleShot(0, [&] {
         auto *dlg = dynamic_cast<TfrmRichTextEditor *>(QApplication::activeModalWidget());
