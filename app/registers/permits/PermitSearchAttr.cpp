@@ -403,7 +403,7 @@ void TfrmCA1_1::LocateClick()
             }
             return;
         }
-    } catch (const EVyError &e) {
+    } catch (const std::exception &e) {
         // A table that cannot be read is told as such, not as no permit area.
         Error(QString::fromUtf8(e.what()));
         showNormal();

@@ -461,9 +461,11 @@ TEST_F(Registers, RiverStatusFormsPrintTheRowsOfTheirRiver)
     const Case cases[] = {
         {0,
          0,
-         {"[별지 제2호 서식]", "하 천 현 황 대 장 조 서 ( 하 천 개 황 )", "300100000",
-          "하천법 제7조", "2010-01-15", "제방부지 100"},
-         {},
+         {"[별지 제2호 서식]", "하 천 현 황 대 장 조 서 ( 하 천 개 황 )", "하천법 제7조",
+          "2010-01-15"},
+         // The section and plan cells are those of the page's last row:
+         // the selected river alone, or the last of every river.
+         {"300100000", "제방부지 100"},
          {"논산천"},  // the combo lists every river
          1,
          1},
