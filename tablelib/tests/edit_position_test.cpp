@@ -13,6 +13,7 @@
 #include "tablelib/index/QdIndexFormatSet.h"
 #include "tablelib/tests/support/DbfTestUtil.h"
 #include "tablelib/tests/support/TempFolder.h"
+#include "tablelib/tests/support/TessDbLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -24,50 +25,6 @@
 #include <sstream>
 
 namespace {
-
-const std::string LibraryPath = std::string(USTRAVI_BINARY_DIR) + "/tablelib/libtessdb10.so";
-
-struct Api {
-#define TESSDB_FUNCTION(id, symbol, result, args) TessDbFunction<result args> id;
-    TESSDB10_FUNCTIONS(TESSDB_FUNCTION)
-#undef TESSDB_FUNCTION
-    TessLastErrorFunction LastError = nullptr;
-};
-
-class Library {
-public:
-    Library()
-    {
-        m_handle = dlopen(LibraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!m_handle) return;
-        api.LastError = reinterpret_cast<TessLastErrorFunction>(dlsym(m_handle, "LastError"));
-#define TESSDB_BIND(id, symbol, result, args)                                                      \
-    api.id = TessDbFunction<result args>(                                                          \
-        reinterpret_cast<result(*) args>(dlsym(m_handle, symbol)), api.LastError);
-        TESSDB10_FUNCTIONS(TESSDB_BIND)
-#undef TESSDB_BIND
-    }
-    ~Library()
-    {
-        if (m_handle) dlclose(m_handle);
-    }
-    Library(const Library &) = delete;
-    Library &operator=(const Library &) = delete;
-    bool Loaded() const
-    {
-        return m_handle != nullptr;
-    }
-    Api api;
-
-private:
-    void *m_handle = nullptr;
-};
-
-Library &Lib()
-{
-    static Library library;
-    return library;
-}
 
 struct Format {
     const char *name;
