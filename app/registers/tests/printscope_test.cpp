@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/registers/tests/support/PreviewCapture.h"
+#include "app/registers/tests/support/RegisterSteps.h"
 #include "app/shell/kit/DataGrid.h"
 #include "app/shell/kit/PageView.h"
 #include "app/shell/kit/QueryTableModel.h"
@@ -51,20 +52,7 @@ protected:
     TRegisterWindow *Open(const char *name)
     {
         FreeClosedWindows();
-        auto *w = dynamic_cast<TRegisterWindow *>(OpenRegistered(Q(name)));
-        EXPECT_NE(w, nullptr) << name;
-        if (w) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        }
-        QApplication::processEvents();
-        return w;
-    }
-
-    static void ClickTab(TRegisterWindow &w, int index)
-    {
-        QTabBar *bar = w.Pages()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(w.CurrentPage(), index);
+        return ShownWindow<TRegisterWindow>(OpenRegistered(Q(name)), name);
     }
 
     // Clicks the first grid row whose fields hold the values.
@@ -81,11 +69,7 @@ protected:
         }
         ASSERT_GE(row, 0) << "no row with the keys";
         TDataGrid *grid = w.Page(page)->Grid();
-        int column = 0;
-        while (grid->isColumnHidden(column)) ++column;
-        const QModelIndex at = grid->model()->index(row, column);
-        grid->scrollTo(at);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, RowPoint(grid, row));
         ASSERT_EQ(m->CurrentRow(), row);
     }
 

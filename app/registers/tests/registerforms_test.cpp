@@ -18,6 +18,7 @@
 
 #include "app/registers/riverstatus/FrmBK1_1.h"
 #include "app/registers/wateruse/FrmBK1_2.h"
+#include "app/registers/tests/support/RegisterSteps.h"
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/DataGrid.h"
 #include "app/shell/kit/PageView.h"
@@ -56,26 +57,11 @@ class RegisterForms : public TWorkWindowFixture {
 protected:
     template <class W> W *Open(const char *name)
     {
-        auto *w = dynamic_cast<W *>(OpenRegistered(QString::fromLatin1(name)));
-        EXPECT_NE(w, nullptr) << name;
-        if (w) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        }
-        QApplication::processEvents();
-        return w;
-    }
-    static void ClickTab(TRegisterWindow &w, int index)
-    {
-        QTabBar *bar = w.Pages()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(w.CurrentPage(), index);
+        return ShownWindow<W>(OpenRegistered(QString::fromLatin1(name)), name);
     }
     static void ClickRow(TDataGrid *grid, int row)
     {
-        int column = 0;
-        while (grid->isColumnHidden(column)) ++column;
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(row, column)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, RowPoint(grid, row));
     }
     static int RowOf(TQueryTableModel *m, const char *field, const QString &value)
     {

@@ -26,6 +26,7 @@
 #include "app/registers/riverstatus/RiverStatusPages.h"
 #include "app/registers/searches/FacilitySearch.h"
 #include "app/registers/wateruse/FrmBK1_2.h"
+#include "app/registers/tests/support/RegisterSteps.h"
 #include "app/shell/common/CommonFunctions.h"
 #include "app/shell/kit/DataGrid.h"
 #include "app/shell/kit/FilterBox.h"
@@ -95,13 +96,7 @@ protected:
 
     template <class W> W *Open(const char *name)
     {
-        auto *w = dynamic_cast<W *>(OpenRegistered(QString::fromLatin1(name)));
-        EXPECT_NE(w, nullptr) << name;
-        if (w) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
-        }
-        QApplication::processEvents();
-        return w;
+        return ShownWindow<W>(OpenRegistered(QString::fromLatin1(name)), name);
     }
 
     // Chooses a combo's item with the keyboard.
@@ -116,12 +111,6 @@ protected:
     {
         Choose(w.RiverCombo(), code.isEmpty() ? 0 : int(w.RiverCodes().indexOf(code)) + 1);
     }
-    static void ClickTab(TRegisterWindow &w, int index)
-    {
-        QTabBar *bar = w.Pages()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(w.CurrentPage(), index);
-    }
     // The field of every row of a page's grid, joined by ",".
     static QString Column(TQueryTableModel *m, const char *field)
     {
@@ -131,9 +120,7 @@ protected:
     }
     static void ClickRow(TDataGrid *grid, int row, bool twice = false)
     {
-        int column = 0;
-        while (grid->isColumnHidden(column)) ++column;
-        const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
+        const QPoint at = RowPoint(grid, row);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
         if (twice) QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     }
