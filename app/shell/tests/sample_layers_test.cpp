@@ -196,7 +196,7 @@ TEST_F(SampleLayers, EveryLayerOpensInOrderWithItsRecordsAndFields)
             EXPECT_GT(t->FieldNo(name), 0) << code << " " << name.toStdString();
     }
 
-    // Attributes as the database and the Parts' conventions give them.
+    // Attributes as the map database and the program's record keys give them.
     TVyBaseLayer *levees = Layer("STV012");
     EXPECT_EQ(Field(levees, 1, "S_CODE"), "1");
     EXPECT_EQ(Field(levees, 2, "S_CODE"), "1");

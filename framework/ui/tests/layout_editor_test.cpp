@@ -592,7 +592,7 @@ TEST(Alignment, SpacingOrdersEdgesAsNumbers)
     EXPECT_NEAR(h[0].X1 + dh[0].X, -1.5, 1e-9);
     EXPECT_NEAR(h[2].X1 + dh[2].X, -0.5 + 4.75, 1e-9);
     EXPECT_NEAR(h[1].X1 + dh[1].X, 10, 1e-9);
-    // The spec's example: widths 1, 2, 1 at 0, 2, 6: the middle at 2.5.
+    // Widths 1, 2, 1 at 0, 2, 6: the gap is 1.5, so the middle moves to 2.5.
     const std::vector<TVyRect> s = {{0, -1, 1, 0}, {2, -1, 4, 0}, {6, -1, 7, 0}};
     const std::vector<TVyPoint> ds = AlignmentOffsets(alSpaceEquallyHorz, s, 8, 10);
     EXPECT_NEAR(s[1].X1 + ds[1].X, 2.5, 1e-9);
