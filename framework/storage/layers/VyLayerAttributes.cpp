@@ -1,5 +1,6 @@
 // The attribute table of a native layer: row n of FileName + ".dbf" is
-// record n. Also the projection text ".VP2" written when the layer closes.
+// record n. Also the layer's projection text ".VP2", which a closing layer
+// writes only when it has none (saving the map writes it when it differs).
 #include <QFile>
 #include <QSaveFile>
 
