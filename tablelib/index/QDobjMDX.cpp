@@ -414,7 +414,8 @@ QDobjMDXFile::QDobjMDXFile(QDO_dBHandler &table, const std::string &fileName, bo
         uint8_t *h = m_area.data();
         h[0] = 2;
         putToday(h + 1);
-        std::string name = QdUpper(QdBaseName(Table().FileName()));
+        // The table's name as it stands; only a rename upper-cases it.
+        std::string name = QdBaseName(Table().FileName());
         if (name.size() > 8) name.resize(8);
         std::memcpy(h + 4, name.data(), name.size());
         QdPutU16LE(h + 20, 2);

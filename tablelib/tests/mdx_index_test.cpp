@@ -134,7 +134,7 @@ TEST_F(MdxTest, TagsStayInNameOrderAndReplaceKeepsTheOthers)
     t.IndexOn("t.mdx", "B", "NAME", "", 1, 0);
     std::string bytes = dir.ReadBytes("t.mdx");
     EXPECT_EQ(u32At(bytes, 544), 4u);  // first tag header at page 4
-    EXPECT_EQ(std::string(bytes.data() + 4), "T");
+    EXPECT_EQ(std::string(bytes.data() + 4), "t");  // the table's name as it stands
     t.IndexOn("t.mdx", "A", "NUM", "", 1, 0);
     t.IndexOn("t.mdx", "B", "NAME", "", 1, 0);  // replaced
     bytes = dir.ReadBytes("t.mdx");
@@ -220,6 +220,16 @@ TEST_F(MdxTest, RecordWritesKeepTheTagsInOrder)
     expectSameOrder(walk(t, "NAME"), positive());
     t.SetTagTo("NAME", false);
     expectSameOrder(walk(t, "NAME"), bruteForce(t, "NAME"));
+}
+
+TEST_F(MdxTest, NewFileNamesItsTableByItsFirstEightCharactersAsTheyStand)
+{
+    const std::string file = makeTable("MixedCase12.dbf", {"NAME;C;10;0"});
+    QDO_dBHandler t(file, false, true);
+    t.IndexOn("MixedCase12.mdx", "NAME", "NAME", "", 1, 0);
+    const std::string bytes = dir.ReadBytes("MixedCase12.mdx");
+    ASSERT_GE(bytes.size(), 2048u);
+    EXPECT_EQ(std::string(bytes.data() + 4, 9), std::string("MixedCas\0", 9));
 }
 
 TEST_F(MdxTest, RenameRewritesTheTableName)
