@@ -66,7 +66,7 @@ TEST_P(DamagedHeaderTest, IsRefusedNamingTheFileAndLeftUnchanged)
 // The header length grows by 17 (the count comes out 8), by 1 and by 33
 // (the count stays 9, the first record starts inside a field).
 INSTANTIATE_TEST_SUITE_P(HeaderLengths, DamagedHeaderTest, ::testing::Values(17, 1, 33),
-                         [](const auto &info) { return "Plus" + std::to_string(info.param); });
+                         [](const auto &p) { return "Plus" + std::to_string(p.param); });
 
 TEST(DamagedHeader, PaddingAfterTheFieldListOpens)
 {

@@ -122,6 +122,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, DamagedIndexWalkTest,
                                            DamageFormat{"Mdx", "w.mdx", "W"},
                                            DamageFormat{"Ntx", "w.ntx", ""},
                                            DamageFormat{"Ndx", "w.ndx", ""}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -146,12 +146,16 @@ TEST_P(IndexCacheTest, ExclusiveSeeksAmongRepeatedKeys)
             const std::string probe = key(n);
             const bool expected = std::binary_search(sorted.begin(), sorted.end(), probe);
             ASSERT_EQ(t.Find(probe), expected) << probe << " round " << round;
-            if (expected) EXPECT_EQ(trimmed(t.FieldGet("NAME")), probe);
+            if (expected) {
+                EXPECT_EQ(trimmed(t.FieldGet("NAME")), probe);
+            }
         }
         for (int i = 0; i < 300; ++i) {
             names.push_back(key(rng() % 41 * 7));
             append(t, names.back());
-            if (i % 50 == 0) EXPECT_TRUE(t.Find(names.back()));
+            if (i % 50 == 0) {
+                EXPECT_TRUE(t.Find(names.back()));
+            }
         }
     }
 }

@@ -375,6 +375,6 @@ INSTANTIATE_TEST_SUITE_P(
                       UpkeepCase{Ntx, Order::Ascending}, UpkeepCase{Ntx, Order::Descending},
                       UpkeepCase{Ntx, Order::Random}, UpkeepCase{Ndx, Order::Ascending},
                       UpkeepCase{Ndx, Order::Descending}, UpkeepCase{Ndx, Order::Random}),
-    [](const auto &info) { return info.param.Name(); });
+    [](const auto &p) { return p.param.Name(); });
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(MdxTest, TagsStayInNameOrderAndReplaceKeepsTheOthers)
     }
     t.IndexOn("t.mdx", "B", "NAME", "", 1, 0);
     std::string bytes = dir.ReadBytes("t.mdx");
-    EXPECT_EQ(u32At(bytes, 544), 4u);  // first tag header at page 4
+    EXPECT_EQ(u32At(bytes, 544), 4u);               // first tag header at page 4
     EXPECT_EQ(std::string(bytes.data() + 4), "t");  // the table's name as it stands
     t.IndexOn("t.mdx", "A", "NUM", "", 1, 0);
     t.IndexOn("t.mdx", "B", "NAME", "", 1, 0);  // replaced

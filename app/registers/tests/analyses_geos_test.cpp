@@ -306,9 +306,10 @@ TEST(BankLength, WorkedCases)
         EXPECT_NEAR(l, c.Left, 1e-9) << c.S1 << "+" << c.S2 << " " << c.Side;
         EXPECT_NEAR(r, c.Right, 1e-9) << c.S1 << "+" << c.S2 << " " << c.Side;
         EXPECT_EQ(!m.isEmpty(), c.Message);
-        if (c.Message)
+        if (c.Message) {
             EXPECT_EQ(
                 m, QStringLiteral("가제의 좌우안 구분이 명확하지 않습니다. 관리자에게 문의하세요"));
+        }
     }
     // Without bank lines nothing is measured.
     TStationPieces none;

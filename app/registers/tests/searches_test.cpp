@@ -868,12 +868,12 @@ TEST_F(Searches, ParcelsByRiverAddressAndNumberFoundByTheirOwnKeys)
         const TVyRect e = parcel->Extent();
         const TVyRect box{e.X1 - 50, e.Y1 - 50, e.X2 + 50, e.Y2 + 50};
         TVyDrawBox *v = Main->VyDrawBox1;
-        const TVyRect shown = v->VisibleWindow();
+        const TVyRect visible = v->VisibleWindow();
         const TVyGrapher &g = v->Grapher();
         const TPoint middle =
-            g.WorldToScreen({(shown.X1 + shown.X2) / 2, (shown.Y1 + shown.Y2) / 2});
-        const TPoint topLeft = g.WorldToScreen({shown.X1, shown.Y2});
-        const TPoint bottomRight = g.WorldToScreen({shown.X2, shown.Y1});
+            g.WorldToScreen({(visible.X1 + visible.X2) / 2, (visible.Y1 + visible.Y2) / 2});
+        const TPoint topLeft = g.WorldToScreen({visible.X1, visible.Y2});
+        const TPoint bottomRight = g.WorldToScreen({visible.X2, visible.Y1});
         const TPoint boxTop = g.WorldToScreen({(box.X1 + box.X2) / 2, box.Y2});
         const TPoint boxLeft = g.WorldToScreen({box.X1, box.Y1});
         const TPoint boxRight = g.WorldToScreen({box.X2, box.Y1});

@@ -100,8 +100,9 @@ TEST_F(MainExprTest, NodeTypesFollowTheFieldTypes)
     for (const auto &c : cases) {
         expr.ParseExpression(QString::fromUtf8(c.text));
         EXPECT_EQ(expr.Expression()->ExprType(), c.type) << c.text;
-        if (c.type == ttString)
+        if (c.type == ttString) {
             EXPECT_EQ(expr.Expression()->MaxString().toStdString(), c.maxString) << c.text;
+        }
     }
 }
 

@@ -76,8 +76,9 @@ TEST(QueryLiteral, HostileValuesMatchOnlyTheirOwnRecord)
         expr.ParseExpression("NAME LIKE " + QueryTextLiteral(value));
         layer->SetRecno(i + 1);
         layer->Synchronize();
-        if (!value.contains('%') && !value.contains('_'))
+        if (!value.contains('%') && !value.contains('_')) {
             EXPECT_TRUE(expr.Expression()->AsBoolean());
+        }
     }
 }
 

@@ -260,8 +260,9 @@ TEST(PictureDrawing, BandsAndReferencedPicturesDrawWholeAndInPart)
                          static_cast<TVyEntity *>(&ref)}) {
         e->Initialize();
         const QImage whole = DrawOne(*e);
-        if (auto *b = dynamic_cast<TVyBandsBitmap *>(e))
+        if (auto *b = dynamic_cast<TVyBandsBitmap *>(e)) {
             EXPECT_TRUE(b->DrawError().isEmpty()) << b->DrawError().toStdString();
+        }
         EXPECT_EQ(whole.pixel(20, 50), Red) << int(e->EntityID());
         EXPECT_EQ(whole.pixel(180, 50), Blue) << int(e->EntityID());
         // The box half outside the view: its right half fills the left of

@@ -145,8 +145,12 @@ TEST_P(PeerRaster, ReadsEveryBandAsGdalDoes)
     // Opened again (a draw closes its file), each band as the reader hands
     // it over.
     if (auto *t = dynamic_cast<TVyTiffEx *>(reader.get())) t->Open(path, nullptr);
-    if (auto *b = dynamic_cast<TVyBitmapEx *>(reader.get())) ASSERT_TRUE(b->Open(path, nullptr));
-    if (auto *b = dynamic_cast<TVyBILReader *>(reader.get())) ASSERT_TRUE(b->Open(nullptr));
+    if (auto *b = dynamic_cast<TVyBitmapEx *>(reader.get())) {
+        ASSERT_TRUE(b->Open(path, nullptr));
+    }
+    if (auto *b = dynamic_cast<TVyBILReader *>(reader.get())) {
+        ASSERT_TRUE(b->Open(nullptr));
+    }
     int64_t next = 0;
     for (const auto &[start, count] : bands) {
         EXPECT_EQ(start, next) << GetParam();

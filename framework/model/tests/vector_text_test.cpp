@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RecordCase{"Justified", &Justified, 4 + 32 + 4 + 4 + 8 + 8 + 4 + 2 + 16 + 14 + 16},
         RecordCase{"Fitted", &Fitted, 4 + 16 + 4 + 4 + 24 + 4 + 16 + 1 + 16 + 1 + 14 + 16}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------- with fonts
 

@@ -192,8 +192,9 @@ ds = None
     // extension, as drawings made on Windows have it.
     for (const char *ext : {".dbf", ".DBF"}) {
         SCOPED_TRACE(ext);
-        if (QLatin1String(ext) == QLatin1String(".DBF"))
+        if (QLatin1String(ext) == QLatin1String(".DBF")) {
             ASSERT_TRUE(QFile::rename(dbf, base + QStringLiteral(".DBF")));
+        }
         QFile::remove(base + QStringLiteral(".VYG"));
         TDGNLayer layer(nullptr, base + QStringLiteral(".DGN"));
         layer.Header().SetByte(TVyLayerHeader::oHasTable, 1);

@@ -582,7 +582,9 @@ TEST_F(ShapefileAttributes, KoreanAttributesReadAsGdalReadsThem)
             layer.Synchronize();
             ASSERT_EQ(RowText(*table), gdal[r - 1]) << name << " record " << r;
         }
-        if (QLatin1String(name) == QLatin1String("submunicipalities-5186")) EXPECT_GT(hangul, 100);
+        if (QLatin1String(name) == QLatin1String("submunicipalities-5186")) {
+            EXPECT_GT(hangul, 100);
+        }
     }
 }
 

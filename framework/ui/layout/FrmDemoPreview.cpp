@@ -835,9 +835,9 @@ void TfrmDemoPreview::PasteFromClipboard()
         PreviewBox1->Repaint();
         return;
     }
-    const QMimeData *data = QApplication::clipboard()->mimeData();
-    if (!data || !data->hasText()) return;
-    const QString text = data->text().trimmed();
+    const QMimeData *mime = QApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasText()) return;
+    const QString text = mime->text().trimmed();
     if (text.isEmpty()) return;
     const TVyRect v = PreviewBox1->VisibleWindow();
     TVyTrueTypeText entity({(v.X1 + v.X2) / 2, (v.Y1 + v.Y2) / 2}, text, 0.25, 0);

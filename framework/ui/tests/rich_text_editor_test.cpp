@@ -35,14 +35,6 @@
 
 namespace {
 
-void WhenShown(QWidget &dialog, std::function<void()> input)
-{
-    QTimer::singleShot(0, &dialog, [&dialog, input] {
-        (void)QTest::qWaitForWindowExposed(&dialog);
-        input();
-    });
-}
-
 QString ScreenshotDir()
 {
     const QString dir = QStringLiteral(USTRAVI_BINARY_DIR "/ui-screenshots");

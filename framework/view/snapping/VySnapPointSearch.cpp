@@ -254,7 +254,7 @@ bool FindSnapPoint(TVyCmdLine *cmdLine, int aperture, TVyOSNAPSetting kind,
         if (eucCode >= -2 && d <= r) {
             hit = true;
             if (k == osIntersect)
-                hits.push_back({QString(), nullptr, 0, eucCode});
+                hits.push_back({QString(), nullptr, 0, eucCode, nullptr});
             else
                 eucHit = true;
         }

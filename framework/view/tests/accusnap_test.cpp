@@ -86,7 +86,8 @@ struct SnapScene {
             };
             if (arrived()) return;
             MapMove(*view, at);
-            QTest::qWaitFor(arrived, 5000);
+            EXPECT_TRUE(QTest::qWaitFor(arrived, 5000))
+                << "the move to " << at.x() << "," << at.y() << " did not reach the command line";
             return;
         }
         const QPoint p = OnMap(*view, at);

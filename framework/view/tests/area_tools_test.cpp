@@ -81,8 +81,9 @@ struct Scene {
         const QPoint q = at - view->ClientRect().topLeft();
         const TVyPoint w = view->ToWorld(q.x(), q.y());
         QTest::mouseMove(view, at);
-        QTest::qWaitFor([&] { return cmd->CurrentPoint.X == w.X && cmd->CurrentPoint.Y == w.Y; },
-                        5000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return cmd->CurrentPoint.X == w.X && cmd->CurrentPoint.Y == w.Y; }, 5000))
+            << "the move to " << at.x() << "," << at.y() << " did not reach the command line";
     }
     void Key(Qt::Key key)
     {

@@ -511,7 +511,9 @@ TEST(PreviewBox, PaperModel)
     EXPECT_NEAR(box.GetPaperHeight(), 11.69, 1e-6);
     box.SetPaperSize("pRiNtEr");
     // Without a printer the printer's paper is A4, never 0 x 0.
-    if (QPrinterInfo::availablePrinters().isEmpty()) EXPECT_NEAR(box.GetPaperWidth(), 8.27, 1e-6);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        EXPECT_NEAR(box.GetPaperWidth(), 8.27, 1e-6);
+    }
     EXPECT_GT(box.GetPaperWidth(), 0.0);
     box.SetPaperSize("A4");
     box.SetPaperWidth(-5);

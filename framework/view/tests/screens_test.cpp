@@ -136,7 +136,9 @@ TEST(Screens, ZoomPanAndOverview)
     const QRect frame = w.overview->ParentFrame();
     const QPoint corner =
         w.overview->mapTo(&w.window, OnMap(*w.overview, frame.topLeft() - QPoint(1, 1)));
-    if (shot.rect().contains(corner)) EXPECT_TRUE(NearRgb(shot.pixel(corner), qRgb(255, 0, 0), 30));
+    if (shot.rect().contains(corner)) {
+        EXPECT_TRUE(NearRgb(shot.pixel(corner), qRgb(255, 0, 0), 30));
+    }
 }
 
 }  // namespace

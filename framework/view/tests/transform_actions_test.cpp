@@ -139,7 +139,9 @@ TEST(TransformSelection, EachKindStoresTheExpectedPointsAndUndoes)
             ExpectPoints(TVyEditTestScene::Points(s.base, stored), points[i], c.expected, 1e-9,
                          "transformed");
             after.push_back(TVyEditTestScene::Bytes(s.base, stored));
-            if (c.copies) EXPECT_EQ(TVyEditTestScene::Bytes(s.base, chosen[i]), before[i]);
+            if (c.copies) {
+                EXPECT_EQ(TVyEditTestScene::Bytes(s.base, chosen[i]), before[i]);
+            }
         }
         EXPECT_EQ(s.base->GetRecordCount(), c.copies ? records + 3 : records);
 
