@@ -63,6 +63,10 @@ struct SnapScene {
         // moves would reach the view between the test's).
         QCursor::setPos(1270, 1010);
         EXPECT_TRUE(win->Show());
+        // Qt drops a pointer move to the point it saw the pointer last, which
+        // may be a point of the last scene's view: it is told the pointer is
+        // on the window's margin, where no test moves to.
+        QTest::mouseMove(win->Window.windowHandle(), QPoint(1, 1));
         view->ZoomToExtension();
         view->WaitForPaint();
         cmd->AddDrawBox(view);
