@@ -32,6 +32,7 @@
 #include "framework/view/creation/VySketchAction.h"
 #include "framework/view/creation/VyTextInputHooks.h"
 #include "framework/view/snapping/VyAccuSnap.h"
+#include "framework/view/tests/support/VyMapArea.h"
 #include "framework/view/tests/support/VyViewTestMap.h"
 #include "framework/view/views/VyDrawBox.h"
 
@@ -92,7 +93,9 @@ struct Scene {
     {
         QTest::mouseClick(view, b, {}, At(x, y));
     }
-    void Move(double x, double y) { QTest::mouseMove(view, At(x, y)); }
+    // Moves are delivered at once (MoveNow): under Xvfb a warped pointer's
+    // move would come back after the next click or key.
+    void Move(double x, double y) { MoveNow(*view, At(x, y)); }
     int Records() const { return layer->GetRecordCount(); }
     std::unique_ptr<TVyEntity> Record(int recno) { return layer->LoadEntityWithRecno(recno); }
     QString Prompt() const { return cmd->CaptionText(); }
@@ -391,9 +394,9 @@ TEST(SketchAction, AFreehandStrokeIsStoredThinned)
         const QPoint a = s.At(20, 70), b = s.At(60, 70);
         QTest::mouseClick(s.view, Qt::LeftButton, {}, a);
         EXPECT_NE(EntityUnderConstruction(), nullptr);
-        for (int x = a.x() + 5; x < b.x(); x += 5) QTest::mouseMove(s.view, {x, a.y()});
-        QTest::mouseMove(s.view, b);
-        for (int y = a.y() + 5; y <= a.y() + 60; y += 5) QTest::mouseMove(s.view, {b.x(), y});
+        for (int x = a.x() + 5; x < b.x(); x += 5) MoveNow(*s.view, {x, a.y()});
+        MoveNow(*s.view, b);
+        for (int y = a.y() + 5; y <= a.y() + 60; y += 5) MoveNow(*s.view, {b.x(), y});
         SaveScreenshot(s.view->grab().toImage(), "creation_sketch.png");
         QTest::mouseClick(s.view, Qt::LeftButton, {}, {b.x(), a.y() + 60});
         EXPECT_EQ(s.cmd->StackCount(), 0);
@@ -605,7 +608,7 @@ TEST(VectorialTextActions, ADraggedFrameAsksAtOnceAShortDragDoesNot)
         s.dialogs.Inputs.push_back("D");
         s.Type("FITTEDTEXT");
         const QPoint a = s.At(20, 60);
-        QTest::mouseMove(s.view, a);
+        MoveNow(*s.view, a);
         QTest::mousePress(s.view, Qt::LeftButton, {}, a);
         QTest::mouseMove(s.view, a + drag);
         QTest::mouseRelease(s.view, Qt::LeftButton, {}, a + drag);

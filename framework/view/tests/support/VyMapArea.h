@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include "framework/view/control/VyBaseDrawBox.h"
 
@@ -68,4 +69,16 @@ inline void MapDClick(TVyBaseDrawBox &view, Qt::MouseButton button, QPoint at,
 inline void MapMove(TVyBaseDrawBox &view, QPoint at)
 {
     QTest::mouseMove(&view, OnMap(view, at));
+}
+
+// A move with no button held, delivered at once through the widget's
+// window, as the window system delivers its moves. QTest's own move without
+// a button warps the system's pointer instead: on a real X server (Xvfb)
+// that move comes back later, after the clicks and keys QTest delivers at
+// once, and moves sent close together may come back as one. The system's
+// pointer stays where it is (QCursor::pos() does not follow).
+inline void MoveNow(QWidget &widget, QPoint at)
+{
+    QWidget *top = widget.window();
+    QTest::mouseMove(top->windowHandle(), widget.mapTo(top, at));
 }
