@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <functional>
@@ -222,18 +223,38 @@ TEST(MosaicPrinting, WithoutAMapFrameNothingMovesAndNothingIsMarked)
     EXPECT_EQ(s.box.PageMap().Layers()->Items(0)->GetRecordCount(), 0);
 }
 
-// An Escape or a click over the mosaic view while a long repaint runs stops
-// the repaint; the map's own timer handler is back once it has stopped.
-TEST(MosaicPrinting, EscapeOrAClickStopsALongRepaintOfTheView)
+// An Escape, a click or the wheel over the mosaic view while a long repaint
+// runs stops the repaint; a wheel turn is still handled (it zooms, and the
+// view paints again at its new scale); the map's own timer handler is back
+// once the repaint has stopped.
+TEST(MosaicPrinting, EscapeAClickOrTheWheelStopsALongRepaintOfTheView)
 {
+    const auto wheel = [](TVyMosaicView &v, int delta) {
+        const QPoint at(v.width() / 2, v.height() / 2);
+        QWheelEvent e(at, v.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&v, &e);
+    };
     struct Case {
         const char *name;
-        std::function<void(TVyMosaicView &)> input;
+        std::function<void(MosaicScene &)> input;
+        bool zooms;
     };
     const Case cases[] = {
-        {"Escape", [](TVyMosaicView &v) { QTest::keyClick(&v, Qt::Key_Escape); }},
+        {"Escape", [](MosaicScene &s) { QTest::keyClick(&s.View(), Qt::Key_Escape); }, false},
         {"right click",
-         [](TVyMosaicView &v) { QTest::mouseClick(&v, Qt::RightButton, {}, QPoint(5, 5)); }},
+         [](MosaicScene &s) { QTest::mouseClick(&s.View(), Qt::RightButton, {}, QPoint(5, 5)); },
+         false},
+        // Away from the tile: the click takes a new frame's first corner.
+        {"left click",
+         [](MosaicScene &s) {
+             QTest::mouseClick(&s.View(), Qt::LeftButton, {}, s.Widget(1400, 200));
+         },
+         false},
+        {"wheel turn", [&](MosaicScene &s) { wheel(s.View(), 120); }, true},
+        // Less than a turn of a fine wheel: no zoom, the repaint stops all the
+        // same.
+        {"fine wheel step", [&](MosaicScene &s) { wheel(s.View(), 40); }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,24 +267,33 @@ TEST(MosaicPrinting, EscapeOrAClickStopsALongRepaintOfTheView)
         s.box.WaitForPaint();
         int timerCalls = 0;
         s.map.Map().OnGisTimer = [&](void *, bool &) { ++timerCalls; };
-        int drawn = 0;
-        // Each entity the view draws takes a millisecond.
+        // The entities the running repaint draws, until it ends; each takes
+        // a millisecond.
+        int drawn = 0, ended = 0;
         s.map.Map().OnBeforePaintEntity = [&](void *, TVyBaseLayer *, int32_t, TVyEntity *,
                                               TVyGrapher &g, QPainter &, const TVyRect &,
                                               TVyDrawMode, bool &, TVyEntityList *&, bool &) {
-            if (&g != &s.View().Grapher()) return;
+            if (&g != &s.View().Grapher() || ended > 0) return;
             ++drawn;
             QThread::msleep(1);
         };
+        const TVyNotifyEvent formsEnd = s.View().OnEndRepaint;
+        s.View().OnEndRepaint = [&](void *sender) {
+            ++ended;
+            if (formsEnd) formsEnd(sender);
+        };
+        const TVyRect window = s.View().Grapher().Window();
         s.map.Map().TimerFrequency = 51;
         s.View().Repaint();
         ASSERT_TRUE(s.View().Painting());
-        c.input(s.View());
+        c.input(s);
         QElapsedTimer t;
         t.start();
         while (s.View().Painting() && t.elapsed() < 20000) QCoreApplication::processEvents();
         EXPECT_FALSE(s.View().Painting());
+        EXPECT_GE(ended, 1);
         EXPECT_LT(drawn, count);
+        EXPECT_EQ(!(s.View().Grapher().Window() == window), c.zooms);
         // The map's handler is its own again.
         ASSERT_TRUE(bool(s.map.Map().OnGisTimer));
         bool cancel = false;
@@ -271,5 +301,6 @@ TEST(MosaicPrinting, EscapeOrAClickStopsALongRepaintOfTheView)
         EXPECT_EQ(timerCalls, 1);
         s.map.Map().OnBeforePaintEntity = nullptr;
         s.map.Map().OnGisTimer = nullptr;
+        s.View().OnEndRepaint = formsEnd;
     }
 }
