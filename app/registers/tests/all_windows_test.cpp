@@ -5,22 +5,16 @@
 // a modeless one is visible, named after its row and freed on close.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QLabel>
-#include <QWidget>
-
 #include "app/shell/kit/WindowRegistry.h"
-#include "app/shell/main/FrmMain.h"
-#include "app/shell/state/AppState.h"
+#include "app/shell/tests/support/EveryWindow.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
-#include "app/shell/tests/support/WorkWindowFixture.h"
 
 namespace {
 
 const auto *const environment =
     ::testing::AddGlobalTestEnvironment(new TShellTestEnvironment("registers_all_windows_test"));
 
-class AllWindows : public TWorkWindowFixture {};
+class AllWindows : public TEveryWindowFixture {};
 
 TEST_F(AllWindows, EveryRegisteredWindowOpensOnTheSampleMap)
 {
@@ -29,35 +23,8 @@ TEST_F(AllWindows, EveryRegisteredWindowOpensOnTheSampleMap)
     for (const char *name : {"frmLayerOptions", "frmSelMap", "frmAL5", "frmAL6", "frmAL7", "frmAL9",
                              "frmCA1_2", "frmCA3", "frmET1", "mnuMapSave"})
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
-    int opened = 0;
-    for (const QString &name : names) {
-        SCOPED_TRACE(name.toStdString());
-        Dialogs.Shown.clear();
-        const TWindowEntry *entry = FindWindowEntry(name);
-        ASSERT_NE(entry, nullptr);
-        if (entry->Command) continue;  // a command of the menus, not a window
-        QWidget *w = OpenRegistered(name);
-        if (entry->Modal) {
-            EXPECT_TRUE(ModalRan);
-        } else {
-            ASSERT_NE(w, nullptr);
-            EXPECT_EQ(w->objectName(), name);
-            EXPECT_TRUE(w->isVisible());
-            EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose) || name == "frmET1")
-                << "freed on close";
-            SaveScreenshot(*w, QStringLiteral("window-%1.png").arg(name));
-        }
-        if (!entry->StatusText.isEmpty()) {
-            EXPECT_EQ(Main->StatusPanel(2)->text(), entry->StatusText);
-        }
-        EXPECT_TRUE(Dialogs.Shown.empty())
-            << (Dialogs.Shown.empty() ? "" : Dialogs.Shown.front().Text.toStdString());
-        if (w) w->close();
-        FreeClosedWindows();
-        EXPECT_EQ(AppState().MapMode, mmIdle);
-        ++opened;
-    }
-    EXPECT_GT(opened, 30);  // the shell alone registers one
+    ASSERT_NO_FATAL_FAILURE(OpenEveryRegisteredWindow({QStringLiteral("frmET1")}));
+    EXPECT_GT(Opened, 30);  // the shell alone registers one
 }
 
 }  // namespace

@@ -23,8 +23,8 @@
 #include "app/shell/kit/WorkContext.h"
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/state/AppState.h"
+#include "app/shell/tests/support/EveryWindow.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
-#include "app/shell/tests/support/WorkWindowFixture.h"
 #include "framework/model/layers/VySelection.h"
 #include "framework/storage/map/VyGIS.h"
 #include "framework/view/cmdline/VyCmdLine.h"
@@ -63,35 +63,13 @@ TWindowEntry ProbeEntry()
 
 USTRAVI_REGISTER_WINDOW_ENTRY(ProbeEntry())
 
-class WindowRegistry : public TWorkWindowFixture {};
+class WindowRegistry : public TEveryWindowFixture {};
 
 TEST_F(WindowRegistry, EveryRegisteredWindowOpensOnTheSampleMap)
 {
     const QStringList names = RegisteredWindows();
     ASSERT_TRUE(names.contains(QStringLiteral("frmProbe")));
-    for (const QString &name : names) {
-        SCOPED_TRACE(name.toStdString());
-        Dialogs.Shown.clear();
-        const TWindowEntry *entry = FindWindowEntry(name);
-        ASSERT_NE(entry, nullptr);
-        if (entry->Command) continue;  // a command of the menus, not a window
-        QWidget *w = OpenRegistered(name);
-        if (entry->Modal) {
-            EXPECT_TRUE(ModalRan);
-        } else {
-            ASSERT_NE(w, nullptr);
-            EXPECT_EQ(w->objectName(), name);
-            EXPECT_TRUE(w->isVisible());
-            EXPECT_TRUE(w->testAttribute(Qt::WA_DeleteOnClose));
-            SaveScreenshot(*w, QStringLiteral("window-%1.png").arg(name));
-        }
-        if (!entry->StatusText.isEmpty()) {
-            EXPECT_EQ(Main->StatusPanel(2)->text(), entry->StatusText);
-        }
-        EXPECT_TRUE(Dialogs.Shown.empty());
-        if (w) w->close();
-        FreeClosedWindows();
-    }
+    OpenEveryRegisteredWindow();
 }
 
 TEST_F(WindowRegistry, TheTestWindowsMenuEntryOpensItThroughTheContext)
