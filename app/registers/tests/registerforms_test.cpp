@@ -7,17 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
-#include <QToolButton>
 
 #include <sqlite3.h>
 
 #include "app/registers/riverstatus/FrmBK1_1.h"
 #include "app/registers/wateruse/FrmBK1_2.h"
+#include "app/registers/tests/support/PreviewCapture.h"
 #include "app/registers/tests/support/RegisterSteps.h"
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/DataGrid.h"
@@ -26,9 +24,6 @@
 #include "app/shell/kit/RegisterWindow.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/tests/support/WorkWindowFixture.h"
-#include "framework/ui/reports/VyReportDocument.h"
-#include "framework/ui/reports/VyReportOutput.h"
-#include "framework/ui/reports/VyReportPreview.h"
 
 namespace {
 
@@ -46,12 +41,6 @@ QString NoBlanks(QString t)
 {
     return t.remove(QRegularExpression(QStringLiteral("\\s")));
 }
-
-struct TPrinted {
-    bool Previewed = false;
-    int Pages = 0;
-    QString Text;  // without blanks
-};
 
 class RegisterForms : public TWorkWindowFixture {
 protected:
@@ -77,32 +66,11 @@ protected:
         sqlite3_free(error);
     }
     // Prints the selected row of the current page ("선택부문"); the preview
-    // is written to PDF, read back and closed with its button.
-    TPrinted Print(TRegisterWindow &w, const QString &shot)
+    // is read back (PressAndReadPreview) and closed with its button.
+    TPrintedForm Print(TRegisterWindow &w, const QString &shot)
     {
         if (!w.SelectedAction()->isChecked()) w.SelectedAction()->trigger();
-        TPrinted seen;
-        QTimer::singleShot(0, [&] {
-            auto *preview = dynamic_cast<TVyReportPreview *>(QApplication::activeModalWidget());
-            if (!preview) return;
-            seen.Previewed = true;
-            seen.Pages = preview->Document().PageCount();
-            const QString pdf = Work.filePath(shot + QStringLiteral(".pdf"));
-            EXPECT_TRUE(VyWriteReportPdf(preview->Document(), pdf));
-            QProcess p;
-            p.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-            p.waitForFinished(60000);
-            seen.Text = NoBlanks(QString::fromUtf8(p.readAllStandardOutput()));
-            preview->Document().PageImage(0, 40).save(
-                QStringLiteral(USTRAVI_BINARY_DIR "/shell-screenshots/") + shot +
-                QStringLiteral(".png"));
-            QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("btnClose")),
-                              Qt::LeftButton);
-        });
-        QTest::mouseClick(w.PrintButton(), Qt::LeftButton, {},
-                          QPoint(4, w.PrintButton()->height() / 2));
-        return seen;
+        return PressAndReadPreview(w.PrintButton(), Work.path(), shot);
     }
 };
 
@@ -115,7 +83,7 @@ TEST_F(RegisterForms, DamSheetPrintsEachBanksPlaceWithItsStation)
     TPageView *dam = w->Page(0);
     ASSERT_EQ(dam->Model()->RowCount(), 1);
     ClickRow(dam->Grid(), 0);
-    const TPrinted sheet = Print(*w, QStringLiteral("form-bk1_2-dam-banks"));
+    const TPrintedForm sheet = Print(*w, QStringLiteral("form-bk1_2-dam-banks"));
     ASSERT_TRUE(sheet.Previewed);
     EXPECT_EQ(sheet.Pages, 1);
     const QRegularExpression station(QStringLiteral("\\(NO\\.[^)]*\\)$"));
@@ -159,7 +127,7 @@ TEST_F(RegisterForms, LeveeSheetPrintsMaintenanceAndOneRowForABareLevee)
         const int row = RowOf(w->Page(2)->Model(), "NAME", QString::fromUtf8(c.Levee));
         ASSERT_GE(row, 0);
         ClickRow(w->Page(2)->Grid(), row);
-        const TPrinted p = Print(*w, QStringLiteral("form-bk1_1-levee-%1").arg(row));
+        const TPrintedForm p = Print(*w, QStringLiteral("form-bk1_1-levee-%1").arg(row));
         ASSERT_TRUE(p.Previewed);
         EXPECT_EQ(p.Pages, 1);
         for (const QString &t :

@@ -13,19 +13,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
-#include <QToolButton>
 
 #include "app/registers/riverstatus/FrmBK1_1.h"
 #include "app/registers/riverstatus/RiverStatusPages.h"
 #include "app/registers/searches/FacilitySearch.h"
 #include "app/registers/wateruse/FrmBK1_2.h"
+#include "app/registers/tests/support/PreviewCapture.h"
 #include "app/registers/tests/support/RegisterSteps.h"
 #include "app/shell/common/CommonFunctions.h"
 #include "app/shell/kit/DataGrid.h"
@@ -39,9 +37,6 @@
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/tests/support/WorkWindowFixture.h"
 #include "framework/model/layers/VySelection.h"
-#include "framework/ui/reports/VyReportDocument.h"
-#include "framework/ui/reports/VyReportOutput.h"
-#include "framework/ui/reports/VyReportPreview.h"
 #include "framework/view/views/VyDrawBox.h"
 
 namespace {
@@ -54,25 +49,10 @@ std::string S(const QString &t)
     return t.toStdString();
 }
 
-QString PdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QString NoBlanks(QString t)
 {
     return t.remove(QRegularExpression(QStringLiteral("\\s")));
 }
-
-// What a print showed: the preview's pages as text (pages split by "\f").
-struct TPrinted {
-    bool Previewed = false;
-    int Pages = 0;
-    QString Text;
-};
 
 // The levee detail as another window takes it: the keys it was given.
 QStringList gLeveeKeys;
@@ -125,31 +105,14 @@ protected:
         if (twice) QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     }
     // Prints the current page with "선택부문" or "전체" chosen in the popup;
-    // the preview is read back as PDF text and closed with its button.
-    TPrinted Print(TRegisterWindow &w, bool all, const QString &shot)
+    // the preview is read back (PressAndReadPreview) and closed with its
+    // button.
+    TPrintedForm Print(TRegisterWindow &w, bool all, const QString &shot)
     {
         QAction *choice = all ? w.AllAction() : w.SelectedAction();
         if (!choice->isChecked()) choice->trigger();
         EXPECT_EQ(w.PrintAll(), all);
-        TPrinted seen;
-        QTimer::singleShot(0, [&] {
-            auto *preview = dynamic_cast<TVyReportPreview *>(QApplication::activeModalWidget());
-            if (!preview) return;
-            seen.Previewed = true;
-            seen.Pages = preview->Document().PageCount();
-            const QString pdf = Work.filePath(shot + QStringLiteral(".pdf"));
-            EXPECT_TRUE(VyWriteReportPdf(preview->Document(), pdf));
-            // Letter-spaced captions come back without their blanks: the
-            // text is compared without blanks.
-            seen.Text = PdfText(pdf).remove(QRegularExpression(QStringLiteral("\\s")));
-            preview->Document().PageImage(0, 40).save(
-                QStringLiteral(USTRAVI_BINARY_DIR "/shell-screenshots/") + shot +
-                QStringLiteral(".png"));
-            QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("btnClose")),
-                              Qt::LeftButton);
-        });
-        QTest::mouseClick(w.PrintButton(), Qt::LeftButton, {},
-                          QPoint(4, w.PrintButton()->height() / 2));
+        const TPrintedForm seen = PressAndReadPreview(w.PrintButton(), Work.path(), shot);
         EXPECT_FALSE(w.Printing());
         return seen;
     }
@@ -480,7 +443,7 @@ TEST_F(Registers, RiverStatusFormsPrintTheRowsOfTheirRiver)
         ClickTab(*w, c.Page);
         ClickRow(w->Page(c.Page)->Grid(), c.Row);
         for (bool all : {false, true}) {
-            const TPrinted p =
+            const TPrintedForm p =
                 Print(*w, all, QStringLiteral("form-bk1_1-%1-%2").arg(c.Page).arg(all));
             ASSERT_TRUE(p.Previewed);
             EXPECT_EQ(p.Pages, all ? c.AllPages : c.SelectedPages);
@@ -497,7 +460,7 @@ TEST_F(Registers, RiverStatusFormsPrintTheRowsOfTheirRiver)
     ClickTab(*w, 2);
     ClickRow(w->Page(2)->Grid(), 6);  // 우성제
     for (bool all : {false, true}) {
-        const TPrinted p = Print(*w, all, QStringLiteral("form-bk1_1-levee-%1").arg(all));
+        const TPrintedForm p = Print(*w, all, QStringLiteral("form-bk1_1-levee-%1").arg(all));
         ASSERT_TRUE(p.Previewed);
         EXPECT_EQ(p.Pages, all ? 8 : 1);
         for (const char *t : {"[별지 제8호 서식]", "우성제", "좌안", "콘크리트블록", "곰나루교",
@@ -513,7 +476,7 @@ TEST_F(Registers, RiverStatusFormsPrintTheRowsOfTheirRiver)
     ChooseRiver(*w, kGap);
     ClickTab(*w, 1);
     ASSERT_EQ(w->Page(1)->Model()->RowCount(), 0);
-    const TPrinted empty = Print(*w, false, QStringLiteral("form-bk1_1-empty"));
+    const TPrintedForm empty = Print(*w, false, QStringLiteral("form-bk1_1-empty"));
     ASSERT_TRUE(empty.Previewed);
     EXPECT_EQ(empty.Pages, 1);
     EXPECT_TRUE(empty.Text.contains(NoBlanks(QStringLiteral("[별지 제4호 서식]"))));
@@ -548,7 +511,7 @@ TEST_F(Registers, WaterUsePagesFiltersLocateAndForms)
     EXPECT_TRUE(Dialogs.Shown.empty())
         << S(Dialogs.Shown.empty() ? QString() : Dialogs.Shown[0].Text);
 
-    const TPrinted sheet = Print(*w, false, QStringLiteral("form-bk1_2-dam"));
+    const TPrintedForm sheet = Print(*w, false, QStringLiteral("form-bk1_2-dam"));
     ASSERT_TRUE(sheet.Previewed) << S(Dialogs.Shown.empty() ? QString()
                                                             : Dialogs.Shown.back().Text);
     EXPECT_EQ(sheet.Pages, 1);
@@ -576,14 +539,14 @@ TEST_F(Registers, WaterUsePagesFiltersLocateAndForms)
     EXPECT_EQ(S(Dialogs.Shown.back().Text), "해당 유수사용시설이 없습니다!");
 
     ClickRow(use->Grid(), 1);
-    const TPrinted one = Print(*w, false, QStringLiteral("form-bk1_2-use"));
+    const TPrintedForm one = Print(*w, false, QStringLiteral("form-bk1_2-use"));
     ASSERT_TRUE(one.Previewed);
     EXPECT_EQ(one.Pages, 1);
     for (const char *t :
          {"[별지 제9호 서식]", "공업용수", "2001-02-15", "취수량 변경", "2010-01-15", "*첨부문서"})
         EXPECT_TRUE(one.Text.contains(NoBlanks(QString::fromUtf8(t)))) << t << "\n" << S(one.Text);
     EXPECT_FALSE(one.Text.contains(QStringLiteral("생활용수")));
-    const TPrinted all = Print(*w, true, QStringLiteral("form-bk1_2-use-all"));
+    const TPrintedForm all = Print(*w, true, QStringLiteral("form-bk1_2-use-all"));
     ASSERT_TRUE(all.Previewed);
     EXPECT_EQ(all.Pages, 3);  // a sheet per facility and change row
     for (const char *t : {"생활용수", "공업용수", "농업용수"})
