@@ -210,6 +210,17 @@ struct TSampleCase {
     bool Upright;
 };
 
+// A drawing of each of the sample's folders in its viewer.
+const TSampleCase kSampleDrawings[] = {{"frmBK6_1", "V001", "종단도", false},
+                                       {"frmBK6_2", "H000", "횡단도", false},
+                                       {"frmBK5_2", "J001", "무제부지적도", true},
+                                       {"frmBK5_3", "S001", "구조물도", false}};
+
+std::string SampleCaseName(const testing::TestParamInfo<TSampleCase> &i)
+{
+    return i.param.Window;
+}
+
 class SampleDrawings : public DrawingViewers, public testing::WithParamInterface<TSampleCase> {};
 
 TEST_P(SampleDrawings, OpenWithTheirTextsAndShape)
@@ -250,14 +261,8 @@ TEST_P(SampleDrawings, OpenWithTheirTextsAndShape)
     SaveScreenshot(*v, QStringLiteral("drawingviewer_%1.png").arg(name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Viewers, SampleDrawings,
-                         testing::Values(TSampleCase{"frmBK6_1", "V001", "종단도", false},
-                                         TSampleCase{"frmBK6_2", "H000", "횡단도", false},
-                                         TSampleCase{"frmBK5_2", "J001", "무제부지적도", true},
-                                         TSampleCase{"frmBK5_3", "S001", "구조물도", false}),
-                         [](const testing::TestParamInfo<TSampleCase> &i) {
-                             return std::string(i.param.Window);
-                         });
+INSTANTIATE_TEST_SUITE_P(Viewers, SampleDrawings, testing::ValuesIn(kSampleDrawings),
+                         SampleCaseName);
 
 // ---- the whole drawing on first view and after "전체보기"
 
@@ -370,14 +375,8 @@ TEST_P(WholeDrawings, ShowOnFirstViewAndAfterFit)
     SaveScreenshot(*v, QStringLiteral("drawingviewer_%1_high.png").arg(name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Viewers, WholeDrawings,
-                         testing::Values(TSampleCase{"frmBK6_1", "V001", "종단도", false},
-                                         TSampleCase{"frmBK6_2", "H000", "횡단도", false},
-                                         TSampleCase{"frmBK5_2", "J001", "무제부지적도", true},
-                                         TSampleCase{"frmBK5_3", "S001", "구조물도", false}),
-                         [](const testing::TestParamInfo<TSampleCase> &i) {
-                             return std::string(i.param.Window);
-                         });
+INSTANTIATE_TEST_SUITE_P(Viewers, WholeDrawings, testing::ValuesIn(kSampleDrawings),
+                         SampleCaseName);
 
 // ---- missing and damaged drawings
 
