@@ -119,6 +119,23 @@ protected:
                           pages->tabBar()->tabRect(page).center());
         ASSERT_EQ(pages->currentIndex(), page);
     }
+    // The permit search window opened from its menu row and shown, with the
+    // river the permits belong to chosen.
+    void OpenPermitSearch(TfrmCA1_1 *&w)
+    {
+        w = dynamic_cast<TfrmCA1_1 *>(OpenRegistered(QStringLiteral("frmCA1_1")));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ChooseMainRiver(w);
+    }
+    // That window listing every permit of the river on its item page.
+    void ListRiverPermits(TfrmCA1_1 *&w)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenPermitSearch(w));
+        ShowPage(w->Pages(), 2);
+        QTest::mouseClick(Child<QToolButton>(w, "btnSearch"), Qt::LeftButton);
+        ASSERT_GT(w->PageModel(2)->RowCount(), 0);
+    }
     // Types a period search's dates and chooses the permit or works period.
     static void EnterPeriod(TfrmCA1_1 *w, const QDate &from, const QDate &to, bool works)
     {
@@ -161,10 +178,8 @@ protected:
 
 TEST_F(Permits, PeriodAndExpirySearchesEqualTheRawRows)
 {
-    auto *w = dynamic_cast<TfrmCA1_1 *>(OpenRegistered(QStringLiteral("frmCA1_1")));
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    ChooseMainRiver(w);
+    TfrmCA1_1 *w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPermitSearch(w));
     const QString river = w->RiverCode();
     ASSERT_FALSE(river.isEmpty());
     QComboBox *table = Child<QComboBox>(w, "cbxTable");
@@ -247,10 +262,8 @@ TEST_F(Permits, PeriodAndExpirySearchesEqualTheRawRows)
 
 TEST_F(Permits, FlagFilterFollowsWhatTheWindowShows)
 {
-    auto *w = dynamic_cast<TfrmCA1_1 *>(OpenRegistered(QStringLiteral("frmCA1_1")));
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    ChooseMainRiver(w);
+    TfrmCA1_1 *w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPermitSearch(w));
     // Flags as the sample holds them ("O"/"X"), plus the values "0" and "1".
     TVyQuery set(&Data->dBase);
     set.SetSQL(
@@ -312,13 +325,8 @@ TEST_F(Permits, FlagFilterFollowsWhatTheWindowShows)
 
 TEST_F(Permits, LocateFindsThePermitArea)
 {
-    auto *w = dynamic_cast<TfrmCA1_1 *>(OpenRegistered(QStringLiteral("frmCA1_1")));
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    ChooseMainRiver(w);
-    ShowPage(w->Pages(), 2);
-    QTest::mouseClick(Child<QToolButton>(w, "btnSearch"), Qt::LeftButton);
-    ASSERT_GT(w->PageModel(2)->RowCount(), 0);
+    TfrmCA1_1 *w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ListRiverPermits(w));
     auto *grid = Child<TDataGrid>(w, "dgrdSearch");
     Dialogs.Shown.clear();
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
@@ -335,13 +343,8 @@ TEST_F(Permits, LocateFindsThePermitArea)
 // as "no permit area found".
 TEST_F(Permits, LocateTellsATableThatCannotBeRead)
 {
-    auto *w = dynamic_cast<TfrmCA1_1 *>(OpenRegistered(QStringLiteral("frmCA1_1")));
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    ChooseMainRiver(w);
-    ShowPage(w->Pages(), 2);
-    QTest::mouseClick(Child<QToolButton>(w, "btnSearch"), Qt::LeftButton);
-    ASSERT_GT(w->PageModel(2)->RowCount(), 0);
+    TfrmCA1_1 *w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ListRiverPermits(w));
     // The layer's table loses its records under the open map.
     QString dbf;
     for (QDirIterator it(QFileInfo(MapPath).absolutePath(), QDir::Files,
@@ -554,10 +557,8 @@ TEST_F(Permits, UnpaddedDatesCompareAsDates)
         const QStringList p = t.split(u'-');
         return p.size() == 3 ? QDate(p[0].toInt(), p[1].toInt(), p[2].toInt()) : QDate();
     };
-    auto *w = dynamic_cast<TfrmCA1_1 *>(OpenRegistered(QStringLiteral("frmCA1_1")));
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    ChooseMainRiver(w);
+    TfrmCA1_1 *w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPermitSearch(w));
     const std::vector<TRow> all = Rows(QStringLiteral("APPROVAL"));
     const auto river = [&](const TRow &r) {
         return r.value(QStringLiteral("R_STREAM")) == w->RiverCode();
@@ -648,10 +649,8 @@ TEST_F(Permits, ExcelSendsThePageResultToAWorkbook)
         ~TRestore() { slot = old; }
     } restore{SpreadsheetOpener(), keep};
 
-    auto *w = dynamic_cast<TfrmCA1_1 *>(OpenRegistered(QStringLiteral("frmCA1_1")));
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    ChooseMainRiver(w);
+    TfrmCA1_1 *w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenPermitSearch(w));
     QToolButton *excel = Child<QToolButton>(w, "btnExcel");
     ASSERT_NE(excel, nullptr);
     EXPECT_EQ(S(excel->text()), "Excel");
