@@ -155,7 +155,14 @@ public:
                 level = 0;
                 for (const auto &b : form_.Bands) {
                     if (!b.Enabled || b.Kind != TVyBandKind::GroupHeader) continue;
-                    if (level++ >= changed) Place(b, record);
+                    if (level++ < changed) continue;
+                    if (b.NewPage && previous && !PageFresh()) {
+                        // The new page heads with the group's first row.
+                        heading_ = record;
+                        EndPage();
+                        StartPage();
+                    }
+                    Place(b, record);
                 }
             }
             for (const auto &b : form_.Bands)
@@ -224,6 +231,9 @@ private:
     }
 
     void EndPage() { doc_.pages_.back().Current = current_; }
+
+    // Whether nothing but the headers stands on the page yet.
+    bool PageFresh() const { return column_ == 0 && y_ <= freshY_ + kEpsilonMm; }
 
     void NextColumn()
     {

@@ -29,7 +29,8 @@
 // the column header at the top of every column, then group headers, detail
 // and sub-detail rows and group footers as the rows go, the summary after
 // the last row, and at the foot the page footer (or, on the last page, the
-// last-page footer when the form has one).
+// last-page footer when the form has one). A group header marked NewPage
+// opens a new page for each of its groups but the first.
 enum class TVyBandKind {
     Title,
     PageHeader,
@@ -144,6 +145,9 @@ struct TVyReportBand {
     TVyBandKind Kind = TVyBandKind::Detail;
     double HeightMm = 0;
     QString GroupColumn;  // group header/footer: a new group starts when it changes
+    // Group header: every group after the first starts on a new page, whose
+    // page header shows the group's first row.
+    bool NewPage = false;
     bool Enabled = true;
     std::deque<TVyReportItem> Items;  // a deque: references stay valid as items are added
 

@@ -397,6 +397,63 @@ TEST_F(ReportRenderer, GroupBandsOpenAndCloseEachGroup)
                                   "행0004", "행0005", "끝"}));
 }
 
+// A group header marked NewPage gives every group its own pages: the page
+// header shows the group's first row, the overlay the page's last row, and
+// no page mixes two groups (nor is a page left empty before the first).
+TEST_F(ReportRenderer, GroupOnNewPageGivesEachGroupItsOwnHeading)
+{
+    TVyReportForm f;
+    f.Page.Size = QPageSize::A6;
+    f.Page.MarginsMm = {10, 10, 10, 20};
+    auto &head = f.AddBand(TVyBandKind::PageHeader, 10);
+    head.Text(0, 0, 20, 8, QStringLiteral("머리"));
+    head.Field(20, 0, 30, 8, QStringLiteral("GRP"));
+    auto &group = f.AddBand(TVyBandKind::GroupHeader, 0);
+    group.GroupColumn = QStringLiteral("GRP");
+    group.NewPage = true;
+    f.AddBand(TVyBandKind::Detail, 6).Field(10, 0, 40, 6, QStringLiteral("NAME"));
+    f.Overlay.Text(10, 130, 15, 6, QStringLiteral("마지막"));
+    f.Overlay.Field(25, 130, 40, 6, QStringLiteral("NAME"));
+    // G0: rows 1-3, G1: rows 4-6, G2: rows 7-9, G3: rows 10-12 (on A6, 18
+    // rows fill a page: G3 overflows onto a second page of its own below).
+    TVyReportTable rows({QStringLiteral("NAME"), QStringLiteral("GRP")});
+    for (int i = 1; i <= 9; ++i)
+        rows.AddRow({QStringLiteral("행%1").arg(i, 2, 10, QChar(u'0')),
+                     QStringLiteral("G%1").arg((i - 1) / 3)});
+    for (int i = 10; i <= 30; ++i)
+        rows.AddRow({QStringLiteral("행%1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("G3")});
+    const QStringList pages =
+        PdfPagesText(Pdf(TVyReportDocument::Build(f, &rows, nullptr, kPrintedAt)));
+    ASSERT_EQ(pages.size(), 5);
+    struct Want {
+        const char *Heading, *First, *Last;
+    };
+    const Want want[] = {{"머리G0", "행01", "마지막행03"},
+                         {"머리G1", "행04", "마지막행06"},
+                         {"머리G2", "행07", "마지막행09"},
+                         {"머리G3", "행10", nullptr},
+                         {"머리G3", nullptr, "마지막행30"}};
+    for (int p = 0; p < 5; ++p) {
+        SCOPED_TRACE(p);
+        const QString text = Squeezed(pages[p]);
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(want[p].Heading))) << text.toStdString();
+        if (want[p].First) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(want[p].First)));
+        }
+        if (want[p].Last) {
+            EXPECT_TRUE(text.endsWith(QString::fromUtf8(want[p].Last))) << text.toStdString();
+        }
+        // Only the page's group: every row on it is of that group.
+        for (int i = 1; i <= 30; ++i) {
+            const int g = i <= 9 ? (i - 1) / 3 : 3;
+            const bool here = QString::fromUtf8(want[p].Heading).endsWith(QString::number(g));
+            if (!here) {
+                EXPECT_FALSE(text.contains(QStringLiteral("행%1").arg(i, 2, 10, QChar(u'0')))) << i;
+            }
+        }
+    }
+}
+
 TEST_F(ReportRenderer, KoreanTextIsEmbeddedAndExtractable)
 {
     TVyReportForm f;
