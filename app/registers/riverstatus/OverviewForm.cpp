@@ -10,7 +10,12 @@ TVyReportForm HaCodeForm()
         AddSheetHead(f, QStringLiteral("[별지 제2호 서식]"),
                      QStringLiteral("하 천 현 황 대 장 조 서 ( 하 천 개 황 )"), 58);
     head.Text(0, 26, 22, 7, QStringLiteral("수 계 명")).Size(10);
-    head.Text(22, 26, 80, 7, QString()).Size(10).Named(QStringLiteral("lblStreamName"));
+    // The sheet's river: every river prints on sheets of its own (the group
+    // below), headed by its own water system and number.
+    head.Field(22, 26, 80, 7, QStringLiteral("MAINSTREAM"))
+        .Size(10)
+        .Named(QStringLiteral("lblStreamName"));
+    head.Field(134, 26, 60, 7, QStringLiteral("R_STREAM")).Size(10);
     head.Text(110, 26, 24, 7, QStringLiteral("하 천 번 호")).Size(10);
     const double w = 34;  // a river-name column
     CellRow(head, 0, 36, 11,
@@ -24,6 +29,9 @@ TVyReportForm HaCodeForm()
              HeadCell(w, QStringLiteral("제3지류")), HeadCell(w, QStringLiteral("제4지류")),
              HeadCell(w, QStringLiteral("제5지류")), HeadCell(40, QString()),
              HeadCell(70, QString()), HeadCell(52, QString())});
+    TVyReportBand &river = f.AddBand(TVyBandKind::GroupHeader, 0);
+    river.GroupColumn = QStringLiteral("R_STREAM");
+    river.NewPage = true;
     TVyReportBand &row = f.AddBand(TVyBandKind::Detail, 10);
     CellRow(row, 0, 0, 10,
             {FieldCell(w, QStringLiteral("NAME")), FieldCell(w, QStringLiteral("R_0")),
@@ -33,9 +41,8 @@ TVyReportForm HaCodeForm()
              FieldCell(35, QStringLiteral("지정근거Code")),
              FieldCell(35, QStringLiteral("GOSI_NM")), FieldCell(52, QStringLiteral("OFFICE"))});
 
-    // The page's river division, section and plan (the current row).
+    // The sheet's river division, section and plan (its last row).
     TVyReportBand &o = f.Overlay;
-    o.Field(kSheetLeft + 134, kSheetTop + 26, 60, 7, QStringLiteral("R_STREAM")).Size(10);
     const double x = kSheetLeft, y = 205;
     CellRow(o, x, y, 24, {HeadCell(30, QStringLiteral("하천의 구분"))});
     CellRow(o, x + 30, y, 12,

@@ -78,9 +78,10 @@ std::optional<TFormJob> RiverStatusJob(const TPrintRequest &Request,
     const QString &form = Request.Form;
     if (form == Q("TfrmQR_HaCode")) {
         job.Form = HaCodeForm();
-        job.Sql = OverviewSelectSql() + KeysWhere(Q("H"));
+        // A river's rows together: each river prints on its own sheets.
+        job.Sql =
+            OverviewSelectSql() + KeysWhere(Q("H")) + Q(" ORDER BY H.R_STREAM, INT(H.S_CODE)");
         job.LookUps = {{Q("지정근거Code"), Q("RAW_CODE"), Q("qryRaw_Code")}};
-        job.FirstRowLabels.insert(Q("lblStreamName"), Q("MAINSTREAM"));
     } else if (form == Q("TfrmQR_Quant")) {
         job.Form = QuantForm();
         job.Sql = QuantSql();

@@ -119,14 +119,14 @@ struct TScopeCase {
 TEST_F(PrintScope, AllPrintsEveryRowTheWindowListsAndSelectedOnlyTheRow)
 {
     const TScopeCase cases[] = {
-        // 하천개황: one overview row per river, five rivers.
+        // 하천개황: one overview row per river, five rivers, a sheet each.
         {"frmBK1_1",
          0,
          {{"R_STREAM", "300100000"}},
          {"[별지 제2호 서식]", "금강", "대전지방국토관리청"},
          {"갑천", "미호천", "논산천"},
          1,
-         1},
+         5},
         // 하천개수현황: the eight levees of 금강, a sheet each.
         {"frmBK1_1",
          2,
@@ -179,6 +179,53 @@ TEST_F(PrintScope, AllPrintsEveryRowTheWindowListsAndSelectedOnlyTheRow)
             << S(Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text);
         w->close();
     }
+    FreeClosedWindows();
+}
+
+// "전체" over every river prints the overview on a sheet per river: each
+// sheet is headed by its own river's number and holds that river's row and
+// its own start and end, never another river's.
+TEST_F(PrintScope, OverviewOfEveryRiverPrintsASheetPerRiverUnderItsOwnHeading)
+{
+    TRegisterWindow *w = Open("frmBK1_1");
+    ASSERT_TRUE(w);
+    ASSERT_EQ(S(w->RiverCombo()->currentText()), "전체");
+    ChooseScope(*w, true);
+    const TPrintedForm p =
+        PressAndReadPreview(w->PrintButton(), Work.path(), QStringLiteral("scope-overview-rivers"));
+    ASSERT_TRUE(p.Previewed);
+    const QStringList sheets = p.Layout.split(u'\f', Qt::SkipEmptyParts);
+    // The river, its name, and a start place only its row has.
+    struct TSheet {
+        const char *Code, *Name, *Start;
+    };
+    const TSheet want[] = {{"300100000", "금강", "제방부지 100"},
+                           {"300120000", "갑천", nullptr},
+                           {"300130010", "미호천", nullptr},
+                           {"300130020", "미호천", "제방부지 103"},
+                           {"300150000", "논산천", nullptr}};
+    ASSERT_EQ(p.Pages, 5);
+    ASSERT_EQ(sheets.size(), 5) << S(p.Layout);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(want[i].Code);
+        const QString text = NoBlanks(sheets[i]);
+        EXPECT_TRUE(text.contains(NoBlanks(Q("[별지 제2호 서식]"))));
+        EXPECT_TRUE(text.contains(Q("하천번호") + Q(want[i].Code))) << S(sheets[i]);
+        EXPECT_TRUE(text.contains(Q(want[i].Name)));
+        for (int j = 0; j < 5; ++j) {
+            if (j == i) continue;
+            EXPECT_FALSE(text.contains(Q(want[j].Code))) << want[j].Code;
+            if (want[j].Start) {
+                EXPECT_FALSE(text.contains(NoBlanks(Q(want[j].Start)))) << want[j].Start;
+            }
+        }
+        if (want[i].Start) {
+            EXPECT_TRUE(text.contains(NoBlanks(Q(want[i].Start)))) << S(sheets[i]);
+        }
+    }
+    EXPECT_TRUE(Dialogs.Shown.empty())
+        << S(Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text);
+    w->close();
     FreeClosedWindows();
 }
 

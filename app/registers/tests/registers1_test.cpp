@@ -411,14 +411,14 @@ TEST_F(Registers, RiverStatusFormsPrintTheRowsOfTheirRiver)
     const Case cases[] = {
         {0,
          0,
+         // Every river prints on a sheet of its own, under its own number
+         // and with its own section.
          {"[별지 제2호 서식]", "하 천 현 황 대 장 조 서 ( 하 천 개 황 )", "하천법 제7조",
-          "2010-01-15"},
-         // The section and plan cells are those of the page's last row:
-         // the selected river alone, or the last of every river.
-         {"300100000", "제방부지 100"},
+          "2010-01-15", "300100000", "제방부지 100"},
+         {},
          {"논산천"},  // the combo lists every river
          1,
-         1},
+         5},
         {1, 1, {"[별지 제4호 서식]", "곰나루", "5201"}, {}, {"5200", "5202"}, 1, 1},
         {3,
          1,
