@@ -90,8 +90,9 @@ void TfrmBK6_2::spbLocationClick()
         label.split(QRegularExpression(QStringLiteral("[+ ]")), Qt::SkipEmptyParts);
     const QString main = parts.value(0);
     const QString plus = parts.size() == 2 ? parts[1] : QString();
-    if (links->FlashEntityInLayerIndex(layer, QStringLiteral("ST_BON"), QStringLiteral("ST_BU"),
-                                       main, plus))
+    // "7+0" and a station whose sub-number is blank are one station.
+    if (links->FlashStationInLayerIndex(layer, QStringLiteral("ST_BON"), QStringLiteral("ST_BU"),
+                                        main, plus))
         links->SetLayerVisible(SStationLayer, true);
     else
         Info(QStringLiteral("해당 측점이 없습니다!"));

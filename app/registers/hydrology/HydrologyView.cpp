@@ -227,7 +227,9 @@ void THydrologyView::spbLocationClick()
     if (row < 0) return;
     bool found = false;
     try {
-        found = c.Links->FlashEntityInLayerIndex(
+        // The row's own station: its sub-number shows blank for 0, and the
+        // layer may keep 0 either as "0" or blank.
+        found = c.Links->FlashStationInLayerIndex(
             at, QStringLiteral("ST_BON"), QStringLiteral("ST_BU"),
             model_->Text(row, QStringLiteral("BON")), model_->Text(row, QStringLiteral("BU_B")));
     } catch (const EVyError &e) {

@@ -666,6 +666,75 @@ TEST_F(DrawingViewers, StationSearchFindsTheStationOrSaysSo)
     EXPECT_EQ(LastBox(), QStringLiteral("해당 측점이 없습니다!"));
 }
 
+// Stations are compared as numbers (main + sub / 1000): a sub-number kept
+// blank on the map and "0" are one station, and of a main number with
+// several sub-numbers exactly the labelled one is found. The sample's
+// station 8 becomes 7+50 (after 7+0 in the layer); 7+0 keeps its
+// sub-number as "0" or blank.
+TEST_F(DrawingViewers, StationSearchFindsExactlyTheLabelledStation)
+{
+    TVyBaseLayer *stations = WorkContext().Map->Layers()->LayerByName(QStringLiteral("STV029"));
+    ASSERT_TRUE(stations);
+    TVyBaseTable *table = stations->GetDBTable();
+    ASSERT_TRUE(table);
+    std::vector<int32_t> zero, fifty;  // the records of 7+0 and of 7+50
+    for (int32_t r = 1; r <= stations->GetRecordCount(); ++r) {
+        table->SetRecNo(r);
+        const QString main = table->FieldGet(QStringLiteral("ST_BON")).trimmed();
+        if (main == QLatin1String("7")) zero.push_back(r);
+        if (main == QLatin1String("8")) fifty.push_back(r);
+    }
+    ASSERT_FALSE(zero.empty());
+    ASSERT_FALSE(fifty.empty());
+    ASSERT_LT(zero.back(), fifty.front());
+    auto put = [table](const std::vector<int32_t> &records, const char *main, const char *sub) {
+        for (int32_t r : records) {
+            table->SetRecNo(r);
+            table->Edit();
+            if (main) table->FieldPut(QStringLiteral("ST_BON"), QString::fromLatin1(main));
+            table->FieldPut(QStringLiteral("ST_BU"), QString::fromLatin1(sub));
+            table->Post();
+        }
+    };
+    put(fifty, "7", "50");
+
+    auto *v = Open<TfrmBK6_2>(QStringLiteral("frmBK6_2"));
+    ASSERT_TRUE(v);
+    TVySelection &selection = WorkContext().View->Selection();
+    struct TCase {
+        const char *Stored;                 // 7+0's sub-number on the map
+        const char *Label;                  // the section's label
+        const std::vector<int32_t> *Found;  // null: not found
+    };
+    const TCase cases[] = {
+        {"0", "7+0", &zero},    {"", "7+0", &zero},     {"", "7", &zero},
+        {"0", "7+00", &zero},   {"0", "7+50", &fifty},  {"", "7+050", &fifty},
+        {"0", "7+25", nullptr}, {"", "7+500", nullptr},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Label << " stored '" << c.Stored << "'");
+        put(zero, nullptr, c.Stored);
+        Exec(QStringLiteral("UPDATE [CROSS] SET DISCRIPT = ?1 WHERE FILENAME = 'H007'"),
+             {QString::fromLatin1(c.Label)});
+        v->List();
+        ASSERT_TRUE(ClickRow(*v, QStringLiteral("FILENAME"), QStringLiteral("H007")));
+        selection.Clear();
+        Dialogs.Shown.clear();
+        Click(*v, "spbLocation");
+        if (!c.Found) {
+            EXPECT_EQ(LastBox(), QStringLiteral("해당 측점이 없습니다!"));
+            EXPECT_EQ(selection.NumSelectedInLayer(stations), 0);
+            continue;
+        }
+        EXPECT_TRUE(Dialogs.Shown.empty()) << S(AllBoxes());
+        ASSERT_EQ(selection.Count(), 1);
+        ASSERT_EQ(selection.Items(0)->Layer, stations);
+        ASSERT_EQ(selection.Items(0)->Recnos.Count(), 1);
+        const int32_t got = selection.Items(0)->Recnos[0];
+        EXPECT_NE(std::find(c.Found->begin(), c.Found->end(), got), c.Found->end()) << got;
+    }
+}
+
 // The sample's sections are labelled as surveyed ("7+0"); the stations on
 // the map carry the same main and sub-numbers.
 TEST_F(DrawingViewers, EveryListedStationIsFoundOnTheMap)

@@ -20,6 +20,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/registers/hydrology/HydrologyView.h"
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/DataGrid.h"
@@ -29,7 +32,11 @@
 #include "app/shell/kit/WorkContext.h"
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/maplinks/MapLinks.h"
+#include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/layers/VyBaseLayers.h"
 #include "framework/model/layers/VySelection.h"
+#include "framework/model/tables/VyBaseTable.h"
+#include "framework/storage/map/VyGIS.h"
 #include "framework/view/views/VyDrawBox.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/tests/support/WorkWindowFixture.h"
@@ -234,6 +241,81 @@ TEST_F(HydrologyEmpty, StationSearchFindsTheStationOrSaysItIsMissing)
     QTest::mouseClick(w->LocateButton(), Qt::LeftButton);
     ASSERT_FALSE(Dialogs.Shown.empty());
     EXPECT_EQ(S(Dialogs.Shown.back().Text), "해당 측점이 없습니다!");
+}
+
+// The station found is the row's own, compared as numbers (main + sub /
+// 1000): the row 7+0 (its sub-number shown blank) finds 7+0 whether the map
+// keeps its sub-number as "0" or blank, and not 7+50 of the same main
+// number; the row 7+50 finds 7+50. The sample's station 8 becomes 7+50 in
+// the plan and on the map (after 7+0 in the layer).
+TEST_F(HydrologyEmpty, StationSearchFindsTheRowsOwnStation)
+{
+    ASSERT_EQ(sqlite3_exec(Data->dBase.Handle(),
+                           "UPDATE HYD_PLAN SET BON = '7', BU = '50' WHERE TRIM(BON) = '8'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    TVyBaseLayer *stations = WorkContext().Map->Layers()->LayerByName(QStringLiteral("STV029"));
+    ASSERT_NE(stations, nullptr);
+    TVyBaseTable *table = stations->GetDBTable();
+    ASSERT_NE(table, nullptr);
+    std::vector<int32_t> zero, fifty;  // the records of 7+0 and of 7+50
+    for (int32_t r = 1; r <= stations->GetRecordCount(); ++r) {
+        table->SetRecNo(r);
+        const QString main = table->FieldGet(QStringLiteral("ST_BON")).trimmed();
+        if (main == QLatin1String("7")) zero.push_back(r);
+        if (main == QLatin1String("8")) fifty.push_back(r);
+    }
+    ASSERT_FALSE(zero.empty());
+    ASSERT_FALSE(fifty.empty());
+    ASSERT_LT(zero.back(), fifty.front());
+    auto put = [table](const std::vector<int32_t> &records, const char *main, const char *sub) {
+        for (int32_t r : records) {
+            table->SetRecNo(r);
+            table->Edit();
+            if (main) table->FieldPut(QStringLiteral("ST_BON"), QString::fromLatin1(main));
+            table->FieldPut(QStringLiteral("ST_BU"), QString::fromLatin1(sub));
+            table->Post();
+        }
+    };
+    put(fifty, "7", "50");
+
+    auto *w = dynamic_cast<THydrologyView *>(OpenRegistered(QStringLiteral("frmVN3_1")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    WorkContext().Links->BlinkRate = 1;
+    TVySelection &selection = Main->VyDrawBox1->Selection();
+    struct TCase {
+        const char *Stored;  // 7+0's sub-number on the map
+        const char *Shown;   // the row's sub-number as the grid shows it
+        const std::vector<int32_t> *Found;
+    };
+    const TCase cases[] = {
+        {"0", "", &zero}, {"", "", &zero}, {"0", "50", &fifty}, {"", "50", &fifty}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "7+" << c.Shown << " stored '" << c.Stored << "'");
+        put(zero, nullptr, c.Stored);
+        TQueryTableModel *m = w->Model();
+        int row = -1;
+        for (int r = 0; r < m->RowCount() && row < 0; ++r)
+            if (m->Text(r, QStringLiteral("BON")).trimmed() == QLatin1String("7") &&
+                m->Text(r, QStringLiteral("BU_B")).trimmed() == QString::fromLatin1(c.Shown))
+                row = r;
+        ASSERT_GE(row, 0);
+        TDataGrid *g = w->Grid();
+        g->scrollTo(g->model()->index(row, 0));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(row, 0)).center());
+        ASSERT_EQ(m->CurrentRow(), row);
+        selection.Clear();
+        Dialogs.Shown.clear();
+        QTest::mouseClick(w->LocateButton(), Qt::LeftButton);
+        EXPECT_TRUE(Dialogs.Shown.empty()) << S(Dialogs.Shown.back().Text);
+        ASSERT_EQ(selection.Count(), 1);
+        ASSERT_EQ(selection.Items(0)->Layer, stations);
+        ASSERT_EQ(selection.Items(0)->Recnos.Count(), 1);
+        const int32_t got = selection.Items(0)->Recnos[0];
+        EXPECT_NE(std::find(c.Found->begin(), c.Found->end(), got), c.Found->end()) << got;
+    }
 }
 
 }  // namespace

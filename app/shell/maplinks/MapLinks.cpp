@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "framework/languages/gis/VyQueryLiteral.h"
@@ -37,6 +38,25 @@ QString StoredText(TVyBaseTable &table, const QString &field)
     s.truncate(n);
     return s;
 }
+
+// A station as a number: main + sub / 1000, a blank sub-number 0; false
+// when either part is not a number.
+bool StationNumber(const QString &Main, const QString &Sub, double &Value)
+{
+    bool ok = false;
+    const double main = Main.trimmed().toDouble(&ok);
+    if (!ok) return false;
+    double sub = 0;
+    if (!Sub.trimmed().isEmpty()) {
+        sub = Sub.trimmed().toDouble(&ok);
+        if (!ok) return false;
+    }
+    Value = main + sub / 1000;
+    return true;
+}
+
+// Stations closer than this are one (a metre is a thousandth).
+constexpr double kStationTolerance = 1e-7;
 
 bool IsLeveeLayer(const QString &name)
 {
@@ -484,8 +504,37 @@ bool TMapLinks::FlashEntityInLayerIndex(int LayerIndex, const QString &Field1,
     // Without a second key the last record with the first one.
     const std::vector<int32_t> found = Matches(*layer, keys, mTrimmed, second);
     if (found.empty()) return false;
-    const int32_t recno = found.back();
-    std::unique_ptr<TVyEntity> e = layer->LoadEntityWithRecno(recno);
+    return FlashRecord(*layer, found.back());
+}
+
+bool TMapLinks::FlashStationInLayerIndex(int LayerIndex, const QString &MainField,
+                                         const QString &SubField, const QString &Main,
+                                         const QString &Sub)
+{
+    message_.clear();
+    if (!view_) return false;
+    ClearSelection();
+    TVyBaseLayer *layer = LayerAt(LayerIndex);
+    if (!layer || !HasFields(*layer, {{MainField, {}}, {SubField, {}}})) return false;
+    ShowAndSelectable(*layer);
+    double wanted = 0;
+    TVyBaseTable *table = layer->GetDBTable();
+    if (!StationNumber(Main, Sub, wanted) || !table) return false;
+    const int32_t count = layer->GetRecordCount();
+    for (int32_t n = 1; n <= count; ++n) {
+        table->SetRecNo(n);
+        if (table->Deleted()) continue;
+        double station = 0;
+        if (StationNumber(StoredText(*table, MainField), StoredText(*table, SubField), station) &&
+            std::abs(station - wanted) < kStationTolerance)
+            return FlashRecord(*layer, n);
+    }
+    return false;
+}
+
+bool TMapLinks::FlashRecord(TVyBaseLayer &layer, int32_t recno)
+{
+    std::unique_ptr<TVyEntity> e = layer.LoadEntityWithRecno(recno);
     if (!e) return false;
     std::unique_ptr<TVyClosedEntity> buffer = map_->CreateBuffer(*e, kBufferEndPoints, 3);
     if (buffer) {
@@ -494,7 +543,7 @@ bool TMapLinks::FlashEntityInLayerIndex(int LayerIndex, const QString &Field1,
         view_->PaintNow();
         Blink(*buffer);
     }
-    view_->Selection().Add(layer, recno);
+    view_->Selection().Add(&layer, recno);
     view_->Repaint();
     return true;
 }

@@ -143,6 +143,12 @@ public:
     // around it grown by 10, the buffer blinked, then the record selected.
     bool FlashEntityInLayerIndex(int LayerIndex, const QString &Field1, const QString &Field2,
                                  const QString &Value1, const QString &Value2);
+    // The same for a station: the first record of the layer at LayerIndex
+    // whose MainField and SubField give the station Main + Sub (compared as
+    // numbers, main + sub / 1000, a blank sub-number being 0: "7", "7+0"
+    // and "7+000" are one station, 7+50 another).
+    bool FlashStationInLayerIndex(int LayerIndex, const QString &MainField, const QString &SubField,
+                                  const QString &Main, const QString &Sub);
     // The first record of the layer at LayerIndex with both keys, selected;
     // (X, Y) is its entity's centroid. The view stays.
     bool FindEntityInLayerIndex(int LayerIndex, const QString &Field1, const QString &Field2,
@@ -190,6 +196,9 @@ private:
     static std::vector<int32_t> Matches(TVyBaseLayer &layer, const std::vector<TKey> &keys,
                                         TMatch match, bool first);
     void ClearSelection();
+    // The view on a buffer of width 3 around the record grown by 10, the
+    // buffer blinked, then the record selected.
+    bool FlashRecord(TVyBaseLayer &layer, int32_t recno);
     void ShowAndSelectable(TVyBaseLayer &layer);
     void EmptyScratchLayer(const QString &Name);
     void ZoomTo(const TVyRect &box, double margin);
