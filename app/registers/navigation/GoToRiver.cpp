@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/shell/database/DM.h"
+#include "app/shell/kit/WindowMessages.h"
 #include "app/shell/kit/WorkContext.h"
 #include "framework/languages/gis/VyQueryLiteral.h"
 #include "framework/model/core/VyScopeExit.h"
@@ -31,25 +32,26 @@ bool PlainCode(const QString &Code)
 QString RiverSystemCode(TWorkContext &Context, const QString &RiverName)
 {
     if (!Context.Data || !Context.Data->dBase.Connected()) return QString();
-    try {
-        TVyQuery &q = Context.Data->qryTemp;
-        q.Close();
-        q.SetSQL(QStringLiteral("SELECT LEFT(R_STREAM,5) AS 5_R_STREAM FROM Index_Hacode "
-                                "WHERE R_NAME = :R_NAME"));
-        q.SetParam(0, RiverName);
-        q.Open();
-        const QString code =
-            q.IsEmpty() ? QString() : q.AsString(QStringLiteral("5_R_STREAM")).trimmed();
-        q.Close();
-        return code;
-    } catch (const std::exception &) {
-        return QString();
-    }
+    TVyQuery &q = Context.Data->qryTemp;
+    q.Close();
+    const TVyScopeExit close([&q] { q.Close(); });
+    q.SetSQL(QStringLiteral("SELECT LEFT(R_STREAM,5) AS 5_R_STREAM FROM Index_Hacode "
+                            "WHERE R_NAME = :R_NAME"));
+    q.SetParam(0, RiverName);
+    q.Open();
+    return q.IsEmpty() ? QString() : q.AsString(QStringLiteral("5_R_STREAM")).trimmed();
 }
 
 bool GoToRiver(TWorkContext &Context, const QString &RiverName)
 {
-    const QString code = RiverSystemCode(Context, RiverName);
+    QString code;
+    try {
+        code = RiverSystemCode(Context, RiverName);
+    } catch (const std::exception &e) {
+        // A database that cannot be read is told as such, not as no river.
+        ShowWindowError(&Context, QString::fromUtf8(e.what()));
+        return false;
+    }
     TVyBaseLayers *layers = Context.Map ? Context.Map->Layers() : nullptr;
     TVyBaseLayer *layer = layers ? layers->LayerByName(QStringLiteral("STV027")) : nullptr;
     if (!layer || !Context.View) {
@@ -73,7 +75,7 @@ bool GoToRiver(TWorkContext &Context, const QString &RiverName)
             }
         }
     } catch (const std::exception &e) {
-        ShowErrorBox(e);
+        ShowWindowError(&Context, QString::fromUtf8(e.what()));
         return false;
     }
     if (found == 0) {

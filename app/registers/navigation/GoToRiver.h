@@ -13,7 +13,9 @@ inline constexpr const char *SNoMapOrFailure =
 inline constexpr const char *SNoSuchRiver = "해당 하천이 없습니다.";
 
 // The five-character river-system code of a river name; empty when the
-// name has no row (or the map database cannot be read).
+// name has no row or no map database is open. Raises what the map database
+// raises (a table that cannot be read).
 QString RiverSystemCode(TWorkContext &Context, const QString &RiverName);
-// True when the view moved; otherwise a box titled "경고" has told why.
+// True when the view moved; otherwise a box titled "경고" has told why, or
+// the "Error" box the failure of the map database or the layer.
 bool GoToRiver(TWorkContext &Context, const QString &RiverName);

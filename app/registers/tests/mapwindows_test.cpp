@@ -388,6 +388,41 @@ TEST_F(MapWindows, AClickOnARiverMovesTheMapOntoItsCentreLine)
     EXPECT_EQ(all, centre->GetRecordCount());
 }
 
+// A map database that cannot be read is told as the failure it is, not as
+// a river that does not exist; the map stays where it was.
+TEST_F(MapWindows, ARiverThatCannotBeLookedUpTellsTheFailure)
+{
+    AppState().OfficeCode = QStringLiteral("02");
+    auto *w = dynamic_cast<TfrmIndex1 *>(OpenRegistered(QStringLiteral("frmIndex1")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTreeWidget *tree = w->ShownTree();
+    QTreeWidgetItem *geum = tree->findItems(QStringLiteral("금강"), Qt::MatchExactly).front();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(geum).center());
+    QTest::keyClick(tree, Qt::Key_Right);
+    ASSERT_TRUE(geum->isExpanded());
+    QTreeWidgetItem *gap = nullptr;
+    for (int i = 0; i < geum->childCount(); ++i)
+        if (geum->child(i)->text(0) == QStringLiteral("갑천")) gap = geum->child(i);
+    ASSERT_NE(gap, nullptr);
+    // The river index is gone from the map database.
+    ASSERT_EQ(sqlite3_exec(Data->dBase.Handle(),
+                           "ALTER TABLE INDEX_HACODE RENAME TO INDEX_HACODE_GONE", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    const TVyRect start = Main->VyDrawBox1->VisibleWindow();
+    Dialogs.Shown.clear();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(gap).center());
+    ASSERT_EQ(Dialogs.Shown.size(), 1u);
+    EXPECT_EQ(Dialogs.Shown[0].Caption, QStringLiteral("Error"));
+    EXPECT_NE(Dialogs.Shown[0].Text, QStringLiteral("해당 하천이 없습니다."));
+    EXPECT_TRUE(Dialogs.Shown[0].Text.contains(QStringLiteral("Index_Hacode"), Qt::CaseInsensitive))
+        << S(Dialogs.Shown[0].Text);
+    EXPECT_EQ(Main->VyDrawBox1->Selection().Count(), 0);
+    EXPECT_EQ(Main->VyDrawBox1->VisibleWindow().X1, start.X1);
+    EXPECT_EQ(Main->VyDrawBox1->VisibleWindow().Y2, start.Y2);
+}
+
 TEST_F(MapWindows, TheObjectAttributeWindowShowsTheFirstSelectedRecord)
 {
     TVyBaseLayer *levees = Layer("STV012");
