@@ -9,7 +9,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
+#include <QPrinterInfo>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -24,6 +28,7 @@
 #include "app/shell/kit/PageView.h"
 #include "app/shell/kit/QueryTableModel.h"
 #include "app/shell/kit/RegisterWindow.h"
+#include "app/shell/system/QtDialogs.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/tests/support/WorkWindowFixture.h"
 
@@ -225,6 +230,54 @@ TEST_F(PrintScope, OverviewOfEveryRiverPrintsASheetPerRiverUnderItsOwnHeading)
     }
     EXPECT_TRUE(Dialogs.Shown.empty())
         << S(Dialogs.Shown.empty() ? QString() : Dialogs.Shown.back().Text);
+    w->close();
+    FreeClosedWindows();
+}
+
+// Without a printer, the preview's "인쇄" asks in the program's words and
+// offers a PDF file named after the form, in the folder of the last PDF
+// file named.
+TEST_F(PrintScope, WithoutAPrinterThePrintOffersAPdfNamedAfterTheForm)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    TRegisterWindow *w = Open("frmBK1_1");
+    ASSERT_TRUE(w);
+    if (w->CurrentPage() != 0) ClickTab(*w, 0);
+    ChooseScope(*w, false);
+    const QString folder = Work.filePath(QStringLiteral("인쇄"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString chosen = folder + QStringLiteral("/고른 이름.pdf");
+    Dialogs.Shown.clear();
+    Dialogs.Answers = {IDYES, IDYES};
+    Dialogs.FileNames = {chosen};  // the second file dialog is cancelled
+    const size_t asked = Dialogs.Folders.size();
+    bool previewed = false;
+    QTimer::singleShot(0, [&] {
+        auto *preview = dynamic_cast<TVyReportPreview *>(QApplication::activeModalWidget());
+        if (!preview) return;
+        previewed = true;
+        auto *print = preview->findChild<QToolButton *>(QStringLiteral("btnPrint"));
+        QTest::mouseClick(print, Qt::LeftButton);
+        QTest::mouseClick(print, Qt::LeftButton);
+        QTest::mouseClick(preview->findChild<QToolButton *>(QStringLiteral("btnClose")),
+                          Qt::LeftButton);
+    });
+    QToolButton *button = w->PrintButton();
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    ASSERT_TRUE(previewed);
+    ASSERT_EQ(Dialogs.Shown.size(), 2u);
+    for (const auto &box : Dialogs.Shown) {
+        EXPECT_EQ(S(box.Text), "설치된 프린터가 없습니다. PDF 파일로 저장하시겠습니까?");
+        EXPECT_EQ(S(box.Caption), "인쇄");
+    }
+    ASSERT_EQ(Dialogs.Folders.size(), asked + 2);
+    EXPECT_EQ(S(Dialogs.FileCaptions[asked]), "PDF로 저장");
+    EXPECT_EQ(S(QtFileFilter(Dialogs.Filters[asked])), "PDF (*.pdf)");
+    EXPECT_EQ(S(QFileInfo(Dialogs.Folders[asked]).fileName()), "하천개황.pdf");
+    EXPECT_EQ(S(Dialogs.Folders[asked + 1]), S(folder + QStringLiteral("/하천개황.pdf")));
+    QFile pdf(chosen);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
     w->close();
     FreeClosedWindows();
 }

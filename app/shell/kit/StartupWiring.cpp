@@ -24,6 +24,7 @@
 #include "framework/ui/inspector/VyTableSamples.h"
 #include "framework/ui/measuring/VyMeasureBalloonInstall.h"
 #include "framework/ui/printing/UiPrinterQueries.h"
+#include "framework/ui/printing/VyPrintToPdf.h"
 #include "framework/view/actions/VyDefaultActionInstall.h"
 
 void InstallProgramServices(const QString &TableLibraryFolder)
@@ -41,6 +42,12 @@ void InstallProgramServices(const QString &TableLibraryFolder)
     InstallEditVertexDialog();
     InstallPictureAndRichTextDialogs();
     InstallTableSamplePainters();
+    // A print without a printer asks in the program's language.
+    TVyPrintToPdfTexts pdf;
+    pdf.Question = QStringLiteral("설치된 프린터가 없습니다. PDF 파일로 저장하시겠습니까?");
+    pdf.Caption = QStringLiteral("인쇄");
+    pdf.SaveCaption = QStringLiteral("PDF로 저장");
+    SetPrintToPdfTexts(pdf);
 }
 
 TProgramWiring::TProgramWiring(TfrmMain &Main, TDModule *Data)

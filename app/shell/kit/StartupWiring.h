@@ -3,8 +3,9 @@
 // - InstallProgramServices: the framework services the program installs
 //   once per process (the table engine, the vector text reader, printer
 //   queries, the default action, the hint command, the text, vector-text
-//   and vertex dialogs, the measure balloon), and the reporter that shows
-//   the lower layers' reports as boxes. The caller starts the framework
+//   and vertex dialogs, the measure balloon, the Korean texts of printing
+//   without a printer), and the reporter that shows the lower layers'
+//   reports as boxes. The caller starts the framework
 //   afterwards (StartFramework / TVyFrameworkScope).
 // - TProgramWiring: around one main window, fills the work windows'
 //   context (WorkContext()), makes the map links over the main view and

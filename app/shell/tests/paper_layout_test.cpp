@@ -7,10 +7,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +21,7 @@
 #include <memory>
 
 #include "app/shell/main/FrmMain.h"
+#include "app/shell/system/QtDialogs.h"
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/tests/support/WorkWindowFixture.h"
 #include "framework/model/entities/VyPreviewEntity.h"
@@ -116,6 +120,39 @@ TEST_F(PaperLayout, ThePrintEntryPrintsTheSheetWithoutShowingTheEditor)
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_TRUE(out.read(5).startsWith("%PDF"));
     EXPECT_TRUE(Dialogs.Shown.empty());
+}
+
+// Without a printer the print entry asks in the program's words and offers
+// a PDF file named after the map, in the folder of the last PDF file named.
+TEST_F(PaperLayout, WithoutAPrinterThePrintEntryOffersAPdfNamedAfterTheMap)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    QAction *print = Main->ActionNamed(QStringLiteral("actPrintMap"));
+    ASSERT_NE(print, nullptr);
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("지도 인쇄.pdf"));
+    const QString map = QFileInfo(Main->VyGIS1->FileName()).completeBaseName();
+    ASSERT_FALSE(map.isEmpty());
+    Dialogs.Answers = {IDYES, IDYES};
+    Dialogs.FileNames = {chosen};  // the second file dialog is cancelled
+    const size_t asked = Dialogs.Folders.size();
+    print->trigger();
+    print->trigger();
+    ASSERT_EQ(Dialogs.Shown.size(), 2u);
+    for (const auto &box : Dialogs.Shown) {
+        EXPECT_EQ(box.Text,
+                  QStringLiteral("설치된 프린터가 없습니다. PDF 파일로 저장하시겠습니까?"));
+        EXPECT_EQ(box.Caption, QStringLiteral("인쇄"));
+    }
+    ASSERT_EQ(Dialogs.Folders.size(), asked + 2);
+    EXPECT_EQ(Dialogs.FileCaptions[asked], QStringLiteral("PDF로 저장"));
+    EXPECT_EQ(QtFileFilter(Dialogs.Filters[asked]), QStringLiteral("PDF (*.pdf)"));
+    EXPECT_EQ(QFileInfo(Dialogs.Folders[asked]).fileName(), map + QStringLiteral(".pdf"));
+    EXPECT_EQ(Dialogs.Folders[asked + 1], QDir(dir.path()).filePath(map + QStringLiteral(".pdf")));
+    QFile out(chosen);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(out.read(5).startsWith("%PDF"));
+    EXPECT_EQ(CurrentEditor(), nullptr);
 }
 
 }  // namespace

@@ -84,9 +84,12 @@ int TVyRecordingDialogs::MessageBox(const QString &Text, const QString &Caption,
     return a;
 }
 
-QString TVyRecordingDialogs::OpenFileName(const QString &, const QString &Folder, const QString &)
+QString TVyRecordingDialogs::OpenFileName(const QString &Caption, const QString &Folder,
+                                          const QString &Filter)
 {
     Folders.push_back(Folder);
+    FileCaptions.push_back(Caption);
+    Filters.push_back(Filter);
     if (FileNames.empty()) return QString();
     QString f = FileNames.front();
     FileNames.pop_front();

@@ -70,8 +70,10 @@ public:
     std::vector<Box> Shown;
     std::deque<int> Answers;
     std::deque<QString> FileNames;
-    std::deque<QString> Inputs;    // a null QString cancels the prompt
-    std::vector<QString> Folders;  // the start folder of every file dialog asked
+    std::deque<QString> Inputs;         // a null QString cancels the prompt
+    std::vector<QString> Folders;       // the start folder of every file dialog asked
+    std::vector<QString> FileCaptions;  // and its caption
+    std::vector<QString> Filters;       // and its filter ("text|patterns")
 
     int MessageBox(const QString &Text, const QString &Caption, int Flags) override;
     QString OpenFileName(const QString &Caption, const QString &Folder,

@@ -629,7 +629,7 @@ void TfrmDemoPreview::EnterPrint(TVyBaseDrawBox *mainView)
     PreviewBox1->BeginUpdate();
     firstPaint_ = true;
     QPrinter printer(QPrinter::HighResolution);
-    if (!PrintDialog() || !PrintDialog()(printer, parentWidget())) return;
+    if (!AskPrinter(printer, parentWidget())) return;
     PreviewBox1->Print(printer);
     Printed();
 }
@@ -757,9 +757,20 @@ void TfrmDemoPreview::PrintSheet()
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    if (!PrintDialog() || !PrintDialog()(printer, this)) return;
+    if (!AskPrinter(printer, this)) return;
     PreviewBox1->Print(printer);
     Printed();
+}
+
+bool TfrmDemoPreview::AskPrinter(QPrinter &printer, QWidget *parent) const
+{
+    // The print is named after the map (a PDF file written instead of a
+    // print is proposed under that name), or the sheet's design file.
+    const TVyBaseGIS *map = mainView_ ? mainView_->GIS() : nullptr;
+    QString name = map ? QFileInfo(map->FileName()).completeBaseName() : QString();
+    if (name.isEmpty()) name = QFileInfo(DesignFileName).completeBaseName();
+    printer.setDocName(name);
+    return PrintDialog() && PrintDialog()(printer, parent);
 }
 
 void TfrmDemoPreview::Printed()
@@ -770,9 +781,7 @@ void TfrmDemoPreview::Printed()
 void TfrmDemoPreview::PageByPagePreview()
 {
     TfrmPrintPreview preview(this);
-    preview.PreparePrinter = [this](QPrinter &printer) {
-        return PrintDialog() && PrintDialog()(printer, this);
-    };
+    preview.PreparePrinter = [this](QPrinter &printer) { return AskPrinter(printer, this); };
     preview.Enter(PreviewBox1);
 }
 
@@ -781,9 +790,7 @@ void TfrmDemoPreview::ShowMosaic()
     if (!mosaic_) {
         mosaic_ = new TfrmMosaic(this);
         mosaic_->SetParentView(PreviewBox1);
-        mosaic_->PreparePrinter = [this](QPrinter &printer) {
-            return PrintDialog() && PrintDialog()(printer, this);
-        };
+        mosaic_->PreparePrinter = [this](QPrinter &printer) { return AskPrinter(printer, this); };
     }
     mosaic_->show();
     mosaic_->raise();

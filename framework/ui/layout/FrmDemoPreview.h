@@ -106,7 +106,9 @@ public:
 
     // The print dialog: sets up the printer and answers true to print.
     // The program's default takes the installed printer and asks with Qt's
-    // print dialog; without a printer it offers a PDF file.
+    // print dialog; without a printer it offers a PDF file. Every print of
+    // the editor (the sheet, the page preview, the mosaic) asks it with the
+    // printer's document name set to the map's name.
     static std::function<bool(QPrinter &printer, QWidget *parent)> &PrintDialog();
 
 protected:
@@ -115,6 +117,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The printer's document name set, then the print dialog asked.
+    bool AskPrinter(QPrinter &printer, QWidget *parent) const;
     void BuildActions();
     void BuildMenus();
     void HookPreviewBox();

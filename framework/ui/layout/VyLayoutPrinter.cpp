@@ -1,10 +1,9 @@
 #include "framework/ui/layout/VyLayoutPrinter.h"
 
-#include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "framework/model/system/VyDialogs.h"
+#include "framework/ui/printing/VyPrintToPdf.h"
 
 bool VyPrepareLayoutPrinter(QPrinter &printer)
 {
@@ -17,11 +16,8 @@ bool VyPrepareLayoutPrinter(QPrinter &printer)
         printer.setPrinterName(QPrinterInfo::availablePrinters().first().printerName());
         return true;
     }
-    if (ShowMessageBox(QStringLiteral("No printer is installed.\nPrint to a PDF file instead?"),
-                       QStringLiteral("Print"), MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return false;
-    const QString name = Dialogs().SaveFileName(QStringLiteral("Print to PDF"), QDir::homePath(),
-                                                QStringLiteral("PDF files (*.pdf)"));
+    if (!VyAskPrintToPdf()) return false;
+    const QString name = VyAskPdfFileName(printer.docName());
     if (name.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(name);

@@ -1,10 +1,10 @@
 #include "framework/ui/reports/VyReportPreview.h"
 
 #include "framework/model/system/VyDialogs.h"
+#include "framework/ui/printing/VyPrintToPdf.h"
 #include "framework/ui/reports/VyReportDocument.h"
 #include "framework/ui/reports/VyReportOutput.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -200,8 +200,8 @@ bool TVyReportPreview::eventFilter(QObject *watched, QEvent *event)
 
 bool TVyReportPreview::WritePdfAsked()
 {
-    const QString name = Dialogs().SaveFileName(QStringLiteral("PDF로 저장"), QDir::homePath(),
-                                                QStringLiteral("PDF 파일 (*.pdf)"));
+    const TVyReportForm &form = doc_->Form();
+    const QString name = VyAskPdfFileName(form.Caption.isEmpty() ? form.Name : form.Caption);
     if (name.isEmpty()) return false;
     QString error;
     if (!VyWriteReportPdf(*doc_, name, &error)) {
@@ -219,10 +219,7 @@ void TVyReportPreview::SavePdf()
 void TVyReportPreview::Print()
 {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        const int answer =
-            ShowMessageBox(QStringLiteral("설치된 프린터가 없습니다. PDF 파일로 저장하시겠습니까?"),
-                           QStringLiteral("인쇄"), MB_YESNO | MB_ICONQUESTION);
-        if (answer == IDYES) WritePdfAsked();
+        if (VyAskPrintToPdf()) WritePdfAsked();
         return;
     }
     QPrinter printer(QPrinter::HighResolution);

@@ -1,7 +1,8 @@
 // The report preview window: one page at a time at a zoom (or fitted to
 // the window's width or to the whole page), page navigation, printing and
 // saving as PDF. Shown modally by VyShowReportPreview. Without an
-// installed printer, printing offers to save the report as a PDF file.
+// installed printer, printing offers to save the report as a PDF file;
+// the file is asked for under the form's caption (VyPrintToPdf.h).
 //
 // Keys: PgDn/PgUp next and previous page, Home/End first and last page,
 // "+"/"-" zoom, Esc closes.

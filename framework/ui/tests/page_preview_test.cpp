@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 
 #include "framework/model/system/VyDialogs.h"
 #include "framework/ui/layout/VyLayoutPrinter.h"
+#include "framework/ui/printing/VyPrintToPdf.h"
 #include "framework/ui/layout/VyPrintPreviewForm.h"
 #include "framework/ui/tests/support/VyLayoutTestScene.h"
 #include "framework/ui/tests/support/VyPdfProbe.h"
@@ -315,14 +318,40 @@ TEST(PagePreview, WithoutAPrinterTheSheetIsA4AndPrintingOffersAPdfFile)
     EXPECT_FALSE(VyPrepareLayoutPrinter(declined));
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_TRUE(dialogs.Shown[0].Text.contains("No printer"));
-    // Accepted: the named PDF file gets the pages.
+    EXPECT_TRUE(dialogs.Folders.empty());
+    // Accepted: the named PDF file gets the pages. The file dialog offers
+    // PDF files under the printer's document name.
     dialogs.Answers.push_back(IDYES);
     dialogs.FileNames.push_back(dir.filePath("chosen.pdf"));
     QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("도면"));
     ASSERT_TRUE(VyPrepareLayoutPrinter(printer));
     EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    ASSERT_EQ(dialogs.Filters.size(), 1u);
+    EXPECT_EQ(dialogs.Filters[0], QStringLiteral("PDF (*.pdf)|*.pdf"));
+    EXPECT_EQ(QFileInfo(dialogs.Folders[0]).fileName(), QStringLiteral("도면.pdf"));
     view.PrintAll(printer);
     EXPECT_EQ(VyPdfPageCount(dir.filePath("chosen.pdf")), 1);
+
+    // The program's texts once installed; the next file proposed in the
+    // folder of the last one (a name's separators made plain).
+    const TVyPrintToPdfTexts saved = PrintToPdfTexts();
+    TVyPrintToPdfTexts texts;
+    texts.Question = QStringLiteral("프린터가 없습니다");
+    texts.Caption = QStringLiteral("인쇄");
+    texts.SaveCaption = QStringLiteral("PDF로 저장");
+    SetPrintToPdfTexts(texts);
+    dialogs.Answers.push_back(IDYES);  // the file dialog is cancelled
+    QPrinter next(QPrinter::HighResolution);
+    next.setDocName(QStringLiteral("하천/도면"));
+    EXPECT_FALSE(VyPrepareLayoutPrinter(next));
+    SetPrintToPdfTexts(saved);
+    ASSERT_EQ(dialogs.Shown.size(), 3u);
+    EXPECT_EQ(dialogs.Shown[2].Text, texts.Question);
+    EXPECT_EQ(dialogs.Shown[2].Caption, texts.Caption);
+    ASSERT_EQ(dialogs.Folders.size(), 2u);
+    EXPECT_EQ(dialogs.FileCaptions[1], texts.SaveCaption);
+    EXPECT_EQ(dialogs.Folders[1], QDir(dir.path()).filePath(QStringLiteral("하천_도면.pdf")));
 }
 
 // The frame's map asks its timer event to show what is painted so far

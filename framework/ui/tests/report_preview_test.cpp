@@ -159,6 +159,11 @@ TEST(ReportPreview, SaveAsPdfWritesEveryPage)
     TVyReportPreview preview(ThreePages());
     preview.show();
     QTest::mouseClick(Button(preview, "btnSavePdf"), Qt::LeftButton);
+    // The file dialog offers PDF files under the form's caption.
+    ASSERT_EQ(dialogs.Filters.size(), 1u);
+    EXPECT_EQ(dialogs.Filters[0], QStringLiteral("PDF (*.pdf)|*.pdf"));
+    EXPECT_EQ(QFileInfo(dialogs.Folders[0]).fileName(),
+              QStringLiteral("하천현황대장 미리보기.pdf"));
     const QStringList pages = PdfPagesText(file);
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages[2].contains(QStringLiteral("제방 75")));
