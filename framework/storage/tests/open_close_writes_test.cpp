@@ -173,6 +173,7 @@ protected:
         for (const TVyReport &r : TakeReports()) told << r.Text;
         return told;
     }
+    // Whether the layer opens when the map is opened again.
     bool OpenAfter(const QString &name)
     {
         TVyGIS gis;
