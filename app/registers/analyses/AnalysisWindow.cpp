@@ -58,7 +58,7 @@ TVyBaseLayer *TAnalysisWindow::SelTemp() const
 
 void TAnalysisWindow::MakeCurrentUnlocked(TVyBaseLayer &Layer) const
 {
-    if (Layer.LayerInfo()) Layer.LayerInfo()->SetLocked(false);
+    if (Layer.LayerInfo()) Layer.LayerInfo()->SetSessionLocked(false);
     if (Context().Map) Context().Map->SetCurrentLayerByName(Layer.Name());
 }
 
@@ -107,7 +107,7 @@ std::unique_ptr<TVyEntity> TAnalysisWindow::AreaRecord(const QString &LayerName)
     TVyBaseLayer *layer = MapLayer(LayerName);
     if (!layer || layer->GetRecordCount() < 1) return nullptr;
     if (TVyBaseLayerInfo *info = layer->LayerInfo()) {
-        info->SetLocked(false);
+        info->SetSessionLocked(false);
         info->SetSelectable(true);
     }
     return layer->LoadEntityWithRecno(1);

@@ -86,7 +86,7 @@ bool CopyHalfPiece(TMapLinks &Links, const TVyEntity &Piece, const QString &Bank
     TVyBaseLayer *layer = ActiveLayer(Links, name);
     if (!layer) layer = Links.CreateTempLayer(name, QString::fromLatin1(SColorField));
     if (!layer || !layer->GetDBTable()) return false;
-    if (layer->LayerInfo()) layer->LayerInfo()->SetLocked(false);
+    if (layer->LayerInfo()) layer->LayerInfo()->SetSessionLocked(false);
     auto line = std::make_unique<TVyPolyLine>(2, true);
     line->Points().AddPoints(HalfLine(Piece.Points(), AtFirst));
     if (TVyPenTool *pen = line->PenTool()) {
@@ -168,7 +168,7 @@ void RecolourResultLines(TMapLinks &Links, const QString &LayerName, const QStri
     if (!layer || layer->GetDBTable()->FieldNo(FieldName) <= 0) return;
     Links.SetLayerVisible(layer->Name(), true);
     Links.SetLayerSelectable(layer->Name(), true);
-    if (layer->LayerInfo()) layer->LayerInfo()->SetLocked(false);
+    if (layer->LayerInfo()) layer->LayerInfo()->SetSessionLocked(false);
     TVyBaseTable &table = *layer->GetDBTable();
     TVyDrawBox *view = Links.View();
     const int32_t count = layer->GetRecordCount();

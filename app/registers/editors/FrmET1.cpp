@@ -145,7 +145,7 @@ void TfrmET1::tViewLayerClick(QTreeWidgetItem *Item)
                 // Rebuilding the layer panel locks every layer, so the
                 // chosen layer is unlocked after it, or it could not be edited.
                 if (context_.RefreshLayerPanel) context_.RefreshLayerPanel();
-                layer->LayerInfo()->SetLocked(false);
+                layer->LayerInfo()->SetSessionLocked(false);
             } catch (const EVyError &e) {
                 failure = QString::fromUtf8(e.what());
                 if (context_.RefreshLayerPanel) context_.RefreshLayerPanel();

@@ -337,7 +337,7 @@ bool TfrmInsertJibun::UpdateMapRecord(const QString &DCode, const QString &Bon, 
     if (recno == 0) return true;
     try {
         TVyBaseLayerInfo *info = layer->LayerInfo();
-        if (info) info->SetLocked(false);
+        if (info) info->SetSessionLocked(false);
         table->SetRecNo(recno);
         table->Edit();
         const std::pair<const char *, QString> fields[] = {{"D_CODE", DCode},
@@ -349,7 +349,7 @@ bool TfrmInsertJibun::UpdateMapRecord(const QString &DCode, const QString &Bon, 
             if (table->FieldNo(QLatin1String(field)) > 0)
                 table->FieldPut(QLatin1String(field), value);
         table->Post();
-        if (info) info->SetLocked(true);
+        if (info) info->SetSessionLocked(true);
     } catch (const std::exception &e) {
         ShowErrorBox(e);
         return false;

@@ -108,7 +108,7 @@ QStringList InfoKeys(TVyBaseLayer &Layer, int RecNo, const QString &LayerCode)
 void ShowInfoForEntity(TWorkContext &Context, TVyBaseLayer *Layer, int RecNo)
 {
     if (!Layer || !Context.Data) return;
-    if (Layer->LayerInfo()) Layer->LayerInfo()->SetLocked(true);
+    if (Layer->LayerInfo()) Layer->LayerInfo()->SetSessionLocked(true);
     const QString code = AppState().InfoLayerCode;
     const QStringList keys = InfoKeys(*Layer, RecNo, code);
     if (Is(code, "STV023"))

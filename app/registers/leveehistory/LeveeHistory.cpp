@@ -76,7 +76,7 @@ void StartLeveeHistoryPick(TWorkContext &Context)
         if (TVyBaseLayer *levees = layers ? layers->LayerByName(SLeveeLayer) : nullptr;
             levees && levees->LayerInfo()) {
             levees->LayerInfo()->SetSelectable(true);
-            levees->LayerInfo()->SetLocked(false);
+            levees->LayerInfo()->SetSessionLocked(false);
         }
     }
     if (Context.RefreshLayerPanel) Context.RefreshLayerPanel();

@@ -70,7 +70,7 @@ void TfrmCA3::PreparePermitLayer()
     // The panel's rebuild locks every layer: the permit layer is unlocked
     // after it, so that areas can be drawn on it.
     if (Context().RefreshLayerPanel) Context().RefreshLayerPanel();
-    if (info) info->SetLocked(false);
+    if (info) info->SetSessionLocked(false);
     QApplication::restoreOverrideCursor();
 }
 
@@ -131,7 +131,7 @@ void TfrmCA3::closeEvent(QCloseEvent *Event)
         if (TVyBaseLayer *current = map->CurrentLayer()) {
             if (TVyBaseLayerInfo *info = current->LayerInfo()) {
                 info->SetSelectable(false);
-                info->SetLocked(true);
+                info->SetSessionLocked(true);
             }
         }
         if (Context().RefreshLayerPanel) Context().RefreshLayerPanel();

@@ -269,7 +269,7 @@ void TMapLinks::EmptyScratchLayer(const QString &Name)
 {
     TVyBaseLayer *layer = Layer(Name);
     if (!layer) return;
-    if (layer->LayerInfo()) layer->LayerInfo()->SetLocked(false);
+    if (layer->LayerInfo()) layer->LayerInfo()->SetSessionLocked(false);
     TVyBaseTable *table = layer->GetDBTable();
     const int32_t count = layer->GetRecordCount();
     for (int32_t n = 1; n <= count; ++n) {

@@ -210,7 +210,9 @@ void TfrmLayerControl::RefreshLayers()
             TVyBaseLayer *layer = layers->Items(i);
             if (!layer) continue;
             TVyBaseLayerInfo *info = layer->LayerInfo();
-            if (info) info->SetLocked(true);
+            // Locked against edits for the session only: the lock is not
+            // stored with the layer, which keeps its own Locked flag.
+            if (info) info->SetSessionLocked(true);
             const QString name = layer->Name().trimmed().toUpper();
             if (name == QLatin1String("SELTEMP") || name == QLatin1String("SELTEMPLINE")) continue;
             const QString display = naming_.Name(layer->Name());

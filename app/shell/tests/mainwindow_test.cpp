@@ -614,6 +614,26 @@ TEST_F(MainWindow, AnUnchangedMapKeepsEveryFileAsItWasAtExit)
     EXPECT_EQ(Changed(Fingerprint(mapDir), files), QStringList());
 }
 
+// A layer whose files are gone is dropped from the map, as the box opening
+// the map says, and the map is saved without it at exit: its document is
+// the only file that changes, not the other layers' files (the layer
+// panel's lock on every layer is not stored, no table is rewritten).
+TEST_F(MainWindow, ALayerDroppedFromTheMapChangesOnlyTheDocumentAtExit)
+{
+    for (const QFileInfo &f : QDir(mapDir).entryInfoList({QStringLiteral("STV016.*")}, QDir::Files))
+        ASSERT_TRUE(QFile::remove(f.absoluteFilePath()));
+    const auto files = Fingerprint(mapDir);
+    OpenSample();
+    ASSERT_TRUE(AppState().MapOpened);
+    ASSERT_EQ(Messages().size(), 1) << Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(Messages()[0].contains(QStringLiteral("STV016"))) << Messages()[0].toStdString();
+    main->ConfirmClose = [] { return true; };
+    main->close();
+    main.reset();
+    EXPECT_EQ(Changed(Fingerprint(mapDir), files), QStringList{QStringLiteral("금강.VM2")});
+    EXPECT_FALSE(FileBytes(mapPath).contains("STV016"));
+}
+
 // A document that did not read cleanly (a negative layer count, a document
 // cut short in its layer list), opened and closed without a change, is
 // left as it is and so are its layers' files; a question about saving it,

@@ -7,6 +7,10 @@
 // GetHasTable (true), SetLocked and SetHasTable (no effect), and
 // SetSelectable and SetVisible, which take the layer out of the selection
 // of every view of its map.
+//
+// Besides the stored Locked flag, a layer can be locked for the session
+// (SetSessionLocked): the program's own guard, which decides GetLocked
+// without being stored or counting as a change of the layer.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +44,7 @@ public:
     virtual bool GetIsMemory() = 0;
     // True only when the flag is set and the tree object exists.
     virtual bool GetUseRTree() = 0;
-    virtual bool GetLocked() { return false; }
+    virtual bool GetLocked() { return LockedOr(false); }
     virtual bool GetSelectable() = 0;
     // Stored as 32 bits, read back as the low byte.
     virtual uint8_t GetTextFixedSize() = 0;
@@ -79,9 +83,24 @@ public:
     virtual double GetFloatSetting() = 0;
     virtual void SetFloatSetting(double value) = 0;
 
+    // The program's own guard on the layer while it runs (its layer panel
+    // locks every layer, a window unlocks the layer it edits and locks it
+    // again): from here on GetLocked answers it, and the layer refuses
+    // edits or takes them by it. It is no change of the layer: nothing is
+    // marked modified, and the Locked flag of the layer's header stays as
+    // it is, in memory and on disk. SetLocked, which sets that flag, ends
+    // it.
+    void SetSessionLocked(bool value) { sessionLock_ = value ? 1 : 0; }
+
     TVyBaseLayer *const Layer;
 
 protected:
     // Takes the layer out of the selection of every view of its map.
     void UnselectInViews();
+    // The session lock when there is one, else stored.
+    bool LockedOr(bool stored) const { return sessionLock_ < 0 ? stored : sessionLock_ != 0; }
+    void EndSessionLock() { sessionLock_ = -1; }
+
+private:
+    int8_t sessionLock_ = -1;  // -1: none
 };

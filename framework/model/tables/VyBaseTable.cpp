@@ -128,24 +128,42 @@ bool TVyBaseTable::TableExists(const QString &fileName)
     return QFile::exists(WithExtension(fileName, ".dbf"));
 }
 
-int32_t TVyBaseTable::DropRowsBeyond(const QString &fileName, int32_t count)
+int32_t TVyBaseTable::DropRowsBeyond(const QString &fileName, int32_t count, bool cut)
 {
     QFile f(WithExtension(fileName, ".dbf"));
     const auto failed = [&f](const QString &reason) {
         return EVyFileError(
             QStringLiteral("Cannot write file %1: %2").arg(f.fileName(), reason).toStdString());
     };
+    const auto leftAsItIs = [&f](const QString &what) {
+        return EVyFileError((what + QStringLiteral("; the table is left as it is")).toStdString());
+    };
     if (count < 0 || !f.open(QIODevice::ReadOnly)) return 0;  // no table: nothing to cut
     uint8_t h[32];
     if (f.read(reinterpret_cast<char *>(h), 32) != 32) return 0;  // not a table: left alone
-    const uint32_t stored =
+    const int64_t stored =
         uint32_t(h[4]) | uint32_t(h[5]) << 8 | uint32_t(h[6]) << 16 | uint32_t(h[7]) << 24;
     const int64_t headerLength = h[8] | h[9] << 8, recordLength = h[10] | h[11] << 8;
     const int64_t size = f.size();
     if (headerLength < 33 || recordLength < 1 || headerLength > size) return 0;
-    // Readers count the rows from the header or from the file's length.
     const int64_t rows = (size - headerLength) / recordLength;
-    if (rows < count || std::max<int64_t>(rows, stored) == count) return 0;
+    const int64_t tail = (size - headerLength) % recordLength;
+    // A reader that trusts the header's count would read past the end.
+    if (stored > rows)
+        throw leftAsItIs(QStringLiteral("Table Header for %1 is invalid: it counts %2 rows, but "
+                                        "the file holds %3")
+                             .arg(f.fileName())
+                             .arg(stored)
+                             .arg(rows));
+    if (!cut || rows <= count) return 0;
+    char last = 0;
+    if (tail == 1 && (!f.seek(size - 1) || f.read(&last, 1) != 1))
+        throw leftAsItIs(QStringLiteral("Cannot read file %1").arg(f.fileName()));
+    if (stored < count || (tail != 0 && !(tail == 1 && last == 0x1A)))
+        throw leftAsItIs(QStringLiteral("The rows of %1 beyond record %2 are not those of an "
+                                        "unfinished add")
+                             .arg(f.fileName())
+                             .arg(count));
     f.close();
     if (!f.open(QIODevice::ReadWrite)) throw failed(f.errorString());
     const int64_t end = headerLength + int64_t(count) * recordLength;
@@ -157,7 +175,7 @@ int32_t TVyBaseTable::DropRowsBeyond(const QString &fileName, int32_t count)
     if (!f.seek(4) || f.write(reinterpret_cast<const char *>(countBytes), 4) != 4 || !f.seek(end) ||
         f.write(&eof, 1) != 1 || !f.flush() || !f.resize(end + 1))
         throw failed(f.errorString());
-    return int32_t(std::max<int64_t>(rows, stored) - count);
+    return int32_t(rows - count);
 }
 
 int TVyBaseTable::Index(const QString &indexFileName, const QString &tag)

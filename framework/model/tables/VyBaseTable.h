@@ -46,12 +46,19 @@ public:
     virtual int DeleteTableFiles(const QString &baseName);
     virtual int RenameTableFiles(const QString &oldBase, const QString &newBase);
     virtual bool TableExists(const QString &fileName);
-    // Cuts the table file named like fileName back to its first count rows
-    // (the header's row count, the end-of-file mark and the file's length
-    // together, so that every reader sees the same rows); a shorter table
-    // stays as it is. Answers the number of rows dropped; raises EVyFileError
-    // naming the file when it cannot be read or written.
-    virtual int32_t DropRowsBeyond(const QString &fileName, int32_t count);
+    // The rows of the table file named like fileName beyond its first count
+    // rows. With cut, they are cut off (the header's row count, the
+    // end-of-file mark and the file's length together, so that every reader
+    // sees the same rows) when they are what an add stopped before its
+    // record was counted leaves: whole rows, at most the end-of-file mark
+    // after them, and a header that counts count rows or these rows too.
+    // Answers the number of rows dropped (0: none, a shorter table, or no
+    // cut asked). Anything else beyond count, and a header that counts rows
+    // the file does not hold (checked with or without cut), raises
+    // EVyFileError naming the file, which is left as it is; so does a file
+    // that cannot be read or written. The header's other fields must have
+    // passed the table engine's checks (the layer opens the table first).
+    virtual int32_t DropRowsBeyond(const QString &fileName, int32_t count, bool cut);
     virtual void Delete() = 0;
     virtual bool Deleted() = 0;
     virtual void Edit() = 0;
@@ -74,6 +81,11 @@ public:
     virtual void FloatPut(const QString &fieldName, double value) = 0;
     virtual void FloatPutN(int fieldNo, double value) = 0;
     virtual void FlushDBF() = 0;
+    // Whether this object has written to its table (a row, a deletion
+    // mark, a pack, an index, a memo) since it opened or since its last
+    // FlushDBF: a table nobody wrote has nothing to flush and keeps its
+    // header as it is. Objects that do not keep track answer true.
+    virtual bool WrittenSinceFlush() { return true; }
     virtual void Go(int32_t recno) = 0;
     // 0 without asking the library when no file of that name exists.
     virtual int Index(const QString &indexFileName, const QString &tag);

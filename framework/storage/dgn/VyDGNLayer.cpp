@@ -178,7 +178,7 @@ void TDGNLayer::WriteHeaders(bool flush)
     if (!ReadOnly() && GetActive()) {
         if (Modified()) WriteSettings(true);
         if (flush && RTree) RTree->Flush();
-        if (flush && table_) table_->FlushDBF();
+        if (flush && table_ && table_->WrittenSinceFlush()) table_->FlushDBF();
     }
     SetModified(false);
 }

@@ -298,6 +298,9 @@ void TVyLayer::DoOpen()
         if (!ReadOnly()) RemoveStalePackFiles();
         if (index_.exists()) {
             if (!index_.open(mode)) throw cannotOpen(index_);
+        } else if (header_.RecordCount() > 0) {
+            // Records without their slots: refused before anything is made.
+            RaiseLayerCorrupted(index_.fileName());
         } else if (!ReadOnly()) {
             if (!index_.open(QIODevice::ReadWrite))
                 throw EVyFileError(
@@ -327,19 +330,36 @@ void TVyLayer::OpenTree(bool readOnly)
 {
     // A writer that died while the tree was out of step leaves the byte
     // set: the tree is built again from the slots (in memory when this
-    // handle may not write).
-    if (QFileInfo::exists(Ext(FileName(), ".RX2")) &&
-        !header_.Byte(TVyLayerHeader::oTreeOutOfStep)) {
+    // handle may not write). This system sets it to 1 only; any other
+    // value is not its own and is kept as read.
+    const bool outOfStep = header_.Byte(TVyLayerHeader::oTreeOutOfStep) == 1;
+    if (QFileInfo::exists(Ext(FileName(), ".RX2")) && !outOfStep) {
         const uint16_t m = readOnly ? rtOpenRead : rtOpenReadWrite;
         auto tree = std::make_unique<TVyRTree>(this, 0, m);
         tree->Open(FileName(), m);
         RTree = std::move(tree);
         return;
     }
+    // The tree written here is built from the slots; a layer whose records
+    // do not check out against them is refused first, with its files as
+    // they are.
+    if (!readOnly) CheckLiveRecords();
     RebuildRTree();
-    if (!readOnly && header_.Byte(TVyLayerHeader::oTreeOutOfStep)) {
+    if (!readOnly && outOfStep) {
         treeChanging_ = true;
         ClearTreeChanging();
+    }
+}
+
+void TVyLayer::CheckLiveRecords()
+{
+    for (int32_t r = 1; r <= header_.RecordCount(); ++r) {
+        const TSlot s = ReadSlot(r);
+        if (s.Deleted) continue;
+        uint8_t p[RecordPrefix];
+        ReadAt(data_, p, RecordPrefix, s.Offset);
+        RecordSize(p, s.Offset);
+        if (p[5] != s.Kind) RaiseLayerCorrupted(data_.fileName());
     }
 }
 
@@ -430,7 +450,8 @@ void TVyLayer::WriteHeaders(bool flush)
         if (flush) index_.flush();
     }
     if (flush && RTree) RTree->Flush();
-    if (flush && table_) table_->FlushDBF();
+    // A table nobody wrote keeps its header (its date and time stamp).
+    if (flush && table_ && table_->WrittenSinceFlush()) table_->FlushDBF();
     if (flush) ClearTreeChanging();
     SetModified(false);
 }

@@ -22,13 +22,20 @@
 // first and then the record count (the commit point); the R-tree follows,
 // with the header's TreeOutOfStep byte set from the first tree change until
 // the headers are next written. What a killed writer leaves is recognised
-// by the next writable open or add: a set TreeOutOfStep byte rebuilds the
-// tree, attribute rows beyond the count are taken over by the next add,
-// the temporary files of an unfinished pack are removed.
+// by the next writable open or add: a TreeOutOfStep byte of 1 rebuilds the
+// tree, attribute rows beyond the count are cut off at open (or taken over
+// by the next add), the temporary files of an unfinished pack are removed.
 //
 // A layer opened read-only without an ".RX2" builds its tree in memory
 // and writes nothing. Every offset, count and kind read from the files is
-// checked; a bad one raises EVyLayerError "<file> is corrupted".
+// checked; a bad one raises EVyLayerError "<file> is corrupted". A layer
+// found damaged at open is refused (or, for a table header that counts
+// rows its file does not hold, told) before anything of it is written: the
+// table's header is checked by the table engine before rows are cut, and a
+// tree is rebuilt only once every live record checks out against its
+// slot. Closing and flushing write only what changed: a table this handle
+// did not write keeps its header, and the session lock (SetSessionLocked)
+// never reaches the layer header.
 #pragma once
 
 #include <QFile>
@@ -42,6 +49,7 @@
 class TVyBaseGIS;
 
 #include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/layers/VyBaseLayerInfo.h"
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/storage/layers/VyLayerHeader.h"
 
@@ -146,7 +154,8 @@ public:
     // The layer was opened read-only because another handle has it open
     // for writing.
     bool WriteLockedElsewhere() const { return writeDenied_; }
-    bool Locked() const { return header_.Byte(TVyLayerHeader::oLocked) != 0; }
+    // The stored Locked flag, or the session lock while there is one.
+    bool Locked() const { return LayerInfo()->GetLocked(); }
     bool Filtered() const { return filtered_; }
 
     // Pack writes the new file set beside the old one under a temporary
@@ -186,6 +195,9 @@ private:
     void WriteAt(QFile &f, const void *buf, int64_t size, int64_t offset);
     void WriteFullHeader();
     void OpenTree(bool readOnly);
+    // Raises "<file> is corrupted" when a live record's prefix does not
+    // check out against its slot (its kind, its end inside the file).
+    void CheckLiveRecords();
     void MarkModified();
     void GrowMapModified();
     // Sets the header's TreeOutOfStep byte on disk before the first tree

@@ -28,23 +28,28 @@ void TVyLayer::OpenTable()
         SetModified(true);
         return;
     }
+    // The table engine checks the table's header as it opens it: a table it
+    // refuses fails the layer's open here, before anything of it is written.
+    table_ = cls->Create(HostMap(), FileName(), !ReadOnly(), true);
     // An add stopped between appending its row and counting its record (a
     // killed process, a failed batch) leaves rows beyond the count. Like a
     // tree left out of step, they are put right by the next handle that may
     // write: cut off, so that the layer's row n is record n for every
     // reader; the table's index file, which may still hold their keys, is
-    // rebuilt.
+    // rebuilt. Rows beyond the count that an add did not leave, and a
+    // header counting rows the file does not hold, are reported and the
+    // file is left as it is.
+    const int32_t count = header_.RecordCount();
+    const bool cut = !ReadOnly() && table_->RecordCount() > count;
+    if (cut) table_.reset();  // no handle on the file while it is cut
     int32_t dropped = 0;
-    if (!ReadOnly()) {
-        try {
-            dropped = cls->CreateWithoutFile(HostMap())->DropRowsBeyond(FileName(),
-                                                                        header_.RecordCount());
-        } catch (const EVyFileError &e) {
-            // The rows stay; the next add takes the first of them over.
-            ReportFailure(QString::fromStdString(e.what()));
-        }
+    try {
+        dropped = cls->CreateWithoutFile(HostMap())->DropRowsBeyond(FileName(), count, cut);
+    } catch (const EVyFileError &e) {
+        // The rows stay; the next add takes the first of them over.
+        ReportFailure(QString::fromStdString(e.what()));
     }
-    table_ = cls->Create(HostMap(), FileName(), !ReadOnly(), true);
+    if (!table_) table_ = cls->Create(HostMap(), FileName(), !ReadOnly(), true);
     // Deleted rows keep their place in the numbering.
     table_->SetUseDeleted(true);
     const QString indexFile = FileName() + QStringLiteral(".cdx");

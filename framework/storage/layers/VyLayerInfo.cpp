@@ -105,7 +105,7 @@ bool TVyLayerInfo::GetUseRTree()
 
 bool TVyLayerInfo::GetLocked()
 {
-    return header_.Byte(H::oLocked) != 0;
+    return LockedOr(header_.Byte(H::oLocked) != 0);
 }
 
 bool TVyLayerInfo::GetSelectable()
@@ -190,6 +190,7 @@ void TVyLayerInfo::SetUseRTree(bool value)
 
 void TVyLayerInfo::SetLocked(bool value)
 {
+    EndSessionLock();
     header_.SetByte(H::oLocked, value ? 1 : 0);
     Mark();
 }

@@ -1,7 +1,9 @@
 // TVyLayerInfo: the settings object of native layers, reading and writing
 // the fields of the layer header in place. Setters mark the layer and its
 // map modified when the value changes (SetLocked always); the display
-// options and the float setting are stored without a mark. The style
+// options and the float setting are stored without a mark. GetLocked
+// answers the session lock while there is one (SetSessionLocked), which
+// never reaches the header. The style
 // tools read and write the header's style records (VyLayerStyleTools.h).
 #pragma once
 

@@ -21,6 +21,7 @@
 
 #include "framework/model/core/VyStream.h"
 #include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/layers/VyBaseLayerInfo.h"
 #include "framework/storage/layers/VyLayerHeader.h"
 
 class TVyIntegerList;
@@ -96,7 +97,8 @@ public:
 
     TVyLayerHeader &Header() { return header_; }
     bool ReadOnly() const;
-    bool Locked() const { return header_.Byte(TVyLayerHeader::oLocked) != 0; }
+    // The stored Locked flag, or the session lock while there is one.
+    bool Locked() const { return LayerInfo()->GetLocked(); }
     // Record n deleted; true outside 1..count.
     bool IsDeleted(int32_t recno) const;
     bool Filtered() const { return filtered_; }

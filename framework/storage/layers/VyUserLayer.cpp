@@ -86,7 +86,7 @@ bool TVyUserLayerInfo::GetUseRTree()
 }
 bool TVyUserLayerInfo::GetLocked()
 {
-    return header_.Byte(H::oLocked) != 0;
+    return LockedOr(header_.Byte(H::oLocked) != 0);
 }
 bool TVyUserLayerInfo::GetSelectable()
 {
@@ -139,6 +139,7 @@ void TVyUserLayerInfo::SetUseRTree(bool value)
 }
 void TVyUserLayerInfo::SetLocked(bool value)
 {
+    EndSessionLock();
     header_.SetByte(H::oLocked, value ? 1 : 0);
 }
 void TVyUserLayerInfo::SetSelectable(bool value)

@@ -228,7 +228,7 @@ void TSHPLayer::WriteHeaders(bool flush)
             shp_.flush();
             shx_.flush();
             if (RTree) RTree->Flush();
-            if (table_) table_->FlushDBF();
+            if (table_ && table_->WrittenSinceFlush()) table_->FlushDBF();
         }
     }
     SetModified(false);

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "framework/model/layers/VyBaseLayer.h"
+#include "framework/model/layers/VyBaseLayerInfo.h"
 #include "framework/model/tables/VyBaseTable.h"
 #include "framework/storage/layers/VyLayerHeader.h"
 #include "framework/storage/layers/VyRecordWalk.h"
@@ -77,7 +78,8 @@ public:
     TVyLayerHeader &Header() { return header_; }
     int32_t ShapeType() const { return shapeType_; }
     bool ReadOnly() const;
-    bool Locked() const { return header_.Byte(TVyLayerHeader::oLocked) != 0; }
+    // The stored Locked flag, or the session lock while there is one.
+    bool Locked() const { return LayerInfo()->GetLocked(); }
 
     // Builds the entity of record recno (1..count) into a new entity, or
     // fills into when given; none for null and unsupported shapes.

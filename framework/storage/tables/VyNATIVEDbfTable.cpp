@@ -77,6 +77,13 @@ TessHandle TVyNATIVEDbfTable::H() const
     return handle_;
 }
 
+TessHandle TVyNATIVEDbfTable::W()
+{
+    TessHandle h = H();
+    written_ = true;
+    return h;
+}
+
 bool TVyNATIVEDbfTable::GetActive()
 {
     return Lib().GetActive(H()) != 0;
@@ -99,7 +106,7 @@ void TVyNATIVEDbfTable::SetRecNo(int32_t recno)
 
 void TVyNATIVEDbfTable::LibAppend()
 {
-    Lib().Append(H());
+    Lib().Append(W());
 }
 
 bool TVyNATIVEDbfTable::BOF()
@@ -117,7 +124,7 @@ int TVyNATIVEDbfTable::CreateDBF(const QString &fileName, const QString &passwor
 
 void TVyNATIVEDbfTable::Delete()
 {
-    Lib().Delete(H());
+    Lib().Delete(W());
 }
 
 bool TVyNATIVEDbfTable::Deleted()
@@ -127,7 +134,7 @@ bool TVyNATIVEDbfTable::Deleted()
 
 void TVyNATIVEDbfTable::Edit()
 {
-    Lib().Edit(H());
+    Lib().Edit(W());
 }
 
 bool TVyNATIVEDbfTable::Eof()
@@ -172,12 +179,12 @@ int TVyNATIVEDbfTable::FieldNo(const QString &fieldName)
 
 void TVyNATIVEDbfTable::FieldPut(const QString &fieldName, const QString &text)
 {
-    Lib().FieldPut(H(), Text(fieldName).constData(), Text(text).constData());
+    Lib().FieldPut(W(), Text(fieldName).constData(), Text(text).constData());
 }
 
 void TVyNATIVEDbfTable::FieldPutN(int fieldNo, const QString &text)
 {
-    Lib().FieldPutN(H(), fieldNo, Text(text).constData());
+    Lib().FieldPutN(W(), fieldNo, Text(text).constData());
 }
 
 QString TVyNATIVEDbfTable::FieldType(int fieldNo)
@@ -208,17 +215,23 @@ double TVyNATIVEDbfTable::FloatGetN(int fieldNo)
 
 void TVyNATIVEDbfTable::FloatPut(const QString &fieldName, double value)
 {
-    Lib().FloatPut(H(), Text(fieldName).constData(), value);
+    Lib().FloatPut(W(), Text(fieldName).constData(), value);
 }
 
 void TVyNATIVEDbfTable::FloatPutN(int fieldNo, double value)
 {
-    Lib().FloatPutN(H(), fieldNo, value);
+    Lib().FloatPutN(W(), fieldNo, value);
 }
 
 void TVyNATIVEDbfTable::FlushDBF()
 {
     Lib().FlushDBF(H());
+    written_ = false;
+}
+
+bool TVyNATIVEDbfTable::WrittenSinceFlush()
+{
+    return written_;
 }
 
 void TVyNATIVEDbfTable::Go(int32_t recno)
@@ -255,7 +268,7 @@ void TVyNATIVEDbfTable::LibIndexOn(const QString &indexFileName, const QString &
                                    const QString &key, const QString &filter, uint8_t unique,
                                    uint8_t sortOrder)
 {
-    Lib().IndexOn(H(), Path(indexFileName).constData(), Text(tag).constData(),
+    Lib().IndexOn(W(), Path(indexFileName).constData(), Text(tag).constData(),
                   Text(key).constData(), Text(filter).constData(), unique, sortOrder);
 }
 
@@ -282,12 +295,12 @@ int32_t TVyNATIVEDbfTable::IntegerGetN(int fieldNo)
 
 void TVyNATIVEDbfTable::IntegerPut(const QString &fieldName, int32_t value)
 {
-    Lib().IntegerPut(H(), Text(fieldName).constData(), value);
+    Lib().IntegerPut(W(), Text(fieldName).constData(), value);
 }
 
 void TVyNATIVEDbfTable::IntegerPutN(int fieldNo, int32_t value)
 {
-    Lib().IntegerPutN(H(), fieldNo, value);
+    Lib().IntegerPutN(W(), fieldNo, value);
 }
 
 void TVyNATIVEDbfTable::Last()
@@ -307,12 +320,12 @@ bool TVyNATIVEDbfTable::LogicGetN(int fieldNo)
 
 void TVyNATIVEDbfTable::LogicPut(const QString &fieldName, bool value)
 {
-    Lib().LogicPut(H(), Text(fieldName).constData(), value ? 1 : 0);
+    Lib().LogicPut(W(), Text(fieldName).constData(), value ? 1 : 0);
 }
 
 void TVyNATIVEDbfTable::LogicPutN(int fieldNo, bool value)
 {
-    Lib().LogicPutN(H(), fieldNo, value ? 1 : 0);
+    Lib().LogicPutN(W(), fieldNo, value ? 1 : 0);
 }
 
 int32_t TVyNATIVEDbfTable::LibMemoLoadN(int fieldNo, char *buffer, int32_t size)
@@ -325,7 +338,7 @@ int32_t TVyNATIVEDbfTable::LibMemoLoadN(int fieldNo, char *buffer, int32_t size)
 void TVyNATIVEDbfTable::LibMemoSaveN(int fieldNo, const char *buffer, int32_t size)
 {
     int32_t n = size;
-    Lib().MemoSaveN(H(), fieldNo, buffer, &n);
+    Lib().MemoSaveN(W(), fieldNo, buffer, &n);
 }
 
 int32_t TVyNATIVEDbfTable::MemoSize(const QString &fieldName)
@@ -345,12 +358,12 @@ void TVyNATIVEDbfTable::Next()
 
 void TVyNATIVEDbfTable::Pack()
 {
-    Lib().Pack(H());
+    Lib().Pack(W());
 }
 
 void TVyNATIVEDbfTable::Post()
 {
-    Lib().Post(H());
+    Lib().Post(W());
 }
 
 void TVyNATIVEDbfTable::Prior()
@@ -360,7 +373,7 @@ void TVyNATIVEDbfTable::Prior()
 
 void TVyNATIVEDbfTable::Recall()
 {
-    Lib().Recall(H());
+    Lib().Recall(W());
 }
 
 int32_t TVyNATIVEDbfTable::RecordCount()
@@ -375,7 +388,7 @@ void TVyNATIVEDbfTable::Refresh()
 
 void TVyNATIVEDbfTable::Reindex()
 {
-    Lib().Reindex(H());
+    Lib().Reindex(W());
 }
 
 void TVyNATIVEDbfTable::SetTagTo(const QString &tag)
@@ -400,15 +413,15 @@ QString TVyNATIVEDbfTable::StringGetN(int fieldNo)
 
 void TVyNATIVEDbfTable::StringPut(const QString &fieldName, const QString &text)
 {
-    Lib().StringPut(H(), Text(fieldName).constData(), Text(text).constData());
+    Lib().StringPut(W(), Text(fieldName).constData(), Text(text).constData());
 }
 
 void TVyNATIVEDbfTable::StringPutN(int fieldNo, const QString &text)
 {
-    Lib().StringPutN(H(), fieldNo, Text(text).constData());
+    Lib().StringPutN(W(), fieldNo, Text(text).constData());
 }
 
 void TVyNATIVEDbfTable::Zap()
 {
-    Lib().Zap(H());
+    Lib().Zap(W());
 }

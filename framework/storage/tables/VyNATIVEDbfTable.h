@@ -57,6 +57,7 @@ public:
     void FloatPut(const QString &fieldName, double value) override;
     void FloatPutN(int fieldNo, double value) override;
     void FlushDBF() override;
+    bool WrittenSinceFlush() override;
     void Go(int32_t recno) override;
     bool IndexAscending(int indexNo) override;
     int IndexCount() override;
@@ -104,6 +105,11 @@ protected:
 private:
     // The handle; raises when the table has none.
     TessHandle H() const;
+    // The handle for a call that may write the table (an edit that may be
+    // posted later counts too): marks the table written.
+    TessHandle W();
 
     TessHandle handle_ = nullptr;
+    // Written since opening or since the last FlushDBF.
+    bool written_ = false;
 };

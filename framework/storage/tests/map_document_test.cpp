@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -16,9 +15,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 #include "framework/model/core/VyCodec.h"
 #include "framework/model/core/VyVector.h"
@@ -124,64 +120,6 @@ TVyLayer *Native(TVyGIS &gis, const QString &name)
 {
     return dynamic_cast<TVyLayer *>(gis.Layers()->LayerByName(name));
 }
-
-// Name -> bytes, inode and modification time of every file below folder:
-// what shows that a file was written, even with the same bytes or renamed
-// over.
-std::map<QString, QByteArray> FileStates(const QString &folder)
-{
-    std::map<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0) continue;
-        out[QDir(folder).relativeFilePath(path)] =
-            ReadFileBytes(path) + '|' + QByteArray::number(qulonglong(st.st_ino)) + '/' +
-            QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
-            QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
-    }
-    return out;
-}
-
-// The names of the files whose states differ.
-QStringList ChangedFiles(const std::map<QString, QByteArray> &a,
-                         const std::map<QString, QByteArray> &b)
-{
-    QStringList out;
-    for (const auto &[name, state] : a) {
-        const auto it = b.find(name);
-        if (it == b.end() || it->second != state) out << name;
-    }
-    for (const auto &[name, state] : b)
-        if (!a.count(name)) out << name;
-    return out;
-}
-
-// While it lives, no file of this process grows beyond Limit bytes: a
-// write past it fails (EFBIG, the signal ignored) as on a full disk.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t limit)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = old_;
-        r.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~TFileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    TFileSizeLimit(const TFileSizeLimit &) = delete;
-    TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = SIG_DFL;
-};
 
 }  // namespace
 

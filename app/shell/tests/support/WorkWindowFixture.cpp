@@ -63,6 +63,15 @@ void TWorkWindowFixture::SetUp()
 
 void TWorkWindowFixture::TearDown()
 {
+    Quit();
+    Data.reset();
+    DialogsScope.reset();
+    SetSettingsFileName(QString());
+    SetProgramDataFolder(QString());
+}
+
+void TWorkWindowFixture::Quit()
+{
     // Work windows close (and free themselves) before the main window goes.
     // Closing one window may free others (an editor host frees its editors),
     // so each is looked at only while it still exists.
@@ -77,10 +86,6 @@ void TWorkWindowFixture::TearDown()
         Main->close();
         Main.reset();
     }
-    Data.reset();
-    DialogsScope.reset();
-    SetSettingsFileName(QString());
-    SetProgramDataFolder(QString());
 }
 
 QWidget *TWorkWindowFixture::OpenRegistered(const QString &Name)

@@ -37,6 +37,9 @@ protected:
     // Delivers the deletions that closing windows posted (tests run no
     // event loop), so a closed window is gone before the next opening.
     static void FreeClosedWindows();
+    // Quits as the program's exit does: the work windows close, then the
+    // main window (which saves the map when it changed).
+    void Quit();
     // Saves a picture of the widget under <build>/shell-screenshots/.
     static QString SaveScreenshot(QWidget &Widget, const QString &FileName);
 

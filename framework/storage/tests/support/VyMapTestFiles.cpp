@@ -1,8 +1,12 @@
 #include "framework/storage/tests/support/VyMapTestFiles.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 
+#include <sys/stat.h>
+
+#include <csignal>
 #include <memory>
 #include <stdexcept>
 
@@ -35,6 +39,50 @@ std::map<QString, QByteArray> FolderSnapshot(const QString &folder)
         out[p.mid(folder.size())] = ReadFileBytes(p);
     }
     return out;
+}
+
+std::map<QString, QByteArray> FileStates(const QString &folder)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) continue;
+        out[QDir(folder).relativeFilePath(path)] =
+            ReadFileBytes(path) + '|' + QByteArray::number(qulonglong(st.st_ino)) + '/' +
+            QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+            QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+    }
+    return out;
+}
+
+QStringList ChangedFiles(const std::map<QString, QByteArray> &a,
+                         const std::map<QString, QByteArray> &b)
+{
+    QStringList out;
+    for (const auto &[name, state] : a) {
+        const auto it = b.find(name);
+        if (it == b.end() || it->second != state) out << name;
+    }
+    for (const auto &[name, state] : b)
+        if (!a.count(name)) out << name;
+    return out;
+}
+
+TFileSizeLimit::TFileSizeLimit(rlim_t limit)
+{
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r = old_;
+    r.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &r);
+}
+
+TFileSizeLimit::~TFileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
 }
 
 void MakeNativeLayerFiles(const QString &path, int count, double x0)
