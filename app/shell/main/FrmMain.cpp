@@ -217,11 +217,13 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         return;
     }
     // The work windows go before the map and its database do: they look
-    // things up in both while they close.
+    // things up in both while they close. The pick that is left (one of no
+    // window) ends with them.
     if (!CloseWorkWindows(this)) {
         event->ignore();
         return;
     }
+    pick_->EndActivePick();
     closing_ = true;
     FormClose();
     event->accept();

@@ -17,6 +17,7 @@
 
 #include "app/shell/common/CommonFunctions.h"
 #include "app/shell/database/DM.h"
+#include "app/shell/kit/PickService.h"
 #include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/settings/RecentFiles.h"
@@ -102,9 +103,12 @@ void TfrmMain::OpenMap(const QString &Path)
     const QString previousDatabase = DM->dBase.Connected() ? DM->dBase.FileName() : QString();
     bool switched = false;
     bool changedByOpening = false;
-    // Back to the state and database from before the opening.
+    // Back to the state and database from before the opening (the pick
+    // ended when the work windows closed stays ended).
     auto restore = [&] {
+        const uint8_t mapMode = state.MapMode;
         state = before;
+        state.MapMode = mapMode;
         if (switched && !previousDatabase.isEmpty()) {
             try {
                 DM->ConnectMap(previousDatabase);
@@ -126,11 +130,15 @@ void TfrmMain::OpenMap(const QString &Path)
         state.CurrentRiverCode = QStringLiteral("%");
         state.ApprovalRiverCode = QStringLiteral("%");
 
-        // The work windows of the map open now close before it does.
+        // The work windows of the map open now close before it does, the
+        // hidden ones that wait for a pick included, and the pick that is
+        // left (one of no window) ends: no click on the new map runs a
+        // search of the old one.
         if (!CloseWorkWindows(this)) {
             restore();
             return;
         }
+        pick_->EndActivePick();
 
         // The map database and its rivers.
         switched = true;
