@@ -212,6 +212,14 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // A close that reaches the window while a map opens (the opening waits
+    // in a box's event loop) would close the map and its database under
+    // the opening: it is asked again once the opening has ended.
+    if (opening_) {
+        closeWaiting_ = true;
+        event->ignore();
+        return;
+    }
     if (ConfirmClose && !ConfirmClose()) {
         event->ignore();
         return;

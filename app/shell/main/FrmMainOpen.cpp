@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLayout>
+#include <QTimer>
 
 #include <exception>
 #include <stdexcept>
@@ -77,10 +78,40 @@ public:
     ~StatusClearer() { SetStatusText(QString()); }
 };
 
+// Marks the main window as opening a map for the length of a scope; a close
+// asked meanwhile is posted again once the opening has ended.
+class OpeningScope {
+public:
+    OpeningScope(TfrmMain &Main, bool &Opening, bool &CloseWaiting)
+        : main_(Main), opening_(Opening), closeWaiting_(CloseWaiting), outer_(Opening)
+    {
+        opening_ = true;
+    }
+    ~OpeningScope()
+    {
+        opening_ = outer_;
+        if (outer_ || !closeWaiting_) return;
+        closeWaiting_ = false;
+        QTimer::singleShot(0, &main_, [main = &main_] { main->close(); });
+    }
+    OpeningScope(const OpeningScope &) = delete;
+    OpeningScope &operator=(const OpeningScope &) = delete;
+
+private:
+    TfrmMain &main_;
+    bool &opening_;
+    bool &closeWaiting_;
+    const bool outer_;
+};
+
 }  // namespace
 
 void TfrmMain::OpenMap(const QString &Path)
 {
+    // No map opens once the window is closing (an opening posted before the
+    // close would reach it from the last boxes' event loops).
+    if (closing_) return;
+    OpeningScope opening(*this, opening_, closeWaiting_);
     SetStatusText(QString::fromUtf8(SMapLoading));
     if (!QFileInfo(Path).isFile()) {
         ErrorBox(QString::fromUtf8(SMapFileMissing));
