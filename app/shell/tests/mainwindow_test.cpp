@@ -3,8 +3,9 @@
 // and the menus, saves map images, refuses a missing or damaged map or
 // database with the right message while leaving the files alone, keeps one
 // window per work-window entry, closes after asking (also when the close
-// comes while a map opens, and not on a held key's repeats). Screenshots
-// go to <build>/shell-screenshots/.
+// comes while a map opens, and not on a held key's repeats) and comes back
+// within the screen's available area. Screenshots go to
+// <build>/shell-screenshots/.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -20,9 +21,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +45,7 @@
 #include "app/shell/main/FrmClose.h"
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/main/ToolBarIcons.h"
+#include "app/shell/main/WindowPlacement.h"
 #include "app/shell/kit/PickService.h"
 #include "app/shell/kit/StartupWiring.h"
 #include "app/shell/kit/WindowRegistry.h"
@@ -1281,6 +1285,65 @@ TEST_F(MainWindow, TheQuitQuestionTakesNoRepeatsOfAKeyHeldFromBefore)
     EXPECT_TRUE(asked);
     EXPECT_TRUE(openAfterRepeats);
     EXPECT_FALSE(main->isVisible());
+}
+
+// The window comes back where it was left, within the available area of
+// its screen: a kept geometry partly off the area (the first start's
+// maximised window, the room for a title bar added at its top; a screen
+// since made smaller) is moved and cut to lie within it, one within it
+// stays as it was.
+TEST_F(MainWindow, ARestoredWindowLiesWithinTheScreensAvailableArea)
+{
+    const QString file = work.filePath(QStringLiteral("prog/DockInfo.ini"));
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    auto keep = [&file](const QRect &Geometry) {
+        QMainWindow left;
+        left.setGeometry(Geometry);
+        TVyIniFile ini(file);
+        ini.WriteString(QStringLiteral("Docking"), QStringLiteral("Geometry"),
+                        QString::fromLatin1(left.saveGeometry().toBase64()));
+    };
+    const struct {
+        const char *Name;
+        QRect Kept;  // empty: what the first start leaves
+        bool Moved;
+    } cases[] = {
+        {"left by the first start", QRect(), true},
+        {"the area's size, 20 below its top",
+         QRect(area.left(), area.top() + 20, area.width(), area.height()), true},
+        {"beyond the right edge", QRect(area.right() + 100, area.top() + 40, 400, 300), true},
+        {"half below the bottom", QRect(area.left() + 30, area.bottom() - 150, 400, 300), true},
+        {"within the area", QRect(area.left() + 30, area.top() + 40, 400, 300), false},
+    };
+    wiring.reset();
+    main.reset();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(file);
+        if (c.Kept.isEmpty()) {
+            TfrmMain first;
+            ShowAtRememberedPlace(first);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+            first.ConfirmClose = [] { return true; };
+            first.close();
+            ASSERT_TRUE(QFileInfo::exists(file));
+        } else {
+            keep(c.Kept);
+        }
+        TfrmMain again;
+        ShowAtRememberedPlace(again);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+        const QRect at = again.geometry();
+        EXPECT_TRUE(area.contains(again.frameGeometry()))
+            << at.x() << ',' << at.y() << ' ' << at.width() << 'x' << at.height();
+        if (!c.Moved) {
+            EXPECT_EQ(at, c.Kept);
+        }
+        again.ConfirmClose = [] { return true; };
+        again.close();
+    }
 }
 
 }  // namespace
