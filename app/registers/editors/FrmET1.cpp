@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -130,6 +131,11 @@ void TfrmET1::tViewLayerClick(QTreeWidgetItem *Item)
         if (context_.Pick) {
             TPickRequest pick;
             pick.MapMode = MapModeOf(kind->Number);
+            QPointer<TfrmET1> self(this);
+            pick_.reset();  // the kind chosen before, ended untold
+            pick.Ended = [self] {
+                if (self) self->PickEnded();
+            };
             pick_ = context_.Pick->Start(std::move(pick));
         }
         if (kind->Number == CadastralKind) {
@@ -186,9 +192,26 @@ void TfrmET1::showEvent(QShowEvent *Event)
 
 void TfrmET1::closeEvent(QCloseEvent *Event)
 {
-    // Hidden, not freed: the window keeps its choice until the program ends.
-    Event->ignore();
-    hide();
+    // Hidden, not freed: the window keeps its choice while its map is open.
+    // When the map goes (another map opens, the program quits) it closes
+    // for good, and its pick ends with it.
+    if (!ClosingWorkWindows()) {
+        Event->ignore();
+        hide();
+        return;
+    }
+    pick_.reset();
+    QWidget::closeEvent(Event);
+}
+
+void TfrmET1::PickEnded()
+{
+    // Another pick or a map command took the map mode: no kind is chosen.
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *it = tree_->topLevelItem(i);
+        it->setData(0, ImageRole, 0);
+        it->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+    }
 }
 
 USTRAVI_REGISTER_WINDOW("frmET1", [](TWorkContext &c) -> QWidget * { return new TfrmET1(c); })

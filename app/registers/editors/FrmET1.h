@@ -3,7 +3,8 @@
 // and sets the map mode of that kind; "선택" returns the map to plain
 // selection; "삭제" deletes the selected objects (with their attribute
 // rows, recorded for undo). Closing only hides the window, so it keeps its
-// last choice for the rest of the run.
+// last choice (and the map its mode) while the map is open; when another
+// pick or a map command ends the kind's map mode, the choice is cleared.
 #pragma once
 
 #include <QWidget>
@@ -35,6 +36,8 @@ public:
 protected:
     void showEvent(QShowEvent *Event) override;
     void closeEvent(QCloseEvent *Event) override;
+    // The kind's pick was ended by another pick or the main window.
+    void PickEnded();
 
 private:
     TWorkContext &context_;

@@ -4,11 +4,14 @@
 // map mode; a click on the main map then selects only that layer's
 // objects; a moved object keeps its attribute row and undo restores it;
 // "삭제" after confirmation deletes the object with its row, and undo
-// brings both back.
+// brings both back; another pick or a map command clears the chosen kind.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QPushButton>
 
@@ -29,6 +32,8 @@
 #include "framework/storage/map/VyGIS.h"
 #include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/views/VyDrawBox.h"
+
+#include <functional>
 
 namespace {
 
@@ -236,6 +241,56 @@ TEST_F(SpatialEdit, SelectButtonClearsTheCommandLineAndClosingOnlyHides)
     EXPECT_EQ(w->Tree()->topLevelItem(1)->data(0, TfrmET1::ImageRole).toInt(), 1);
     EXPECT_EQ(OpenRegistered(QStringLiteral("frmET1")), w);
     EXPECT_EQ(AppState().MapMode, 30);  // closing restores nothing
+}
+
+// The chosen kind's map mode ends when another window starts a pick or a
+// map command of the main window takes the map: the window is told and
+// shows no kind chosen any more, hidden or not.
+TEST_F(SpatialEdit, AnotherPickOrAMapCommandClearsTheChosenKind)
+{
+    auto chosen = [this] {
+        int count = 0;
+        for (int i = 0; i < w->Tree()->topLevelItemCount(); ++i)
+            count += w->Tree()->topLevelItem(i)->data(0, TfrmET1::ImageRole).toInt();
+        return count;
+    };
+    const struct {
+        const char *Name;
+        bool Hidden;
+        std::function<void()> End;
+        int MapMode;
+    } cases[] = {
+        {"the pan command", false,
+         [this] {
+             QAction *pan = Main->ActionNamed(QStringLiteral("actPan"));
+             ASSERT_NE(pan, nullptr);
+             QTest::mouseClick(Main->MapToolBar()->widgetForAction(pan), Qt::LeftButton);
+         },
+         mmPan},
+        {"the circle analysis's pick", true,
+         [this] {
+             QWidget *circle = OpenRegistered(QStringLiteral("frmAL6"));
+             ASSERT_NE(circle, nullptr);
+             auto *select = circle->findChild<QToolButton *>(QStringLiteral("btnSelect"));
+             ASSERT_NE(select, nullptr);
+             QTest::mouseClick(select, Qt::LeftButton);
+         },
+         mmCirclePick},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!w->isVisible()) {
+            EXPECT_EQ(OpenRegistered(QStringLiteral("frmET1")), w);
+        }
+        Choose(2);
+        ASSERT_EQ(chosen(), 1);
+        ASSERT_EQ(AppState().MapMode, 30);
+        if (c.Hidden) w->close();
+        c.End();
+        EXPECT_EQ(AppState().MapMode, c.MapMode);
+        EXPECT_EQ(chosen(), 0);
+        EXPECT_EQ(w->isVisible(), !c.Hidden);
+    }
 }
 
 }  // namespace

@@ -5,20 +5,29 @@
 // records of one levee is counted once; the result list holds the
 // STRUCTURE rows of the kind found, looked up with bound keys; the circle
 // analysis and the river width check open at once each take only the
-// clicks of their own pick.
+// clicks of their own pick, and a window whose pick another pick or a map
+// command ends shows itself again; the windows waiting hidden for a pick
+// close when another map opens or the program quits.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -28,8 +37,12 @@
 #include "app/registers/analyses/StructureTally.h"
 #include "app/registers/tests/GeosPeer.h"
 #include "app/registers/tests/MapInput.h"
+#include "app/shell/common/CommonFunctions.h"
 #include "app/shell/database/DM.h"
+#include "app/shell/kit/PickService.h"
 #include "app/shell/kit/QueryTableModel.h"
+#include "app/shell/kit/StartupWiring.h"
+#include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/kit/WorkContext.h"
 #include "app/shell/kit/WorkWindowBase.h"
 #include "app/shell/main/FrmMain.h"
@@ -437,33 +450,36 @@ TEST_F(Structures, TwoAnalysisWindowsTakeOnlyTheClicksOfTheActivePick)
         QApplication::processEvents();
     };
 
-    // The circle's pick, then the width's: the frame's clicks reach the
-    // width check only.
+    // The circle's pick, then the width's: the circle analysis, hidden
+    // while it waited, is told and shows itself again; the frame's clicks
+    // reach the width check only.
     QTest::mouseClick(Child<QToolButton>(circle, "btnSelect"), Qt::LeftButton);
     EXPECT_EQ(AppState().MapMode, mmCirclePick);
+    EXPECT_FALSE(circle->isVisible());
     QTest::mouseClick(Child<QToolButton>(width, "spbHWidth"), Qt::LeftButton);
     EXPECT_FALSE(width->isVisible());
+    EXPECT_TRUE(circle->isVisible());
     EXPECT_EQ(AppState().MapMode, mmIdle);
     drawFrame();
     EXPECT_TRUE(width->isVisible());
     EXPECT_NE(measured->text(), QStringLiteral("m"));
-    EXPECT_FALSE(circle->isVisible());
     EXPECT_TRUE(centreX->text().isEmpty());
     EXPECT_EQ(AppState().MapMode, mmIdle);
 
-    // The width's pick, then the circle's: the frame command is gone and
-    // the click reaches the circle analysis only.
+    // The width's pick, then the circle's: the width check shows itself
+    // again, its frame command is gone and the click reaches the circle
+    // analysis only.
     measured->setText(QStringLiteral("m"));
     QTest::mouseClick(Child<QToolButton>(width, "spbHWidth"), Qt::LeftButton);
     ASSERT_TRUE(WorkContext().Pick->Pending());
-    circle->show();
+    EXPECT_FALSE(width->isVisible());
     QTest::mouseClick(Child<QToolButton>(circle, "btnSelect"), Qt::LeftButton);
     EXPECT_EQ(AppState().MapMode, mmCirclePick);
+    EXPECT_TRUE(width->isVisible());
     ClickMap(centre.X, centre.Y);
     EXPECT_TRUE(circle->isVisible());
     EXPECT_FALSE(centreX->text().isEmpty());
     EXPECT_EQ(AppState().MapMode, mmIdle);
-    EXPECT_FALSE(width->isVisible());
     EXPECT_EQ(measured->text(), QStringLiteral("m"));
     EXPECT_EQ(Main->VyCmdLine1->StackCount(), 0);
     EXPECT_GE(circle->Tally().Count(QStringLiteral("S01")), 1) << "the bridge at the centre";
@@ -481,7 +497,6 @@ TEST_F(Structures, TwoAnalysisWindowsTakeOnlyTheClicksOfTheActivePick)
     ASSERT_EQ(seltemp->GetRecordCount(), 0);
     ClickMap(centre.X, centre.Y);
     EXPECT_EQ(seltemp->GetRecordCount(), 0);
-    width->show();
     QTest::mouseClick(Child<QToolButton>(width, "spbHWidth"), Qt::LeftButton);
     EXPECT_TRUE(WorkContext().Pick->Pending());
     width->close();
@@ -489,6 +504,175 @@ TEST_F(Structures, TwoAnalysisWindowsTakeOnlyTheClicksOfTheActivePick)
     EXPECT_EQ(Main->VyCmdLine1->StackCount(), 0);
     EXPECT_EQ(AppState().MapMode, mmIdle);
     FreeClosedWindows();
+}
+
+// A map command of the main window ends the pick of a window waiting
+// hidden for it: the window is told and shows itself again.
+TEST_F(Structures, AMapCommandShowsTheWindowWaitingForItsPickAgain)
+{
+    QWidget *circle = OpenRegistered(QStringLiteral("frmAL6"));
+    ASSERT_NE(circle, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(circle));
+    QTest::mouseClick(Child<QToolButton>(circle, "btnSelect"), Qt::LeftButton);
+    ASSERT_FALSE(circle->isVisible());
+    ASSERT_EQ(AppState().MapMode, mmCirclePick);
+    QAction *pan = Main->ActionNamed(QStringLiteral("actPan"));
+    ASSERT_NE(pan, nullptr);
+    QWidget *button = Main->MapToolBar()->widgetForAction(pan);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(AppState().MapMode, mmPan);
+    EXPECT_EQ(WorkContext().Pick->Active(), nullptr);
+    EXPECT_TRUE(circle->isVisible());
+}
+
+// The windows that wait hidden for a pick on the map (the river width
+// check's frame, the circle analysis's centre, the buffer analysis's
+// levee) and the spatial editor, hidden by its user with a kind chosen:
+// opening another map closes each of them and ends its pick, so clicks on
+// the new map run none of their searches; quitting closes them too.
+class WaitingWindows : public Structures {
+protected:
+    struct TWait {
+        const char *Window;
+        std::function<void(QWidget &)> Start;
+    };
+    static const std::vector<TWait> &Waits()
+    {
+        static const std::vector<TWait> waits = {
+            {"frmAL5",
+             [](QWidget &w) {
+                 auto &base = dynamic_cast<TWorkWindowBase &>(w);
+                 base.RiverCombo()->setCurrentIndex(
+                     int(base.RiverCodes().indexOf(QStringLiteral("300100000"))));
+                 ReplaceText(Child<QLineEdit>(&w, "edtStaNO"), QStringLiteral("10"));
+                 QTest::mouseClick(Child<QToolButton>(&w, "spbStaMove"), Qt::LeftButton);
+                 QTest::mouseClick(Child<QToolButton>(&w, "spbHWidth"), Qt::LeftButton);
+             }},
+            {"frmAL6",
+             [](QWidget &w) {
+                 QTest::mouseClick(Child<QToolButton>(&w, "btnSelect"), Qt::LeftButton);
+             }},
+            {"frmAL9",
+             [](QWidget &w) {
+                 QTest::mouseClick(Child<QToolButton>(&w, "SpeedButton1"), Qt::LeftButton);
+             }},
+            {"frmET1",
+             [](QWidget &w) {
+                 auto *tree = Child<QTreeWidget>(&w, "tViewLayer");
+                 QTreeWidgetItem *levees = tree->topLevelItem(0);
+                 QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                                   tree->visualItemRect(levees).center());
+                 w.close();
+             }},
+        };
+        return waits;
+    }
+    // Opens the window and starts its wait: hidden, its pick active.
+    QPointer<QWidget> Wait(const TWait &Wait)
+    {
+        QWidget *w = OpenRegistered(QString::fromLatin1(Wait.Window));
+        EXPECT_NE(w, nullptr);
+        if (!w) return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        Wait.Start(*w);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_NE(WorkContext().Pick->Active(), nullptr);
+        return w;
+    }
+    // Opens a map through the main window's open command.
+    void OpenThroughTheMenu(const QString &Path)
+    {
+        Dialogs.FileNames.push_back(Path);
+        QAction *open = Main->ActionNamed(QStringLiteral("actOpen"));
+        ASSERT_NE(open, nullptr);
+        QTest::mouseClick(Main->FileToolBar()->widgetForAction(open), Qt::LeftButton);
+        Main->VyDrawBox1->WaitForPaint();
+    }
+    // A copy of the sample map in another folder.
+    QString OtherMap()
+    {
+        const QString folder = Work.filePath(QStringLiteral("둘째"));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        for (const QFileInfo &f : QFileInfo(MapPath).absoluteDir().entryInfoList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(f.absoluteFilePath(), folder + u'/' + f.fileName()));
+        return folder + QStringLiteral("/금강.VM2");
+    }
+};
+
+TEST_F(WaitingWindows, CloseWhenAnotherMapOpensAndTheirPicksRunNoMore)
+{
+    const QString maps[] = {OtherMap(), MapPath};
+    TVyBaseLayer *bridges = Layer(QStringLiteral("STV014"));
+    ASSERT_NE(bridges, nullptr);
+    auto bridge = bridges->LoadEntityWithRecno(1);
+    ASSERT_NE(bridge, nullptr);
+    bridge->UpdateExtension();
+    const TVyPoint centre{(bridge->Extent().X1 + bridge->Extent().X2) / 2,
+                          (bridge->Extent().Y1 + bridge->Extent().Y2) / 2};
+    int next = 0;
+    for (const TWait &wait : Waits()) {
+        SCOPED_TRACE(wait.Window);
+        QPointer<QWidget> w = Wait(wait);
+        ASSERT_TRUE(w);
+        const QString map = maps[next++ % 2];
+        OpenThroughTheMenu(map);
+        ASSERT_EQ(AppState().MapFileName, map);
+        FreeClosedWindows();
+        EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(FindForm(QString::fromLatin1(wait.Window)), nullptr);
+        EXPECT_EQ(WorkContext().Pick->Active(), nullptr);
+        EXPECT_EQ(AppState().MapMode, mmIdle);
+        EXPECT_EQ(Main->VyCmdLine1->StackCount(), 0);
+
+        // Clicks on the new map: a frame's two corners, then a click at a
+        // bridge; none runs a search of the old windows.
+        TVyDrawBox *view = Main->VyDrawBox1;
+        view->SetViewTo({centre.X - 3000, centre.Y - 3000, centre.X + 3000, centre.Y + 3000});
+        for (const QPoint d : {QPoint(-60, -20), QPoint(60, 20)}) {
+            const QPoint at = ViewPixel(*view, centre) + d;
+            QTest::mouseMove(view, at);
+            QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        }
+        ClickMap(centre.X, centre.Y);
+        FreeClosedWindows();
+        TVyBaseLayer *seltemp = Layer(QString::fromLatin1(SSelTemp));
+        EXPECT_TRUE(!seltemp || seltemp->GetRecordCount() == 0);
+        TVyBaseLayer *lines = Layer(QString::fromLatin1(SSelTempLine));
+        EXPECT_TRUE(!lines || lines->GetRecordCount() == 0);
+        for (QWidget *top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(top != Main.get() && top->isVisible() &&
+                         FindWindowEntry(top->objectName()))
+                << top->objectName().toStdString();
+        EXPECT_TRUE(Dialogs.Shown.empty()) << Dialogs.Shown.front().Text.toStdString();
+        Dialogs.Shown.clear();
+    }
+}
+
+TEST_F(WaitingWindows, CloseWhenTheProgramQuits)
+{
+    for (const TWait &wait : Waits()) {
+        SCOPED_TRACE(wait.Window);
+        if (!Main) {
+            Main = std::make_unique<TfrmMain>();
+            Wiring = std::make_unique<TProgramWiring>(*Main, Data.get());
+            Main->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(Main.get()));
+            Main->OpenMap(MapPath);
+            ASSERT_TRUE(AppState().MapOpened);
+        }
+        QPointer<QWidget> w = Wait(wait);
+        ASSERT_TRUE(w);
+        Main->ConfirmClose = [] { return true; };
+        EXPECT_TRUE(Main->close());
+        FreeClosedWindows();
+        EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(WorkContext().Pick->Active(), nullptr);
+        EXPECT_EQ(AppState().MapMode, mmIdle);
+        EXPECT_FALSE(Data->dBase.Connected());
+        Wiring.reset();
+        Main.reset();
+    }
 }
 
 }  // namespace

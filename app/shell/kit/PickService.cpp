@@ -5,7 +5,7 @@
 
 void TPick::End()
 {
-    if (service_ && service_->active_ == this) service_->EndActive();
+    if (service_ && service_->active_ == this) service_->EndActive(false);
     service_ = nullptr;
 }
 
@@ -16,7 +16,7 @@ TPickService::~TPickService()
     active_ = nullptr;
 }
 
-void TPickService::EndActive()
+void TPickService::EndActive(bool Tell)
 {
     TPick *pick = active_;
     if (!pick) return;
@@ -29,10 +29,15 @@ void TPickService::EndActive()
         ClearCommand();
     }
     if (pick->request_.MapMode >= 0) AppState().MapMode = mmIdle;
+    // A copy: the window told may close and free the pick, or start another.
+    const std::function<void()> ended = Tell ? pick->request_.Ended : nullptr;
+    if (ended) ended();
 }
 
 TPickHandle TPickService::Start(TPickRequest Request)
 {
+    // The pick before is told first, so that a pick it starts in turn is
+    // the one this one replaces.
     EndActive();
     if (!Request.Command.isEmpty() && Request.ActionId.isEmpty())
         Request.ActionId = Request.Command;
@@ -61,6 +66,11 @@ void TMapPickService::SetMapMode(TMapModeValue Mode)
 {
     EndActive();
     AppState().MapMode = Mode;
+}
+
+void TMapPickService::EndActivePick()
+{
+    EndActive();
 }
 
 void TMapPickService::ActionChanged()

@@ -2,8 +2,8 @@
 // commands on the main command line, finishes them from the command line's
 // action changes and routes the main view's clicks and selections to the
 // active pick. The main window owns one and calls ActionChanged,
-// EntitySelected and Clicked from its handlers, and SetMapMode for its own
-// map commands.
+// EntitySelected and Clicked from its handlers, SetMapMode for its own
+// map commands and EndActivePick before its map closes.
 #pragma once
 
 #include <QString>
@@ -18,6 +18,9 @@ public:
     // A map command of the main window (pan, zooms) or its first show: ends
     // the active pick and sets the map mode.
     void SetMapMode(TMapModeValue Mode);
+    // The map goes (another map opens, the program quits): ends the active
+    // pick, telling its owner, and gives back the map mode it set.
+    void EndActivePick();
     // The command line's action changed: finishes the active pick when the
     // last action identifier is its own (its failures propagate).
     void ActionChanged();

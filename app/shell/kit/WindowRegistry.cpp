@@ -241,10 +241,21 @@ TWindowRegistrar::TWindowRegistrar(TWindowEntry Entry)
     RegisterWindow(std::move(Entry));
 }
 
+namespace {
+
+bool closingWorkWindows = false;
+
+}  // namespace
+
+bool ClosingWorkWindows()
+{
+    return closingWorkWindows;
+}
+
 bool CloseWorkWindows(QWidget *Host)
 {
     auto workWindow = [Host](QWidget *w) {
-        if (!w || w == Host || !w->isWindow() || !w->isVisible()) return false;
+        if (!w || w == Host || !w->isWindow()) return false;
         if (qobject_cast<QDockWidget *>(w) || qobject_cast<QToolBar *>(w) ||
             qobject_cast<QMenu *>(w))
             return false;
@@ -259,8 +270,13 @@ bool CloseWorkWindows(QWidget *Host)
             if (workWindow(w)) windows << w;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (workWindow(w) && !windows.contains(w)) windows << w;
+    struct TClosing {
+        bool before = closingWorkWindows;
+        TClosing() { closingWorkWindows = true; }
+        ~TClosing() { closingWorkWindows = before; }
+    } closing;
     bool closed = true;
     for (const QPointer<QWidget> &w : windows)
-        if (w && w->isVisible() && !w->close()) closed = false;
+        if (w && !w->close()) closed = false;
     return closed;
 }

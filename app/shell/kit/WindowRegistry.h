@@ -78,11 +78,16 @@ QWidget *OpenWindow(const QString &Name);
 QWidget *OpenWindow(const QString &Name, TWorkContext &Context);
 
 // Closes the work windows that belong to a map before the map or its
-// database closes: every visible window the host owns (its tool windows:
-// registered windows and the windows they open) and every visible window
-// of the table. Docked panels, tool bars and menus stay. False when a
-// window refused to close (it asked its user, who kept it).
+// database closes: every window the host owns (its tool windows:
+// registered windows and the windows they open) and every window of the
+// table, the hidden ones included (a window waiting hidden for a pick on
+// the map, a window that only hides when its user closes it). Docked
+// panels, tool bars and menus stay. False when a window refused to close
+// (it asked its user, who kept it).
 bool CloseWorkWindows(QWidget *Host);
+// True while CloseWorkWindows closes the windows: a window that only hides
+// when its user closes it closes for good then.
+bool ClosingWorkWindows();
 
 // Registers at static initialisation (see the macros below).
 struct TWindowRegistrar {

@@ -40,6 +40,12 @@ struct TPickRequest {
     std::function<void(double X, double Y)> Clicked;
     // The main view selected an entity (layer and record number).
     std::function<void(TVyBaseLayer *Layer, int Recno)> Selected;
+    // Runs once when the pick ends other than through its own handle:
+    // another pick replaced it, a map command of the main window ended it,
+    // or the main window ended it because its map goes (another map opens,
+    // the program quits). The window that waits hidden for the pick shows
+    // itself again (TWorkWindowBase::PickEnded).
+    std::function<void()> Ended;
 };
 
 class TPickService;
@@ -47,8 +53,9 @@ class TPickService;
 // The handle of one pick. Ending it (End, or destroying it with the window
 // that owns it) drops the pick, clears the command line when the pick's
 // command is still running and gives the map mode back to idle (9) when
-// the pick set one. A pick that another pick or a map command of the main
-// window replaced is already ended; ending it again does nothing.
+// the pick set one. A pick that another pick or the main window ended is
+// already ended (its request's Ended has run); ending it again does
+// nothing.
 class TPick {
 public:
     ~TPick() { End(); }
@@ -71,9 +78,10 @@ using TPickHandle = std::unique_ptr<TPick>;
 
 // Starts and routes the picks on the main map. The main window owns the
 // one service and is the only other writer of the map mode (its zoom and
-// pan commands, through SetMapMode, end the active pick). Starting a pick
-// ends the one before it; clicks, selections and command ends on the main
-// view reach the active pick only.
+// pan commands, through SetMapMode, end the active pick, and so does the
+// opening of another map and the quit). Starting a pick ends the one
+// before it (and tells it: Ended); clicks, selections and command ends on
+// the main view reach the active pick only.
 class TPickService {
 public:
     virtual ~TPickService();
@@ -89,8 +97,9 @@ protected:
     virtual void RunCommand(const QString &Command, const QString &ActionId) = 0;
     // Empties the main command line (a pick ended before its command did).
     virtual void ClearCommand() = 0;
-    // Ends the active pick, if any.
-    void EndActive();
+    // Ends the active pick, if any; Tell runs its request's Ended (the
+    // pick's own handle ends it untold).
+    void EndActive(bool Tell = true);
     TPick *ActivePick() const { return active_; }
     static TPickRequest &RequestOf(TPick &Pick) { return Pick.request_; }
     static bool &CommandPending(TPick &Pick) { return Pick.commandPending_; }

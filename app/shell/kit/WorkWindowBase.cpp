@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -181,7 +182,19 @@ void TWorkWindowBase::closeEvent(QCloseEvent *Event)
 void TWorkWindowBase::StartPick(TPickRequest Request)
 {
     pick_.reset();
-    if (context_.Pick) pick_ = context_.Pick->Start(std::move(Request));
+    if (!context_.Pick) return;
+    QPointer<TWorkWindowBase> self(this);
+    Request.Ended = [self] {
+        if (self) self->PickEnded();
+    };
+    pick_ = context_.Pick->Start(std::move(Request));
+}
+
+void TWorkWindowBase::PickEnded()
+{
+    if (closed_ || (isVisible() && !isMinimized())) return;
+    showNormal();
+    raise();
 }
 
 void PlaceOverMap(TWorkContext &Context, QWidget &Window)

@@ -70,10 +70,15 @@ protected:
 
     // The window's pick on the main map (TPickService): starting one ends
     // any other pick; it ends when the window closes or is freed. Nothing
-    // without the context's pick service.
+    // without the context's pick service. The request's Ended is the
+    // window's PickEnded.
     void StartPick(TPickRequest Request);
     void EndPick() { pick_.reset(); }
     bool PickActive() const { return pick_ && pick_->Active(); }
+    // The window's pick was ended by another pick, a map command of the main
+    // window or the main window's map going: a window that hid or minimised
+    // itself to wait for the pick shows itself again.
+    virtual void PickEnded();
 
     QHBoxLayout *ToolStrip() const { return tools_; }
     QHBoxLayout *TopStrip() const { return topLayout_; }

@@ -5,12 +5,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/shell/system/RepeatedKeys.h"
+
 TfrmClose::TfrmClose(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmClose"));
     setWindowTitle(QString::fromUtf8(SCloseCaption));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(true);
+    // The Enter held down from the box before must not answer the question.
+    IgnoreRepeatedKeys(*this);
     auto *column = new QVBoxLayout(this);
     auto *text = new QLabel(QString::fromUtf8(SCloseQuestion), this);
     text->setAlignment(Qt::AlignCenter);

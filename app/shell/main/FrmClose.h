@@ -1,5 +1,6 @@
 // TfrmClose: the exit question of the main window ("하천관리시스템종료"),
-// modal, on top and centred, with the buttons "확인" and "취소".
+// modal, on top and centred, with the buttons "확인" and "취소"; repeated
+// key presses (a key held down from before) do not answer it.
 #pragma once
 
 #include <QDialog>

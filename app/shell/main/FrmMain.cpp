@@ -212,16 +212,26 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // A close that reaches the window while a map opens (the opening waits
+    // in a box's event loop) would close the map and its database under
+    // the opening: it is asked again once the opening has ended.
+    if (opening_) {
+        closeWaiting_ = true;
+        event->ignore();
+        return;
+    }
     if (ConfirmClose && !ConfirmClose()) {
         event->ignore();
         return;
     }
     // The work windows go before the map and its database do: they look
-    // things up in both while they close.
+    // things up in both while they close. The pick that is left (one of no
+    // window) ends with them.
     if (!CloseWorkWindows(this)) {
         event->ignore();
         return;
     }
+    pick_->EndActivePick();
     closing_ = true;
     FormClose();
     event->accept();

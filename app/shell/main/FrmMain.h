@@ -49,7 +49,9 @@ public:
 
     // ---- operations
     // Opens the map document at Path with its database "<name>.mdb"; every
-    // failure is told in a box and leaves the open map as it was.
+    // failure is told in a box and leaves the open map as it was. A close
+    // of the window asked while the map opens (from a box's event loop)
+    // is taken up once the opening has ended, with its questions.
     void OpenMap(const QString &Path);
     // Places a work window over the map.
     void PlaceOverMap(QWidget *Form);
@@ -145,6 +147,10 @@ private:
     const void *rightPressAction_ = nullptr;
     bool shown_ = false;
     bool closing_ = false;
+    // A map is being opened (OpenMap may wait in a box's event loop); a
+    // close asked meanwhile waits for the opening to end.
+    bool opening_ = false;
+    bool closeWaiting_ = false;
 };
 
 // The main window (set while one exists).

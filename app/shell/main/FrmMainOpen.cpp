@@ -11,12 +11,14 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLayout>
+#include <QTimer>
 
 #include <exception>
 #include <stdexcept>
 
 #include "app/shell/common/CommonFunctions.h"
 #include "app/shell/database/DM.h"
+#include "app/shell/kit/PickService.h"
 #include "app/shell/kit/WindowRegistry.h"
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/settings/RecentFiles.h"
@@ -76,10 +78,40 @@ public:
     ~StatusClearer() { SetStatusText(QString()); }
 };
 
+// Marks the main window as opening a map for the length of a scope; a close
+// asked meanwhile is posted again once the opening has ended.
+class OpeningScope {
+public:
+    OpeningScope(TfrmMain &Main, bool &Opening, bool &CloseWaiting)
+        : main_(Main), opening_(Opening), closeWaiting_(CloseWaiting), outer_(Opening)
+    {
+        opening_ = true;
+    }
+    ~OpeningScope()
+    {
+        opening_ = outer_;
+        if (outer_ || !closeWaiting_) return;
+        closeWaiting_ = false;
+        QTimer::singleShot(0, &main_, [main = &main_] { main->close(); });
+    }
+    OpeningScope(const OpeningScope &) = delete;
+    OpeningScope &operator=(const OpeningScope &) = delete;
+
+private:
+    TfrmMain &main_;
+    bool &opening_;
+    bool &closeWaiting_;
+    const bool outer_;
+};
+
 }  // namespace
 
 void TfrmMain::OpenMap(const QString &Path)
 {
+    // No map opens once the window is closing (an opening posted before the
+    // close would reach it from the last boxes' event loops).
+    if (closing_) return;
+    OpeningScope opening(*this, opening_, closeWaiting_);
     SetStatusText(QString::fromUtf8(SMapLoading));
     if (!QFileInfo(Path).isFile()) {
         ErrorBox(QString::fromUtf8(SMapFileMissing));
@@ -102,9 +134,12 @@ void TfrmMain::OpenMap(const QString &Path)
     const QString previousDatabase = DM->dBase.Connected() ? DM->dBase.FileName() : QString();
     bool switched = false;
     bool changedByOpening = false;
-    // Back to the state and database from before the opening.
+    // Back to the state and database from before the opening (the pick
+    // ended when the work windows closed stays ended).
     auto restore = [&] {
+        const uint8_t mapMode = state.MapMode;
         state = before;
+        state.MapMode = mapMode;
         if (switched && !previousDatabase.isEmpty()) {
             try {
                 DM->ConnectMap(previousDatabase);
@@ -126,11 +161,15 @@ void TfrmMain::OpenMap(const QString &Path)
         state.CurrentRiverCode = QStringLiteral("%");
         state.ApprovalRiverCode = QStringLiteral("%");
 
-        // The work windows of the map open now close before it does.
+        // The work windows of the map open now close before it does, the
+        // hidden ones that wait for a pick included, and the pick that is
+        // left (one of no window) ends: no click on the new map runs a
+        // search of the old one.
         if (!CloseWorkWindows(this)) {
             restore();
             return;
         }
+        pick_->EndActivePick();
 
         // The map database and its rivers.
         switched = true;

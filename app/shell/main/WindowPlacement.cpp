@@ -3,13 +3,30 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMargins>
+#include <QRect>
 #include <QScreen>
+#include <QWindow>
 
+#include <algorithm>
 #include <exception>
 
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/settings/ShellSettings.h"
 #include "framework/model/system/VyIniFile.h"
+
+namespace {
+
+// A geometry moved (and, where it is larger, cut) to lie within an area.
+QRect WithinArea(const QRect &Geometry, const QRect &Area)
+{
+    QRect out(Geometry.topLeft(), Geometry.size().boundedTo(Area.size()));
+    out.moveLeft(std::clamp(out.left(), Area.left(), Area.right() - out.width() + 1));
+    out.moveTop(std::clamp(out.top(), Area.top(), Area.bottom() - out.height() + 1));
+    return out;
+}
+
+}  // namespace
 
 void ShowAtRememberedPlace(TfrmMain &Main)
 {
@@ -26,6 +43,22 @@ void ShowAtRememberedPlace(TfrmMain &Main)
         geometry.clear();  // an unreadable file is the first time
     }
     if (!geometry.isEmpty() && Main.restoreGeometry(geometry)) {
+        // What was kept may lie partly off the screen's working area (a
+        // screen since made smaller, or the title bar room the restore
+        // adds below the top of a window that filled the area): the
+        // window comes back within it, its status bar on the screen.
+        // The frame counts where the platform knows it before the window
+        // shows.
+        Main.winId();
+        const QMargins frame =
+            Main.windowHandle() ? Main.windowHandle()->frameMargins() : QMargins();
+        const QRect kept = Main.geometry().marginsAdded(frame);
+        const QScreen *screen = QGuiApplication::screenAt(kept.center());
+        if (!screen) screen = Main.screen() ? Main.screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect within = WithinArea(kept, screen->availableGeometry());
+            if (within != kept) Main.setGeometry(within.marginsRemoved(frame));
+        }
         Main.show();
         return;
     }

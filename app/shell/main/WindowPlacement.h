@@ -1,5 +1,6 @@
 // Where the main window shows: maximised the first time, then as the user
-// left it (the geometry "DockInfo.ini" keeps at every close).
+// left it (the geometry "DockInfo.ini" keeps at every close), moved and
+// cut to lie within the available area of its screen.
 #pragma once
 
 class TfrmMain;

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/shell/system/RepeatedKeys.h"
+
 QString QtFileFilter(const QString &Filter)
 {
     const QStringList parts = Filter.split(QLatin1Char('|'));
@@ -23,6 +25,7 @@ QString QtFileFilter(const QString &Filter)
 int TQtDialogs::MessageBox(const QString &Text, const QString &Caption, int Flags)
 {
     QMessageBox box(QApplication::activeWindow());
+    IgnoreRepeatedKeys(box);
     box.setWindowTitle(Caption);
     box.setText(Text);
     switch (Flags & 0xF0) {

@@ -1,6 +1,7 @@
 // The program's message boxes, file dialogs and prompts: the dialogs
 // interface of the framework answered by Qt's standard dialogs. Filters
 // come in the old "Text|*.ext|Text|*.ext" form and are shown as Qt filters.
+// A message box takes no repeated key press (RepeatedKeys.h).
 #pragma once
 
 #include "framework/model/system/VyDialogs.h"

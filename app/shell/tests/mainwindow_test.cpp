@@ -2,7 +2,9 @@
 // river map through the open command, zooms and pans through the tool bar
 // and the menus, saves map images, refuses a missing or damaged map or
 // database with the right message while leaving the files alone, keeps one
-// window per work-window entry, and closes after asking. Screenshots go to
+// window per work-window entry, closes after asking (also when the close
+// comes while a map opens, and not on a held key's repeats) and comes back
+// within the screen's available area. Screenshots go to
 // <build>/shell-screenshots/.
 #include <gtest/gtest.h>
 
@@ -16,18 +18,24 @@
 #include <QFont>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <QWindow>
 
+#include <functional>
 #include <map>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -37,6 +45,7 @@
 #include "app/shell/main/FrmClose.h"
 #include "app/shell/main/FrmMain.h"
 #include "app/shell/main/ToolBarIcons.h"
+#include "app/shell/main/WindowPlacement.h"
 #include "app/shell/kit/PickService.h"
 #include "app/shell/kit/StartupWiring.h"
 #include "app/shell/kit/WindowRegistry.h"
@@ -1163,6 +1172,198 @@ TEST_F(MainWindow, PanelsDockAsTabsOnTheLeftAndTheirLayoutIsWritten)
     main->resizeDocks({main->LayerControlDock()}, {260}, Qt::Horizontal);
     EXPECT_TRUE(QTest::qWaitFor([&file] { return QFileInfo::exists(file); }, 5000));
     SaveScreenshot(*main, QStringLiteral("docked.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// Records the boxes as the recording dialogs do, and runs a step once from
+// inside the first box: what reaches the window from the box's event loop
+// while the box shows (a user's close, say).
+class TStepInBox : public TVyRecordingDialogs {
+public:
+    std::function<void()> InBox;
+    int MessageBox(const QString &Text, const QString &Caption, int Flags) override
+    {
+        const int answer = TVyRecordingDialogs::MessageBox(Text, Caption, Flags);
+        if (const std::function<void()> step = std::exchange(InBox, nullptr)) step();
+        return answer;
+    }
+};
+
+// A close that reaches the main window while a box of a map opening shows
+// (the box's event loop delivers it with the opening still under way)
+// closes nothing under the opening: the opening ends, then the close comes
+// back with its question, and the damaged map's files stay as they were.
+TEST_F(MainWindow, AClosingAskedInABoxOfAnOpeningWaitsForTheOpeningAndAsks)
+{
+    const struct {
+        const char *Name;
+        std::function<void(const QString &Folder)> Damage;
+    } cases[] = {
+        {"emptied STV012.RX2",
+         [](const QString &Folder) {
+             QFile f(Folder + QStringLiteral("/STV012.RX2"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         }},
+        {"STV012.VX2 slot offsets 0xFF",
+         [](const QString &Folder) {
+             const QString name = Folder + QStringLiteral("/STV012.VX2");
+             QByteArray bytes = FileBytes(name);
+             ASSERT_GT(bytes.size(), 38 + 38);
+             for (qsizetype at = 38; at + 4 <= bytes.size(); at += 38)
+                 bytes.replace(at, 4, QByteArray(4, '\xFF'));
+             QFile f(name);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(bytes);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString folder = work.filePath(QString::fromLatin1(c.Name).replace(' ', '_'));
+        CopyMap(folder);
+        c.Damage(folder);
+        const QString doc = folder + QStringLiteral("/금강.VM2");
+        const auto files = Fingerprint(folder);
+        if (!main) {
+            main = std::make_unique<TfrmMain>();
+            wiring = std::make_unique<TProgramWiring>(*main, dm.get());
+            main->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        }
+        TStepInBox boxes;
+        TVyDialogsScope scope(boxes);
+        int asked = 0;
+        main->ConfirmClose = [&asked] {
+            ++asked;
+            return true;
+        };
+        bool closedInBox = true;
+        int askedInBox = -1;
+        boxes.InBox = [&] {
+            closedInBox = main->close();
+            askedInBox = asked;
+        };
+        main->OpenMap(doc);
+        ASSERT_FALSE(boxes.Shown.empty()) << "the damage is told";
+        EXPECT_FALSE(closedInBox);
+        EXPECT_EQ(askedInBox, 0);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_TRUE(AppState().MapOpened);
+        EXPECT_EQ(AppState().MapFileName, doc);
+        EXPECT_TRUE(dm->dBase.Connected());
+        // Once the opening has ended, the close comes back with its question.
+        const size_t boxesOfTheOpening = boxes.Shown.size();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !main->isVisible(); }, 5000));
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(dm->dBase.Connected());
+        for (size_t i = boxesOfTheOpening; i < boxes.Shown.size(); ++i)
+            ADD_FAILURE() << "a box at the close: " << boxes.Shown[i].Text.toStdString();
+        wiring.reset();
+        main.reset();
+        EXPECT_EQ(Changed(Fingerprint(folder), files), QStringList());
+    }
+}
+
+// Sends a Return key event to a window as the window system delivers one.
+void SendReturn(QWindow *Window, QEvent::Type Type, quint64 Time, bool Repeat = false)
+{
+    QKeyEvent key(Type, Qt::Key_Return, Qt::NoModifier, 0, 0, 0, QStringLiteral("\r"), Repeat);
+    key.setTimestamp(Time);
+    QCoreApplication::sendEvent(Window, &key);
+}
+
+// The Enter that answered a box, held down until the quit question comes
+// up, repeats: its repeats do not answer the question; a press of the key
+// let go does.
+TEST_F(MainWindow, TheQuitQuestionTakesNoRepeatsOfAKeyHeldFromBefore)
+{
+    main->ConfirmClose = [this] { return TfrmClose::Ask(main.get()); };
+    bool asked = false, openAfterRepeats = false;
+    auto *poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        auto *question = dynamic_cast<TfrmClose *>(QApplication::activeModalWidget());
+        if (!question || !question->windowHandle()) return;
+        poll->stop();
+        poll->deleteLater();
+        asked = true;
+        QWindow *window = question->windowHandle();
+        // X sends a held key's repeat as a release and a press of one time
+        // stamp; Qt marks the press as a repeat when it reads both at once.
+        SendReturn(window, QEvent::KeyRelease, 5000);
+        SendReturn(window, QEvent::KeyPress, 5000);
+        SendReturn(window, QEvent::KeyRelease, 5033, true);
+        SendReturn(window, QEvent::KeyPress, 5033, true);
+        openAfterRepeats = question->isVisible();
+        SendReturn(window, QEvent::KeyRelease, 5040);
+        SendReturn(window, QEvent::KeyPress, 6000);
+    });
+    poll->start();
+    main->close();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(openAfterRepeats);
+    EXPECT_FALSE(main->isVisible());
+}
+
+// The window comes back where it was left, within the available area of
+// its screen: a kept geometry partly off the area (the first start's
+// maximised window, the room for a title bar added at its top; a screen
+// since made smaller) is moved and cut to lie within it, one within it
+// stays as it was.
+TEST_F(MainWindow, ARestoredWindowLiesWithinTheScreensAvailableArea)
+{
+    const QString file = work.filePath(QStringLiteral("prog/DockInfo.ini"));
+    QScreen *screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect area = screen->availableGeometry();
+    auto keep = [&file](const QRect &Geometry) {
+        QMainWindow left;
+        left.setGeometry(Geometry);
+        TVyIniFile ini(file);
+        ini.WriteString(QStringLiteral("Docking"), QStringLiteral("Geometry"),
+                        QString::fromLatin1(left.saveGeometry().toBase64()));
+    };
+    const struct {
+        const char *Name;
+        QRect Kept;  // empty: what the first start leaves
+        bool Moved;
+    } cases[] = {
+        {"left by the first start", QRect(), true},
+        {"the area's size, 20 below its top",
+         QRect(area.left(), area.top() + 20, area.width(), area.height()), true},
+        {"beyond the right edge", QRect(area.right() + 100, area.top() + 40, 400, 300), true},
+        {"half below the bottom", QRect(area.left() + 30, area.bottom() - 150, 400, 300), true},
+        {"within the area", QRect(area.left() + 30, area.top() + 40, 400, 300), false},
+    };
+    wiring.reset();
+    main.reset();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(file);
+        if (c.Kept.isEmpty()) {
+            TfrmMain first;
+            ShowAtRememberedPlace(first);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+            first.ConfirmClose = [] { return true; };
+            first.close();
+            ASSERT_TRUE(QFileInfo::exists(file));
+        } else {
+            keep(c.Kept);
+        }
+        TfrmMain again;
+        ShowAtRememberedPlace(again);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+        const QRect at = again.geometry();
+        EXPECT_TRUE(area.contains(again.frameGeometry()))
+            << at.x() << ',' << at.y() << ' ' << at.width() << 'x' << at.height();
+        if (!c.Moved) {
+            EXPECT_EQ(at, c.Kept);
+        }
+        again.ConfirmClose = [] { return true; };
+        again.close();
+    }
 }
 
 }  // namespace
