@@ -31,6 +31,7 @@
 #include "app/registers/drawingviewers/DrawingFile.h"
 #include "app/registers/drawingviewers/DrawingView.h"
 #include "app/registers/drawingviewers/DxfLayerDialog.h"
+#include "app/registers/tests/support/SevenAndFifty.h"
 #include "app/registers/drawingviewers/FrmBK5_2.h"
 #include "app/registers/drawingviewers/FrmBK5_3.h"
 #include "app/registers/drawingviewers/FrmBK6_2.h"
@@ -675,28 +676,9 @@ TEST_F(DrawingViewers, StationSearchFindsExactlyTheLabelledStation)
 {
     TVyBaseLayer *stations = WorkContext().Map->Layers()->LayerByName(QStringLiteral("STV029"));
     ASSERT_TRUE(stations);
-    TVyBaseTable *table = stations->GetDBTable();
-    ASSERT_TRUE(table);
-    std::vector<int32_t> zero, fifty;  // the records of 7+0 and of 7+50
-    for (int32_t r = 1; r <= stations->GetRecordCount(); ++r) {
-        table->SetRecNo(r);
-        const QString main = table->FieldGet(QStringLiteral("ST_BON")).trimmed();
-        if (main == QLatin1String("7")) zero.push_back(r);
-        if (main == QLatin1String("8")) fifty.push_back(r);
-    }
-    ASSERT_FALSE(zero.empty());
-    ASSERT_FALSE(fifty.empty());
-    ASSERT_LT(zero.back(), fifty.front());
-    auto put = [table](const std::vector<int32_t> &records, const char *main, const char *sub) {
-        for (int32_t r : records) {
-            table->SetRecNo(r);
-            table->Edit();
-            if (main) table->FieldPut(QStringLiteral("ST_BON"), QString::fromLatin1(main));
-            table->FieldPut(QStringLiteral("ST_BU"), QString::fromLatin1(sub));
-            table->Post();
-        }
-    };
-    put(fifty, "7", "50");
+    TSevenAndFifty stations7;
+    ASSERT_NO_FATAL_FAILURE(stations7.Make(*stations));
+    const std::vector<int32_t> &zero = stations7.Zero, &fifty = stations7.Fifty;
 
     auto *v = Open<TfrmBK6_2>(QStringLiteral("frmBK6_2"));
     ASSERT_TRUE(v);
@@ -713,7 +695,7 @@ TEST_F(DrawingViewers, StationSearchFindsExactlyTheLabelledStation)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.Label << " stored '" << c.Stored << "'");
-        put(zero, nullptr, c.Stored);
+        stations7.StoreZeroAs(c.Stored);
         Exec(QStringLiteral("UPDATE [CROSS] SET DISCRIPT = ?1 WHERE FILENAME = 'H007'"),
              {QString::fromLatin1(c.Label)});
         v->List();

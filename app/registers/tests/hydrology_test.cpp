@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/registers/hydrology/HydrologyView.h"
+#include "app/registers/tests/support/SevenAndFifty.h"
 #include "app/shell/database/DM.h"
 #include "app/shell/kit/DataGrid.h"
 #include "app/shell/kit/QueryTableModel.h"
@@ -256,28 +257,9 @@ TEST_F(HydrologyEmpty, StationSearchFindsTheRowsOwnStation)
               SQLITE_OK);
     TVyBaseLayer *stations = WorkContext().Map->Layers()->LayerByName(QStringLiteral("STV029"));
     ASSERT_NE(stations, nullptr);
-    TVyBaseTable *table = stations->GetDBTable();
-    ASSERT_NE(table, nullptr);
-    std::vector<int32_t> zero, fifty;  // the records of 7+0 and of 7+50
-    for (int32_t r = 1; r <= stations->GetRecordCount(); ++r) {
-        table->SetRecNo(r);
-        const QString main = table->FieldGet(QStringLiteral("ST_BON")).trimmed();
-        if (main == QLatin1String("7")) zero.push_back(r);
-        if (main == QLatin1String("8")) fifty.push_back(r);
-    }
-    ASSERT_FALSE(zero.empty());
-    ASSERT_FALSE(fifty.empty());
-    ASSERT_LT(zero.back(), fifty.front());
-    auto put = [table](const std::vector<int32_t> &records, const char *main, const char *sub) {
-        for (int32_t r : records) {
-            table->SetRecNo(r);
-            table->Edit();
-            if (main) table->FieldPut(QStringLiteral("ST_BON"), QString::fromLatin1(main));
-            table->FieldPut(QStringLiteral("ST_BU"), QString::fromLatin1(sub));
-            table->Post();
-        }
-    };
-    put(fifty, "7", "50");
+    TSevenAndFifty stations7;
+    ASSERT_NO_FATAL_FAILURE(stations7.Make(*stations));
+    const std::vector<int32_t> &zero = stations7.Zero, &fifty = stations7.Fifty;
 
     auto *w = dynamic_cast<THydrologyView *>(OpenRegistered(QStringLiteral("frmVN3_1")));
     ASSERT_NE(w, nullptr);
@@ -293,7 +275,7 @@ TEST_F(HydrologyEmpty, StationSearchFindsTheRowsOwnStation)
         {"0", "", &zero}, {"", "", &zero}, {"0", "50", &fifty}, {"", "50", &fifty}};
     for (const TCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "7+" << c.Shown << " stored '" << c.Stored << "'");
-        put(zero, nullptr, c.Stored);
+        stations7.StoreZeroAs(c.Stored);
         TQueryTableModel *m = w->Model();
         int row = -1;
         for (int r = 0; r < m->RowCount() && row < 0; ++r)

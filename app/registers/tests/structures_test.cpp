@@ -654,12 +654,7 @@ TEST_F(WaitingWindows, CloseWhenTheProgramQuits)
     for (const TWait &wait : Waits()) {
         SCOPED_TRACE(wait.Window);
         if (!Main) {
-            Main = std::make_unique<TfrmMain>();
-            Wiring = std::make_unique<TProgramWiring>(*Main, Data.get());
-            Main->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(Main.get()));
-            Main->OpenMap(MapPath);
-            ASSERT_TRUE(AppState().MapOpened);
+            ASSERT_NO_FATAL_FAILURE(StartProgram());
         }
         QPointer<QWidget> w = Wait(wait);
         ASSERT_TRUE(w);

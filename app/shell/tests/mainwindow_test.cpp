@@ -180,6 +180,11 @@ protected:
         SetProgramDataFolder(work.filePath(QStringLiteral("prog")));
         AppState() = TAppState();
         dm = std::make_unique<TDModule>();
+        ASSERT_NO_FATAL_FAILURE(ShowMain());
+    }
+    // A new main window, shown, with no map.
+    void ShowMain()
+    {
         main = std::make_unique<TfrmMain>();
         wiring = std::make_unique<TProgramWiring>(*main, dm.get());
         main->show();
@@ -674,10 +679,7 @@ TEST_F(MainWindow, ADocumentThatDidNotReadCleanlyIsKeptAtExit)
         }
         const auto files = Fingerprint(folder);
         if (!main) {
-            main = std::make_unique<TfrmMain>();
-            wiring = std::make_unique<TProgramWiring>(*main, dm.get());
-            main->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+            ASSERT_NO_FATAL_FAILURE(ShowMain());
         }
         dialogs.Shown.clear();
         dialogs.FileNames.push_back(doc);
@@ -1103,10 +1105,7 @@ TEST_F(MainWindow, RecentItemsOpenTheirMapsAndIgnoreMissingOnes)
     main->ConfirmClose = [] { return true; };
     main->close();
     wiring.reset();
-    main = std::make_unique<TfrmMain>();
-    wiring = std::make_unique<TProgramWiring>(*main, dm.get());
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    ASSERT_NO_FATAL_FAILURE(ShowMain());
     tips.clear();
     for (QAction *a : main->RecentMenu()->actions()) tips << a->statusTip();
     EXPECT_EQ(tips, (QStringList{mapPath, other}));
@@ -1227,10 +1226,7 @@ TEST_F(MainWindow, AClosingAskedInABoxOfAnOpeningWaitsForTheOpeningAndAsks)
         const QString doc = folder + QStringLiteral("/금강.VM2");
         const auto files = Fingerprint(folder);
         if (!main) {
-            main = std::make_unique<TfrmMain>();
-            wiring = std::make_unique<TProgramWiring>(*main, dm.get());
-            main->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+            ASSERT_NO_FATAL_FAILURE(ShowMain());
         }
         TStepInBox boxes;
         TVyDialogsScope scope(boxes);

@@ -51,14 +51,19 @@ void TWorkWindowFixture::SetUp()
     DialogsScope = std::make_unique<TVyDialogsScope>(Dialogs);
     AppState() = TAppState();
     Data = std::make_unique<TDModule>();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    Main->VyDrawBox1->WaitForPaint();
+    ASSERT_TRUE(Dialogs.Shown.empty()) << Dialogs.Shown.front().Text.toStdString();
+}
+
+void TWorkWindowFixture::StartProgram()
+{
     Main = std::make_unique<TfrmMain>();
     Wiring = std::make_unique<TProgramWiring>(*Main, Data.get());
     Main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Main.get()));
     Main->OpenMap(MapPath);
     ASSERT_TRUE(AppState().MapOpened);
-    Main->VyDrawBox1->WaitForPaint();
-    ASSERT_TRUE(Dialogs.Shown.empty()) << Dialogs.Shown.front().Text.toStdString();
 }
 
 void TWorkWindowFixture::TearDown()

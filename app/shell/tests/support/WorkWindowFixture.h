@@ -40,6 +40,9 @@ protected:
     // Quits as the program's exit does: the work windows close, then the
     // main window (which saves the map when it changed).
     void Quit();
+    // Starts the program again after a Quit: a new main window, shown, on
+    // the copy's map.
+    void StartProgram();
     // Saves a picture of the widget under <build>/shell-screenshots/.
     static QString SaveScreenshot(QWidget &Widget, const QString &FileName);
 
