@@ -135,7 +135,7 @@ int32_t TVyBaseTable::DropRowsBeyond(const QString &fileName, int32_t count, boo
         return EVyFileError(
             QStringLiteral("Cannot write file %1: %2").arg(f.fileName(), reason).toStdString());
     };
-    const auto leftAsItIs = [&f](const QString &what) {
+    const auto leftAsItIs = [](const QString &what) {
         return EVyFileError((what + QStringLiteral("; the table is left as it is")).toStdString());
     };
     if (count < 0 || !f.open(QIODevice::ReadOnly)) return 0;  // no table: nothing to cut
