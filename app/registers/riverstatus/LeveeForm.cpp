@@ -84,8 +84,8 @@ TVyReportForm BankForm()
     o.Memo(kSheetLeft + 32, 227, 366, 28, QStringLiteral("MAINTAIN")).Size(8.5);
     const char *const notes[] = {"*첨부문서", " 1.개수완료된 지구가 표시된 평면도",
                                  " 2.제방 표준 단면도", " 3.호안 및 주요부속물도",
-                                 " * 하천 개수구간별로 1매씩 작성하여 추록하되, 비고란에는 "
-                                 "공사시행자 및 공사기간을 기재한다."};
+                                 (" * 하천 개수구간별로 1매씩 작성하여 추록하되, 비고란에는 "
+                                  "공사시행자 및 공사기간을 기재한다.")};
     double ny = 258;
     for (const char *n : notes) {
         o.Text(kSheetLeft + 2, ny, 290, 4.5, QString::fromUtf8(n)).Size(8);

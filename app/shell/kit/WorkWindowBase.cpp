@@ -24,7 +24,7 @@ bool LocateThroughContext(TWorkContext &Context, const TLocateRequest &Request)
 {
     TMapLinks *links = Context.Links;
     if (!links) return false;
-    const auto key = [&Request](const QStringList &List, int I) {
+    const auto key = [](const QStringList &List, int I) {
         return I < List.size() ? List[I] : QString();
     };
     const QStringList &f = Request.Fields;
