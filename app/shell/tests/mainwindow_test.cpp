@@ -1228,6 +1228,10 @@ TEST_F(MainWindow, AClosingAskedInABoxOfAnOpeningWaitsForTheOpeningAndAsks)
         if (!main) {
             ASSERT_NO_FATAL_FAILURE(ShowMain());
         }
+        // The view draws the whole map at once when the opening fits it, so
+        // that a layer the drawing finds damaged is told within the opening
+        // however fast the machine draws (else later slices tell it after).
+        main->VyDrawBox1->SliceMilliseconds = 0;
         TStepInBox boxes;
         TVyDialogsScope scope(boxes);
         int asked = 0;
