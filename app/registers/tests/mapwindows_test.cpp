@@ -87,6 +87,19 @@ std::vector<TImageRow> ImageRows(sqlite3 *db)
 
 class MapWindows : public TMapRecordsFixture {
 protected:
+    // The river trees of office "02", shown, and their group 금강.
+    void OpenGeumTree(QTreeWidget *&Tree, QTreeWidgetItem *&Geum)
+    {
+        AppState().OfficeCode = QStringLiteral("02");
+        auto *w = dynamic_cast<TfrmIndex1 *>(OpenRegistered(QStringLiteral("frmIndex1")));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        Tree = w->ShownTree();
+        const QList<QTreeWidgetItem *> found =
+            Tree->findItems(QStringLiteral("금강"), Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty());
+        Geum = found.front();
+    }
     // The hidden menu item "제방이력저장".
     void StartPick()
     {
@@ -314,12 +327,9 @@ TEST_F(MapWindows, TheNavigationWindowShowsTheTreeOfTheUsersOffice)
 
 TEST_F(MapWindows, AClickOnARiverMovesTheMapOntoItsCentreLine)
 {
-    AppState().OfficeCode = QStringLiteral("02");
-    auto *w = dynamic_cast<TfrmIndex1 *>(OpenRegistered(QStringLiteral("frmIndex1")));
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    QTreeWidget *tree = w->ShownTree();
-    QTreeWidgetItem *geum = tree->findItems(QStringLiteral("금강"), Qt::MatchExactly).front();
+    QTreeWidget *tree = nullptr;
+    QTreeWidgetItem *geum = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenGeumTree(tree, geum));
     // Expanding a group marks it open and selects it; a click on a group
     // moves nothing.
     const TVyRect start = Main->VyDrawBox1->VisibleWindow();
@@ -392,12 +402,9 @@ TEST_F(MapWindows, AClickOnARiverMovesTheMapOntoItsCentreLine)
 // a river that does not exist; the map stays where it was.
 TEST_F(MapWindows, ARiverThatCannotBeLookedUpTellsTheFailure)
 {
-    AppState().OfficeCode = QStringLiteral("02");
-    auto *w = dynamic_cast<TfrmIndex1 *>(OpenRegistered(QStringLiteral("frmIndex1")));
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    QTreeWidget *tree = w->ShownTree();
-    QTreeWidgetItem *geum = tree->findItems(QStringLiteral("금강"), Qt::MatchExactly).front();
+    QTreeWidget *tree = nullptr;
+    QTreeWidgetItem *geum = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenGeumTree(tree, geum));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(geum).center());
     QTest::keyClick(tree, Qt::Key_Right);
     ASSERT_TRUE(geum->isExpanded());
