@@ -37,8 +37,6 @@
 #include <map>
 #include <utility>
 
-#include <sys/stat.h>
-
 #include "app/shell/tests/support/ShellTestEnvironment.h"
 #include "app/shell/common/CommonFunctions.h"
 #include "app/shell/database/DM.h"
@@ -65,6 +63,7 @@
 #include "framework/model/system/VyStartup.h"
 #include "framework/storage/map/VyGIS.h"
 #include "framework/storage/tables/VyTableLibraryStartup.h"
+#include "framework/storage/tests/support/VyMapTestFiles.h"
 #include "framework/view/actions/VyDefaultActionInstall.h"
 #include "framework/view/cmdline/VyCmdLine.h"
 #include "framework/view/views/VyDrawBox.h"
@@ -85,35 +84,6 @@ std::map<QString, QByteArray> Fingerprint(const QString &folder)
         if (!f.open(QIODevice::ReadOnly)) continue;
         out[QDir(folder).relativeFilePath(path)] =
             QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5);
-    }
-    return out;
-}
-
-// The names of the files that differ between two fingerprints.
-QStringList Changed(const std::map<QString, QByteArray> &a, const std::map<QString, QByteArray> &b)
-{
-    QStringList out;
-    for (const auto &[name, hash] : a) {
-        const auto it = b.find(name);
-        if (it == b.end() || it->second != hash) out << name;
-    }
-    for (const auto &[name, hash] : b)
-        if (!a.count(name)) out << name;
-    return out;
-}
-
-// Name -> what shows that a file was written: its bytes, its inode (a
-// file renamed over it) and its modification time, for every file below
-// folder.
-std::map<QString, QByteArray> FileStates(const QString &folder)
-{
-    std::map<QString, QByteArray> out;
-    for (const auto &[name, md5] : Fingerprint(folder)) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(QDir(folder).filePath(name)).constData(), &st) != 0) continue;
-        out[name] = md5 + QByteArray::number(qulonglong(st.st_ino)) + '/' +
-                    QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
-                    QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
     }
     return out;
 }
@@ -509,7 +479,7 @@ TEST_F(MainWindow, SavesTheMapImageByTheNamesExtension)
     ClickMenu({QStringLiteral("파일"), QStringLiteral("이미지 저장")});
     // The dock layout may be written meanwhile (once a resize settles on a
     // real X server); it is not a map image.
-    QStringList changed = Changed(Fingerprint(work.path()), files);
+    QStringList changed = ChangedFiles(Fingerprint(work.path()), files);
     changed.removeIf([](const QString &Name) { return Name.endsWith(u"/DockInfo.ini"); });
     EXPECT_EQ(changed, QStringList());
 }
@@ -588,7 +558,8 @@ TEST_F(MainWindow, MissingOrDamagedMapsAreRefusedAndLeftAlone)
         EXPECT_EQ(main->windowTitle(), title);
         EXPECT_EQ(main->VyGIS1->Layers()->Count(), layers);
         EXPECT_EQ(dm->dBase.FileName(), mapDir + QStringLiteral("/금강.mdb"));
-        EXPECT_EQ(Changed(Fingerprint(work.path()), files), QStringList()) << c.Path.toStdString();
+        EXPECT_EQ(ChangedFiles(Fingerprint(work.path()), files), QStringList())
+            << c.Path.toStdString();
     }
     // A missing document leaves the loading message on the panel.
     dialogs.FileNames.push_back(cases[0].Path);
@@ -609,7 +580,7 @@ TEST_F(MainWindow, ADamagedDocumentIsNotSavedOverAtShutdown)
     main->ConfirmClose = [] { return true; };
     main->close();
     main.reset();
-    EXPECT_EQ(Changed(Fingerprint(mapDir), files), QStringList());
+    EXPECT_EQ(ChangedFiles(Fingerprint(mapDir), files), QStringList());
 }
 
 // A map opened and closed without a change keeps every file as it was:
@@ -625,7 +596,7 @@ TEST_F(MainWindow, AnUnchangedMapKeepsEveryFileAsItWasAtExit)
     main->close();
     main.reset();
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'\n').toStdString();
-    EXPECT_EQ(Changed(Fingerprint(mapDir), files), QStringList());
+    EXPECT_EQ(ChangedFiles(Fingerprint(mapDir), files), QStringList());
 }
 
 // A layer whose files are gone is dropped from the map, as the box opening
@@ -644,7 +615,7 @@ TEST_F(MainWindow, ALayerDroppedFromTheMapChangesOnlyTheDocumentAtExit)
     main->ConfirmClose = [] { return true; };
     main->close();
     main.reset();
-    EXPECT_EQ(Changed(Fingerprint(mapDir), files), QStringList{QStringLiteral("금강.VM2")});
+    EXPECT_EQ(ChangedFiles(Fingerprint(mapDir), files), QStringList{QStringLiteral("금강.VM2")});
     EXPECT_FALSE(FileBytes(mapPath).contains("STV016"));
 }
 
@@ -695,7 +666,7 @@ TEST_F(MainWindow, ADocumentThatDidNotReadCleanlyIsKeptAtExit)
             if ((box.Flags & 0xF) == MB_YESNO) {
                 EXPECT_TRUE(box.Flags & MB_DEFBUTTON2) << box.Text.toStdString();
             }
-        EXPECT_EQ(Changed(Fingerprint(folder), files), QStringList());
+        EXPECT_EQ(ChangedFiles(Fingerprint(folder), files), QStringList());
     }
 }
 
@@ -731,7 +702,7 @@ TEST_F(MainWindow, AReadOnlyMapFolderOpensWritingNothing)
     main->ConfirmClose = [] { return true; };
     main->close();
     main.reset();
-    EXPECT_EQ(Changed(FileStates(mapDir), files), QStringList());
+    EXPECT_EQ(ChangedFiles(FileStates(mapDir), files), QStringList());
 }
 
 // Read-only belongs to the map that is open: a writable map opened after a
@@ -1262,7 +1233,7 @@ TEST_F(MainWindow, AClosingAskedInABoxOfAnOpeningWaitsForTheOpeningAndAsks)
             ADD_FAILURE() << "a box at the close: " << boxes.Shown[i].Text.toStdString();
         wiring.reset();
         main.reset();
-        EXPECT_EQ(Changed(Fingerprint(folder), files), QStringList());
+        EXPECT_EQ(ChangedFiles(Fingerprint(folder), files), QStringList());
     }
 }
 
