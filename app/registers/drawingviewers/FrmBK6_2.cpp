@@ -86,13 +86,16 @@ void TfrmBK6_2::spbLocationClick()
     const int row = Model()->CurrentRow();
     const QString label =
         row < 0 ? QString() : Model()->StoredValue(row, QStringLiteral("DISCRIPT")).toString();
+    // The layer holds the stations of every river of the map.
+    const QString river =
+        row < 0 ? QString() : Model()->StoredValue(row, QStringLiteral("R_STREAM")).toString();
     const QStringList parts =
         label.split(QRegularExpression(QStringLiteral("[+ ]")), Qt::SkipEmptyParts);
     const QString main = parts.value(0);
     const QString plus = parts.size() == 2 ? parts[1] : QString();
     // "7+0" and a station whose sub-number is blank are one station.
-    if (links->FlashStationInLayerIndex(layer, QStringLiteral("ST_BON"), QStringLiteral("ST_BU"),
-                                        main, plus))
+    if (links->FlashStationInLayerIndex(layer, river, QStringLiteral("ST_BON"),
+                                        QStringLiteral("ST_BU"), main, plus))
         links->SetLayerVisible(SStationLayer, true);
     else
         Info(QStringLiteral("해당 측점이 없습니다!"));

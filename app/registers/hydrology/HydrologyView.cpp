@@ -227,11 +227,13 @@ void THydrologyView::spbLocationClick()
     if (row < 0) return;
     bool found = false;
     try {
-        // The row's own station: its sub-number shows blank for 0, and the
-        // layer may keep 0 either as "0" or blank.
-        found = c.Links->FlashStationInLayerIndex(
-            at, QStringLiteral("ST_BON"), QStringLiteral("ST_BU"),
-            model_->Text(row, QStringLiteral("BON")), model_->Text(row, QStringLiteral("BU_B")));
+        // The row's own station, in the row's river (the layer holds the
+        // stations of every river of the map): its sub-number shows blank
+        // for 0, and the layer may keep 0 either as "0" or blank.
+        found = c.Links->FlashStationInLayerIndex(at, model_->Text(row, QStringLiteral("R_STREAM")),
+                                                  QStringLiteral("ST_BON"), QStringLiteral("ST_BU"),
+                                                  model_->Text(row, QStringLiteral("BON")),
+                                                  model_->Text(row, QStringLiteral("BU_B")));
     } catch (const EVyError &e) {
         ReportError(QString::fromUtf8(e.what()));
         return;

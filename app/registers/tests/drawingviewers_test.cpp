@@ -171,6 +171,22 @@ protected:
         ASSERT_TRUE(b) << button;
         QTest::mouseClick(b, Qt::LeftButton);
     }
+    // "위치검색" on the current row: one of found selected without a word,
+    // or (no found) "해당 측점이 없습니다!" and no station selected.
+    void LocateStation(TDrawingViewer &v, TVyBaseLayer &stations, const std::vector<int32_t> *found)
+    {
+        TVySelection &selection = WorkContext().View->Selection();
+        selection.Clear();
+        Dialogs.Shown.clear();
+        Click(v, "spbLocation");
+        if (!found) {
+            EXPECT_EQ(AllBoxes(), QStringLiteral("해당 측점이 없습니다!"));
+            EXPECT_EQ(selection.NumSelectedInLayer(&stations), 0);
+            return;
+        }
+        EXPECT_TRUE(Dialogs.Shown.empty()) << S(AllBoxes());
+        ExpectSelectedOneOf(selection, &stations, *found);
+    }
     // Opens the row's drawing through "도면보기".
     static void Show(TDrawingViewer &v, const QString &fileName)
     {
@@ -682,7 +698,6 @@ TEST_F(DrawingViewers, StationSearchFindsExactlyTheLabelledStation)
 
     auto *v = Open<TfrmBK6_2>(QStringLiteral("frmBK6_2"));
     ASSERT_TRUE(v);
-    TVySelection &selection = WorkContext().View->Selection();
     struct TCase {
         const char *Stored;                 // 7+0's sub-number on the map
         const char *Label;                  // the section's label
@@ -700,20 +715,7 @@ TEST_F(DrawingViewers, StationSearchFindsExactlyTheLabelledStation)
              {QString::fromLatin1(c.Label)});
         v->List();
         ASSERT_TRUE(ClickRow(*v, QStringLiteral("FILENAME"), QStringLiteral("H007")));
-        selection.Clear();
-        Dialogs.Shown.clear();
-        Click(*v, "spbLocation");
-        if (!c.Found) {
-            EXPECT_EQ(LastBox(), QStringLiteral("해당 측점이 없습니다!"));
-            EXPECT_EQ(selection.NumSelectedInLayer(stations), 0);
-            continue;
-        }
-        EXPECT_TRUE(Dialogs.Shown.empty()) << S(AllBoxes());
-        ASSERT_EQ(selection.Count(), 1);
-        ASSERT_EQ(selection.Items(0)->Layer, stations);
-        ASSERT_EQ(selection.Items(0)->Recnos.Count(), 1);
-        const int32_t got = selection.Items(0)->Recnos[0];
-        EXPECT_NE(std::find(c.Found->begin(), c.Found->end(), got), c.Found->end()) << got;
+        LocateStation(*v, *stations, c.Found);
     }
 }
 
@@ -771,6 +773,41 @@ TEST_F(DrawingViewers, EveryListedStationIsFoundOnTheMap)
         Click(*v, "spbLocation");
         EXPECT_TRUE(Dialogs.Shown.empty()) << S(AllBoxes());
         EXPECT_EQ(map.Selection().NumSelectedInLayer(stations), 1);
+    }
+}
+
+// The station layer keeps the stations of every river of the map: the
+// viewer listing 갑천's sections finds 갑천's station, whose records follow
+// 금강's 7+0 and 7+50 in the layer, and a station only 금강 has (9+0) is
+// not found for 갑천.
+TEST_F(DrawingViewers, StationSearchFindsTheStationOfTheSectionsRiver)
+{
+    const QString river = QStringLiteral("300120000");
+    Exec(QStringLiteral("UPDATE [CROSS] SET DISCRIPT = '7+50' WHERE FILENAME = 'H008'"));
+    Exec(QStringLiteral("CREATE TEMP TABLE SECOND AS SELECT * FROM [CROSS] "
+                        "WHERE FILENAME IN ('H007', 'H008', 'H009')"));
+    Exec(QStringLiteral("UPDATE SECOND SET R_STREAM = ?1"), {river});
+    Exec(QStringLiteral("INSERT INTO [CROSS] SELECT * FROM SECOND"));
+    TVyBaseLayer *stations = WorkContext().Map->Layers()->LayerByName(QStringLiteral("STV029"));
+    ASSERT_TRUE(stations);
+    TSevenAndFifty stations7;
+    ASSERT_NO_FATAL_FAILURE(stations7.Make(*stations));
+    ASSERT_NO_FATAL_FAILURE(stations7.AddRiver(*stations, river));
+
+    auto *v = Open<TfrmBK6_2>(QStringLiteral("frmBK6_2"));
+    ASSERT_TRUE(v);
+    v->RiverCombo()->setCurrentIndex(v->RiverCombo()->findText(QStringLiteral("갑천")));
+    ASSERT_EQ(v->Model()->RowCount(), 3) << S(AllBoxes());
+    const struct {
+        const char *File;
+        const std::vector<int32_t> *Found;  // null: not found
+    } cases[] = {
+        {"H007", &stations7.RiverZero}, {"H008", &stations7.RiverFifty}, {"H009", nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.File);
+        ASSERT_TRUE(ClickRow(*v, QStringLiteral("FILENAME"), QString::fromLatin1(c.File)));
+        ASSERT_EQ(v->Model()->CurrentValue(QStringLiteral("R_STREAM")).toString(), river);
+        LocateStation(*v, *stations, c.Found);
     }
 }
 

@@ -194,7 +194,42 @@ INSTANTIATE_TEST_SUITE_P(EveryView, HydrologyViews, ::testing::ValuesIn(Views),
                              return std::string(i.param.Name + 3);
                          });
 
-class HydrologyEmpty : public TWorkWindowFixture {};
+class HydrologyEmpty : public TWorkWindowFixture {
+protected:
+    // The row of station main + shown (its sub-number as the grid shows
+    // it); -1 when there is none.
+    static int StationRow(TQueryTableModel &m, const char *main, const char *shown)
+    {
+        for (int r = 0; r < m.RowCount(); ++r)
+            if (m.Text(r, QStringLiteral("BON")).trimmed() == QLatin1String(main) &&
+                m.Text(r, QStringLiteral("BU_B")).trimmed() == QLatin1String(shown))
+                return r;
+        return -1;
+    }
+    // Clicks the row, then "위치검색": one of found selected without a
+    // word, or (no found) "해당 측점이 없습니다!" and no station selected.
+    void LocateStationOfRow(THydrologyView &w, int row, TVyBaseLayer &stations,
+                            const std::vector<int32_t> *found)
+    {
+        TDataGrid *g = w.Grid();
+        g->scrollTo(g->model()->index(row, 0));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(row, 0)).center());
+        ASSERT_EQ(w.Model()->CurrentRow(), row);
+        TVySelection &selection = Main->VyDrawBox1->Selection();
+        selection.Clear();
+        Dialogs.Shown.clear();
+        QTest::mouseClick(w.LocateButton(), Qt::LeftButton);
+        if (!found) {
+            ASSERT_EQ(Dialogs.Shown.size(), 1u);
+            EXPECT_EQ(S(Dialogs.Shown.back().Text), "해당 측점이 없습니다!");
+            EXPECT_EQ(selection.NumSelectedInLayer(&stations), 0);
+            return;
+        }
+        EXPECT_TRUE(Dialogs.Shown.empty()) << S(Dialogs.Shown.back().Text);
+        ExpectSelectedOneOf(selection, &stations, *found);
+    }
+};
 
 TEST_F(HydrologyEmpty, NothingToPrintSaysSo)
 {
@@ -265,7 +300,6 @@ TEST_F(HydrologyEmpty, StationSearchFindsTheRowsOwnStation)
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     WorkContext().Links->BlinkRate = 1;
-    TVySelection &selection = Main->VyDrawBox1->Selection();
     struct TCase {
         const char *Stored;  // 7+0's sub-number on the map
         const char *Shown;   // the row's sub-number as the grid shows it
@@ -276,27 +310,50 @@ TEST_F(HydrologyEmpty, StationSearchFindsTheRowsOwnStation)
     for (const TCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "7+" << c.Shown << " stored '" << c.Stored << "'");
         stations7.StoreZeroAs(c.Stored);
-        TQueryTableModel *m = w->Model();
-        int row = -1;
-        for (int r = 0; r < m->RowCount() && row < 0; ++r)
-            if (m->Text(r, QStringLiteral("BON")).trimmed() == QLatin1String("7") &&
-                m->Text(r, QStringLiteral("BU_B")).trimmed() == QString::fromLatin1(c.Shown))
-                row = r;
+        const int row = StationRow(*w->Model(), "7", c.Shown);
         ASSERT_GE(row, 0);
-        TDataGrid *g = w->Grid();
-        g->scrollTo(g->model()->index(row, 0));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
-                          g->visualRect(g->model()->index(row, 0)).center());
-        ASSERT_EQ(m->CurrentRow(), row);
-        selection.Clear();
-        Dialogs.Shown.clear();
-        QTest::mouseClick(w->LocateButton(), Qt::LeftButton);
-        EXPECT_TRUE(Dialogs.Shown.empty()) << S(Dialogs.Shown.back().Text);
-        ASSERT_EQ(selection.Count(), 1);
-        ASSERT_EQ(selection.Items(0)->Layer, stations);
-        ASSERT_EQ(selection.Items(0)->Recnos.Count(), 1);
-        const int32_t got = selection.Items(0)->Recnos[0];
-        EXPECT_NE(std::find(c.Found->begin(), c.Found->end(), got), c.Found->end()) << got;
+        LocateStationOfRow(*w, row, *stations, c.Found);
+    }
+}
+
+// The station layer keeps the stations of every river of the map: the view
+// showing 갑천 finds 갑천's station, whose records follow 금강's 7+0 and
+// 7+50 in the layer, and a station only 금강 has (9+0) is not found for
+// 갑천.
+TEST_F(HydrologyEmpty, StationSearchFindsTheStationOfTheRowsRiver)
+{
+    const QString river = QStringLiteral("300120000");
+    for (const char *sql : {"UPDATE HYD_PLAN SET BON = '7', BU = '50' WHERE TRIM(BON) = '8'",
+                            "CREATE TEMP TABLE SECOND AS SELECT * FROM HYD_PLAN "
+                            "WHERE TRIM(BON) IN ('7', '9')",
+                            "UPDATE SECOND SET d = NULL, R_STREAM = '300120000'",
+                            "INSERT INTO HYD_PLAN SELECT * FROM SECOND"})
+        ASSERT_EQ(sqlite3_exec(Data->dBase.Handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql;
+    TVyBaseLayer *stations = WorkContext().Map->Layers()->LayerByName(QStringLiteral("STV029"));
+    ASSERT_NE(stations, nullptr);
+    TSevenAndFifty stations7;
+    ASSERT_NO_FATAL_FAILURE(stations7.Make(*stations));
+    ASSERT_NO_FATAL_FAILURE(stations7.AddRiver(*stations, river));
+
+    AppState().CurrentRiverCode = river;
+    auto *w = dynamic_cast<THydrologyView *>(OpenRegistered(QStringLiteral("frmVN3_1")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    WorkContext().Links->BlinkRate = 1;
+    TQueryTableModel *m = w->Model();
+    ASSERT_EQ(m->RowCount(), 3);
+    const struct {
+        const char *Main, *Shown;
+        const std::vector<int32_t> *Found;  // null: not found
+    } cases[] = {
+        {"7", "", &stations7.RiverZero}, {"7", "50", &stations7.RiverFifty}, {"9", "", nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Main << "+" << c.Shown);
+        const int row = StationRow(*m, c.Main, c.Shown);
+        ASSERT_GE(row, 0);
+        ASSERT_EQ(S(m->Text(row, QStringLiteral("R_STREAM"))), "300120000");
+        LocateStationOfRow(*w, row, *stations, c.Found);
     }
 }
 

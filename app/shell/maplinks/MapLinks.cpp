@@ -507,15 +507,19 @@ bool TMapLinks::FlashEntityInLayerIndex(int LayerIndex, const QString &Field1,
     return FlashRecord(*layer, found.back());
 }
 
-bool TMapLinks::FlashStationInLayerIndex(int LayerIndex, const QString &MainField,
-                                         const QString &SubField, const QString &Main,
-                                         const QString &Sub)
+bool TMapLinks::FlashStationInLayerIndex(int LayerIndex, const QString &River,
+                                         const QString &MainField, const QString &SubField,
+                                         const QString &Main, const QString &Sub)
 {
     message_.clear();
     if (!view_) return false;
     ClearSelection();
     TVyBaseLayer *layer = LayerAt(LayerIndex);
-    if (!layer || !HasFields(*layer, {{MainField, {}}, {SubField, {}}})) return false;
+    const QString river = River.trimmed();
+    const QString riverField = QStringLiteral("R_STREAM");
+    std::vector<TKey> fields = {{MainField, {}}, {SubField, {}}};
+    if (!river.isEmpty()) fields.push_back({riverField, river});
+    if (!layer || !HasFields(*layer, fields)) return false;
     ShowAndSelectable(*layer);
     double wanted = 0;
     TVyBaseTable *table = layer->GetDBTable();
@@ -524,6 +528,7 @@ bool TMapLinks::FlashStationInLayerIndex(int LayerIndex, const QString &MainFiel
     for (int32_t n = 1; n <= count; ++n) {
         table->SetRecNo(n);
         if (table->Deleted()) continue;
+        if (!river.isEmpty() && StoredText(*table, riverField).trimmed() != river) continue;
         double station = 0;
         if (StationNumber(StoredText(*table, MainField), StoredText(*table, SubField), station) &&
             std::abs(station - wanted) < kStationTolerance)

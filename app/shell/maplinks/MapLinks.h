@@ -144,11 +144,12 @@ public:
     bool FlashEntityInLayerIndex(int LayerIndex, const QString &Field1, const QString &Field2,
                                  const QString &Value1, const QString &Value2);
     // The same for a station: the first record of the layer at LayerIndex
-    // whose MainField and SubField give the station Main + Sub (compared as
-    // numbers, main + sub / 1000, a blank sub-number being 0: "7", "7+0"
-    // and "7+000" are one station, 7+50 another).
-    bool FlashStationInLayerIndex(int LayerIndex, const QString &MainField, const QString &SubField,
-                                  const QString &Main, const QString &Sub);
+    // of the river River (its R_STREAM, trimmed; an empty River is any
+    // river) whose MainField and SubField give the station Main + Sub
+    // (compared as numbers, main + sub / 1000, a blank sub-number being 0:
+    // "7", "7+0" and "7+000" are one station, 7+50 another).
+    bool FlashStationInLayerIndex(int LayerIndex, const QString &River, const QString &MainField,
+                                  const QString &SubField, const QString &Main, const QString &Sub);
     // The first record of the layer at LayerIndex with both keys, selected;
     // (X, Y) is its entity's centroid. The view stays.
     bool FindEntityInLayerIndex(int LayerIndex, const QString &Field1, const QString &Field2,

@@ -178,6 +178,18 @@ int32_t TVyBaseTable::DropRowsBeyond(const QString &fileName, int32_t count, boo
     return int32_t(rows - count);
 }
 
+bool TVyBaseTable::HoldsRows(const QString &fileName)
+{
+    QFile f(WithExtension(fileName, ".dbf"));
+    uint8_t h[32];
+    if (!f.open(QIODevice::ReadOnly) || f.read(reinterpret_cast<char *>(h), 32) != 32) return false;
+    const int64_t stored =
+        uint32_t(h[4]) | uint32_t(h[5]) << 8 | uint32_t(h[6]) << 16 | uint32_t(h[7]) << 24;
+    const int64_t headerLength = h[8] | h[9] << 8, recordLength = h[10] | h[11] << 8;
+    if (stored > 0) return true;
+    return headerLength >= 33 && recordLength >= 1 && f.size() - headerLength >= recordLength;
+}
+
 int TVyBaseTable::Index(const QString &indexFileName, const QString &tag)
 {
     if (!QFile::exists(indexFileName)) return 0;

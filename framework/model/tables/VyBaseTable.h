@@ -59,6 +59,11 @@ public:
     // that cannot be read or written. The header's other fields must have
     // passed the table engine's checks (the layer opens the table first).
     virtual int32_t DropRowsBeyond(const QString &fileName, int32_t count, bool cut);
+    // Whether the table file named like fileName holds a row: one its
+    // header counts, or a whole row after the header. False when there is
+    // no such file or its header cannot be read (the table engine judges
+    // such a file when the table is opened).
+    virtual bool HoldsRows(const QString &fileName);
     virtual void Delete() = 0;
     virtual bool Deleted() = 0;
     virtual void Edit() = 0;

@@ -1,6 +1,7 @@
 #include "framework/storage/layers/VyLayer.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <exception>
@@ -286,8 +287,15 @@ void TVyLayer::DoOpen()
             }
             break;
         }
-        if (data_.size() == 0 && !ReadOnly()) {
-            WriteAt(data_, header_.Bytes.data(), TVyLayerHeader::Size, 0);
+        // An empty data file is a new layer, made here, unless the layer's
+        // other files hold records: then it is what a write cut short left
+        // (a power cut), and the layer is refused with its files as they
+        // are. A new layer's files are written once nothing has refused it.
+        const bool fresh = data_.size() == 0;
+        if (fresh) {
+            RefuseRecordsWithoutData();
+            if (ReadOnly()) RaiseLayerCorrupted(data_.fileName());
+            header_.SetRecordCount(0);
         } else {
             TVyLayerHeader h;
             ReadAt(data_, h.Bytes.data(), TVyLayerHeader::Size, 0);
@@ -296,23 +304,31 @@ void TVyLayer::DoOpen()
             header_ = h;
         }
         if (!ReadOnly()) RemoveStalePackFiles();
+        const auto makeIndex = [this] {
+            if (!index_.isOpen() && !index_.open(QIODevice::ReadWrite))
+                throw EVyFileError(
+                    QStringLiteral("Cannot create file %1").arg(index_.fileName()).toStdString());
+            const QByteArray ih = IndexHeaderBytes(header_.RecordCount());
+            WriteAt(index_, ih.constData(), ih.size(), 0);
+        };
         if (index_.exists()) {
             if (!index_.open(mode)) throw cannotOpen(index_);
         } else if (header_.RecordCount() > 0) {
             // Records without their slots: refused before anything is made.
             RaiseLayerCorrupted(index_.fileName());
-        } else if (!ReadOnly()) {
-            if (!index_.open(QIODevice::ReadWrite))
-                throw EVyFileError(
-                    QStringLiteral("Cannot create file %1").arg(index_.fileName()).toStdString());
-            const QByteArray ih = IndexHeaderBytes(header_.RecordCount());
-            WriteAt(index_, ih.constData(), ih.size(), 0);
+        } else if (!ReadOnly() && !fresh) {
+            makeIndex();
         }
-        // The header's count must be backed by index slots.
+        // The header's count must be backed by index slots (a new layer's
+        // index may still be empty).
         const int64_t slotCount = index_.isOpen() ? index_.size() / SlotSize - 1 : 0;
-        if (header_.RecordCount() > slotCount) RaiseLayerCorrupted(index_.fileName());
+        if (!fresh && header_.RecordCount() > slotCount) RaiseLayerCorrupted(index_.fileName());
         if (header_.Byte(TVyLayerHeader::oHasRTree)) OpenTree(ReadOnly());
         OpenTable();
+        if (fresh) {
+            if (!index_.isOpen() || index_.size() < SlotSize) makeIndex();
+            WriteAt(data_, header_.Bytes.data(), TVyLayerHeader::Size, 0);
+        }
     } catch (...) {
         table_.reset();
         RTree.reset();
@@ -349,6 +365,28 @@ void TVyLayer::OpenTree(bool readOnly)
         treeChanging_ = true;
         ClearTreeChanging();
     }
+}
+
+void TVyLayer::RefuseRecordsWithoutData()
+{
+    QStringList holders;
+    QFile index(index_.fileName());
+    if (index.open(QIODevice::ReadOnly)) {
+        const QByteArray head = index.read(8);
+        if (index.size() > SlotSize ||
+            (head.size() == 8 &&
+             GetI32(reinterpret_cast<const uint8_t *>(head.constData()) + 4) != 0))
+            holders << QFileInfo(index).fileName();
+    }
+    const TVyTableClass *cls = DefaultTableClass();
+    if (cls && cls->CreateWithoutFile(HostMap())->HoldsRows(FileName()))
+        holders << QFileInfo(FileName() + QStringLiteral(".dbf")).fileName();
+    if (holders.isEmpty()) return;
+    throw EVyLayerError(
+        QStringLiteral("%1 is empty while %2 %3 records; the layer is left as it is")
+            .arg(QFileInfo(data_).fileName(), holders.join(QStringLiteral(" and ")),
+                 holders.size() == 1 ? QStringLiteral("holds") : QStringLiteral("hold"))
+            .toStdString());
 }
 
 void TVyLayer::CheckLiveRecords()

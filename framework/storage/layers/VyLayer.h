@@ -195,6 +195,9 @@ private:
     void WriteAt(QFile &f, const void *buf, int64_t size, int64_t offset);
     void WriteFullHeader();
     void OpenTree(bool readOnly);
+    // Raises EVyLayerError naming the empty ".VD2" and the files that hold
+    // records beside it: index slots (or a count), or rows of the table.
+    void RefuseRecordsWithoutData();
     // Raises "<file> is corrupted" when a live record's prefix does not
     // check out against its slot (its kind, its end inside the file).
     void CheckLiveRecords();

@@ -3,7 +3,9 @@
 // byte (and by inode and time, which show a write of the same bytes):
 // - a layer found damaged at open (its table's header, its count, rows
 //   beyond the records, its records, its index file) is left as it is, the
-//   damage told; rows an unfinished add left are still cut off;
+//   damage told; rows an unfinished add left are still cut off; an empty
+//   layer file beside slots or table rows is damage, while a layer none of
+//   whose files holds a record is made at open;
 // - a map whose layer was dropped writes only its document at exit;
 // - a save that fails on a full disk leaves every file as it was;
 // - a layer's header carries only what changed on purpose (the session
@@ -257,6 +259,16 @@ TEST_F(MapFiles, ADamagedLayerIsLeftAsItIsAndTheDamageTold)
         {"layer index file gone",
          [](const QString &b, const TDbf &) { QFile::remove(b + QStringLiteral(".VX2")); },
          "is corrupted", true, false},
+        // What a power cut while the layer file is written often leaves.
+        {"layer file emptied beside its slots and its table",
+         [](const QString &b, const TDbf &) { WriteFileBytes(b + QStringLiteral(".VD2"), {}); },
+         "STV012.VD2 is empty while STV012.VX2 and STV012.dbf hold records", true, false},
+        {"layer, index and tree files emptied beside the table",
+         [](const QString &b, const TDbf &) {
+             for (const char *ext : {".VD2", ".VX2", ".RX2"})
+                 WriteFileBytes(b + QLatin1String(ext), {});
+         },
+         "STV012.VD2 is empty while STV012.dbf holds records", true, false},
     };
     const QString base = File("STV012");
     const auto undamaged = FolderSnapshot(map);
@@ -283,6 +295,72 @@ TEST_F(MapFiles, ADamagedLayerIsLeftAsItIsAndTheDamageTold)
             EXPECT_EQ(changed, QStringList());
         }
         EXPECT_EQ(OpenAfter(QStringLiteral("STV012")), !c.Refused);
+    }
+}
+
+// A layer none of whose files holds a record is new: the open makes it
+// without a word (its data and index headers written, its table as it
+// was), and records are added to it.
+TEST_F(MapFiles, ALayerWhoseFilesHoldNoRecordIsMadeAtOpen)
+{
+    const QString base = File("STV012");
+    const auto file = [&base](const char *ext) { return base + QLatin1String(ext); };
+    const TDbf dbf{ReadFileBytes(file(".dbf"))};
+    QByteArray noRows = dbf.Rows(0) + '\x1A';
+    noRows.replace(4, 4, U32(0));
+    const QByteArray indexHeader = ReadFileBytes(file(".VX2")).left(TVyLayer::SlotSize);
+    const struct {
+        const char *Name;
+        std::function<void()> Make;
+        bool Table;  // the layer keeps its table
+    } cases[] = {
+        {"every layer file empty, the table without rows",
+         [&] {
+             for (const char *ext : {".VD2", ".VX2", ".RX2"}) WriteFileBytes(file(ext), {});
+             WriteFileBytes(file(".dbf"), noRows);
+         },
+         true},
+        {"the layer file empty beside an index header and a table without rows",
+         [&] {
+             WriteFileBytes(file(".VD2"), {});
+             WriteFileBytes(file(".VX2"), indexHeader);
+             Patch(file(".VX2"), 4, U32(0));
+             QFile::remove(file(".RX2"));
+             WriteFileBytes(file(".dbf"), noRows);
+         },
+         true},
+        {"the layer file empty and no other file",
+         [&] {
+             WriteFileBytes(file(".VD2"), {});
+             for (const char *ext : {".VX2", ".RX2", ".dbf", ".fpt"}) QFile::remove(file(ext));
+         },
+         false},
+    };
+    const auto undamaged = FolderSnapshot(map);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Restore(map, undamaged);
+        c.Make();
+        const QByteArray table = ReadFileBytes(file(".dbf"));
+        QStringList told = OpenReadAndClose([&](TVyGIS &gis) {
+            auto *l = static_cast<TVyLayer *>(gis.Layers()->LayerByName(QStringLiteral("STV012")));
+            ASSERT_TRUE(l && l->GetActive());
+            EXPECT_EQ(l->GetRecordCount(), 0);
+            EXPECT_EQ(ReadFileBytes(file(".VD2")).size(), TVyLayerHeader::Size);
+            EXPECT_EQ(ReadFileBytes(file(".VX2")).size(), TVyLayer::SlotSize);
+            EXPECT_EQ(ReadFileBytes(file(".dbf")), table);
+            EXPECT_EQ(layercheck::AddNamed(*l, 10, 0), 1);
+        });
+        EXPECT_EQ(told, QStringList()) << told.join('\n').toStdString();
+        TVyGIS gis;
+        gis.SetFileName(Doc());
+        gis.SetActive(true);
+        auto *l = static_cast<TVyLayer *>(gis.Layers()->LayerByName(QStringLiteral("STV012")));
+        ASSERT_TRUE(l && l->GetActive());
+        EXPECT_EQ(l->GetRecordCount(), 1);
+        EXPECT_EQ(layercheck::Faults(*l, true),
+                  c.Table ? QStringList() : QStringList{QStringLiteral("no table")});
+        EXPECT_EQ(TakeReports().size(), 0u);
     }
 }
 
