@@ -515,20 +515,18 @@ bool TMapLinks::FlashStationInLayerIndex(int LayerIndex, const QString &River,
     if (!view_) return false;
     ClearSelection();
     TVyBaseLayer *layer = LayerAt(LayerIndex);
-    const QString river = River.trimmed();
-    const QString riverField = QStringLiteral("R_STREAM");
-    std::vector<TKey> fields = {{MainField, {}}, {SubField, {}}};
-    if (!river.isEmpty()) fields.push_back({riverField, river});
+    std::vector<TKey> riverKey;  // none: every river
+    if (!River.trimmed().isEmpty()) riverKey.push_back({QStringLiteral("R_STREAM"), River});
+    std::vector<TKey> fields = riverKey;
+    fields.push_back({MainField, {}});
+    fields.push_back({SubField, {}});
     if (!layer || !HasFields(*layer, fields)) return false;
     ShowAndSelectable(*layer);
     double wanted = 0;
     TVyBaseTable *table = layer->GetDBTable();
     if (!StationNumber(Main, Sub, wanted) || !table) return false;
-    const int32_t count = layer->GetRecordCount();
-    for (int32_t n = 1; n <= count; ++n) {
+    for (int32_t n : Matches(*layer, riverKey, mTrimmed, false)) {
         table->SetRecNo(n);
-        if (table->Deleted()) continue;
-        if (!river.isEmpty() && StoredText(*table, riverField).trimmed() != river) continue;
         double station = 0;
         if (StationNumber(StoredText(*table, MainField), StoredText(*table, SubField), station) &&
             std::abs(station - wanted) < kStationTolerance)

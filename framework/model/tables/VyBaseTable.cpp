@@ -44,6 +44,25 @@ QString NumberText(const QString &text)
     auto res = std::to_chars(out, out + sizeof out, value);
     return QString::fromLatin1(out, res.ptr - out);
 }
+
+// What a table file's header says of its rows.
+struct TDbfRows {
+    int64_t Stored = 0;        // the row count it keeps
+    int64_t HeaderLength = 0;  // where the rows start
+    int64_t RecordLength = 0;  // the length of a row
+};
+
+// Reads the header at the start of f; false when f is shorter than one.
+bool ReadDbfRows(QFile &f, TDbfRows &rows)
+{
+    uint8_t h[32];
+    if (f.read(reinterpret_cast<char *>(h), 32) != 32) return false;
+    rows.Stored =
+        uint32_t(h[4]) | uint32_t(h[5]) << 8 | uint32_t(h[6]) << 16 | uint32_t(h[7]) << 24;
+    rows.HeaderLength = h[8] | h[9] << 8;
+    rows.RecordLength = h[10] | h[11] << 8;
+    return true;
+}
 }  // namespace
 
 QString FieldAliasFileName(const QString &fileName)
@@ -139,11 +158,10 @@ int32_t TVyBaseTable::DropRowsBeyond(const QString &fileName, int32_t count, boo
         return EVyFileError((what + QStringLiteral("; the table is left as it is")).toStdString());
     };
     if (count < 0 || !f.open(QIODevice::ReadOnly)) return 0;  // no table: nothing to cut
-    uint8_t h[32];
-    if (f.read(reinterpret_cast<char *>(h), 32) != 32) return 0;  // not a table: left alone
-    const int64_t stored =
-        uint32_t(h[4]) | uint32_t(h[5]) << 8 | uint32_t(h[6]) << 16 | uint32_t(h[7]) << 24;
-    const int64_t headerLength = h[8] | h[9] << 8, recordLength = h[10] | h[11] << 8;
+    TDbfRows head;
+    if (!ReadDbfRows(f, head)) return 0;  // not a table: left alone
+    const int64_t stored = head.Stored, headerLength = head.HeaderLength,
+                  recordLength = head.RecordLength;
     const int64_t size = f.size();
     if (headerLength < 33 || recordLength < 1 || headerLength > size) return 0;
     const int64_t rows = (size - headerLength) / recordLength;
@@ -181,13 +199,10 @@ int32_t TVyBaseTable::DropRowsBeyond(const QString &fileName, int32_t count, boo
 bool TVyBaseTable::HoldsRows(const QString &fileName)
 {
     QFile f(WithExtension(fileName, ".dbf"));
-    uint8_t h[32];
-    if (!f.open(QIODevice::ReadOnly) || f.read(reinterpret_cast<char *>(h), 32) != 32) return false;
-    const int64_t stored =
-        uint32_t(h[4]) | uint32_t(h[5]) << 8 | uint32_t(h[6]) << 16 | uint32_t(h[7]) << 24;
-    const int64_t headerLength = h[8] | h[9] << 8, recordLength = h[10] | h[11] << 8;
-    if (stored > 0) return true;
-    return headerLength >= 33 && recordLength >= 1 && f.size() - headerLength >= recordLength;
+    TDbfRows head;
+    if (!f.open(QIODevice::ReadOnly) || !ReadDbfRows(f, head)) return false;
+    return head.Stored > 0 || (head.HeaderLength >= 33 && head.RecordLength >= 1 &&
+                               f.size() - head.HeaderLength >= head.RecordLength);
 }
 
 int TVyBaseTable::Index(const QString &indexFileName, const QString &tag)
